@@ -1,0 +1,61 @@
+#pragma once
+// The parsed form of one command: a singly linked list of events in script order, owned by
+// the one script context. ParseScript builds it; ClearEvents frees every event with its
+// text and leaves head and cursor null. Event texts are heap blocks (malloc) owned by their
+// event; the frame stepper may blank characters of them in place.
+#include <cstdint>
+
+enum EventKind : int32_t {
+    Description = 0,
+    Let = 1,
+    Wait = 2,
+    Key = 3,
+    Caption = 4,
+    CaptionOff = 5,
+};
+
+struct Event {
+    int32_t kind;
+    char16_t* text;     // Description, Caption: NUL-terminated, null when empty
+    char16_t letter;    // Let
+    int16_t button;     // Let: 0..15
+    uint32_t count;     // Wait: 0..999,999,999
+    char16_t key;       // Key: the character as written
+    uint32_t joined;    // Key: 1 when a '+' follows past spaces
+    uint32_t colorRef;  // Caption: 0x00BBGGRR
+    Event* next;
+};
+
+enum ScriptState : int32_t {
+    Parsing = 1,
+    Ready = 3,
+    ShutDown = 4,
+};
+
+inline constexpr int kScriptTextSize = 1024;
+
+struct ScriptContext {
+    int32_t state;
+    Event* head;
+    Event* cursor;  // the play cursor
+    char errorText[kScriptTextSize];
+    char listingText[kScriptTextSize];
+    uint32_t busy;
+    uint32_t descriptionSeen;
+    uint32_t letSeen;
+    uint32_t eventsSeen;
+};
+
+// The program's one script context: Ready with an empty list before main runs; at exit it
+// becomes ShutDown and frees what is left.
+extern ScriptContext scriptContext;
+
+// Links `event` (its next null) at the tail; the list takes ownership.
+void AppendEvent(ScriptContext& context, Event* event);
+void ClearEvents(ScriptContext& context);
+
+// Parses the first line of `text`: 0 on success (list built, cursor = head, listing
+// filled), 1 on failure (empty list, one message in errorText).
+[[nodiscard]] int ParseScript(ScriptContext& context, const char16_t* text);
+// Fills listingText from the list; always 0.
+int BuildListing(ScriptContext& context);

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Runs every test: installs what is missing, builds the native and the Windows presets,
+# runs both test suites (the Windows one under Wine, headless), then a bounded fuzz run.
+# KAZANAMI_FUZZ_SECONDS sets the fuzz time per target (default 60; 0 skips fuzzing).
+set -uo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+bash tools/setup.sh || { echo "test: set-up failed"; exit 1; }
+jobs=$(nproc)
+passed=0 failed=0 status=0
+
+run_suite() {  # preset, then ctest arguments
+  local preset=$1; shift
+  echo "== $preset: configure and build"
+  if ! cmake --preset "$preset" >/dev/null || ! cmake --build --preset "$preset" -j "$jobs" >"build/$preset-build.log" 2>&1; then
+    tail -n 40 "build/$preset-build.log" 2>/dev/null
+    echo "== $preset: build failed"
+    failed=$((failed + 1)); status=1; return
+  fi
+  echo "== $preset: tests"
+  local log="build/$preset-ctest.log"
+  ctest --preset "$preset" -j "$jobs" "$@" 2>&1 | tee "$log"
+  [ "${PIPESTATUS[0]}" = 0 ] || status=1
+  local line total bad
+  line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
+  total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line"); bad=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$line")
+  if [ -n "$line" ]; then passed=$((passed + total - bad)); failed=$((failed + bad)); else failed=$((failed + 1)); status=1; fi
+}
+
+mkdir -p build
+run_suite native
+run_suite windows --timeout 600
+
+fuzz_seconds=${KAZANAMI_FUZZ_SECONDS:-60}
+if [ "$fuzz_seconds" != 0 ] && [ -d tests/fuzz ] && [ -f tests/fuzz/CMakeLists.txt ]; then
+  echo "== fuzz: ${fuzz_seconds} s per target"
+  if cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j "$jobs" >build/fuzz-build.log 2>&1; then
+    for target in build/fuzz/tests/fuzz/*_fuzz; do
+      [ -x "$target" ] || continue
+      name=$(basename "$target")
+      mkdir -p "build/fuzz/corpus/$name"
+      if "$target" -max_total_time="$fuzz_seconds" -max_len=2048 -print_final_stats=1 \
+           "build/fuzz/corpus/$name" tests/fuzz/seeds/"${name%_fuzz}" >"build/fuzz/$name.log" 2>&1; then
+        echo "fuzz $name: $(grep -E 'stat::number_of_executed_units' "build/fuzz/$name.log" | awk '{print $2}') runs, no finding"
+        passed=$((passed + 1))
+      else
+        tail -n 30 "build/fuzz/$name.log"; echo "fuzz $name: FINDING"; failed=$((failed + 1)); status=1
+      fi
+    done
+  else
+    tail -n 40 build/fuzz-build.log; echo "fuzz: build failed"; failed=$((failed + 1)); status=1
+  fi
+fi
+
+echo "all suites: $passed passed, $failed failed"
+exit $status
