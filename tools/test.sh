@@ -32,15 +32,17 @@ run_suite native
 run_suite windows --timeout 600
 
 fuzz_seconds=${KAZANAMI_FUZZ_SECONDS:-60}
-if [ "$fuzz_seconds" != 0 ] && [ -d tests/fuzz ] && [ -f tests/fuzz/CMakeLists.txt ]; then
+if [ "$fuzz_seconds" != 0 ] && ls tests/fuzz/*/CMakeLists.txt >/dev/null 2>&1; then
   echo "== fuzz: ${fuzz_seconds} s per target"
   if cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j "$jobs" >build/fuzz-build.log 2>&1; then
-    for target in build/fuzz/tests/fuzz/*_fuzz; do
+    for target in build/fuzz/tests/fuzz/*/*_fuzz; do
       [ -x "$target" ] || continue
       name=$(basename "$target")
+      room=$(basename "$(dirname "$target")")
       mkdir -p "build/fuzz/corpus/$name"
+      seeds=(); [ -d "tests/fuzz/$room/seeds" ] && seeds=("tests/fuzz/$room/seeds")
       if "$target" -max_total_time="$fuzz_seconds" -max_len=2048 -print_final_stats=1 \
-           "build/fuzz/corpus/$name" tests/fuzz/seeds/"${name%_fuzz}" >"build/fuzz/$name.log" 2>&1; then
+           "build/fuzz/corpus/$name" "${seeds[@]}" >"build/fuzz/$name.log" 2>&1; then
         echo "fuzz $name: $(grep -E 'stat::number_of_executed_units' "build/fuzz/$name.log" | awk '{print $2}') runs, no finding"
         passed=$((passed + 1))
       else

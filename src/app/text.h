@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-using HostModule = void*;
+#include "app/host.h"
 
 inline constexpr int kLoadBufferSize = 292;
 
