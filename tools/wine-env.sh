@@ -3,6 +3,7 @@
 # persistent wineserver, all under DIR. Never touches ~/.wine.
 #   wine-env.sh start DIR   make the prefix if missing, start Xvfb and the wineserver
 #   wine-env.sh stop DIR    stop the wineserver and Xvfb that `start` began
+#   wine-env.sh prefix DIR  only make the prefix if missing (for running on a real display)
 set -euo pipefail
 cmd=${1:?start or stop}
 dir=${2:?folder}
@@ -32,8 +33,18 @@ start() {
   exec 3<&-
   [ -n "$num" ] || { echo "wine-env: Xvfb did not start (see $dir/xvfb.log)" >&2; exit 1; }
   echo ":$num" >"$dir/display"
-  export DISPLAY=":$num" LANG=C.UTF-8 LC_ALL=C.UTF-8
+  export DISPLAY=":$num"
+  make_prefix
+  "$wineserver" -p </dev/null >/dev/null 2>&1
+  # Let the prefix's background processes start now, detached from any caller's pipes.
+  "$wine" wineboot </dev/null >/dev/null 2>&1 || true
+}
+
+# A fresh prefix: no window manager wait at every hide, no crash dialog, and the Japanese
+# Gothic faces of the dialog and the panel mapped to the IPA fonts.
+make_prefix() {
   if [ ! -f "$WINEPREFIX/.kazanami-ready" ]; then
+    export LANG=C.UTF-8 LC_ALL=C.UTF-8
     rm -rf "$WINEPREFIX"
     WINEDLLOVERRIDES="mscoree,mshtml=" "$wine" wineboot -i </dev/null >"$dir/wineboot.log" 2>&1
     "$wineserver" -w
@@ -41,9 +52,6 @@ start() {
     "$wineserver" -w
     touch "$WINEPREFIX/.kazanami-ready"
   fi
-  "$wineserver" -p </dev/null >/dev/null 2>&1
-  # Let the prefix's background processes start now, detached from any caller's pipes.
-  "$wine" wineboot </dev/null >/dev/null 2>&1 || true
 }
 
 winepath_of() { echo "Z:${1//\//\\}"; }
@@ -51,5 +59,6 @@ winepath_of() { echo "Z:${1//\//\\}"; }
 case "$cmd" in
   start) start ;;
   stop) stop ;;
-  *) echo "usage: wine-env.sh start|stop DIR" >&2; exit 2 ;;
+  prefix) make_prefix ;;
+  *) echo "usage: wine-env.sh start|stop|prefix DIR" >&2; exit 2 ;;
 esac
