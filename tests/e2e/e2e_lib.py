@@ -1,0 +1,189 @@
+"""End-to-end test kit: kazanami.exe under Wine on the build's private Xvfb, driven as a user
+with the keyboard and the mouse (xdotool), checked by what the screen shows (screenshots of
+the panel) and by what the window's controls and the files hold (kzprobe.exe, the ini file).
+
+Environment: KAZANAMI_WINE_DIR (the Wine world: prefix and display), KAZANAMI_BUILD (the
+Windows build folder with kazanami.exe, plugin/ and kzprobe.exe), KAZANAMI_WINE_LANG.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+WINE = "/usr/lib/wine/wine64"
+
+
+class Failure(Exception):
+    pass
+
+
+def check(cond, what):
+    if not cond:
+        raise Failure(what)
+
+
+class Desktop:
+    """The private Wine world and its display."""
+
+    def __init__(self):
+        self.world = os.environ["KAZANAMI_WINE_DIR"]
+        self.build = os.environ["KAZANAMI_BUILD"]
+        self.lang = os.environ.get("KAZANAMI_WINE_LANG", "C.UTF-8")
+        with open(os.path.join(self.world, "display")) as f:
+            self.display = f.read().strip()
+        self.env = dict(os.environ, WINEPREFIX=os.path.join(self.world, "prefix"),
+                        WINEDEBUG="-all", DISPLAY=self.display, LANG=self.lang, LC_ALL=self.lang)
+
+    def xdotool(self, *args):
+        out = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True,
+                             timeout=30)
+        return out.stdout.strip()
+
+    def probe(self, *args, check_rc=True):
+        exe = os.path.join(self.build, "tests", "e2e", "kzprobe.exe")
+        out = subprocess.run([WINE, exe, *args], env=self.env, capture_output=True, timeout=60)
+        if check_rc and out.returncode != 0:
+            raise Failure(f"kzprobe {' '.join(args)} failed ({out.returncode})")
+        return out
+
+    def state(self):
+        fields = {}
+        for line in self.probe("state").stdout.decode("utf-8").splitlines():
+            key, _, value = line.partition("=")
+            fields[key] = value.replace("\\r", "\r").replace("\\n", "\n").replace("\\\\", "\\")
+        return fields
+
+    def screenshot(self, path, x, y, w, h):
+        subprocess.run(["import", "-display", self.display, "-window", "root", "-crop",
+                        f"{w}x{h}+{x}+{y}", "+repage", path], env=self.env, check=True, timeout=30)
+
+
+class App:
+    """One run of kazanami.exe from its own folder (so that its ini file is its own)."""
+
+    def __init__(self, desktop, folder, fresh=True):
+        self.d = desktop
+        self.folder = folder
+        if fresh:
+            shutil.rmtree(folder, ignore_errors=True)
+            os.makedirs(folder)
+            shutil.copy(os.path.join(desktop.build, "kazanami.exe"), folder)
+            plugin = os.path.join(desktop.build, "plugin")
+            if os.path.isdir(plugin):
+                shutil.copytree(plugin, os.path.join(folder, "plugin"))
+        self.proc = None
+        self.window = None
+
+    def start(self):
+        self.proc = subprocess.Popen([WINE, os.path.join(self.folder, "kazanami.exe")],
+                                     env=self.d.env, stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        check(self.d.probe("wait", "Kazanami", "20000", check_rc=False).returncode == 0,
+              "the window with the title Kazanami did not appear")
+        self.window = self.d.xdotool("search", "--sync", "--onlyvisible", "--name", "^Kazanami$")
+        self.window = self.window.splitlines()[0]
+        self.focus()
+        return self
+
+    def focus(self):
+        self.d.xdotool("windowfocus", "--sync", self.window)
+
+    def state(self):
+        return self.d.state()
+
+    def wait_for(self, predicate, what, timeout=10.0):
+        end = time.time() + timeout
+        last = None
+        while time.time() < end:
+            last = self.state()
+            if predicate(last):
+                return last
+            time.sleep(0.02)
+        raise Failure(f"{what}; last state: {last}")
+
+    def type(self, text):
+        self.focus()
+        self.d.xdotool("type", "--delay", "15", text)
+
+    def key(self, *keys):
+        self.focus()
+        self.d.xdotool("key", "--delay", "30", *keys)
+
+    def panel_box(self):
+        s = self.state()
+        x, y = (int(v) for v in s["panelorigin"].split())
+        _, _, w, h = (int(v) for v in s["panelclient"].split())
+        return x, y, w, h
+
+    def screenshot_panel(self, path):
+        self.d.screenshot(path, *self.panel_box())
+        return path
+
+    def click(self, x, y, button=1):
+        self.d.xdotool("mousemove", "--sync", str(x), str(y))
+        self.d.xdotool("click", str(button))
+
+    def close_with_button(self):
+        x, y = (int(v) for v in self.state()["closebutton"].split())
+        self.click(x, y)
+        self.wait_exit()
+
+    def wait_exit(self, timeout=15):
+        try:
+            self.proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            raise Failure("the program did not end after the close")
+
+    def kill(self):
+        if self.proc and self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+
+
+def same_picture(a, b):
+    """True when two image files have identical pixels."""
+    out = subprocess.run(["compare", "-metric", "AE", a, b, "null:"], capture_output=True,
+                         text=True)
+    return out.returncode == 0 and out.stderr.strip().split()[0] == "0"
+
+
+def picture_pixels(path):
+    """The pixels of an image as rows of (r, g, b)."""
+    out = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True,
+                         check=True)
+    info = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True, text=True,
+                          check=True).stdout.split()
+    w, h = int(info[0]), int(info[1])
+    data = out.stdout
+    return [[tuple(data[(y * w + x) * 3:(y * w + x) * 3 + 3]) for x in range(w)] for y in range(h)]
+
+
+SCENARIOS = {}
+
+
+def scenario(fn):
+    SCENARIOS[fn.__name__] = fn
+    return fn
+
+
+def run(name):
+    d = Desktop()
+    out_dir = os.path.join(d.build, "e2e-out", f"{name}.{d.lang}")
+    shutil.rmtree(out_dir, ignore_errors=True)
+    os.makedirs(out_dir)
+    apps = []
+
+    def make_app(sub="app", fresh=True):
+        app = App(d, os.path.join(out_dir, sub), fresh)
+        apps.append(app)
+        return app
+
+    try:
+        SCENARIOS[name](d, make_app, out_dir)
+    finally:
+        for a in apps:
+            a.kill()
+
+

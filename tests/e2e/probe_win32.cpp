@@ -1,0 +1,125 @@
+// kzprobe.exe: reads the running program's window from outside, for the end-to-end tests.
+// It only looks (window texts, rectangles); every action goes through the X display as a
+// user's would.
+//   kzprobe state            one line per field: title, box, pane, button, rect, client, panel
+//   kzprobe wait TITLE MS    waits until a top-level window with that exact title exists
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string Utf8(const std::wstring& w) {
+    if (w.empty()) return {};
+    int n = WideCharToMultiByte(CP_UTF8, 0, w.c_str(), static_cast<int>(w.size()), nullptr, 0,
+                                nullptr, nullptr);
+    std::string out(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w.c_str(), static_cast<int>(w.size()), out.data(), n, nullptr,
+                        nullptr);
+    return out;
+}
+
+std::wstring Wide(const char* s) {
+    int n = MultiByteToWideChar(CP_UTF8, 0, s, -1, nullptr, 0);
+    std::wstring out(static_cast<size_t>(n > 0 ? n - 1 : 0), L'\0');
+    if (n > 1) MultiByteToWideChar(CP_UTF8, 0, s, -1, out.data(), n);
+    return out;
+}
+
+std::wstring TextOf(HWND w) {
+    if (!w) return {};
+    int n = GetWindowTextLengthW(w);
+    std::wstring out(static_cast<size_t>(n) + 1, L'\0');
+    GetWindowTextW(w, out.data(), n + 1);
+    out.resize(static_cast<size_t>(n));
+    return out;
+}
+
+// Escapes CR, LF and backslash so that each field stays on one line.
+std::string OneLine(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        if (c == '\r') out += "\\r";
+        else if (c == '\n') out += "\\n";
+        else if (c == '\\') out += "\\\\";
+        else out += c;
+    }
+    return out;
+}
+
+HWND FindMain() {
+    HWND found = nullptr;
+    EnumWindows(
+        [](HWND w, LPARAM p) -> BOOL {
+            wchar_t cls[64];
+            GetClassNameW(w, cls, 64);
+            if (wcscmp(cls, L"#32770") == 0 && GetDlgItem(w, 1001) && GetDlgItem(w, 1000)) {
+                *reinterpret_cast<HWND*>(p) = w;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+void Print(const char* key, const std::string& value) {
+    std::string line = std::string(key) + "=" + OneLine(value) + "\n";
+    DWORD written;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line.data(), static_cast<DWORD>(line.size()), &written,
+              nullptr);
+}
+
+std::string RectText(const RECT& r) {
+    char b[80];
+    snprintf(b, sizeof b, "%ld %ld %ld %ld", r.left, r.top, r.right, r.bottom);
+    return b;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    (void)Wide;
+    std::wstring cmd = argc > 1 ? argv[1] : L"";
+    if (cmd == L"wait" && argc > 3) {
+        DWORD limit = static_cast<DWORD>(_wtoi(argv[3]));
+        DWORD start = GetTickCount();
+        for (;;) {
+            HWND w = FindMain();
+            if (w && TextOf(w) == argv[2]) return 0;
+            if (GetTickCount() - start > limit) return 1;
+            Sleep(5);
+        }
+    }
+    if (cmd == L"state") {
+        HWND w = FindMain();
+        if (!w) return 1;
+        Print("title", Utf8(TextOf(w)));
+        Print("box", Utf8(TextOf(GetDlgItem(w, 1001))));
+        Print("pane", Utf8(TextOf(GetDlgItem(w, 1004))));
+        Print("button", Utf8(TextOf(GetDlgItem(w, 1003))));
+        Print("label", Utf8(TextOf(GetDlgItem(w, 1002))));
+        RECT r;
+        GetWindowRect(w, &r);
+        Print("rect", RectText(r));
+        HWND panel = GetDlgItem(w, 1000);
+        GetClientRect(panel, &r);
+        Print("panelclient", RectText(r));
+        POINT origin{0, 0};
+        ClientToScreen(panel, &origin);
+        char b[40];
+        snprintf(b, sizeof b, "%ld %ld", origin.x, origin.y);
+        Print("panelorigin", b);
+        Print("visible", IsWindowVisible(w) ? "1" : "0");
+        // The caption's close button: the rightmost caption button inside the fixed frame.
+        GetWindowRect(w, &r);
+        int frameX = GetSystemMetrics(SM_CXFIXEDFRAME), frameY = GetSystemMetrics(SM_CYFIXEDFRAME);
+        int sizeX = GetSystemMetrics(SM_CXSIZE), sizeY = GetSystemMetrics(SM_CYSIZE);
+        snprintf(b, sizeof b, "%ld %ld", r.right - frameX - sizeX / 2 - 1, r.top + frameY + sizeY / 2);
+        Print("closebutton", b);
+        return 0;
+    }
+    fwprintf(stderr, L"usage: kzprobe state | wait TITLE MS\n");
+    return 2;
+}

@@ -1,0 +1,105 @@
+"""What a user does with Kazanami, scenario by scenario (see run_e2e.py)."""
+import os
+import shutil
+import subprocess
+import time
+
+from e2e_lib import WINE, Failure, check, same_picture, scenario
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+EXPECTED = os.path.join(HERE, "expected")
+
+
+def matches_expected(shot, name):
+    """Compares a panel screenshot with its expected picture. KAZANAMI_E2E_RECORD=1 writes
+    the expected picture instead (look at it before committing it)."""
+    expected = os.path.join(EXPECTED, name + ".png")
+    if os.environ.get("KAZANAMI_E2E_RECORD") == "1":
+        os.makedirs(EXPECTED, exist_ok=True)
+        shutil.copy(shot, expected)
+        return
+    check(os.path.exists(expected), f"no expected picture {expected}")
+    check(same_picture(shot, expected), f"{shot} differs from {expected}")
+
+
+def play_and_watch(app, playing_title="Kazanami ->-"):
+    """Presses Enter and sees the title switch to its playing form and back."""
+    watcher = subprocess.Popen([WINE, os.path.join(app.d.build, "tests", "e2e", "kzprobe.exe"),
+                                "wait", playing_title, "10000"], env=app.d.env,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(0.5)  # the watcher polls from inside Wine before the key goes in
+    app.key("Return")
+    check(watcher.wait(timeout=30) == 0, f"the title never became {playing_title!r}")
+    return app.wait_for(lambda s: s["title"] == "Kazanami" and s["button"] == ">",
+                        "the idle title and button did not come back")
+
+
+@scenario
+def play_typed_command(d, make_app, out):
+    app = make_app().start()
+    s = app.state()
+    check(s["title"] == "Kazanami" and s["button"] == ">", f"idle texts at start: {s}")
+    check(s["label"] == "コマンド", f"label: {s['label']!r}")
+    _, _, w, h = (int(v) for v in s["panelclient"].split())
+    check(w >= 300 and h >= 90, f"panel client area {w}x{h} is smaller than 300x90")
+    matches_expected(app.screenshot_panel(os.path.join(out, "start.png")), "idle_start")
+
+    app.type("236A")
+    s = play_and_watch(app)
+    check(s["pane"] == "Key(2)\r\nKey(3)\r\nKey(6)\r\nKey(A)\r\n", f"listing: {s['pane']!r}")
+    check(s["box"] == "236A", f"the command box changed: {s['box']!r}")
+    matches_expected(app.screenshot_panel(os.path.join(out, "after.png")), "after_236A")
+
+
+@scenario
+def faulty_command_shows_its_message(d, make_app, out):
+    app = make_app().start()
+    before = app.screenshot_panel(os.path.join(out, "before.png"))
+    app.type("(A12) 6")
+    app.key("Return")
+    s = app.wait_for(lambda s: s["pane"] != "", "no message appeared")
+    check(s["pane"] == "Illegal occurrence of '2' within Let clause.", f"message: {s['pane']!r}")
+    check(s["title"] == "Kazanami", "the title changed")
+    time.sleep(0.2)
+    check(same_picture(before, app.screenshot_panel(os.path.join(out, "after.png"))),
+          "the panel changed after a faulty command")
+
+
+@scenario
+def japanese_caption(d, make_app, out):
+    app = make_app().start()
+    app.type('#FF0000 "波動拳" 6 [90]')
+    s = app.state()
+    check(s["box"] == '#FF0000 "波動拳" 6 [90]', f"typed text: {s['box']!r}")
+    app.key("Return")
+    app.wait_for(lambda s: s["title"] == "Kazanami ->-", "the playback did not start")
+    time.sleep(0.6)  # inside the 1.4 s wait
+    matches_expected(app.screenshot_panel(os.path.join(out, "caption.png")), "caption_hadouken")
+    s = app.wait_for(lambda s: s["title"] == "Kazanami", "the playback did not end", 10)
+    check(s["pane"] == 'Caption("波動拳", #0000FF)\r\nKey(6)\r\nWait(90)\r\n',
+          f"listing: {s['pane']!r}")
+
+
+@scenario
+def drag_by_the_panel_then_close(d, make_app, out):
+    app = make_app().start()
+    s = app.state()
+    left, top, _, _ = (int(v) for v in s["rect"].split())
+    x, y, w, h = app.panel_box()
+    gx, gy = x + w // 2, y + h // 2
+    d.xdotool("mousemove", "--sync", str(gx), str(gy))
+    d.xdotool("mousedown", "1")
+    for step in range(1, 6):
+        d.xdotool("mousemove", "--sync", str(gx + 8 * step), str(gy + 6 * step))
+        time.sleep(0.05)
+    d.xdotool("mouseup", "1")
+    s = app.wait_for(lambda s: s["rect"].split()[:2] == [str(left + 40), str(top + 30)],
+                     "the window did not follow the drag")
+    # The same gesture in the command box selects text and leaves the window where it is.
+    app.type("6")
+    app.close_with_button()
+    ini = os.path.join(app.folder, "kazanami.ini")
+    check(os.path.exists(ini), "no settings file after the close")
+    with open(ini, "rb") as f:
+        text = f.read().decode("cp932")
+    check(f"X={left + 40}" in text and f"Y={top + 30}" in text, f"settings file: {text!r}")
