@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <mmsystem.h>
 
+#include "app/main_window.h"
+
 #include "app/clipboard.h"
 #include "app/settings.h"
 #include "app/skin_menu.h"
@@ -111,7 +113,10 @@ void DragStep(HWND window, WPARAM keys) {
     SetWindowPos(window, HWND_TOP, x, y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-INT_PTR CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
+}  // namespace
+
+intptr_t MainWindowProc(HostWindow hostWindow, unsigned message, uintptr_t wParam, intptr_t) {
+    HWND window = static_cast<HWND>(hostWindow);
     switch (message) {
         case WM_INITDIALOG:
             InitialiseWindow(window);
@@ -149,15 +154,20 @@ INT_PTR CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     }
 }
 
+namespace {
+INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return MainWindowProc(window, message, wParam, lParam);
+}
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+int RunProgram(HostModule module) {
+    auto instance = static_cast<HINSTANCE>(module);
     programModule = instance;
     timeBeginPeriod(1);
     mainWindowState.accelerators = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(kAcceleratorsId));
 
     HWND window = CreateDialogParamW(instance, MAKEINTRESOURCEW(kDialogId), GetDesktopWindow(),
-                                     MainWindowProc, 0);
+                                     DialogProc, 0);
     if (!window) {
         if (mainWindowState.accelerators) DestroyAcceleratorTable(mainWindowState.accelerators);
         timeEndPeriod(1);

@@ -103,3 +103,75 @@ def drag_by_the_panel_then_close(d, make_app, out):
     with open(ini, "rb") as f:
         text = f.read().decode("cp932")
     check(f"X={left + 40}" in text and f"Y={top + 30}" in text, f"settings file: {text!r}")
+
+
+def open_skin_menu_and_choose(app, downs):
+    """Right-clicks the panel and picks the menu item `downs` places down (separators are
+    skipped by the menu itself)."""
+    x, y, w, h = app.panel_box()
+    app.d.xdotool("mousemove", "--sync", str(x + w // 2), str(y + h - 10))
+    app.d.xdotool("click", "3")
+    time.sleep(0.6)
+    app.d.xdotool("key", "--delay", "80", *(["Down"] * downs), "Return")
+
+
+@scenario
+def skin_menu_switches_and_persists(d, make_app, out):
+    app = make_app().start()
+    idle = app.screenshot_panel(os.path.join(out, "default.png"))
+    open_skin_menu_and_choose(app, 2)  # the default item, then the first skin file
+    s = app.wait_for(lambda s: s["pane"] != "", "no message after choosing the skin")
+    check(s["pane"] == "arcade.dll をロードしました。", f"message: {s['pane']!r}")
+    time.sleep(0.2)
+    skinned = app.screenshot_panel(os.path.join(out, "skinned.png"))
+    check(not same_picture(idle, skinned), "the panel did not change with the skin")
+    matches_expected(skinned, "skin_arcade")
+    rect = app.state()["rect"]
+    app.close_with_button()
+
+    again = make_app(fresh=False).start()
+    s = again.state()
+    check(s["rect"] == rect, f"the window moved between runs: {rect} then {s['rect']}")
+    time.sleep(0.2)
+    matches_expected(again.screenshot_panel(os.path.join(out, "restarted.png")), "skin_arcade_start")
+    open_skin_menu_and_choose(again, 1)  # back to the default
+    s = again.wait_for(lambda s: s["pane"] != "", "no message after choosing the default")
+    check(s["pane"] == "デフォルトをロードしました。", f"message: {s['pane']!r}")
+    again.close_with_button()
+    with open(os.path.join(again.folder, "kazanami.ini"), "rb") as f:
+        ini = f.read()
+    check(b"Startup=\r\n" in ini, f"the default skin is not saved as empty: {ini!r}")
+
+
+def x_clipboard(d):
+    return subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=d.env,
+                          capture_output=True, timeout=10).stdout.decode("utf-8")
+
+
+@scenario
+def clipboard_commands(d, make_app, out):
+    app = make_app().start()
+    command = '"昇龍拳" 623A'
+    app.type(command)
+    app.key("ctrl+shift+c")
+    time.sleep(0.5)
+    check(x_clipboard(d) == command, f"X clipboard after copy all: {x_clipboard(d)!r}")
+
+    pasted = '#00FF00 "竜巻" 214B'
+    owner = subprocess.Popen(["xclip", "-quiet", "-i", "-selection", "clipboard"], env=d.env,
+                             stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL)
+    try:
+        owner.stdin.write(pasted.encode("utf-8"))
+        owner.stdin.close()
+        time.sleep(0.5)
+        app.key("ctrl+shift+v")
+        s = app.wait_for(lambda s: s["box"] == pasted, "paste all did not replace the box")
+    finally:
+        owner.terminate()
+        owner.wait()
+
+    app.key("ctrl+shift+x")
+    app.wait_for(lambda s: s["box"] == "", "cut all did not empty the box")
+    time.sleep(0.3)
+    check(x_clipboard(d) == pasted, f"X clipboard after cut all: {x_clipboard(d)!r}")
