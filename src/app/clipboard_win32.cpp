@@ -1,0 +1,124 @@
+// Clipboard commands through the Windows clipboard and movable global memory.
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "app/clipboard.h"
+#include "app/text.h"
+
+namespace {
+
+constexpr int kCommandBoxId = 1001;
+constexpr LCID kJapaneseLocale = 0x0411;
+
+HWND CommandBox(HostWindow mainWindow) { return GetDlgItem(static_cast<HWND>(mainWindow), kCommandBoxId); }
+
+// A movable block holding `size` bytes copied from `data`, or null.
+HGLOBAL BlockOf(const void* data, size_t size) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, size);
+    if (!block) return nullptr;
+    void* p = GlobalLock(block);
+    if (!p) {
+        GlobalFree(block);
+        return nullptr;
+    }
+    std::memcpy(p, data, size);
+    GlobalUnlock(block);
+    return block;
+}
+
+// The whole text of a window as a heap block (FreeText), or null.
+char16_t* WholeText(HWND window) {
+    int length = GetWindowTextLengthW(window);
+    if (length < 0) length = 0;
+    auto* text = static_cast<char16_t*>(calloc(static_cast<size_t>(length) + 1, sizeof(char16_t)));
+    if (!text) return nullptr;
+    if (length > 0) GetWindowTextW(window, reinterpret_cast<wchar_t*>(text), length + 1);
+    return text;
+}
+
+size_t UnitCount(const char16_t* text) {
+    size_t n = 0;
+    while (text[n]) ++n;
+    return n;
+}
+
+// A zero-terminated copy of a clipboard block, bounded by the block's size: another program
+// may have put a block there without a terminator. `unitSize` is 1 (CF_TEXT) or 2.
+void* TerminatedCopy(HANDLE block, size_t unitSize) {
+    const void* data = GlobalLock(block);
+    if (!data) return nullptr;
+    size_t units = GlobalSize(block) / unitSize;
+    void* copy = calloc(units + 1, unitSize);
+    if (copy) std::memcpy(copy, data, units * unitSize);
+    GlobalUnlock(block);
+    return copy;
+}
+
+}  // namespace
+
+int SelectAll(HostWindow mainWindow) {
+    HWND box = CommandBox(mainWindow);
+    SetFocus(box);
+    SendMessageW(box, EM_SETSEL, 0, -1);
+    return 0;
+}
+
+int CopyAll(HostWindow mainWindow) {
+    char16_t* wide = WholeText(CommandBox(mainWindow));
+    if (!wide) return 0;
+    char* text = ToMultiByte(wide);
+    HGLOBAL unicodeBlock = BlockOf(wide, (UnitCount(wide) + 1) * sizeof(char16_t));
+    HGLOBAL textBlock = text ? BlockOf(text, std::strlen(text) + 1) : nullptr;
+    LCID locale = kJapaneseLocale;
+    HGLOBAL localeBlock = BlockOf(&locale, sizeof locale);
+    FreeText(text);
+    FreeText(wide);
+    int result = 0;
+    if (unicodeBlock && textBlock && localeBlock && OpenClipboard(static_cast<HWND>(mainWindow))) {
+        EmptyClipboard();
+        // Each block handed over belongs to the clipboard; one it refused is still ours.
+        if (SetClipboardData(CF_TEXT, textBlock)) {
+            textBlock = nullptr;
+            result = 1;
+        }
+        if (SetClipboardData(CF_LOCALE, localeBlock)) localeBlock = nullptr;
+        if (SetClipboardData(CF_UNICODETEXT, unicodeBlock)) unicodeBlock = nullptr;
+        CloseClipboard();
+    }
+    if (textBlock) GlobalFree(textBlock);
+    if (localeBlock) GlobalFree(localeBlock);
+    if (unicodeBlock) GlobalFree(unicodeBlock);
+    return result;
+}
+
+int PasteAll(HostWindow mainWindow) {
+    if (!OpenClipboard(static_cast<HWND>(mainWindow))) return 0;
+    char16_t* wide = nullptr;
+    if (HANDLE block = GetClipboardData(CF_UNICODETEXT)) {
+        wide = static_cast<char16_t*>(TerminatedCopy(block, sizeof(char16_t)));
+    } else if (HANDLE block932 = GetClipboardData(CF_TEXT)) {
+        char* text = static_cast<char*>(TerminatedCopy(block932, 1));
+        if (text) wide = ToWide(text);
+        FreeText(text);
+    }
+    CloseClipboard();
+    if (!wide) return 0;
+    // The program's texts are code page 932: what it cannot hold becomes its default
+    // character here, as it would on any other way into the program.
+    char* text = ToMultiByte(wide);
+    FreeText(wide);
+    wide = text ? ToWide(text) : nullptr;
+    FreeText(text);
+    if (!wide) return 0;
+    int result = SetWindowTextW(CommandBox(mainWindow), reinterpret_cast<wchar_t*>(wide)) ? 1 : 0;
+    FreeText(wide);
+    return result;
+}
+
+int CutAll(HostWindow mainWindow) {
+    if (!CopyAll(mainWindow)) return 0;
+    SetWindowTextW(CommandBox(mainWindow), L"");
+    return 1;
+}
