@@ -1,0 +1,10 @@
+#include "playback/playback_state.h"
+
+#include "app/text.h"
+
+PlaybackState playbackState;
+
+void ResetPlaybackState() {
+    ZeroFill(&playbackState, sizeof playbackState);
+    playbackState.lever = 5;
+}
