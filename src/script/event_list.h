@@ -1,8 +1,11 @@
 #pragma once
 // The parsed form of one command: a singly linked list of events in script order, owned by
 // the one script context. ParseScript builds it; ClearEvents frees every event with its
-// text and leaves head and cursor null. Event texts are heap blocks (malloc) owned by their
-// event; the frame stepper may blank characters of them in place.
+// text and leaves head and cursor null. Events and their texts are heap blocks from
+// scriptAllocate (malloc), released by scriptRelease (free); the frame stepper may blank
+// characters of a text in place. When memory runs out the parse fails with an empty
+// errorText and an empty list.
+#include <cstddef>
 #include <cstdint>
 
 enum EventKind : int32_t {
@@ -50,8 +53,15 @@ struct ScriptContext {
 // becomes ShutDown and frees what is left.
 extern ScriptContext scriptContext;
 
+// Where the list's event and text blocks come from and go to: malloc and free, unless a test
+// puts an allocator that fails on purpose, or a release that counts, here. Any block from
+// scriptAllocate can be released with free.
+extern void* (*scriptAllocate)(size_t size);
+extern void (*scriptRelease)(void* block);
+
 // Links `event` (its next null) at the tail; the list takes ownership.
 void AppendEvent(ScriptContext& context, Event* event);
+// Frees every event with its text; head and cursor become null.
 void ClearEvents(ScriptContext& context);
 
 // Parses the first line of `text`: 0 on success (list built, cursor = head, listing

@@ -1,0 +1,317 @@
+// The script parser: one left-to-right pass over the first line of a command, building the
+// event list or writing exactly one message into errorText.
+#include <cstring>
+
+#include "app/text.h"
+#include "script/char_class.h"
+#include "script/event_list.h"
+
+namespace {
+
+using Position = const char16_t*;
+
+// String-table ids of the parser's messages.
+enum Message : uint32_t {
+    kDuplicatedDescription = 2,
+    kDuplicatedLet = 3,
+    kLetAfterEvents = 4,
+    kUnterminatedString = 13,
+    kIllegalInLet = 14,
+    kLetNotClosed = 15,
+    kLowerCaseInLet = 16,
+    kWaitTooLong = 17,
+    kColorTooLong = 18,
+    kIllegalInWait = 32,
+    kWaitNotClosed = 33,
+};
+
+constexpr int kMaxWaitDigits = 9;
+constexpr int kMaxColorDigits = 6;
+constexpr uint32_t kWhite = 0x00FFFFFF;
+
+bool IsLineEnd(char16_t ch) { return ch == 0 || ch == u'\n'; }
+
+// Writes message `id` into errorText, "%C" standing for `offending` in code page 932.
+void WriteMessage(ScriptContext& context, uint32_t id, char16_t offending) {
+    const char* format = LoadText(id);
+    char* out = context.errorText;
+    size_t used = 0;
+    const size_t room = kScriptTextSize - 1;
+    for (const char* p = format; *p;) {
+        if (p[0] == '%' && p[1] == 'C') {
+            char bytes[4];
+            int n = WideCharTo932(offending, bytes);
+            for (int i = 0; i < n && used < room; ++i) out[used++] = bytes[i];
+            p += 2;
+        } else {
+            if (used < room) out[used++] = *p;
+            ++p;
+        }
+    }
+    out[used] = 0;
+}
+
+int Fail(ScriptContext& context, uint32_t id, char16_t offending = 0) {
+    WriteMessage(context, id, offending);
+    return 1;
+}
+
+// A zeroed event of `kind`, or null when memory runs out.
+Event* NewEvent(int32_t kind) {
+    auto* event = static_cast<Event*>(scriptAllocate(sizeof(Event)));
+    if (!event) return nullptr;
+    std::memset(event, 0, sizeof *event);
+    event->kind = kind;
+    return event;
+}
+
+// Appends `event`; 1 (with no message) when it could not be allocated.
+int Append(ScriptContext& context, Event* event) {
+    if (!event) return 1;
+    AppendEvent(context, event);
+    return 0;
+}
+
+// The value of a run of decimal digits. Each digit counts by its Unicode value, so
+// full-width and other decimal digits read as what they show.
+uint32_t DecimalValue(Position begin, Position end) {
+    uint32_t value = 0;
+    for (Position p = begin; p != end; ++p) value = value * 10u + DigitValue(*p);
+    return value;
+}
+
+// Reads a colour text: every character first shifts the value one hex digit; a character
+// outside 0-9, A-F, a-f then ends reading with the value already shifted.
+uint32_t HexValue(Position begin, Position end) {
+    uint32_t value = 0;
+    for (Position p = begin; p != end; ++p) {
+        value *= 16u;
+        char16_t ch = *p;
+        if (ch >= u'0' && ch <= u'9') {
+            value += static_cast<uint32_t>(ch - u'0');
+        } else if (ch >= u'A' && ch <= u'F') {
+            value += static_cast<uint32_t>(ch - u'A' + 10);
+        } else if (ch >= u'a' && ch <= u'f') {
+            value += static_cast<uint32_t>(ch - u'a' + 10);
+        } else {
+            return value;
+        }
+    }
+    return value;
+}
+
+// On the opening '"': reads up to the closing '"', keeping escaping backslashes. `text`
+// becomes a fresh NUL-terminated copy, or null when the text is empty.
+int ReadQuoted(ScriptContext& context, Position& pos, char16_t*& text) {
+    text = nullptr;
+    ++pos;
+    Position start = pos;
+    while (*pos != u'"') {
+        if (IsLineEnd(*pos)) return Fail(context, kUnterminatedString);
+        if (*pos == u'\\') {
+            ++pos;
+            if (IsLineEnd(*pos)) return Fail(context, kUnterminatedString);
+        }
+        ++pos;
+    }
+    size_t units = static_cast<size_t>(pos - start);
+    if (units) {
+        text = static_cast<char16_t*>(scriptAllocate((units + 1) * sizeof(char16_t)));
+        if (!text) return 1;
+        std::memcpy(text, start, units * sizeof(char16_t));
+        text[units] = 0;
+    }
+    ++pos;
+    return 0;
+}
+
+// Wraps an owned text into a new event; frees the text when the event cannot be made.
+Event* NewTextEvent(int32_t kind, char16_t* text) {
+    Event* event = NewEvent(kind);
+    if (!event) {
+        scriptRelease(text);
+        return nullptr;
+    }
+    event->text = text;
+    return event;
+}
+
+int ReadDescription(ScriptContext& context, Position& pos) {
+    char16_t* text;
+    if (ReadQuoted(context, pos, text)) return 1;
+    return Append(context, NewTextEvent(Description, text));
+}
+
+int ReadLetClause(ScriptContext& context, Position& pos) {
+    ++pos;
+    for (;;) {
+        while (!IsLetter(*pos)) {
+            char16_t ch = *pos;
+            if (IsLineEnd(ch)) return Fail(context, kLetNotClosed);
+            if (ch == u')') return 0;  // the top level steps over it
+            if (IsDigit(ch)) return Fail(context, kIllegalInLet, ch);
+            ++pos;
+        }
+        char16_t letter = *pos;
+        if (IsLowerCase(letter)) return Fail(context, kLowerCaseInLet, letter);
+        ++pos;
+        while (!IsDigit(*pos)) {
+            char16_t ch = *pos;
+            if (IsLineEnd(ch)) return Fail(context, kLetNotClosed);
+            if (IsLetter(ch) || ch == u'(') return Fail(context, kIllegalInLet, ch);
+            ++pos;
+        }
+        Event* event = NewEvent(Let);
+        if (!event) return 1;
+        event->letter = letter;
+        event->button = static_cast<int16_t>(DigitValue(*pos) & 0xFu);
+        ++pos;
+        AppendEvent(context, event);
+    }
+}
+
+int ReadWaitClause(ScriptContext& context, Position& pos) {
+    ++pos;
+    while (!IsDigit(*pos)) {
+        char16_t ch = *pos;
+        if (IsLineEnd(ch)) return Fail(context, kWaitNotClosed);
+        if (ch == u']') {
+            ++pos;
+            return 0;
+        }
+        if (IsLetter(ch) || ch == u'[') return Fail(context, kIllegalInWait, ch);
+        ++pos;
+    }
+    Position digits = pos;
+    while (pos - digits < kMaxWaitDigits && IsDigit(*pos)) ++pos;
+    if (IsDigit(*pos)) return Fail(context, kWaitTooLong);
+    uint32_t count = DecimalValue(digits, pos);
+    while (!IsLineEnd(*pos) && *pos != u']') {
+        char16_t ch = *pos;
+        if (IsDigit(ch) || IsLetter(ch) || ch == u'[') return Fail(context, kIllegalInWait, ch);
+        ++pos;
+    }
+    if (IsLineEnd(*pos)) return Fail(context, kWaitNotClosed);
+    ++pos;
+    Event* event = NewEvent(Wait);
+    if (!event) return 1;
+    event->count = count;
+    AppendEvent(context, event);
+    return 0;
+}
+
+int ReadCaption(ScriptContext& context, Position& pos) {
+    ++pos;
+    uint32_t colorRef = kWhite;
+    if (IsHexDigit(*pos)) {
+        Position digits = pos;
+        while (pos - digits < kMaxColorDigits && IsHexDigit(*pos)) ++pos;
+        if (IsHexDigit(*pos)) return Fail(context, kColorTooLong);
+        uint32_t v = HexValue(digits, pos);
+        // The text's bytes RR GG BB become the COLORREF 0x00BBGGRR.
+        colorRef = ((v & 0xFFu) << 16) | (v & 0xFF00u) | ((v >> 16) & 0xFFu);
+    }
+    while (*pos == u' ' || *pos == u'\t') ++pos;
+    char16_t* text = nullptr;
+    if (*pos == u'"' && ReadQuoted(context, pos, text)) return 1;
+    Event* event = NewTextEvent(Caption, text);
+    if (!event) return 1;
+    event->colorRef = colorRef;
+    AppendEvent(context, event);
+    return 0;
+}
+
+int ReadEvent(ScriptContext& context, Position& pos) {
+    char16_t ch = *pos;
+    switch (ch) {
+        case u'#':
+            return ReadCaption(context, pos);
+        case u'.': {
+            Position start = pos;
+            while (*pos == u'.') ++pos;
+            Event* event = NewEvent(Wait);
+            if (!event) return 1;
+            event->count = static_cast<uint32_t>(pos - start);
+            AppendEvent(context, event);
+            return 0;
+        }
+        case u'[':
+            return ReadWaitClause(context, pos);
+        case u'_':
+            ++pos;
+            return Append(context, NewEvent(CaptionOff));
+        case u'0':
+            ++pos;
+            return 0;
+        default: {
+            Event* event = NewEvent(Key);
+            if (!event) return 1;
+            event->key = ch;
+            // Only spaces are looked past: a tab before the '+' leaves the key unjoined.
+            Position ahead = pos + 1;
+            while (*ahead == u' ') ++ahead;
+            event->joined = *ahead == u'+' ? 1u : 0u;
+            ++pos;  // the spaces and the '+' are left for the top level
+            AppendEvent(context, event);
+            return 0;
+        }
+    }
+}
+
+bool StartsEvent(char16_t ch) {
+    return ch == u'.' || ch == u'[' || ch == u'#' || ch == u'_' || IsAlphanumeric(ch);
+}
+
+}  // namespace
+
+int ParseScript(ScriptContext& context, const char16_t* text) {
+    context.state = Parsing;
+    context.busy = 1;
+    context.descriptionSeen = 0;
+    context.letSeen = 0;
+    context.eventsSeen = 0;
+    ClearEvents(context);
+    ZeroFill(context.errorText, sizeof context.errorText);
+    ZeroFill(context.listingText, sizeof context.listingText);
+
+    static const char16_t kEmpty[] = u"";
+    Position pos = text ? text : kEmpty;
+    int failed = 0;
+    while (!failed && !IsLineEnd(*pos)) {
+        char16_t ch = *pos;
+        if (ch == u'"') {
+            if (context.descriptionSeen) {
+                failed = Fail(context, kDuplicatedDescription);
+            } else {
+                context.descriptionSeen = 1;
+                failed = ReadDescription(context, pos);
+            }
+        } else if (ch == u'(') {
+            if (context.letSeen) {
+                failed = Fail(context, kDuplicatedLet);
+            } else {
+                context.letSeen = 1;
+                failed = context.eventsSeen ? Fail(context, kLetAfterEvents)
+                                            : ReadLetClause(context, pos);
+            }
+        } else if (StartsEvent(ch)) {
+            context.eventsSeen = 1;
+            failed = ReadEvent(context, pos);
+        } else {
+            ++pos;
+        }
+    }
+
+    if (failed) {
+        ClearEvents(context);
+        context.busy = 0;
+        context.cursor = context.head;
+        context.state = Ready;
+        return 1;
+    }
+    context.cursor = context.head;
+    BuildListing(context);
+    context.busy = 0;
+    context.state = Ready;
+    return 0;
+}
