@@ -1,0 +1,66 @@
+#pragma once
+// The sprite sheet: a 320x144 surface holding every icon of the panel pre-drawn once into a
+// cell of its own, addressed by icon kind and index, with the record of which skin fills it.
+// The sheet and the skin module are owned here from CreateSpriteSheet to ReleaseSpriteSheet;
+// a missing sheet makes every drawing into it and copy out of it do nothing, and an icon that
+// cannot be loaded leaves its cell as it was (white after a fill).
+// Faces: sprite_sheet_win32.cpp (a DIB section in a memory DC, LoadImageW + DrawIconEx).
+#include <cstdint>
+
+#include "app/host.h"
+#include "display/surface.h"
+
+inline constexpr int kSheetWidth = 320;
+inline constexpr int kSheetHeight = 144;
+inline constexpr int kSkinNameSize = 256;
+
+enum IconKind : int {
+    kLargeLever = 0,            // 48x48, index 1..9
+    kSmallLever = 1,            // 16x16, index 1..9
+    kLargeReleasedButton = 2,   // 32x32, index 0..6
+    kLargePressedButton = 3,    // 32x32, index 0..6
+    kSmallReleasedButton = 4,   // 16x16, index 0..6
+    kSmallPressedButton = 5,    // 16x16, index 0..6
+};
+
+struct SpriteSheet {
+    Surface image;  // the sheet's pixels; null pixels while the sheet is absent
+    void* surface;  // the memory DC (HDC) the bitmap is selected into
+    void* bitmap;   // HBITMAP
+    Rect rect;      // {0, 0, 320, 144} once created
+};
+extern SpriteSheet spriteSheet;
+
+// Which skin fills the sheet: the module is null and the name empty while the default skin
+// (the program's own icons) is in use.
+struct SkinState {
+    HostModule skinModule;
+    char currentSkinName[kSkinNameSize];  // code page 932 file name, no directory
+};
+extern SkinState skinState;
+
+// The cell of `index` of `kind`; an empty rectangle for an index outside the kind's range.
+Rect CellRect(int kind, int index);
+// Width = height of the icon a kind asks for (48, 16 or 32).
+int IconSize(int kind);
+// Resource id of the program's own icon for a cell (201..209, 121, 400) and of a skin's.
+int BuiltinIconId(int kind, int index);
+int SkinIconId(int kind, int index);
+
+// Whole sheet white (the invariant under every icon's transparent pixels).
+void FillSheetWhite();
+// White, then all 46 cells from the program's own icons: the default skin's picture.
+void FillSheetWithBuiltinCells();
+
+// --- Platform face -------------------------------------------------------------------------
+// Makes the sheet (compatible with `referenceSurface`, an HDC), white, and empties the
+// current skin name. `rect` is {0, 0, 320, 144}.
+void CreateSpriteSheet(void* referenceSurface, Rect rect);
+// Releases surface, then bitmap, then unloads a loaded skin module and empties the name;
+// each only if present, so it is safe to repeat.
+void ReleaseSpriteSheet();
+// Draws the program's own icon of the cell at the kind's size, with its mask, into the cell.
+void DrawBuiltinCell(int kind, int index);
+// The same from a skin module with the skin's id: 1 when drawn, 0 when the module has no
+// such icon (the cell is left as it was).
+[[nodiscard]] int DrawSkinCell(HostModule module, int kind, int index);

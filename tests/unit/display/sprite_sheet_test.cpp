@@ -1,0 +1,131 @@
+#include "display/sprite_sheet.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "display_double.h"
+
+namespace {
+
+bool SameRect(Rect a, Rect b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+std::string Show(Rect r) {
+    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
+           std::to_string(r.bottom) + ")";
+}
+
+struct CellCase { int kind, index; Rect rect; };
+const CellCase kCells[] = {
+    {0, 1, {0, 0, 48, 48}},      {0, 3, {96, 0, 144, 48}},    {0, 4, {0, 48, 48, 96}},
+    {0, 5, {48, 48, 96, 96}},    {0, 7, {0, 96, 48, 144}},    {0, 9, {96, 96, 144, 144}},
+    {1, 1, {272, 0, 288, 16}},   {1, 5, {272, 64, 288, 80}},  {1, 9, {272, 128, 288, 144}},
+    {2, 0, {144, 0, 176, 32}},   {2, 5, {176, 64, 208, 96}},  {2, 6, {144, 96, 176, 128}},
+    {3, 1, {240, 0, 272, 32}},   {3, 6, {208, 96, 240, 128}}, {4, 0, {288, 0, 304, 16}},
+    {4, 6, {288, 96, 304, 112}}, {5, 0, {304, 0, 320, 16}},   {5, 6, {304, 96, 320, 112}},
+};
+
+TEST(CellRect, FollowsTheSheetLayout) {
+    for (const auto& c : kCells) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind) + " index " + std::to_string(c.index));
+        EXPECT_PRED2(SameRect, CellRect(c.kind, c.index), c.rect) << Show(CellRect(c.kind, c.index));
+    }
+}
+
+struct Cell { int kind, index; };
+std::vector<Cell> AllCells() {
+    std::vector<Cell> cells;
+    for (int n = 1; n <= 9; ++n) cells.push_back({0, n}), cells.push_back({1, n});
+    for (int kind = 2; kind <= 5; ++kind)
+        for (int n = 0; n <= 6; ++n) cells.push_back({kind, n});
+    return cells;
+}
+
+// The 46 cells are disjoint, each of its icon's size, and leave the never-drawn places free.
+TEST(CellRect, CellsTileTheSheetWithoutOverlap) {
+    const Rect kNeverDrawn[] = {{176, 96, 208, 128}, {240, 96, 272, 128}, {144, 128, 272, 144}, {288, 112, 320, 144}};
+    std::vector<int> owner(kSheetWidth * kSheetHeight, -1);
+    const auto cells = AllCells();
+    ASSERT_EQ(cells.size(), 46u);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        Rect r = CellRect(cells[i].kind, cells[i].index);
+        SCOPED_TRACE(Show(r));
+        EXPECT_EQ(r.right - r.left, IconSize(cells[i].kind));
+        EXPECT_EQ(r.bottom - r.top, IconSize(cells[i].kind));
+        ASSERT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= kSheetWidth && r.bottom <= kSheetHeight);
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                ASSERT_EQ(owner[y * kSheetWidth + x], -1) << "overlap at " << x << "," << y;
+                owner[y * kSheetWidth + x] = static_cast<int>(i);
+            }
+    }
+    for (Rect r : kNeverDrawn)
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) ASSERT_EQ(owner[y * kSheetWidth + x], -1) << x << "," << y;
+}
+
+TEST(CellRect, OutOfRangeIndexGivesAnEmptyRectangle) {
+    for (Cell c : {Cell{0, 0}, Cell{1, 10}, Cell{2, 7}, Cell{5, -1}, Cell{6, 0}}) {
+        Rect r = CellRect(c.kind, c.index);
+        EXPECT_EQ(r.right - r.left, 0) << c.kind << " " << c.index;
+    }
+}
+
+TEST(IconIds, BuiltinSharesOneButtonPairAndSkinsGiveEachButtonItsOwn) {
+    struct Case { int kind, index, size, builtin, skin; };
+    const Case cases[] = {
+        {0, 1, 48, 201, 201}, {0, 9, 48, 209, 209}, {1, 5, 16, 205, 205}, {2, 0, 32, 121, 121},
+        {2, 6, 32, 121, 127}, {3, 3, 32, 400, 403}, {4, 2, 16, 121, 123}, {5, 6, 16, 400, 406},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind) + " index " + std::to_string(c.index));
+        EXPECT_EQ(IconSize(c.kind), c.size);
+        EXPECT_EQ(BuiltinIconId(c.kind, c.index), c.builtin);
+        EXPECT_EQ(SkinIconId(c.kind, c.index), c.skin);
+    }
+}
+
+TEST(SpriteSheet, BuiltinFillWhitensThenDrawsAll46CellsOnce) {
+    CreateSpriteSheet(nullptr, {0, 0, kSheetWidth, kSheetHeight});
+    FillPixels(spriteSheet.image, {0, 0, kSheetWidth, kSheetHeight}, 0x123456);  // a previous skin
+    displayDouble.builtinCellsDrawn.clear();
+    FillSheetWithBuiltinCells();
+
+    std::vector<int> expectedOrder;
+    for (int n = 1; n <= 9; ++n) expectedOrder.push_back(0 * 16 + n), expectedOrder.push_back(1 * 16 + n);
+    for (int n = 0; n <= 6; ++n)
+        for (int kind = 2; kind <= 5; ++kind) expectedOrder.push_back(kind * 16 + n);
+    EXPECT_EQ(displayDouble.builtinCellsDrawn, expectedOrder);
+
+    std::vector<bool> inCell(kSheetWidth * kSheetHeight, false);
+    for (Cell c : AllCells()) {
+        Rect r = CellRect(c.kind, c.index);
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) inCell[y * kSheetWidth + x] = true;
+    }
+    for (int y = 0; y < kSheetHeight; ++y) {
+        for (int x = 0; x < kSheetWidth; ++x) {
+            if (!inCell[y * kSheetWidth + x]) {
+                ASSERT_EQ(*PixelAt(spriteSheet.image, x, y), kWhitePixel) << x << "," << y;
+            }
+        }
+    }
+    ReleaseSpriteSheet();
+}
+
+TEST(SpriteSheet, CreatingEmptiesTheSkinNameAndAMissingSheetIgnoresDrawing) {
+    std::strcpy(skinState.currentSkinName, "a.dll");
+    CreateSpriteSheet(nullptr, {0, 0, kSheetWidth, kSheetHeight});
+    EXPECT_STREQ(skinState.currentSkinName, "");
+    ReleaseSpriteSheet();
+    ASSERT_EQ(spriteSheet.image.pixels, nullptr);
+    FillSheetWithBuiltinCells();  // must not touch freed memory
+    ReleaseSpriteSheet();         // safe to repeat
+    EXPECT_EQ(spriteSheet.image.pixels, nullptr);
+}
+
+}  // namespace
