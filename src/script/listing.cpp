@@ -45,7 +45,13 @@ struct Arg {
     const char16_t* text;  // %s writes it in code page 932
 };
 
+// ASCII is the same in code page 932, so only other units go through the converter.
 void PutUnit(Sink& sink, char16_t unit) {
+    if (unit < 0x80) {
+        char byte = static_cast<char>(unit);
+        sink.Put(&byte, 1);
+        return;
+    }
     char bytes[4];
     int n = WideCharTo932(unit, bytes);
     sink.Put(bytes, static_cast<size_t>(n));
@@ -54,13 +60,19 @@ void PutUnit(Sink& sink, char16_t unit) {
 // A UTF-16 text as code page 932, inserted unchanged. Should the converted copy not be
 // obtainable, the text is converted one code unit at a time instead, so it is never lost.
 void PutText(Sink& sink, const char16_t* text) {
+    const char16_t* p = text;
+    while (*p && *p < 0x80) ++p;
+    if (!*p) {
+        for (p = text; *p; ++p) PutUnit(sink, *p);
+        return;
+    }
     char* converted = ToMultiByte(text);
     if (converted) {
         sink.Put(converted);
         FreeText(converted);
         return;
     }
-    for (const char16_t* p = text; *p; ++p) PutUnit(sink, *p);
+    for (p = text; *p; ++p) PutUnit(sink, *p);
 }
 
 // A number in base 10 or upper-case base 16, zero-padded to `width` digits.
@@ -134,8 +146,22 @@ void PutFormatted(Sink& sink, const char* format, const Arg* args, int argCount)
     }
 }
 
+// The formats are loaded once and kept: the table's entries never change while the program
+// runs, and converting them again for every entry would dominate the listing's cost.
+const char* ListingFormat(uint32_t id) {
+    static char formats[kCaptionOffFormat - kLineBreak + 1][kLoadBufferSize];
+    static bool loaded = false;
+    if (!loaded) {
+        for (uint32_t i = kLineBreak; i <= kCaptionOffFormat; ++i) {
+            std::strcpy(formats[i - kLineBreak], LoadText(i));
+        }
+        loaded = true;
+    }
+    return formats[id - kLineBreak];
+}
+
 void PutFormatted(Sink& sink, uint32_t id, const Arg* args = nullptr, int argCount = 0) {
-    PutFormatted(sink, LoadText(id), args, argCount);
+    PutFormatted(sink, ListingFormat(id), args, argCount);
 }
 
 void PutEntry(Sink& sink, const Event& event) {
