@@ -4,7 +4,8 @@
 kz_room(kz_shell
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/settings.cpp ${CMAKE_CURRENT_LIST_DIR}/skins.cpp
           ${CMAKE_CURRENT_LIST_DIR}/skin_menu.cpp
-  WIN32_ONLY ${CMAKE_CURRENT_LIST_DIR}/clipboard_win32.cpp
+  WIN32_ONLY ${CMAKE_CURRENT_LIST_DIR}/settings_win32.cpp ${CMAKE_CURRENT_LIST_DIR}/skins_win32.cpp
+             ${CMAKE_CURRENT_LIST_DIR}/clipboard_win32.cpp ${CMAKE_CURRENT_LIST_DIR}/skin_menu_win32.cpp
   LIBS kz_text)
 if(KAZANAMI_WIN32)
   # The rooms whose records the shell switches; they are defined after this folder.

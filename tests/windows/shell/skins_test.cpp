@@ -1,0 +1,207 @@
+// Skin modules: the sample skins copied into plugin\ beside the test program, the sprite sheet
+// read back pixel by pixel.
+#include "playback/text_filter.h"
+#include "shell_fixture.h"
+
+namespace shell_test {
+namespace {
+
+// An icon of `module` (null: the program) at `size`, drawn with its mask onto white: what a
+// cell must show. Empty when the module has no such icon.
+std::vector<uint32_t> IconOnWhite(HMODULE module, int id, int size) {
+    HICON icon = static_cast<HICON>(LoadImageW(module ? module : GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id),
+                                               IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+    if (!icon) return {};
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = size;
+    info.bmiHeader.biHeight = -size;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    RECT all = {0, 0, size, size};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    DrawIconEx(dc, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
+    GdiFlush();
+    auto* p = static_cast<uint32_t*>(bits);
+    std::vector<uint32_t> pixels(p, p + size * size);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    DestroyIcon(icon);
+    for (auto& px : pixels) px &= 0x00FFFFFF;
+    return pixels;
+}
+
+std::vector<uint32_t> Masked(std::vector<uint32_t> pixels) {
+    for (auto& px : pixels) px &= 0x00FFFFFF;
+    return pixels;
+}
+
+struct Cell {
+    int kind;
+    int index;
+};
+
+std::vector<Cell> AllCells() {
+    std::vector<Cell> cells;
+    for (int n = 1; n <= 9; ++n) cells.push_back({kLargeLever, n}), cells.push_back({kSmallLever, n});
+    for (int n = 0; n <= 6; ++n)
+        for (int kind = kLargeReleasedButton; kind <= kSmallPressedButton; ++kind) cells.push_back({kind, n});
+    return cells;
+}
+
+// The sample skin opened by the test itself, as resources only.
+struct SampleModule {
+    HMODULE module;
+    explicit SampleModule(const wchar_t* name)
+        : module(LoadLibraryExW(TestSkin(name).c_str(), nullptr,
+                                LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE)) {}
+    ~SampleModule() {
+        if (module) FreeLibrary(module);
+    }
+};
+
+// Every cell shows the skin's icon where the skin has one, the program's own otherwise.
+void ExpectCellsOf(const wchar_t* sample) {
+    SampleModule skin(sample);
+    ASSERT_TRUE(skin.module);
+    for (const Cell& c : AllCells()) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " index " << c.index);
+        std::vector<uint32_t> want = IconOnWhite(skin.module, SkinIconId(c.kind, c.index), IconSize(c.kind));
+        if (want.empty()) want = IconOnWhite(nullptr, BuiltinIconId(c.kind, c.index), IconSize(c.kind));
+        ASSERT_FALSE(want.empty());
+        EXPECT_TRUE(Masked(SheetCell(c.kind, c.index)) == want);
+    }
+}
+
+std::u16string Filtered(const std::u16string& text) {
+    std::u16string copy = text;
+    FilterDisplayText(copy.data());
+    return copy;
+}
+
+using Skins = ShellTest;
+
+TEST_F(Skins, TheDefaultSkinIsTheProgramsOwnIconsOnWhite) {
+    for (const Cell& c : AllCells()) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " index " << c.index);
+        std::vector<uint32_t> want = IconOnWhite(nullptr, BuiltinIconId(c.kind, c.index), IconSize(c.kind));
+        ASSERT_FALSE(want.empty());
+        EXPECT_TRUE(Masked(SheetCell(c.kind, c.index)) == want);
+    }
+}
+
+TEST_F(Skins, AMissingIconFallsBackCellByCell) {
+    PutSkin(L"no403.dll", L"no403.dll");
+    ASSERT_EQ(LoadSkin("no403.dll"), 1);
+    ExpectCellsOf(L"no403.dll");
+    // Pressed button 3 in both sizes is the program's own; the skin shows elsewhere.
+    SampleModule skin(L"no403.dll");
+    EXPECT_TRUE(IconOnWhite(skin.module, 403, 32).empty());
+    EXPECT_TRUE(Masked(SheetCell(kLargePressedButton, 3)) == IconOnWhite(nullptr, 400, 32));
+    EXPECT_TRUE(Masked(SheetCell(kSmallPressedButton, 3)) == IconOnWhite(nullptr, 400, 16));
+    EXPECT_FALSE(Masked(SheetCell(kLargePressedButton, 2)) == IconOnWhite(nullptr, 400, 32));
+    EXPECT_FALSE(Masked(SheetCell(kLargeLever, 5)) == IconOnWhite(nullptr, 205, 48));
+}
+
+TEST_F(Skins, SwitchingRefillsEveryCellAndTheSameNameChangesNothing) {
+    PutSkin(L"arcade.dll", L"a.dll");
+    PutSkin(L"b.dll", L"b.dll");
+    ASSERT_EQ(LoadSkin("a.dll"), 1);
+    EXPECT_STREQ(skinState.currentSkinName, "a.dll");
+    ExpectCellsOf(L"arcade.dll");
+    ASSERT_EQ(LoadSkin("b.dll"), 1);
+    EXPECT_STREQ(skinState.currentSkinName, "b.dll");
+    ExpectCellsOf(L"b.dll");
+
+    // A mark on the sheet shows whether a load redraws.
+    *PixelAt(spriteSheet.image, 10, 10) = 0x00123456;
+    HostModule module = skinState.skinModule;
+    EXPECT_EQ(LoadSkin("b.dll"), 1);
+    EXPECT_EQ(*PixelAt(spriteSheet.image, 10, 10), 0x00123456u);
+    EXPECT_EQ(skinState.skinModule, module);
+    // The same file under other letters is another name: loaded again.
+    EXPECT_EQ(LoadSkin("B.DLL"), 1);
+    EXPECT_STREQ(skinState.currentSkinName, "B.DLL");
+    EXPECT_NE(*PixelAt(spriteSheet.image, 10, 10), 0x00123456u);
+    ExpectCellsOf(L"b.dll");
+}
+
+TEST_F(Skins, AFailedLoadLeavesTheDefaultSkin) {
+    std::vector<uint32_t> defaultSheet = WholeSheet();
+    PutSkin(L"b.dll", L"b.dll");
+    PutSkin(L"bad.dll", L"bad.dll");
+    PutSkin(L"broken.dll", L"broken.dll");
+    // Files that a refused name would reach if it were used as a path.
+    ASSERT_TRUE(CopyFileW(TestSkin(L"b.dll").c_str(), (ProgramFolder() + L"up.dll").c_str(), FALSE));
+    CreateDirectoryW((PluginFolder() + L"sub").c_str(), nullptr);
+    ASSERT_TRUE(CopyFileW(TestSkin(L"b.dll").c_str(), (PluginFolder() + L"sub\\s.dll").c_str(), FALSE));
+    const std::string names[] = {
+        "bad.dll", "broken.dll", "missing.dll", "..\\up.dll", "../up.dll", "sub\\s.dll", "sub/s.dll",
+        "Z:" + To932(U16(PluginFolder())) + "b.dll", "", std::string(252, 'x') + ".dll",
+    };
+    for (const auto& name : names) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(LoadSkin("b.dll"), 1);
+        EXPECT_EQ(LoadSkin(name.c_str()), 0);
+        EXPECT_STREQ(skinState.currentSkinName, "");
+        EXPECT_EQ(skinState.skinModule, nullptr);
+        EXPECT_TRUE(WholeSheet() == defaultSheet);
+        EXPECT_EQ(skinFilterSet[0], 0);
+    }
+    DeleteFileW((ProgramFolder() + L"up.dll").c_str());
+}
+
+TEST_F(Skins, PluginIsFoundBesideTheProgramNotInTheCurrentFolder) {
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    std::wstring elsewhere = std::wstring(temp) + L"kz-shell-cwd\\";
+    CreateDirectoryW(elsewhere.c_str(), nullptr);
+    CreateDirectoryW((elsewhere + L"plugin").c_str(), nullptr);
+    ASSERT_TRUE(CopyFileW(TestSkin(L"b.dll").c_str(), (elsewhere + L"plugin\\only-here.dll").c_str(), FALSE));
+    PutSkin(L"b.dll", L"b.dll");
+    wchar_t before[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, before);
+    SetCurrentDirectoryW(elsewhere.c_str());
+    EXPECT_EQ(LoadSkin("only-here.dll"), 0);
+    EXPECT_EQ(LoadSkin("b.dll"), 1);
+    SetCurrentDirectoryW(before);
+    RemoveTree(elsewhere);
+}
+
+TEST_F(Skins, StringsThirtyAndThirtyOneFillTheSkinSets) {
+    PutSkin(L"hash.dll", L"hash.dll");
+    PutSkin(L"no403.dll", L"no403.dll");
+    SampleModule skin(L"hash.dll");
+    wchar_t filter[256] = {};
+    wchar_t exemption[256] = {};
+    LoadStringW(skin.module, 30, filter, 256);
+    LoadStringW(skin.module, 31, exemption, 256);
+    ASSERT_NE(std::wstring(filter).find(L'#'), std::wstring::npos);
+
+    EXPECT_EQ(Filtered(u"a#b"), u"a#b");
+    ASSERT_EQ(LoadSkin("hash.dll"), 1);
+    EXPECT_EQ(std::u16string(skinFilterSet), U16(filter));
+    EXPECT_EQ(std::u16string(skinExemptionSet), U16(exemption));
+    EXPECT_EQ(Filtered(u"a#b"), u"a b");
+    RestoreDefaultSkin();
+    EXPECT_EQ(skinFilterSet[0], 0);
+    EXPECT_EQ(skinExemptionSet[0], 0);
+    EXPECT_EQ(Filtered(u"a#b"), u"a#b");
+    // A skin without the strings leaves both sets empty.
+    ASSERT_EQ(LoadSkin("hash.dll"), 1);
+    ASSERT_EQ(LoadSkin("no403.dll"), 1);
+    SampleModule other(L"no403.dll");
+    wchar_t none[256] = {};
+    if (LoadStringW(other.module, 30, none, 256) == 0) {
+        EXPECT_EQ(skinFilterSet[0], 0);
+    }
+}
+
+}  // namespace
+}  // namespace shell_test
