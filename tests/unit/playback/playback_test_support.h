@@ -1,0 +1,95 @@
+#pragma once
+// A fixture that plays commands through the play/stop control with the doubles of the panel,
+// the timer and the window texts, delivering ticks by hand, and a one-line picture of what
+// the playback state shows after each tick.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/text.h"
+#include "playback/frame_stepper.h"
+#include "playback/playback_control.h"
+#include "playback/playback_state.h"
+#include "playback/text_filter.h"
+#include "playback_doubles.h"
+#include "script/event_list.h"
+#include "test_text.h"
+
+inline HostWindow const kMainWindow = reinterpret_cast<HostWindow>(0x1234);
+
+// "L6 M1 W0" (lever, mask in hex, wait), then the caption "C1#0000FF'Hi'" (flag, COLORREF,
+// text) when anything of it is set, the title "T'x'", the button map "map:A1B2", "draw" when
+// the tick recomposed and presented the panel, "idle" when the playback has stopped.
+inline std::string DescribeState(bool drawn) {
+    const PlaybackState& s = playbackState;
+    char head[64];
+    std::snprintf(head, sizeof head, "L%u M%X W%u", unsigned{s.lever}, unsigned{s.buttonMask},
+                  unsigned{s.waitCounter});
+    std::string out = head;
+    if (s.captionOn || s.captionColor || s.caption[0]) {
+        char caption[32];
+        std::snprintf(caption, sizeof caption, " C%u#%06X", unsigned{s.captionOn}, unsigned{s.captionColor});
+        out += caption;
+        out += '\'';
+        out += ToUtf8(From932(s.caption));
+        out += '\'';
+    }
+    if (s.description[0]) out += " T'" + ToUtf8(From932(s.description)) + "'";
+    std::string map;
+    for (int i = 0; i < 26; ++i) {
+        if (!s.buttonMap[i]) continue;
+        map += static_cast<char>('A' + i);
+        map += std::to_string(s.buttonMap[i]);
+    }
+    if (!map.empty()) out += " map:" + map;
+    if (drawn) out += " draw";
+    if (!playing) out += " idle";
+    return out;
+}
+
+class PlaybackTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetPlaybackDoubles();
+        playing = 0;
+        playbackTimerId = 0;
+        playbackSerial = 0;
+        ClearEvents(scriptContext);
+        ZeroFill(scriptContext.errorText, sizeof scriptContext.errorText);
+        ZeroFill(scriptContext.listingText, sizeof scriptContext.listingText);
+        scriptContext.busy = 0;
+        EmptySkinSets();
+        LoadDefaultFilterSet(LoadText(30));
+        ResetPlaybackState();
+    }
+    void TearDown() override {
+        ClearEvents(scriptContext);
+        EmptySkinSets();
+    }
+
+    // Types `command` into the box and presses play/stop.
+    void Toggle(const std::u16string& command) {
+        playbackCommandBox = To932(command);
+        TogglePlayback(kMainWindow);
+    }
+
+    // Delivers one tick of the running playback and describes what it left.
+    std::string Tick() { return TickOf(playbackSerial); }
+    std::string TickOf(uint32_t playback) {
+        int before = playbackRecomposeCount;
+        int presentedBefore = playbackPresentCount;
+        OnPlaybackTick(kMainWindow, playback);
+        int drawn = playbackRecomposeCount - before;
+        EXPECT_EQ(drawn, playbackPresentCount - presentedBefore) << "every recompose is presented";
+        EXPECT_LE(drawn, 1);
+        return DescribeState(drawn > 0);
+    }
+
+    std::vector<std::string> PlayThrough(const std::u16string& command, int maxTicks) {
+        Toggle(command);
+        std::vector<std::string> ticks;
+        while (playing && static_cast<int>(ticks.size()) < maxTicks) ticks.push_back(Tick());
+        return ticks;
+    }
+};
