@@ -1,10 +1,9 @@
 #pragma once
 // The parsed form of one command: a singly linked list of events in script order, owned by
-// the one script context. ParseScript builds it; ClearEvents frees every event with its
-// text and leaves head and cursor null. Events and their texts are heap blocks from
-// scriptAllocate (malloc), released by scriptRelease (free); the frame stepper may blank
-// characters of a text in place. When memory runs out the parse fails with an empty
-// errorText and an empty list.
+// the one script context. ParseScript builds it; ClearEvents frees every event with its text
+// (heap blocks from scriptAllocate, released by scriptRelease) and leaves head and cursor
+// null. The frame stepper may blank characters of a text in place. When memory runs out the
+// parse fails with an empty list and an empty errorText.
 #include <cstddef>
 #include <cstdint>
 
@@ -64,8 +63,9 @@ void AppendEvent(ScriptContext& context, Event* event);
 // Frees every event with its text; head and cursor become null.
 void ClearEvents(ScriptContext& context);
 
-// Parses the first line of `text`: 0 on success (list built, cursor = head, listing
-// filled), 1 on failure (empty list, one message in errorText).
+// Parses the first line of `text` (null reads as empty): 0 on success (list built, cursor =
+// head, listing filled), 1 on failure (empty list, one message in errorText, or none when
+// memory ran out).
 [[nodiscard]] int ParseScript(ScriptContext& context, const char16_t* text);
 // Fills listingText from the list; always 0.
 int BuildListing(ScriptContext& context);

@@ -89,8 +89,9 @@ void PutNumber(Sink& sink, uint32_t magnitude, bool negative, uint32_t base, int
 }
 
 // Formats with the directives of the listing's entries: %lC (one UTF-16 unit in code page
-// 932), %d, %u, %06lX and %s (a UTF-16 text, written in code page 932); any other '%' sequence is written as it stands. The format
-// is never handed to printf, so its text cannot reach past the arguments given.
+// 932), %d, %u, %06lX and %s (a UTF-16 text, written in code page 932); any other '%' sequence is
+// written as it stands. The format is never handed to printf, so its text cannot reach past the
+// arguments given.
 void PutFormatted(Sink& sink, const char* format, const Arg* args, int argCount) {
     int next = 0;
     const char* p = format;
@@ -173,9 +174,9 @@ void PutEntry(Sink& sink, const Event& event) {
             }
             break;
         case Let: {
-            const Arg args[] = {{0, event.letter, nullptr},
-                                {static_cast<uint32_t>(static_cast<int32_t>(event.button)), 0,
-                                 nullptr}};
+            const Arg args[] = {
+                {0, event.letter, nullptr},
+                {static_cast<uint32_t>(static_cast<int32_t>(event.button)), 0, nullptr}};
             PutFormatted(sink, kLetFormat, args, 2);
             if (event.next && event.next->kind != Let) PutFormatted(sink, kLineBreak);
             break;

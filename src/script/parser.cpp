@@ -29,7 +29,9 @@ constexpr int kMaxWaitDigits = 9;
 constexpr int kMaxColorDigits = 6;
 constexpr uint32_t kWhite = 0x00FFFFFF;
 
-bool IsLineEnd(char16_t ch) { return ch == 0 || ch == u'\n'; }
+bool IsLineEnd(char16_t ch) {
+    return ch == 0 || ch == u'\n';
+}
 
 // Writes message `id` into errorText, "%C" standing for `offending` in code page 932.
 void WriteMessage(ScriptContext& context, uint32_t id, char16_t offending) {

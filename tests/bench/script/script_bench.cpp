@@ -11,8 +11,14 @@ namespace {
 std::u16string WorstCaseLine() {
     std::u16string line = u"\"" + std::u16string(120, u'T') + u"\" (A1 B2 C3 D4 E5 F6 G7) ";
     const std::u16string pieces[] = {
-        u"236A+B ", u"[123456789] ", u"#FF8000 \"" + std::u16string(40, u'c') + u"\" ",
-        u"6+B+C ", u"... ", u"# _ ", u"[ 987654321 ] ", u"\u6CE2\u52D5\u62F3 ",
+        u"236A+B ",
+        u"[123456789] ",
+        u"#FF8000 \"" + std::u16string(40, u'c') + u"\" ",
+        u"6+B+C ",
+        u"... ",
+        u"# _ ",
+        u"[ 987654321 ] ",
+        u"\u6CE2\u52D5\u62F3 ",
     };
     for (size_t i = 0;; ++i) {
         const std::u16string& piece = pieces[i % std::size(pieces)];
@@ -38,7 +44,8 @@ void ParseWorstCaseLine(benchmark::State& state) {
     }
     state.counters["events"] = 0;
     for (const Event* e = context.head; e; e = e->next) state.counters["events"] += 1;
-    state.counters["listing_bytes"] = static_cast<double>(std::char_traits<char>::length(context.listingText));
+    state.counters["listing_bytes"] =
+        static_cast<double>(std::char_traits<char>::length(context.listingText));
     ClearEvents(context);
 }
 BENCHMARK(ParseWorstCaseLine)->Unit(benchmark::kMicrosecond);

@@ -9,11 +9,12 @@
 //   U+0345 (combining)       a lower-case letter on glibc, no class on Windows
 // Full-width letters agree: U+FF21 'Ａ' is an upper-case letter and a hex digit on both,
 // U+FF41 'ａ' a lower-case one; full-width digits are digits and hex digits on both.
+#include "script/char_class.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "script/char_class.h"
 #include "test_text.h"
 
 namespace {
@@ -80,7 +81,7 @@ struct DigitCase {
 };
 
 const DigitCase kDigits[] = {
-    {u'0', 0}, {u'9', 9}, {u'\uFF10', 0}, {u'\uFF11', 1}, {u'\uFF19', 9},
+    {u'0', 0},      {u'9', 9},      {u'\uFF10', 0}, {u'\uFF11', 1}, {u'\uFF19', 9},
     {u'\u0663', 3}, {u'\u096F', 9}, {u'\u2460', 0}, {u'A', 0},
 };
 

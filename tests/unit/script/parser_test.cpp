@@ -10,8 +10,7 @@ struct EventsCase {
 };
 
 const EventsCase kParses[] = {
-    {u"\"Fireball\" (A1) 2 3 6+A",
-     "Description(Fireball) Let(A,1) Key(2) Key(3) Key(6+) Key(A)"},
+    {u"\"Fireball\" (A1) 2 3 6+A", "Description(Fireball) Let(A,1) Key(2) Key(3) Key(6+) Key(A)"},
     {u"", ""},
     {u"   ,-+)]", ""},
     // Let clauses: one letter that is not lower-case, then one digit.
@@ -72,8 +71,8 @@ const EventsCase kParses[] = {
     {u"(A\uFF11 B\uFF19)", "Let(A,1) Let(B,9)"},
     {u"[\uFF11\uFF12]", "Wait(12)"},
     {u"[1\uFF12\uFF13]", "Wait(123)"},
-    {u"[\u0663]", "Wait(3)"},  // Arabic-Indic three
-    {u"\uFF10", "Key(\uFF10)"},     // only the ASCII '0' makes no event
+    {u"[\u0663]", "Wait(3)"},    // Arabic-Indic three
+    {u"\uFF10", "Key(\uFF10)"},  // only the ASCII '0' makes no event
     // Japanese letters and full-width capitals are letters on both platforms.
     {u"(\uFF21\uFF11 \u6CE2\u0032)", "Let(\uFF21,1) Let(\u6CE2,2)"},
     {u"\u6CE2\u52D5\u62F3", "Key(\u6CE2) Key(\u52D5) Key(\u62F3)"},
@@ -153,7 +152,9 @@ const FailureCase kFailures[] = {
     {u"[", "Wait clause does not end with ']'."},
     {u"[3 \n]", "Wait clause does not end with ']'."},
     // The offending character is written in code page 932.
-    {u"(\uFF21\uFF11\uFF12)", "Illegal occurrence of '\x82" "Q' within Let clause."},
+    {u"(\uFF21\uFF11\uFF12)",
+     "Illegal occurrence of '\x82"
+     "Q' within Let clause."},
     {u"(\uFF41\uFF11)", "Cannot use lowercase '\x82\x81' within Let clause."},
     {u"[\u6CE2]", "Illegal occurrence of '\x94g' within Wait clause."},
     {u"[1\uFF12\uFF13\uFF14\uFF15\uFF16\uFF17\uFF18\uFF19\uFF10]",
