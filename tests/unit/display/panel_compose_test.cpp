@@ -133,7 +133,7 @@ TEST_F(Panel, TheHistoryKeepsTheNewestSevenRows) {
     Picture p{5, 0, {{5, 0}}};
     const Row changes[] = {{1, 0}, {2, 1}, {3, 2}, {4, 4}, {6, 8}, {7, 16}, {8, 32}, {9, 64}, {9, 127}};
     for (const Row& r : changes) {
-        SCOPED_TRACE("lever " + std::to_string(r.lever) + " mask " + std::to_string(r.mask));
+        SCOPED_TRACE(::testing::Message() << "lever " << r.lever << " mask " << r.mask);
         Step(p, r.lever, r.mask);
         ASSERT_TRUE(PanelShows(p));
     }
@@ -149,7 +149,7 @@ TEST_F(Panel, ButtonsAreDrawnInOrderSoLaterOnesCoverOverlaps) {
         {179, 45, 0x08, kLargeReleasedButton, 6, 31, 7},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE("(" + std::to_string(c.x) + "," + std::to_string(c.y) + ") mask " + std::to_string(c.mask));
+        SCOPED_TRACE(::testing::Message() << "(" << c.x << "," << c.y << ") mask " << c.mask);
         playbackState.buttonMask = c.mask;
         RecomposePanel();
         EXPECT_EQ(*PixelAt(backBuffer, c.x, c.y), DoubleCellPixel(c.kind, c.index, c.dx, c.dy));

@@ -15,8 +15,8 @@ bool SameRect(Rect a, Rect b) {
 }
 
 std::string Show(Rect r) {
-    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
-           std::to_string(r.bottom) + ")";
+    return (::testing::Message() << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")")
+        .GetString();
 }
 
 struct CellCase { int kind, index; Rect rect; };
@@ -31,7 +31,7 @@ const CellCase kCells[] = {
 
 TEST(CellRect, FollowsTheSheetLayout) {
     for (const auto& c : kCells) {
-        SCOPED_TRACE("kind " + std::to_string(c.kind) + " index " + std::to_string(c.index));
+        SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " index " << c.index);
         EXPECT_PRED2(SameRect, CellRect(c.kind, c.index), c.rect) << Show(CellRect(c.kind, c.index));
     }
 }
@@ -82,7 +82,7 @@ TEST(IconIds, BuiltinSharesOneButtonPairAndSkinsGiveEachButtonItsOwn) {
         {2, 6, 32, 121, 127}, {3, 3, 32, 400, 403}, {4, 2, 16, 121, 123}, {5, 6, 16, 400, 406},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE("kind " + std::to_string(c.kind) + " index " + std::to_string(c.index));
+        SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " index " << c.index);
         EXPECT_EQ(IconSize(c.kind), c.size);
         EXPECT_EQ(BuiltinIconId(c.kind, c.index), c.builtin);
         EXPECT_EQ(SkinIconId(c.kind, c.index), c.skin);
