@@ -1,0 +1,46 @@
+// A tick that moves the lever and changes the buttons: lever, seven buttons and one history
+// row (scroll, fill, eight small cells) recomposed; against a memcpy of the 306x98 back buffer.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "display/panel.h"
+#include "display/panel_compose.h"
+#include "display/sprite_sheet.h"
+#include "display_double.h"
+#include "playback/playback_state.h"
+
+namespace {
+
+void BM_RecomposeSteppingTick(benchmark::State& state) {
+    SetUpDisplay(nullptr);
+    FillSheetWithBuiltinCells();
+    shownState = ShownState{};
+    ResetPlaybackState();
+    RecomposePanel();
+    uint32_t tick = 0;
+    for (auto _ : state) {
+        ++tick;
+        playbackState.lever = static_cast<uint8_t>(1 + tick % 9);
+        playbackState.buttonMask = tick & 0x7F;
+        RecomposePanel();
+        benchmark::DoNotOptimize(backBuffer.pixels);
+        benchmark::ClobberMemory();
+    }
+    TearDownDisplay();
+}
+BENCHMARK(BM_RecomposeSteppingTick);
+
+void BM_CopyWholeBackBuffer(benchmark::State& state) {
+    std::vector<uint32_t> from(306 * 98, 0x00FFFFFF), to(306 * 98);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), from.size() * sizeof(uint32_t));
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 306 * 98 * 4);
+}
+BENCHMARK(BM_CopyWholeBackBuffer);
+
+}  // namespace
