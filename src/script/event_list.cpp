@@ -36,11 +36,15 @@ const ScriptContextStart scriptContextStart;
 void AppendEvent(ScriptContext& context, Event* event) {
     if (!context.head) {
         context.head = event;
+        context.tail = event;
         return;
     }
-    Event* tail = context.head;
+    // Start from the remembered tail when there is one; walk on in case events were linked
+    // behind it by hand.
+    Event* tail = context.tail ? context.tail : context.head;
     while (tail->next) tail = tail->next;
     tail->next = event;
+    context.tail = event;
 }
 
 void ClearEvents(ScriptContext& context) {
@@ -56,4 +60,5 @@ void ClearEvents(ScriptContext& context) {
     }
     context.head = nullptr;
     context.cursor = nullptr;
+    context.tail = nullptr;
 }

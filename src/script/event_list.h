@@ -46,6 +46,7 @@ struct ScriptContext {
     uint32_t descriptionSeen;
     uint32_t letSeen;
     uint32_t eventsSeen;
+    Event* tail;  // the last event appended, so that appending need not walk the list
 };
 
 // The program's one script context: Ready with an empty list before main runs; at exit it
