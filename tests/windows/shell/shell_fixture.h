@@ -13,6 +13,7 @@
 #include "app/skins.h"
 #include "display/panel.h"
 #include "display/sprite_sheet.h"
+#include "skin_dirs.h"
 #include "test_text.h"
 
 namespace shell_test {
@@ -33,12 +34,11 @@ inline std::wstring SettingsFile() {
     return file.substr(0, file.rfind(L'.')) + L".ini";
 }
 
-// A sample skin built with the project, by its file name.
+// A sample skin built with the project, by its file name: arcade.dll is the one shipped
+// beside the program, the others are made for tests.
 inline std::wstring TestSkin(const wchar_t* name) {
-    std::string unix = KZ_TEST_SKINS_DIR;
-    std::wstring path = L"Z:";
-    for (char c : unix) path += c == '/' ? L'\\' : static_cast<wchar_t>(c);
-    return path + L"\\" + name;
+    std::wstring folder = std::wstring(name) == L"arcade.dll" ? kPluginDir : kTestSkinsDir;
+    return folder + L"\\" + name;
 }
 
 inline std::wstring Wide(const std::u16string& s) { return std::wstring(s.begin(), s.end()); }
