@@ -12,7 +12,9 @@ namespace {
 constexpr int kCommandBoxId = 1001;
 constexpr LCID kJapaneseLocale = 0x0411;
 
-HWND CommandBox(HostWindow mainWindow) { return GetDlgItem(static_cast<HWND>(mainWindow), kCommandBoxId); }
+HWND CommandBox(HostWindow mainWindow) {
+    return GetDlgItem(static_cast<HWND>(mainWindow), kCommandBoxId);
+}
 
 // A movable block holding `size` bytes copied from `data`, or null.
 HGLOBAL BlockOf(const void* data, size_t size) {

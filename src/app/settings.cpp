@@ -8,7 +8,9 @@ size_t Length(const char16_t* text) {
     return n;
 }
 
-int32_t Half(uint32_t value) { return static_cast<int32_t>(value) / 2; }
+int32_t Half(uint32_t value) {
+    return static_cast<int32_t>(value) / 2;
+}
 
 }  // namespace
 
@@ -37,16 +39,19 @@ size_t SettingsPathFromProgramPath(const char16_t* programPath, char16_t* out, s
     out[length] = 0;
     // Only the base name is lower-cased, and only A..Z: the directory keeps its case.
     for (size_t i = dot; i-- > 0 && out[i] != u'\\';) {
-        if (out[i] >= u'A' && out[i] <= u'Z') out[i] = static_cast<char16_t>(out[i] + (u'a' - u'A'));
+        if (out[i] >= u'A' && out[i] <= u'Z')
+            out[i] = static_cast<char16_t>(out[i] + (u'a' - u'A'));
     }
     return length;
 }
 
-ScreenPoint CentredPosition(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t screenWidth,
-                            int32_t screenHeight) {
+ScreenPoint CentredPosition(int32_t left, int32_t top, int32_t right, int32_t bottom,
+                            int32_t screenWidth, int32_t screenHeight) {
     // Sums in unsigned arithmetic wrap as 32-bit hardware does, without undefined behaviour;
     // the division is signed, so it truncates toward zero.
-    uint32_t x = static_cast<uint32_t>(left) + static_cast<uint32_t>(screenWidth) - static_cast<uint32_t>(right);
-    uint32_t y = static_cast<uint32_t>(top) + static_cast<uint32_t>(screenHeight) - static_cast<uint32_t>(bottom);
+    uint32_t x = static_cast<uint32_t>(left) + static_cast<uint32_t>(screenWidth) -
+                 static_cast<uint32_t>(right);
+    uint32_t y = static_cast<uint32_t>(top) + static_cast<uint32_t>(screenHeight) -
+                 static_cast<uint32_t>(bottom);
     return {Half(x), Half(y)};
 }

@@ -25,8 +25,8 @@ struct ScreenPoint {
 
 // The default window position: ((left + screenWidth - right) / 2, (top + screenHeight -
 // bottom) / 2) in signed 32-bit arithmetic (wrapping), the quotient truncated toward zero.
-ScreenPoint CentredPosition(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t screenWidth,
-                            int32_t screenHeight);
+ScreenPoint CentredPosition(int32_t left, int32_t top, int32_t right, int32_t bottom,
+                            int32_t screenWidth, int32_t screenHeight);
 
 // Loads the startup skin (when one is named) and moves the hidden main window to its saved
 // place, or centres it in the full-screen client area when none is saved.

@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "app/settings.h"
-#include "app/text.h"
 #include "app/skins.h"
+#include "app/text.h"
 #include "display/sprite_sheet.h"
 
 namespace {
@@ -25,7 +25,8 @@ bool SettingsPath(wchar_t (&path)[kSettingsPathCapacity]) {
     HMODULE module = static_cast<HMODULE>(programModule);
     DWORD n = GetModuleFileNameW(module, program, kProgramPathCapacity);
     if (n == 0 || n >= kProgramPathCapacity) return false;
-    return SettingsPathFromProgramPath(reinterpret_cast<char16_t*>(program), reinterpret_cast<char16_t*>(path),
+    return SettingsPathFromProgramPath(reinterpret_cast<char16_t*>(program),
+                                       reinterpret_cast<char16_t*>(path),
                                        kSettingsPathCapacity) != 0;
 }
 
@@ -69,7 +70,8 @@ void RestoreSettings(HostWindow mainWindow) {
         GetPrivateProfileStringW(L"Plugin", L"Startup", L"", value, kStartupCapacity, path);
         // Back to the file's own bytes, at most 259 of them.
         char bytes[kStartupCapacity * 2] = {};
-        int n = WideCharToMultiByte(CP_ACP, 0, value, -1, bytes, sizeof bytes - 1, nullptr, nullptr);
+        int n =
+            WideCharToMultiByte(CP_ACP, 0, value, -1, bytes, sizeof bytes - 1, nullptr, nullptr);
         if (n > 0) std::memcpy(startup, bytes, kStartupCapacity - 1);
     }
     if (startup[0]) (void)LoadSkin(startup);

@@ -17,7 +17,8 @@ bool Reserve(SkinMenuModel& model, uint32_t more) {
     if (model.count + more <= model.capacity) return true;
     uint32_t capacity = model.capacity ? model.capacity * 2 : 8;
     while (capacity < model.count + more) capacity *= 2;
-    auto* items = static_cast<SkinMenuItem*>(std::realloc(model.items, capacity * sizeof(SkinMenuItem)));
+    auto* items =
+        static_cast<SkinMenuItem*>(std::realloc(model.items, capacity * sizeof(SkinMenuItem)));
     if (!items) return false;
     model.items = items;
     model.capacity = capacity;
@@ -26,19 +27,22 @@ bool Reserve(SkinMenuModel& model, uint32_t more) {
 
 }  // namespace
 
-int StartSkinMenuModel(SkinMenuModel& model, const char* defaultText932, const char* currentSkinName) {
+int StartSkinMenuModel(SkinMenuModel& model, const char* defaultText932,
+                       const char* currentSkinName) {
     model = {};
     char* text = CopyText(defaultText932);
     if (!text || !Reserve(model, 1)) {
         std::free(text);
         return 0;
     }
-    model.items[model.count++] = {kDefaultSkinItemId, currentSkinName[0] ? 0u : kSkinItemChecked, text};
+    model.items[model.count++] = {kDefaultSkinItemId, currentSkinName[0] ? 0u : kSkinItemChecked,
+                                  text};
     model.nextId = kFirstSkinFileItemId;
     return 1;
 }
 
-int AddListedEntry(SkinMenuModel& model, const char* name932, bool isDirectory, const char* currentSkinName) {
+int AddListedEntry(SkinMenuModel& model, const char* name932, bool isDirectory,
+                   const char* currentSkinName) {
     if (isDirectory) return 1;
     bool first = model.nextId == kFirstSkinFileItemId;
     char* text = CopyText(name932);

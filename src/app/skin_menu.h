@@ -32,7 +32,8 @@ struct SkinMenuModel {
 
 // Starts `model` (which must be empty) with the default item, checked when the current skin
 // name is empty. 0 when memory runs out (the model stays empty).
-[[nodiscard]] int StartSkinMenuModel(SkinMenuModel& model, const char* defaultText932, const char* currentSkinName);
+[[nodiscard]] int StartSkinMenuModel(SkinMenuModel& model, const char* defaultText932,
+                                     const char* currentSkinName);
 // Offers one entry of the listing: directories are skipped; the first file brings the
 // separator before it; a file is checked when its name equals the current skin name byte
 // for byte. 0 when memory runs out (the model stays as it was).

@@ -14,7 +14,8 @@ bool IsPlainSkinName(const char* name932) {
     bool plain = wide[0] != 0;
     for (size_t i = 0; plain && wide[i]; ++i) {
         char16_t u = wide[i];
-        if (u == u'\\' || u == u'/' || u == u':' || (u == u'.' && wide[i + 1] == u'.')) plain = false;
+        if (u == u'\\' || u == u'/' || u == u':' || (u == u'.' && wide[i + 1] == u'.'))
+            plain = false;
     }
     FreeText(wide);
     return plain;

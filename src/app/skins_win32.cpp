@@ -115,7 +115,8 @@ int LoadSkin(const char* name932) {
         FillCell(module, kSmallLever, n);
     }
     for (int n = 0; n <= 6; ++n) {
-        for (int kind = kLargeReleasedButton; kind <= kSmallPressedButton; ++kind) FillCell(module, kind, n);
+        for (int kind = kLargeReleasedButton; kind <= kSmallPressedButton; ++kind)
+            FillCell(module, kind, n);
     }
 
     EmptySkinSets();

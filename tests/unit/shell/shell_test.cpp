@@ -11,7 +11,8 @@
 
 namespace {
 
-std::u16string SettingsPathOf(const std::u16string& program, size_t capacity = kSettingsPathCapacity) {
+std::u16string SettingsPathOf(const std::u16string& program,
+                              size_t capacity = kSettingsPathCapacity) {
     std::vector<char16_t> out(capacity + 1, u'#');
     size_t n = SettingsPathFromProgramPath(program.c_str(), out.data(), capacity);
     std::u16string result(out.data());
@@ -88,8 +89,8 @@ const CentreCase kCentres[] = {
 
 TEST(CentredPosition, HalvesTheSpareRoomTowardZero) {
     for (const auto& c : kCentres) {
-        SCOPED_TRACE(testing::Message() << c.left << "," << c.top << "," << c.right << "," << c.bottom << " in "
-                                        << c.cx << "x" << c.cy);
+        SCOPED_TRACE(testing::Message() << c.left << "," << c.top << "," << c.right << ","
+                                        << c.bottom << " in " << c.cx << "x" << c.cy);
         ScreenPoint p = CentredPosition(c.left, c.top, c.right, c.bottom, c.cx, c.cy);
         EXPECT_EQ(p.x, c.x);
         EXPECT_EQ(p.y, c.y);
@@ -157,7 +158,9 @@ std::vector<MenuRow> MenuOf(const std::vector<Listed>& listing, const std::u16st
     std::string current932 = To932(current);
     EXPECT_EQ(StartSkinMenuModel(model, To932(kDefaultText).c_str(), current932.c_str()), 1);
     for (const auto& entry : listing) {
-        EXPECT_EQ(AddListedEntry(model, To932(entry.name).c_str(), entry.directory, current932.c_str()), 1);
+        EXPECT_EQ(
+            AddListedEntry(model, To932(entry.name).c_str(), entry.directory, current932.c_str()),
+            1);
     }
     std::vector<MenuRow> rows;
     for (uint32_t i = 0; i < model.count; ++i) {
@@ -191,11 +194,18 @@ TEST(SkinMenuModel, DefaultAloneWhenNothingIsListed) {
 
 TEST(SkinMenuModel, FilesInListingOrderWithTheCurrentOneChecked) {
     ExpectMenu(MenuOf({{u"a.dll", false}, {u"b.dll", false}}, u"a.dll"),
-               {{1, 0, kDefaultText}, {0, kSeparator, u"(none)"}, {2, kChecked, u"a.dll"}, {3, 0, u"b.dll"}});
+               {{1, 0, kDefaultText},
+                {0, kSeparator, u"(none)"},
+                {2, kChecked, u"a.dll"},
+                {3, 0, u"b.dll"}});
     // Not sorted; directories skipped wherever they come, without using up an id.
-    ExpectMenu(MenuOf({{u"old.dll", true}, {u"z.dll", false}, {u"sub.dll", true}, {u"\u30B9.dll", false}},
-                      u"\u30B9.dll"),
-               {{1, 0, kDefaultText}, {0, kSeparator, u"(none)"}, {2, 0, u"z.dll"}, {3, kChecked, u"\u30B9.dll"}});
+    ExpectMenu(
+        MenuOf({{u"old.dll", true}, {u"z.dll", false}, {u"sub.dll", true}, {u"\u30B9.dll", false}},
+               u"\u30B9.dll"),
+        {{1, 0, kDefaultText},
+         {0, kSeparator, u"(none)"},
+         {2, 0, u"z.dll"},
+         {3, kChecked, u"\u30B9.dll"}});
 }
 
 TEST(SkinMenuModel, TheCheckMarkComparesBytesExactly) {

@@ -1,12 +1,12 @@
 // The clipboard commands against the real clipboard and a real edit control.
-#include <windows.h>
+#include "app/clipboard.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cstring>
 #include <string>
 
-#include "app/clipboard.h"
 #include "test_text.h"
 
 namespace {
@@ -71,15 +71,17 @@ ClipboardTexts ReadClipboard() {
 }
 
 class ClipboardTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        main_ = CreateWindowExW(0, L"STATIC", L"main", WS_OVERLAPPED | WS_CAPTION, 0, 0, 400, 300, nullptr, nullptr,
-                                nullptr, nullptr);
+        main_ = CreateWindowExW(0, L"STATIC", L"main", WS_OVERLAPPED | WS_CAPTION, 0, 0, 400, 300,
+                                nullptr, nullptr, nullptr, nullptr);
         ASSERT_TRUE(main_);
-        box_ = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL, 0, 0, 300, 40,
-                               main_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kCommandBoxId)), nullptr, nullptr);
-        pane_ = CreateWindowExW(0, L"EDIT", L"pane", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY, 0, 50, 300,
-                                40, main_, reinterpret_cast<HMENU>(1004), nullptr, nullptr);
+        box_ = CreateWindowExW(
+            0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL, 0, 0, 300, 40,
+            main_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kCommandBoxId)), nullptr, nullptr);
+        pane_ =
+            CreateWindowExW(0, L"EDIT", L"pane", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY,
+                            0, 50, 300, 40, main_, reinterpret_cast<HMENU>(1004), nullptr, nullptr);
         ASSERT_TRUE(box_);
         ASSERT_TRUE(pane_);
     }
@@ -201,7 +203,8 @@ struct Holder {
 
     static DWORD WINAPI Run(void* param) {
         auto* self = static_cast<Holder*>(param);
-        HWND own = CreateWindowExW(0, L"STATIC", L"holder", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        HWND own = CreateWindowExW(0, L"STATIC", L"holder", 0, 0, 0, 10, 10, nullptr, nullptr,
+                                   nullptr, nullptr);
         BOOL ok = OpenClipboard(own);
         SetEvent(self->opened);
         WaitForSingleObject(self->release, INFINITE);

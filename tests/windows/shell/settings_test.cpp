@@ -1,5 +1,6 @@
 // The settings file: a real hidden window, the ini file beside the test program.
 #include "app/settings.h"
+
 #include "shell_fixture.h"
 
 namespace shell_test {
@@ -12,12 +13,13 @@ POINT WindowPlace(HWND window) {
 }
 
 ScreenPoint CentredDefault() {
-    return CentredPosition(0, 0, 320, 240, GetSystemMetrics(SM_CXFULLSCREEN), GetSystemMetrics(SM_CYFULLSCREEN));
+    return CentredPosition(0, 0, 320, 240, GetSystemMetrics(SM_CXFULLSCREEN),
+                           GetSystemMetrics(SM_CYFULLSCREEN));
 }
 
 std::string Example(long x, long y, const std::string& startup) {
-    return "[WinPos]\r\nX=" + std::to_string(x) + "\r\nY=" + std::to_string(y) + "\r\n[Plugin]\r\nStartup=" + startup +
-           "\r\n";
+    return "[WinPos]\r\nX=" + std::to_string(x) + "\r\nY=" + std::to_string(y) +
+           "\r\n[Plugin]\r\nStartup=" + startup + "\r\n";
 }
 
 // A skin name with a double-byte character whose second byte is 0x5C (U+30BD).
@@ -150,12 +152,13 @@ TEST(SettingsFolder, AFolderNameOutsideTheSystemCodePageWorks) {
     std::wstring copy = folder + L"Shell_Copy.EXE";
     ASSERT_TRUE(CopyFileW(self, copy.c_str(), FALSE));
 
-    std::wstring command = L"\"" + copy + L"\" --gtest_filter=Settings.FirstStart*:Settings.AJapanese*";
+    std::wstring command =
+        L"\"" + copy + L"\" --gtest_filter=Settings.FirstStart*:Settings.AJapanese*";
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
-    ASSERT_TRUE(CreateProcessW(copy.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
-                               &startup, &process));
+    ASSERT_TRUE(CreateProcessW(copy.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               folder.c_str(), &startup, &process));
     WaitForSingleObject(process.hProcess, 60000);
     DWORD code = 1;
     GetExitCodeProcess(process.hProcess, &code);

@@ -2,9 +2,8 @@
 // A hidden main window with the controls the shell reaches (panel 1000, command box 1001,
 // message pane 1004), the display set up on its panel, and the files beside the test program
 // (plugin\ and the settings file), which each test leaves as it found them: absent.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cstring>
 #include <string>
@@ -25,7 +24,9 @@ inline std::wstring ProgramFolder() {
     return folder.substr(0, folder.rfind(L'\\') + 1);
 }
 
-inline std::wstring PluginFolder() { return ProgramFolder() + L"plugin\\"; }
+inline std::wstring PluginFolder() {
+    return ProgramFolder() + L"plugin\\";
+}
 
 inline std::wstring SettingsFile() {
     wchar_t path[1024] = {};
@@ -41,16 +42,23 @@ inline std::wstring TestSkin(const wchar_t* name) {
     return folder + L"\\" + name;
 }
 
-inline std::wstring Wide(const std::u16string& s) { return std::wstring(s.begin(), s.end()); }
-inline std::u16string U16(const std::wstring& s) { return std::u16string(s.begin(), s.end()); }
+inline std::wstring Wide(const std::u16string& s) {
+    return std::wstring(s.begin(), s.end());
+}
+inline std::u16string U16(const std::wstring& s) {
+    return std::u16string(s.begin(), s.end());
+}
 
 inline void PutFile(const std::wstring& source, const std::wstring& as) {
     CreateDirectoryW(PluginFolder().c_str(), nullptr);
-    ASSERT_TRUE(CopyFileW(source.c_str(), (PluginFolder() + as).c_str(), FALSE)) << "missing " << ToUtf8(U16(source));
+    ASSERT_TRUE(CopyFileW(source.c_str(), (PluginFolder() + as).c_str(), FALSE))
+        << "missing " << ToUtf8(U16(source));
 }
 
 // Copies a sample skin into plugin\ under `as`.
-inline void PutSkin(const wchar_t* sample, const std::wstring& as) { PutFile(TestSkin(sample), as); }
+inline void PutSkin(const wchar_t* sample, const std::wstring& as) {
+    PutFile(TestSkin(sample), as);
+}
 
 // The test program itself as a skin: a module with the program's own icons and strings.
 inline void PutProgramAsSkin(const std::wstring& as) {
@@ -79,7 +87,8 @@ inline void RemoveTree(const std::wstring& folder) {
 
 inline std::string ReadFileBytes(const std::wstring& path) {
     std::string bytes;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return "(no file)";
     char buffer[4096];
     DWORD n = 0;
@@ -127,13 +136,15 @@ struct ShellWindow {
     HWND pane = nullptr;
 
     void Create() {
-        main = CreateWindowExW(0, L"STATIC", L"main", WS_POPUP, 0, 0, 320, 240, nullptr, nullptr, nullptr, nullptr);
+        main = CreateWindowExW(0, L"STATIC", L"main", WS_POPUP, 0, 0, 320, 240, nullptr, nullptr,
+                               nullptr, nullptr);
         panel = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 306, 98, main,
                                 reinterpret_cast<HMENU>(1000), nullptr, nullptr);
-        box = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 0, 100, 300, 40, main,
-                              reinterpret_cast<HMENU>(1001), nullptr, nullptr);
-        pane = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY, 0, 150, 300, 60,
-                               main, reinterpret_cast<HMENU>(1004), nullptr, nullptr);
+        box = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 0, 100, 300,
+                              40, main, reinterpret_cast<HMENU>(1001), nullptr, nullptr);
+        pane =
+            CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY, 0,
+                            150, 300, 60, main, reinterpret_cast<HMENU>(1004), nullptr, nullptr);
         ASSERT_TRUE(main && panel && box && pane);
         SetUpDisplay(panel);
         RestoreDefaultSkin();
@@ -146,7 +157,7 @@ struct ShellWindow {
 };
 
 class ShellTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RemoveTree(PluginFolder());
         DeleteFileW(SettingsFile().c_str());

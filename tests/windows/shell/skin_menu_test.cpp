@@ -1,6 +1,7 @@
 // The skin menu: its items built from the real plugin folder into a real popup menu, and the
 // choices acted on as the user's click would, without a human at the popup.
 #include "app/skin_menu.h"
+
 #include "script/event_list.h"
 #include "shell_fixture.h"
 
@@ -9,8 +10,10 @@ namespace {
 
 const std::u16string kDefaultText = u"\u30C7\u30D5\u30A9\u30EB\u30C8(&D)";
 const std::u16string kLoaded = u" \u3092\u30ED\u30FC\u30C9\u3057\u307E\u3057\u305F\u3002";
-const std::u16string kFailed = u" \u306E\u30ED\u30FC\u30C9\u306B\u5931\u6557\u3057\u307E\u3057\u305F\u3002";
-const std::u16string kDefaultLoaded = u"\u30C7\u30D5\u30A9\u30EB\u30C8\u3092\u30ED\u30FC\u30C9\u3057\u307E\u3057\u305F\u3002";
+const std::u16string kFailed =
+    u" \u306E\u30ED\u30FC\u30C9\u306B\u5931\u6557\u3057\u307E\u3057\u305F\u3002";
+const std::u16string kDefaultLoaded =
+    u"\u30C7\u30D5\u30A9\u30EB\u30C8\u3092\u30ED\u30FC\u30C9\u3057\u307E\u3057\u305F\u3002";
 
 struct Item {
     uint32_t id;
@@ -31,7 +34,8 @@ std::vector<Item> MenuItems(HMENU menu) {
         info.dwTypeData = text;
         info.cch = 299;
         GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
-        items.push_back({info.wID, (info.fType & MFT_SEPARATOR) != 0, (info.fState & MFS_CHECKED) != 0, U16(text)});
+        items.push_back({info.wID, (info.fType & MFT_SEPARATOR) != 0,
+                         (info.fState & MFS_CHECKED) != 0, U16(text)});
     }
     return items;
 }
@@ -43,14 +47,15 @@ std::vector<std::u16string> ListedFiles() {
     HANDLE listing = FindFirstFileW((PluginFolder() + L"*.dll").c_str(), &entry);
     if (listing == INVALID_HANDLE_VALUE) return names;
     do {
-        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(U16(entry.cFileName));
+        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            names.push_back(U16(entry.cFileName));
     } while (FindNextFileW(listing, &entry));
     FindClose(listing);
     return names;
 }
 
 class SkinMenu : public ShellTest {
-protected:
+  protected:
     // Builds the menu as a right click would, checks the model against the popup, and
     // returns the popup's items.
     std::vector<Item> Offered() {
@@ -77,7 +82,9 @@ protected:
         ADD_FAILURE() << "no item " << ToUtf8(text);
         return 0;
     }
-    void Choose(const std::u16string& text) { ActOnSkinMenuChoice(window_.main, menu_, IdOf(text)); }
+    void Choose(const std::u16string& text) {
+        ActOnSkinMenuChoice(window_.main, menu_, IdOf(text));
+    }
     std::u16string Pane() { return WindowText(window_.pane); }
     void TearDown() override {
         if (menu_) DestroySkinMenu(menu_);
@@ -158,7 +165,9 @@ TEST_F(SkinMenu, ChoicesSwitchTheSkinAndReport) {
 TEST_F(SkinMenu, ANameThatDiffersInCaseIsNotMarkedAndLoadsAgain) {
     PutSkin(L"arcade.dll", L"a.dll");
     ASSERT_EQ(LoadSkin("A.DLL"), 1);  // as a settings file may name it
-    ExpectItems(Offered(), {{1, false, false, kDefaultText}, {0, true, false, u""}, {2, false, false, u"a.dll"}});
+    ExpectItems(
+        Offered(),
+        {{1, false, false, kDefaultText}, {0, true, false, u""}, {2, false, false, u"a.dll"}});
     Choose(u"a.dll");
     EXPECT_STREQ(skinState.currentSkinName, "a.dll");
     EXPECT_EQ(ToUtf8(Pane()), ToUtf8(u"a.dll" + kLoaded));
@@ -168,15 +177,19 @@ TEST_F(SkinMenu, ANameThatDiffersInCaseIsNotMarkedAndLoadsAgain) {
 TEST_F(SkinMenu, JapaneseFileNamesListAndLoad) {
     const std::u16string name = u"\u30B9\u30AD\u30F3\u30BD\u8868.dll";
     PutSkin(L"b.dll", Wide(name));
-    ExpectItems(Offered(), {{1, false, true, kDefaultText}, {0, true, false, u""}, {2, false, false, name}});
+    ExpectItems(Offered(),
+                {{1, false, true, kDefaultText}, {0, true, false, u""}, {2, false, false, name}});
     Choose(name);
     EXPECT_EQ(std::string(skinState.currentSkinName), To932(name));
     EXPECT_EQ(ToUtf8(Pane()), ToUtf8(name + kLoaded));
-    ExpectItems(Offered(), {{1, false, false, kDefaultText}, {0, true, false, u""}, {2, false, true, name}});
+    ExpectItems(Offered(),
+                {{1, false, false, kDefaultText}, {0, true, false, u""}, {2, false, true, name}});
 }
 
 // Dismisses any popup menu shortly after it opens, so that a test never waits for a human.
-void CALLBACK DismissMenu(HWND, UINT, UINT_PTR, DWORD) { EndMenu(); }
+void CALLBACK DismissMenu(HWND, UINT, UINT_PTR, DWORD) {
+    EndMenu();
+}
 
 TEST_F(SkinMenu, ShowSkinMenuOffersNothingWhileAParseRuns) {
     UINT_PTR timer = SetTimer(nullptr, 0, 300, DismissMenu);

@@ -9,8 +9,9 @@ namespace {
 // An icon of `module` (null: the program) at `size`, drawn with its mask onto white: what a
 // cell must show. Empty when the module has no such icon.
 std::vector<uint32_t> IconOnWhite(HMODULE module, int id, int size) {
-    HICON icon = static_cast<HICON>(LoadImageW(module ? module : GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id),
-                                               IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+    HICON icon = static_cast<HICON>(LoadImageW(module ? module : GetModuleHandleW(nullptr),
+                                               MAKEINTRESOURCEW(id), IMAGE_ICON, size, size,
+                                               LR_DEFAULTCOLOR));
     if (!icon) return {};
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -49,9 +50,11 @@ struct Cell {
 
 std::vector<Cell> AllCells() {
     std::vector<Cell> cells;
-    for (int n = 1; n <= 9; ++n) cells.push_back({kLargeLever, n}), cells.push_back({kSmallLever, n});
+    for (int n = 1; n <= 9; ++n)
+        cells.push_back({kLargeLever, n}), cells.push_back({kSmallLever, n});
     for (int n = 0; n <= 6; ++n)
-        for (int kind = kLargeReleasedButton; kind <= kSmallPressedButton; ++kind) cells.push_back({kind, n});
+        for (int kind = kLargeReleasedButton; kind <= kSmallPressedButton; ++kind)
+            cells.push_back({kind, n});
     return cells;
 }
 
@@ -72,8 +75,10 @@ void ExpectCellsOf(const wchar_t* sample) {
     ASSERT_TRUE(skin.module);
     for (const Cell& c : AllCells()) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " index " << c.index);
-        std::vector<uint32_t> want = IconOnWhite(skin.module, SkinIconId(c.kind, c.index), IconSize(c.kind));
-        if (want.empty()) want = IconOnWhite(nullptr, BuiltinIconId(c.kind, c.index), IconSize(c.kind));
+        std::vector<uint32_t> want =
+            IconOnWhite(skin.module, SkinIconId(c.kind, c.index), IconSize(c.kind));
+        if (want.empty())
+            want = IconOnWhite(nullptr, BuiltinIconId(c.kind, c.index), IconSize(c.kind));
         ASSERT_FALSE(want.empty());
         EXPECT_TRUE(Masked(SheetCell(c.kind, c.index)) == want);
     }
@@ -90,7 +95,8 @@ using Skins = ShellTest;
 TEST_F(Skins, TheDefaultSkinIsTheProgramsOwnIconsOnWhite) {
     for (const Cell& c : AllCells()) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " index " << c.index);
-        std::vector<uint32_t> want = IconOnWhite(nullptr, BuiltinIconId(c.kind, c.index), IconSize(c.kind));
+        std::vector<uint32_t> want =
+            IconOnWhite(nullptr, BuiltinIconId(c.kind, c.index), IconSize(c.kind));
         ASSERT_FALSE(want.empty());
         EXPECT_TRUE(Masked(SheetCell(c.kind, c.index)) == want);
     }
@@ -138,12 +144,22 @@ TEST_F(Skins, AFailedLoadLeavesTheDefaultSkin) {
     PutSkin(L"bad.dll", L"bad.dll");
     PutSkin(L"broken.dll", L"broken.dll");
     // Files that a refused name would reach if it were used as a path.
-    ASSERT_TRUE(CopyFileW(TestSkin(L"b.dll").c_str(), (ProgramFolder() + L"up.dll").c_str(), FALSE));
+    ASSERT_TRUE(
+        CopyFileW(TestSkin(L"b.dll").c_str(), (ProgramFolder() + L"up.dll").c_str(), FALSE));
     CreateDirectoryW((PluginFolder() + L"sub").c_str(), nullptr);
-    ASSERT_TRUE(CopyFileW(TestSkin(L"b.dll").c_str(), (PluginFolder() + L"sub\\s.dll").c_str(), FALSE));
+    ASSERT_TRUE(
+        CopyFileW(TestSkin(L"b.dll").c_str(), (PluginFolder() + L"sub\\s.dll").c_str(), FALSE));
     const std::string names[] = {
-        "bad.dll", "broken.dll", "missing.dll", "..\\up.dll", "../up.dll", "sub\\s.dll", "sub/s.dll",
-        "Z:" + To932(U16(PluginFolder())) + "b.dll", "", std::string(252, 'x') + ".dll",
+        "bad.dll",
+        "broken.dll",
+        "missing.dll",
+        "..\\up.dll",
+        "../up.dll",
+        "sub\\s.dll",
+        "sub/s.dll",
+        "Z:" + To932(U16(PluginFolder())) + "b.dll",
+        "",
+        std::string(252, 'x') + ".dll",
     };
     for (const auto& name : names) {
         SCOPED_TRACE(name);
@@ -163,7 +179,8 @@ TEST_F(Skins, PluginIsFoundBesideTheProgramNotInTheCurrentFolder) {
     std::wstring elsewhere = std::wstring(temp) + L"kz-shell-cwd\\";
     CreateDirectoryW(elsewhere.c_str(), nullptr);
     CreateDirectoryW((elsewhere + L"plugin").c_str(), nullptr);
-    ASSERT_TRUE(CopyFileW(TestSkin(L"b.dll").c_str(), (elsewhere + L"plugin\\only-here.dll").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW(TestSkin(L"b.dll").c_str(),
+                          (elsewhere + L"plugin\\only-here.dll").c_str(), FALSE));
     PutSkin(L"b.dll", L"b.dll");
     wchar_t before[MAX_PATH] = {};
     GetCurrentDirectoryW(MAX_PATH, before);
