@@ -1,0 +1,316 @@
+#include "cli/frame_writers.h"
+
+#include <gif_lib.h>
+#include <png.h>
+#include <sys/stat.h>
+#include <webp/encode.h>
+#include <webp/mux.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <unordered_map>
+
+namespace {
+
+uint32_t Hundredths(uint64_t ticks) {
+    // 16 ms per tick in hundredths, to the nearest (16 t / 10 never ends in .5).
+    return static_cast<uint32_t>((ticks * kTickMs + 5) / 10);
+}
+
+constexpr uint32_t kMinGifDelay = 2;
+constexpr uint32_t kMaxGifDelay = 65535;
+
+// A palette for GIF: the picture's own colours when they fit 256, else a 6x7x6 colour cube.
+struct Palette {
+    std::vector<uint32_t> colors;
+    std::unordered_map<uint32_t, uint8_t> index;
+    bool cube = false;
+
+    uint8_t Lookup(uint32_t c) const {
+        if (!cube) return index.at(c);
+        uint32_t r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+        return static_cast<uint8_t>(((r * 5 + 127) / 255) * 42 + ((g * 6 + 127) / 255) * 6 + (b * 5 + 127) / 255);
+    }
+};
+
+void AddColors(Palette& p, const std::vector<uint32_t>& pixels) {
+    for (uint32_t c : pixels) {
+        if (p.cube) return;
+        if (p.index.count(c)) continue;
+        if (p.colors.size() == 256) {
+            p.cube = true;
+            p.colors.clear();
+            p.index.clear();
+            for (uint32_t r = 0; r < 6; ++r)
+                for (uint32_t g = 0; g < 7; ++g)
+                    for (uint32_t b = 0; b < 6; ++b)
+                        p.colors.push_back(((r * 255 / 5) << 16) | ((g * 255 / 6) << 8) | (b * 255 / 5));
+            return;
+        }
+        p.index[c] = static_cast<uint8_t>(p.colors.size());
+        p.colors.push_back(c);
+    }
+}
+
+ColorMapObject* MakeColorMap(const Palette& p) {
+    int size = 2;
+    while (size < static_cast<int>(p.colors.size())) size *= 2;
+    std::vector<GifColorType> colors(static_cast<size_t>(size), GifColorType{0, 0, 0});
+    for (size_t i = 0; i < p.colors.size(); ++i) {
+        colors[i] = GifColorType{static_cast<GifByteType>(p.colors[i] >> 16),
+                                 static_cast<GifByteType>(p.colors[i] >> 8), static_cast<GifByteType>(p.colors[i])};
+    }
+    return GifMakeMapObject(size, colors.data());
+}
+
+bool PutDelay(GifFileType* gif, uint32_t delay) {
+    GraphicsControlBlock gcb{};
+    gcb.DisposalMode = DISPOSE_DO_NOT;
+    gcb.UserInputFlag = false;
+    gcb.DelayTime = static_cast<int>(delay);
+    gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+    GifByteType ext[4];
+    size_t n = EGifGCBToExtension(&gcb, ext);
+    return EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(n), ext) == GIF_OK;
+}
+
+bool PutRect(GifFileType* gif, const std::vector<uint32_t>& picture, int width, int left, int top, int w, int h,
+             const Palette& palette) {
+    if (EGifPutImageDesc(gif, left, top, w, h, false, nullptr) != GIF_OK) return false;
+    std::vector<GifPixelType> row(static_cast<size_t>(w));
+    for (int y = top; y < top + h; ++y) {
+        for (int x = 0; x < w; ++x) row[x] = palette.Lookup(picture[static_cast<size_t>(y) * width + left + x]);
+        if (EGifPutLine(gif, row.data(), w) != GIF_OK) return false;
+    }
+    return true;
+}
+
+std::string GifError(const std::string& path, int code) {
+    return path + ": " + (GifErrorString(code) ? GifErrorString(code) : "GIF error");
+}
+
+}  // namespace
+
+std::vector<GifFrameTiming> GifTimings(const Playback& playback) {
+    std::vector<GifFrameTiming> kept;
+    for (size_t i = 0; i < playback.frames.size(); ++i) {
+        uint32_t start = Hundredths(playback.frames[i].startTick - 1);
+        if (!kept.empty() && start - kept.back().start < kMinGifDelay) {
+            // Too short: the next picture takes over its time.
+            kept.back().frame = i;
+        } else {
+            kept.push_back({i, start, 0});
+        }
+    }
+    const uint32_t end = Hundredths(playback.totalTicks);
+    while (kept.size() > 1 && end - kept.back().start < kMinGifDelay) {
+        GifFrameTiming& previous = kept[kept.size() - 2];
+        if (end - kMinGifDelay - previous.start >= kMinGifDelay) {
+            kept.back().start = end - kMinGifDelay;
+        } else {
+            previous.frame = kept.back().frame;
+            kept.pop_back();
+        }
+    }
+    for (size_t i = 0; i < kept.size(); ++i) {
+        uint32_t next = i + 1 < kept.size() ? kept[i + 1].start : end;
+        kept[i].delay = next - kept[i].start;
+    }
+    if (!kept.empty() && kept.back().delay < kMinGifDelay) kept.back().delay = kMinGifDelay;
+    return kept;
+}
+
+std::vector<uint32_t> ScalePicture(const std::vector<uint32_t>& pixels, int width, int height, int scale) {
+    if (scale == 1) return pixels;
+    const size_t w = static_cast<size_t>(width) * scale;
+    std::vector<uint32_t> out(w * height * scale);
+    for (int y = 0; y < height; ++y) {
+        uint32_t* row = out.data() + static_cast<size_t>(y) * scale * w;
+        for (int x = 0; x < width; ++x) std::fill_n(row + static_cast<size_t>(x) * scale, scale, pixels[y * width + x]);
+        for (int k = 1; k < scale; ++k) std::copy_n(row, w, row + k * w);
+    }
+    return out;
+}
+
+bool WriteGif(const std::string& path, const Playback& playback, int scale, std::string& error,
+              WriteProgress progress) {
+    const int width = playback.width * scale;
+    const int height = playback.height * scale;
+    std::vector<GifFrameTiming> timings = GifTimings(playback);
+    Palette palette;
+    for (const GifFrameTiming& t : timings) AddColors(palette, playback.frames[t.frame].pixels);
+
+    int code = 0;
+    GifFileType* gif = EGifOpenFileName(path.c_str(), false, &code);
+    if (!gif) {
+        error = GifError(path, code);
+        return false;
+    }
+    EGifSetGifVersion(gif, true);
+    ColorMapObject* map = MakeColorMap(palette);
+    bool ok = EGifPutScreenDesc(gif, width, height, 8, 0, map) == GIF_OK;
+    GifFreeMapObject(map);
+    // Loop for ever.
+    static const GifByteType kLoop[3] = {1, 0, 0};
+    ok = ok && EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
+         EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0") == GIF_OK && EGifPutExtensionBlock(gif, 3, kLoop) == GIF_OK &&
+         EGifPutExtensionTrailer(gif) == GIF_OK;
+
+    std::vector<uint32_t> shown;
+    for (size_t i = 0; ok && i < timings.size(); ++i) {
+        std::vector<uint32_t> picture =
+            ScalePicture(playback.frames[timings[i].frame].pixels, playback.width, playback.height, scale);
+        // Only the rectangle that changed since the picture before is stored.
+        int left = 0, top = 0, right = width, bottom = height;
+        if (!shown.empty()) {
+            left = width, top = height, right = 0, bottom = 0;
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    size_t k = static_cast<size_t>(y) * width + x;
+                    if (picture[k] == shown[k]) continue;
+                    left = std::min(left, x), right = std::max(right, x + 1);
+                    top = std::min(top, y), bottom = std::max(bottom, y + 1);
+                }
+            }
+            if (right == 0) left = 0, top = 0, right = 1, bottom = 1;
+        }
+        // A delay longer than the field holds is spread over repeats of one pixel.
+        bool first = true;
+        for (uint32_t delay = timings[i].delay; ok && delay > 0; first = false) {
+            uint32_t part = std::min(delay, kMaxGifDelay);
+            if (delay - part > 0 && delay - part < kMinGifDelay) part -= kMinGifDelay;
+            ok = PutDelay(gif, part) && (first ? PutRect(gif, picture, width, left, top, right - left,
+                                                         bottom - top, palette)
+                                               : PutRect(gif, picture, width, 0, 0, 1, 1, palette));
+            delay -= part;
+        }
+        shown = std::move(picture);
+        if (progress) progress(i + 1, timings.size());
+    }
+    if (!ok) error = GifError(path, gif->Error);
+    if (EGifCloseFile(gif, &code) != GIF_OK && ok) {
+        error = GifError(path, code);
+        ok = false;
+    }
+    return ok;
+}
+
+bool WriteWebp(const std::string& path, const Playback& playback, int scale, std::string& error,
+               WriteProgress progress) {
+    if (playback.totalTicks * kTickMs > static_cast<uint64_t>(INT_MAX)) {
+        error = path + ": the playback is too long for an animated WebP (its times are 31-bit milliseconds)";
+        return false;
+    }
+    const int width = playback.width * scale;
+    const int height = playback.height * scale;
+    WebPAnimEncoderOptions options;
+    WebPConfig config;
+    if (!WebPAnimEncoderOptionsInit(&options) || !WebPConfigInit(&config)) {
+        error = "libwebp version mismatch";
+        return false;
+    }
+    options.anim_params.loop_count = 0;
+    options.anim_params.bgcolor = 0xFFFFFFFF;
+    options.allow_mixed = 0;
+    config.lossless = 1;
+    config.exact = 1;
+    config.method = 4;
+    config.quality = 75;
+    WebPAnimEncoder* encoder = WebPAnimEncoderNew(width, height, &options);
+    if (!encoder) {
+        error = path + ": cannot start the WebP encoder";
+        return false;
+    }
+    bool ok = true;
+    WebPPicture picture;
+    for (size_t i = 0; ok && i < playback.frames.size(); ++i) {
+        const Frame& f = playback.frames[i];
+        std::vector<uint32_t> pixels = ScalePicture(f.pixels, playback.width, playback.height, scale);
+        for (uint32_t& p : pixels) p |= 0xFF000000u;  // opaque
+        ok = WebPPictureInit(&picture) != 0;
+        picture.use_argb = 1;
+        picture.width = width;
+        picture.height = height;
+        ok = ok && WebPPictureAlloc(&picture);
+        if (ok) {
+            for (int y = 0; y < height; ++y)
+                std::memcpy(picture.argb + static_cast<size_t>(y) * picture.argb_stride,
+                            pixels.data() + static_cast<size_t>(y) * width, static_cast<size_t>(width) * 4);
+            int timestamp = static_cast<int>((f.startTick - 1) * kTickMs);
+            ok = WebPAnimEncoderAdd(encoder, &picture, timestamp, &config) != 0;
+            WebPPictureFree(&picture);
+        }
+        if (progress) progress(i + 1, playback.frames.size());
+    }
+    WebPData data;
+    WebPDataInit(&data);
+    ok = ok && WebPAnimEncoderAdd(encoder, nullptr, static_cast<int>(playback.totalTicks * kTickMs), nullptr) &&
+         WebPAnimEncoderAssemble(encoder, &data);
+    if (!ok) {
+        const char* why = WebPAnimEncoderGetError(encoder);
+        error = path + ": " + (why && *why ? why : "WebP encoding failed");
+    }
+    WebPAnimEncoderDelete(encoder);
+    if (ok) {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ok = f && std::fwrite(data.bytes, 1, data.size, f) == data.size;
+        if (f && std::fclose(f) != 0) ok = false;
+        if (!ok) error = path + ": " + std::strerror(errno);
+    }
+    WebPDataClear(&data);
+    return ok;
+}
+
+bool WritePng(const std::string& path, const std::vector<uint32_t>& pixels, int width, int height,
+              std::string& error) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(width);
+    png.height = static_cast<png_uint_32>(height);
+    png.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        rgb[3 * i] = static_cast<uint8_t>(pixels[i] >> 16);
+        rgb[3 * i + 1] = static_cast<uint8_t>(pixels[i] >> 8);
+        rgb[3 * i + 2] = static_cast<uint8_t>(pixels[i]);
+    }
+    if (!png_image_write_to_file(&png, path.c_str(), 0, rgb.data(), 0, nullptr)) {
+        error = path + ": " + png.message;
+        return false;
+    }
+    return true;
+}
+
+bool WritePngFrames(const std::string& folder, const Playback& playback, int scale, std::string& error,
+                    WriteProgress progress) {
+    if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
+        error = folder + ": " + std::strerror(errno);
+        return false;
+    }
+    std::string timing = "# file start_tick ticks start_ms duration_ms (one tick is 16 ms)\n";
+    for (size_t i = 0; i < playback.frames.size(); ++i) {
+        const Frame& f = playback.frames[i];
+        char name[32];
+        std::snprintf(name, sizeof name, "frame_%04zu.png", i + 1);
+        if (!WritePng(folder + "/" + name, ScalePicture(f.pixels, playback.width, playback.height, scale),
+                      playback.width * scale, playback.height * scale, error)) {
+            return false;
+        }
+        char line[160];
+        std::snprintf(line, sizeof line, "%s %llu %llu %llu %llu\n", name,
+                      static_cast<unsigned long long>(f.startTick), static_cast<unsigned long long>(f.ticks),
+                      static_cast<unsigned long long>((f.startTick - 1) * kTickMs),
+                      static_cast<unsigned long long>(f.ticks * kTickMs));
+        timing += line;
+        if (progress) progress(i + 1, playback.frames.size());
+    }
+    std::string path = folder + "/timing.txt";
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    bool ok = f && std::fwrite(timing.data(), 1, timing.size(), f) == timing.size();
+    if (f && std::fclose(f) != 0) ok = false;
+    if (!ok) error = path + ": " + std::strerror(errno);
+    return ok;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Writing a recorded playback: an animated GIF (giflib), an animated WebP (libwebp, lossless,
+// each frame exactly its ticks x 16 ms), or a folder of PNG frames (libpng) with timing.txt
+// giving each frame's start tick and duration. Pictures are enlarged `scale` times by pixel
+// replication. The writers own nothing after they return; failures return false with a
+// reason naming the file.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cli/render.h"
+
+// GIF delays count hundredths of a second and browsers stretch frames shorter than 20 ms.
+// Frame boundaries are rounded from their exact times (so no error adds up), and a frame
+// that would last less than 2 hundredths is merged into the next, which keeps its picture
+// and starts earlier; a last frame that short starts earlier instead.
+struct GifFrameTiming {
+    size_t frame;    // index into Playback::frames
+    uint32_t start;  // hundredths of a second
+    uint32_t delay;  // hundredths of a second, at least 2
+};
+std::vector<GifFrameTiming> GifTimings(const Playback& playback);
+
+// Called after each frame written, with the number done and the number in all.
+using WriteProgress = void (*)(size_t done, size_t total);
+
+[[nodiscard]] bool WriteGif(const std::string& path, const Playback& playback, int scale, std::string& error,
+                            WriteProgress progress = nullptr);
+[[nodiscard]] bool WriteWebp(const std::string& path, const Playback& playback, int scale, std::string& error,
+                             WriteProgress progress = nullptr);
+// Writes folder/frame_0001.png ... and folder/timing.txt, making the folder if needed.
+[[nodiscard]] bool WritePngFrames(const std::string& folder, const Playback& playback, int scale,
+                                  std::string& error, WriteProgress progress = nullptr);
+
+// One picture enlarged by pixel replication.
+std::vector<uint32_t> ScalePicture(const std::vector<uint32_t>& pixels, int width, int height, int scale);
+// One PNG file of a picture (RGB, 8 bits per channel).
+[[nodiscard]] bool WritePng(const std::string& path, const std::vector<uint32_t>& pixels, int width, int height,
+                            std::string& error);

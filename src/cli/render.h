@@ -1,0 +1,54 @@
+#pragma once
+// Playing a command without a window: the program's own parser, frame stepper and panel
+// composition, driven tick by tick by a simulated 16 ms clock, with the panel recorded after
+// every tick that drew. Only pictures that changed become frames; each lasts until the next
+// change, and the last one (the stop's idle picture) for the rest of the playback. The
+// results own their pixels. A parse error is reported as the program's message; nothing else
+// can fail except running out of memory.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cli/skin_file.h"
+
+inline constexpr int kTickMs = 16;
+
+struct Frame {
+    uint64_t startTick = 0;  // the tick that drew it; tick 1 is the first tick of the playback
+    uint64_t ticks = 0;      // how long it stays
+    std::vector<uint32_t> pixels;  // 0x00RRGGBB, top row first, width x height
+};
+
+struct Playback {
+    int width = 0;
+    int height = 0;
+    uint64_t totalTicks = 0;  // ticks from the start to the stop, the stop's tick included
+    std::vector<Frame> frames;
+};
+
+struct ParseOutcome {
+    bool failed = false;
+    std::string listing932;  // the message pane's text after a good parse (CR LF line breaks)
+    std::string error932;    // the parser's message
+};
+
+// Command text as typed, in UTF-8 (or code page 932 when it is not valid UTF-8), to the code
+// page 932 bytes the command box would hold. Characters 932 lacks become '?'.
+std::string CommandTo932(const std::string& text);
+// 932 text to UTF-8 for the terminal.
+std::string Utf8From932(const std::string& text932);
+
+// Parses as the play button does: at most 1023 bytes of 932 text, converted to UTF-16.
+ParseOutcome CheckCommand(const std::string& command932);
+
+// Called now and then during long playbacks with the ticks simulated so far.
+using RenderProgress = void (*)(uint64_t ticks);
+
+// Plays `command932` with `skin` (null: the program's own icons). On a parse error returns
+// the outcome with failed set and leaves `playback` empty. A command without events gives one
+// frame of one tick, the idle panel.
+ParseOutcome RenderCommand(const std::string& command932, const SkinFile* skin, const char* skinName,
+                           Playback& playback, RenderProgress progress = nullptr);
+
+// FNV-1a over the pixels, for comparing pictures.
+uint64_t PictureHash(const std::vector<uint32_t>& pixels);

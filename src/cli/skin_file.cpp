@@ -1,0 +1,110 @@
+#include "cli/skin_file.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/text.h"
+#include "display/sprite_sheet.h"
+#include "playback/text_cut.h"
+
+namespace {
+
+bool DecodeImage(ByteSpan image, IconPicture& picture, std::string& error) {
+    return IsPngImage(image) ? DecodePngIcon(image, picture, error) : DecodeDibIcon(image, picture, error);
+}
+
+// Largest skin file read: far beyond any icon set, small enough to hold in memory.
+constexpr long kMaxSkinBytes = 64L << 20;
+
+}  // namespace
+
+bool OpenSkinBytes(std::vector<uint8_t> bytes, SkinFile& skin, std::string& error) {
+    skin.bytes = std::move(bytes);
+    return OpenPeFile(ByteSpan{skin.bytes.data(), skin.bytes.size()}, skin.pe, error);
+}
+
+bool OpenSkinFile(const char* path, SkinFile& skin, std::string& error) {
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f) {
+        error = std::string("cannot open: ") + std::strerror(errno);
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    uint8_t buffer[65536];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+        bytes.insert(bytes.end(), buffer, buffer + n);
+        if (bytes.size() > static_cast<size_t>(kMaxSkinBytes)) {
+            std::fclose(f);
+            error = "not a skin: larger than 64 MiB";
+            return false;
+        }
+    }
+    bool readError = std::ferror(f) != 0;
+    std::fclose(f);
+    if (readError) {
+        error = "cannot read the file";
+        return false;
+    }
+    return OpenSkinBytes(std::move(bytes), skin, error);
+}
+
+bool LoadSkinIcon(const SkinFile& skin, uint32_t groupId, int size, IconPicture& picture, std::string& error) {
+    ByteSpan group;
+    if (!FindResourceData(skin.pe, kResourceGroupIcon, groupId, group, error)) return false;
+    std::vector<IconEntry> entries;
+    if (!ReadIconGroup(group, entries, error)) return false;
+    int chosen = ChooseIconEntry(entries, size);
+    if (chosen < 0) {
+        error = "empty icon group";
+        return false;
+    }
+    ByteSpan image;
+    if (!FindResourceData(skin.pe, kResourceIcon, entries[chosen].iconId, image, error)) {
+        error = "icon image " + std::to_string(entries[chosen].iconId) + ": " + error;
+        return false;
+    }
+    return DecodeImage(image, picture, error);
+}
+
+void LoadSkinString(const SkinFile& skin, uint32_t id, char (&out)[256]) {
+    ZeroFill(out, sizeof out);
+    std::u16string text;
+    std::string error;
+    if (!FindStringEntry(skin.pe, id, text, error)) return;
+    char* bytes = ToMultiByte(text.c_str());
+    if (!bytes) return;
+    std::memcpy(out, bytes, WholeCharacterBytes932(bytes, sizeof out - 1));
+    FreeText(bytes);
+}
+
+namespace {
+
+bool DrawCell(Surface& sheet, int kind, int index, const IconPicture& picture) {
+    Rect cell = CellRect(kind, index);
+    if (cell.right == cell.left) return false;
+    DrawIconPicture(sheet, cell.left, cell.top, cell.right - cell.left, picture);
+    return true;
+}
+
+}  // namespace
+
+bool DrawSkinIconCell(Surface& sheet, const SkinFile& skin, int kind, int index) {
+    IconPicture picture;
+    std::string error;
+    if (!LoadSkinIcon(skin, static_cast<uint32_t>(SkinIconId(kind, index)), IconSize(kind), picture, error)) {
+        return false;
+    }
+    return DrawCell(sheet, kind, index, picture);
+}
+
+bool DrawBuiltinIconCell(Surface& sheet, int kind, int index) {
+    ByteSpan file = BuiltinIconFile(static_cast<uint32_t>(BuiltinIconId(kind, index)));
+    std::vector<IconEntry> entries;
+    std::string error;
+    if (!file.data || !ReadIcoFile(file, entries, error)) return false;
+    int chosen = ChooseIconEntry(entries, IconSize(kind));
+    IconPicture picture;
+    if (chosen < 0 || !DecodeImage(entries[chosen].image, picture, error)) return false;
+    return DrawCell(sheet, kind, index, picture);
+}
