@@ -9,6 +9,7 @@ import os
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 WINE = "/usr/lib/wine/wine64"
@@ -42,7 +43,13 @@ class Desktop:
 
     def probe(self, *args, check_rc=True):
         exe = os.path.join(self.build, "tests", "e2e", "kzprobe.exe")
-        out = subprocess.run([WINE, exe, *args], env=self.env, capture_output=True, timeout=60)
+        # Output goes through a file, not a pipe: a Wine background process that the probe
+        # happens to start would keep a pipe open long after the probe has ended.
+        with tempfile.TemporaryFile() as f:
+            rc = subprocess.run([WINE, exe, *args], env=self.env, stdin=subprocess.DEVNULL,
+                                stdout=f, stderr=subprocess.DEVNULL, timeout=60).returncode
+            f.seek(0)
+            out = subprocess.CompletedProcess(args, rc, f.read(), b"")
         if check_rc and out.returncode != 0:
             raise Failure(f"kzprobe {' '.join(args)} failed ({out.returncode})")
         return out
@@ -102,9 +109,27 @@ class App:
             time.sleep(0.02)
         raise Failure(f"{what}; last state: {last}")
 
+    def click_control(self, control_id, button=1):
+        left, top, right, bottom = (int(v) for v in self.state()[f"rect{control_id}"].split())
+        self.click((left + right) // 2, (top + bottom) // 2, button)
+
     def type(self, text):
-        self.focus()
-        self.d.xdotool("type", "--delay", "15", text)
+        """Clicks into the command box, as a user does, and types."""
+        if self.state()["focus"] != "1001":
+            self.click_control(1001)
+        # xdotool maps a character that the keymap lacks onto a spare key for each press;
+        # such characters go one at a time with a pause, or the next remapping overtakes them.
+        run = ""
+        for ch in text + "\0":
+            if ch != "\0" and ord(ch) < 0x80:
+                run += ch
+                continue
+            if run:
+                self.d.xdotool("type", "--delay", "15", run)
+                run = ""
+            if ch != "\0":
+                self.d.xdotool("type", "--delay", "60", ch)
+                time.sleep(0.1)
 
     def key(self, *keys):
         self.focus()

@@ -27,12 +27,16 @@ std::wstring Wide(const char* s) {
     return out;
 }
 
+// WM_GETTEXT explicitly: GetWindowText of another process's window reads only its caption.
 std::wstring TextOf(HWND w) {
     if (!w) return {};
-    int n = GetWindowTextLengthW(w);
+    DWORD_PTR n = 0;
+    if (!SendMessageTimeoutW(w, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &n)) return {};
     std::wstring out(static_cast<size_t>(n) + 1, L'\0');
-    GetWindowTextW(w, out.data(), n + 1);
-    out.resize(static_cast<size_t>(n));
+    DWORD_PTR got = 0;
+    SendMessageTimeoutW(w, WM_GETTEXT, n + 1, reinterpret_cast<LPARAM>(out.data()), SMTO_ABORTIFHUNG,
+                        2000, &got);
+    out.resize(static_cast<size_t>(got));
     return out;
 }
 
@@ -112,6 +116,20 @@ int wmain(int argc, wchar_t** argv) {
         snprintf(b, sizeof b, "%ld %ld", origin.x, origin.y);
         Print("panelorigin", b);
         Print("visible", IsWindowVisible(w) ? "1" : "0");
+        // Screen rectangles of the command box, the play button and the message pane.
+        for (int id : {1001, 1003, 1004}) {
+            char key[16];
+            snprintf(key, sizeof key, "rect%d", id);
+            GetWindowRect(GetDlgItem(w, id), &r);
+            Print(key, RectText(r));
+        }
+        wchar_t focusClass[32] = L"";
+        HWND focus = nullptr;
+        GUITHREADINFO gui{};
+        gui.cbSize = sizeof gui;
+        if (GetGUIThreadInfo(GetWindowThreadProcessId(w, nullptr), &gui)) focus = gui.hwndFocus;
+        Print("focus", focus ? std::to_string(GetDlgCtrlID(focus)) : "");
+        (void)focusClass;
         // The caption's close button: the rightmost caption button inside the fixed frame.
         GetWindowRect(w, &r);
         int frameX = GetSystemMetrics(SM_CXFIXEDFRAME), frameY = GetSystemMetrics(SM_CYFIXEDFRAME);
