@@ -33,7 +33,8 @@ void ReadCommandBox(HostWindow mainWindow, char* out, size_t capacity) {
     // The whole text first: how many units make 1023 bytes is known only after conversion.
     int units = GetWindowTextLengthW(box);
     if (units <= 0) return;
-    auto* wide = static_cast<wchar_t*>(std::calloc(static_cast<size_t>(units) + 1, sizeof(wchar_t)));
+    auto* wide =
+        static_cast<wchar_t*>(std::calloc(static_cast<size_t>(units) + 1, sizeof(wchar_t)));
     if (!wide) return;
     GetWindowTextW(box, wide, units + 1);
     char* bytes = ToMultiByte(reinterpret_cast<const char16_t*>(wide));

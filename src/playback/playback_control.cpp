@@ -76,4 +76,6 @@ void OnPlaybackTick(HostWindow mainWindow, uint32_t playback) {
     StepPlayback(mainWindow);
 }
 
-bool PlaybackRunning() { return playing != 0; }
+bool PlaybackRunning() {
+    return playing != 0;
+}

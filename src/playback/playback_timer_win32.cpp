@@ -2,6 +2,7 @@
 // only posts the tick message; the main thread does the rest. TIME_KILL_SYNCHRONOUS makes
 // timeKillEvent wait for a running callback, so no tick is posted after the stop.
 #include <windows.h>
+
 #include <mmsystem.h>
 
 #include "playback/playback_control.h"
@@ -41,8 +42,9 @@ uint32_t StartPlaybackTimer(HostWindow window, uint32_t playback) {
     slot->window = static_cast<HWND>(window);
     slot->playback = playback;
     slot->used = true;
-    MMRESULT id = timeSetEvent(kPeriodMs, kResolutionMs, PostTick, reinterpret_cast<DWORD_PTR>(slot),
-                               TIME_PERIODIC | TIME_KILL_SYNCHRONOUS);
+    MMRESULT id =
+        timeSetEvent(kPeriodMs, kResolutionMs, PostTick, reinterpret_cast<DWORD_PTR>(slot),
+                     TIME_PERIODIC | TIME_KILL_SYNCHRONOUS);
     if (id == 0) {
         slot->used = false;
         return 0;

@@ -13,7 +13,8 @@ inline size_t WholeCharacterBytes932(const char* text, size_t maxBytes) {
     size_t used = 0;
     while (text[used]) {
         // A lead byte right before the terminator is a broken character of one byte.
-        size_t width = IsLeadByte932(static_cast<unsigned char>(text[used])) && text[used + 1] ? 2 : 1;
+        size_t width =
+            IsLeadByte932(static_cast<unsigned char>(text[used])) && text[used + 1] ? 2 : 1;
         if (used + width > maxBytes) break;
         used += width;
     }

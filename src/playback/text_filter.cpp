@@ -29,13 +29,16 @@ void FillSet(char16_t (&set)[kFilterSetSize], const char* text932) {
 void FilterDisplayText(char16_t* text) {
     if (!text) return;
     for (char16_t* p = text; *p; ++p) {
-        if ((InSet(defaultFilterSet, *p) || InSet(skinFilterSet, *p)) && !InSet(skinExemptionSet, *p)) {
+        if ((InSet(defaultFilterSet, *p) || InSet(skinFilterSet, *p)) &&
+            !InSet(skinExemptionSet, *p)) {
             *p = u' ';
         }
     }
 }
 
-void LoadDefaultFilterSet(const char* text932) { FillSet(defaultFilterSet, text932); }
+void LoadDefaultFilterSet(const char* text932) {
+    FillSet(defaultFilterSet, text932);
+}
 
 void EmptySkinSets() {
     ZeroFill(skinFilterSet, sizeof skinFilterSet);

@@ -38,4 +38,6 @@ void PresentPanel() {
     RecordPlaybackCall("Present");
 }
 
-void ResetShownState() { RecordPlaybackCall("ResetShown"); }
+void ResetShownState() {
+    RecordPlaybackCall("ResetShown");
+}

@@ -59,9 +59,15 @@ void SteppingTicks(benchmark::State& state, Mix mix) {
     state.counters["ticks"] = static_cast<double>(state.iterations());
 }
 
-void BM_SteppingTickKeys(benchmark::State& state) { SteppingTicks(state, Mix::Keys); }
-void BM_SteppingTickTypical(benchmark::State& state) { SteppingTicks(state, Mix::Typical); }
-void BM_SteppingTickCaptionEveryTick(benchmark::State& state) { SteppingTicks(state, Mix::CaptionEveryTick); }
+void BM_SteppingTickKeys(benchmark::State& state) {
+    SteppingTicks(state, Mix::Keys);
+}
+void BM_SteppingTickTypical(benchmark::State& state) {
+    SteppingTicks(state, Mix::Typical);
+}
+void BM_SteppingTickCaptionEveryTick(benchmark::State& state) {
+    SteppingTicks(state, Mix::CaptionEveryTick);
+}
 
 // Toggle with a long command in the box: read, parse, start, then every tick to the stop.
 void BM_WholePlayback(benchmark::State& state) {
@@ -82,7 +88,8 @@ void BM_WholePlayback(benchmark::State& state) {
         }
     }
     ClearEvents(scriptContext);
-    state.counters["ticks_per_playback"] = static_cast<double>(ticks) / static_cast<double>(state.iterations());
+    state.counters["ticks_per_playback"] =
+        static_cast<double>(ticks) / static_cast<double>(state.iterations());
 }
 
 }  // namespace

@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     --size;
 
     std::vector<char16_t> line(size / 2 + 1, 0);
-    for (size_t i = 0; i + 1 < size; i += 2) line[i / 2] = static_cast<char16_t>(data[i] | (data[i + 1] << 8));
+    for (size_t i = 0; i + 1 < size; i += 2)
+        line[i / 2] = static_cast<char16_t>(data[i] | (data[i + 1] << 8));
     if (ParseScript(scriptContext, line.data()) != 0) return 0;
 
     size_t events = 0;
@@ -75,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     Check(playbackTimerId == 0);
-    Check(playbackState.lever == 5 && playbackState.buttonMask == 0 && playbackState.description[0] == 0);
+    Check(playbackState.lever == 5 && playbackState.buttonMask == 0 &&
+          playbackState.description[0] == 0);
     Check(scriptContext.cursor == nullptr);
     ClearEvents(scriptContext);
     return 0;

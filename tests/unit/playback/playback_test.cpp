@@ -49,24 +49,29 @@ const TimingCase kWorkedTimings[] = {
     {u"[0] 2", {"L5 M0 W0 draw", "L2 M0 W0 draw", kStopped}},
     // After a letter only a '+' goes on; a digit after a letter or a digit waits a tick.
     {u"A+B", {"L5 M1 W0 draw", kStopped}},
-    {u"(A1 B2) AB", {"L5 M0 W0 map:A1B2 draw", "L5 M2 W0 map:A1B2 draw", "L5 M6 W0 map:A1B2 draw", kStopped}},
-    {u"(A1) A+6", {"L5 M0 W0 map:A1 draw", "L5 M2 W0 map:A1 draw", "L6 M2 W0 map:A1 draw", kStopped}},
+    {u"(A1 B2) AB",
+     {"L5 M0 W0 map:A1B2 draw", "L5 M2 W0 map:A1B2 draw", "L5 M6 W0 map:A1B2 draw", kStopped}},
+    {u"(A1) A+6",
+     {"L5 M0 W0 map:A1 draw", "L5 M2 W0 map:A1 draw", "L6 M2 W0 map:A1 draw", kStopped}},
     {u"2+3", {"L2 M0 W0 draw", "L3 M0 W0 draw", kStopped}},
     // Letters without a Let clause all stand for button 0.
     {u"Z Y z", {"L5 M1 W0 draw", "L5 M1 W0 draw", "L5 M0 W0 draw", kStopped}},
     // The lower-case letter clears the very bit its capital set; alone it changes nothing.
-    {u"(A3 B5) A+B a b a", {"L5 M0 W0 map:A3B5 draw", "L5 M28 W0 map:A3B5 draw", "L5 M20 W0 map:A3B5 draw",
-                            "L5 M0 W0 map:A3B5 draw", "L5 M0 W0 map:A3B5 draw", kStopped}},
+    {u"(A3 B5) A+B a b a",
+     {"L5 M0 W0 map:A3B5 draw", "L5 M28 W0 map:A3B5 draw", "L5 M20 W0 map:A3B5 draw",
+      "L5 M0 W0 map:A3B5 draw", "L5 M0 W0 map:A3B5 draw", kStopped}},
     // Buttons 7..9 are bits of the mask like any other.
-    {u"(A7 B8 C9) A+B+C b", {"L5 M0 W0 map:A7B8C9 draw", "L5 M380 W0 map:A7B8C9 draw",
-                             "L5 M280 W0 map:A7B8C9 draw", kStopped}},
+    {u"(A7 B8 C9) A+B+C b",
+     {"L5 M0 W0 map:A7B8C9 draw", "L5 M380 W0 map:A7B8C9 draw", "L5 M280 W0 map:A7B8C9 draw",
+      kStopped}},
     // Full-width keys are consumed without effect and end their tick: after a lever digit in
     // the digit's tick, at the head of a tick in a tick of their own.
     {u"6\uFF21A", {"L6 M0 W0 draw", "L6 M1 W0 draw", kStopped}},
     {u"\uFF16 2", {"L5 M0 W0 draw", "L2 M0 W0 draw", kStopped}},
     {u"A+\uFF21+B", {"L5 M1 W0 draw", "L5 M1 W0 draw", kStopped}},
     // A Description is a tick of its own wherever it stands; an empty one leaves no title.
-    {u"(A1) \"T\" 2", {"L5 M0 W0 map:A1 draw", "L5 M0 W0 T'T' map:A1 draw", "L2 M0 W0 T'T' map:A1 draw", kStopped}},
+    {u"(A1) \"T\" 2",
+     {"L5 M0 W0 map:A1 draw", "L5 M0 W0 T'T' map:A1 draw", "L2 M0 W0 T'T' map:A1 draw", kStopped}},
     {u"\"\" 2", {"L5 M0 W0 draw", "L2 M0 W0 draw", kStopped}},
     // A caption without text: coloured strip, empty text.
     {u"#123456 8", {"L8 M0 W0 C1#563412'' draw", kStopped}},
@@ -93,8 +98,9 @@ TEST_F(PlaybackTest, WorkedTimingsTickByTick) {
 
 TEST_F(PlaybackTest, StartShowsPlayingTitlesAndDrawsNothingUntilTheFirstTick) {
     Toggle(u"6");
-    EXPECT_EQ(playbackCalls, (std::vector<std::string>{"ReadBox 1024", "Pane Key(6)\r\n", "ResetShown",
-                                                       "Title Kazanami ->-", "Button -", "StartTimer 1"}));
+    EXPECT_EQ(playbackCalls,
+              (std::vector<std::string>{"ReadBox 1024", "Pane Key(6)\r\n", "ResetShown",
+                                        "Title Kazanami ->-", "Button -", "StartTimer 1"}));
     EXPECT_TRUE(PlaybackRunning());
     EXPECT_EQ(playbackTimerId, 1u);
     playbackCalls.clear();
@@ -102,8 +108,8 @@ TEST_F(PlaybackTest, StartShowsPlayingTitlesAndDrawsNothingUntilTheFirstTick) {
     EXPECT_EQ(playbackCalls, (std::vector<std::string>{"Recompose", "Present"}));
     playbackCalls.clear();
     EXPECT_EQ(Tick(), kStopped);
-    EXPECT_EQ(playbackCalls, (std::vector<std::string>{"StopTimer 1", "Title Kazanami", "Button >", "Recompose",
-                                                       "Present"}));
+    EXPECT_EQ(playbackCalls, (std::vector<std::string>{"StopTimer 1", "Title Kazanami", "Button >",
+                                                       "Recompose", "Present"}));
 }
 
 TEST_F(PlaybackTest, StartResetsWhatTheLastPlaybackLeft) {
@@ -121,8 +127,8 @@ TEST_F(PlaybackTest, ToggleWhilePlayingStopsWithoutReadingTheBox) {
     std::string pane = playbackPaneText;
     playbackCalls.clear();
     Toggle(u"(A12)");  // an edit during the playback is not read
-    EXPECT_EQ(playbackCalls, (std::vector<std::string>{"StopTimer 1", "Title Kazanami", "Button >", "Recompose",
-                                                       "Present"}));
+    EXPECT_EQ(playbackCalls, (std::vector<std::string>{"StopTimer 1", "Title Kazanami", "Button >",
+                                                       "Recompose", "Present"}));
     EXPECT_EQ(playbackPaneText, pane);
     EXPECT_EQ(DescribeState(false), "L5 M0 W0 idle");
     // Pressing again parses the box anew and plays from the first event.
@@ -133,19 +139,22 @@ TEST_F(PlaybackTest, ToggleWhilePlayingStopsWithoutReadingTheBox) {
 TEST_F(PlaybackTest, ParseErrorShowsOnlyTheMessage) {
     Toggle(u"(A12)");
     ASSERT_STRNE(scriptContext.errorText, "");
-    EXPECT_EQ(playbackCalls, (std::vector<std::string>{"ReadBox 1024", std::string("Pane ") + scriptContext.errorText}));
+    EXPECT_EQ(playbackCalls, (std::vector<std::string>{
+                                 "ReadBox 1024", std::string("Pane ") + scriptContext.errorText}));
     EXPECT_FALSE(PlaybackRunning());
     EXPECT_EQ(playbackSerial, 0u);
 }
 
 TEST_F(PlaybackTest, CommandWithoutEventsStopsAtOnce) {
-    for (const std::u16string& command : {std::u16string(), std::u16string(u"   "), std::u16string(u"0")}) {
+    for (const std::u16string& command :
+         {std::u16string(), std::u16string(u"   "), std::u16string(u"0")}) {
         SCOPED_TRACE(ToUtf8(command));
         SetUp();
         playbackPaneText = "old";
         Toggle(command);
-        EXPECT_EQ(playbackCalls, (std::vector<std::string>{"ReadBox 1024", "Pane ", "Title Kazanami", "Button >",
-                                                           "Recompose", "Present"}));
+        EXPECT_EQ(playbackCalls,
+                  (std::vector<std::string>{"ReadBox 1024", "Pane ", "Title Kazanami", "Button >",
+                                            "Recompose", "Present"}));
         EXPECT_FALSE(PlaybackRunning());
         EXPECT_EQ(DescribeState(false), "L5 M0 W0 idle");
     }
@@ -155,8 +164,9 @@ TEST_F(PlaybackTest, NoTimerMeansBackToIdle) {
     playbackNextTimerId = 0;
     Toggle(u"6");
     EXPECT_EQ(playbackCalls,
-              (std::vector<std::string>{"ReadBox 1024", "Pane Key(6)\r\n", "ResetShown", "Title Kazanami ->-", "Button -",
-                                        "StartTimer 1", "Title Kazanami", "Button >", "Recompose", "Present"}));
+              (std::vector<std::string>{"ReadBox 1024", "Pane Key(6)\r\n", "ResetShown",
+                                        "Title Kazanami ->-", "Button -", "StartTimer 1",
+                                        "Title Kazanami", "Button >", "Recompose", "Present"}));
     EXPECT_FALSE(PlaybackRunning());
     EXPECT_EQ(playbackPaneText, "Key(6)\r\n");
 }
@@ -222,9 +232,9 @@ TEST_F(PlaybackTest, WaitRunsSaturateAtTheLargestCount) {
 
 // Titles and captions hold at most 255 bytes of 932 text, cut in whole characters.
 struct CutCase {
-    int asciiBefore;           // 'x' bytes before the last character
-    std::u16string last;       // the last character
-    size_t bytes;              // what the display text keeps
+    int asciiBefore;      // 'x' bytes before the last character
+    std::u16string last;  // the last character
+    size_t bytes;         // what the display text keeps
 };
 
 TEST_F(PlaybackTest, DisplayTextsAreCutAt255BytesInWholeCharacters) {
@@ -232,8 +242,7 @@ TEST_F(PlaybackTest, DisplayTextsAreCutAt255BytesInWholeCharacters) {
         {253, u"\u3042", 255},  // the double-byte character ends on byte 255
         {254, u"\u3042", 254},  // its second byte would be byte 256: left out
         {254, u"\uFF71", 255},  // a half-width katakana is one byte
-        {255, u"y", 255},
-        {300, u"", 255},
+        {255, u"y", 255},      {300, u"", 255},
     };
     for (const CutCase& c : cases) {
         std::u16string text = std::u16string(static_cast<size_t>(c.asciiBefore), u'x') + c.last;
@@ -242,7 +251,8 @@ TEST_F(PlaybackTest, DisplayTextsAreCutAt255BytesInWholeCharacters) {
             SetUp();
             Toggle(form + text + u"\"");
             Tick();
-            const char* target = form[0] == u'#' ? playbackState.caption : playbackState.description;
+            const char* target =
+                form[0] == u'#' ? playbackState.caption : playbackState.description;
             EXPECT_EQ(std::strlen(target), c.bytes);
             EXPECT_EQ(std::string(target), To932(text).substr(0, c.bytes));
             EXPECT_EQ(target[255], '\0');
@@ -254,7 +264,9 @@ TEST_F(PlaybackTest, DisplayTextsAreCutAt255BytesInWholeCharacters) {
 TEST_F(PlaybackTest, DisplayTextsKeepJapanese) {
     Toggle(u"\"\u6CE2\u98A8\" #FF \"\u30BD\u30D5\u30C8\" 6");  // 0x5C second bytes in 932
     EXPECT_EQ(Tick(), "L5 M0 W0 T'\xE6\xB3\xA2\xE9\xA2\xA8' draw");
-    EXPECT_EQ(Tick(), "L6 M0 W0 C1#FF0000'\xE3\x82\xBD\xE3\x83\x95\xE3\x83\x88' T'\xE6\xB3\xA2\xE9\xA2\xA8' draw");
+    EXPECT_EQ(Tick(),
+              "L6 M0 W0 C1#FF0000'\xE3\x82\xBD\xE3\x83\x95\xE3\x83\x88' "
+              "T'\xE6\xB3\xA2\xE9\xA2\xA8' draw");
 }
 
 }  // namespace

@@ -29,7 +29,8 @@ inline std::string DescribeState(bool drawn) {
     std::string out = head;
     if (s.captionOn || s.captionColor || s.caption[0]) {
         char caption[32];
-        std::snprintf(caption, sizeof caption, " C%u#%06X", unsigned{s.captionOn}, unsigned{s.captionColor});
+        std::snprintf(caption, sizeof caption, " C%u#%06X", unsigned{s.captionOn},
+                      unsigned{s.captionColor});
         out += caption;
         out += '\'';
         out += ToUtf8(From932(s.caption));
@@ -49,7 +50,7 @@ inline std::string DescribeState(bool drawn) {
 }
 
 class PlaybackTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetPlaybackDoubles();
         playing = 0;

@@ -3,7 +3,7 @@
 namespace {
 
 struct FilterCase {
-    const char16_t* skinFilter;     // null: no skin
+    const char16_t* skinFilter;  // null: no skin
     const char16_t* skinExemption;
     std::u16string text;
     std::u16string shown;

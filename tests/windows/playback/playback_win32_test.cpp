@@ -1,6 +1,7 @@
 // The multimedia timer and its tagged tick messages with a real hidden window and message
 // loop, and the main window's texts through the wide window calls.
 #include <windows.h>
+
 #include <mmsystem.h>
 
 #include <gtest/gtest.h>
@@ -42,8 +43,9 @@ LRESULT CALLBACK TestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         QueryPerformanceCounter(&now);
         int before = playbackRecomposeCount;
         if (forwardTicks) OnPlaybackTick(window, static_cast<uint32_t>(wParam));
-        ticksSeen.push_back({static_cast<uint32_t>(wParam), now.QuadPart, playbackRecomposeCount != before,
-                             playbackState.lever, playbackState.waitCounter});
+        ticksSeen.push_back({static_cast<uint32_t>(wParam), now.QuadPart,
+                             playbackRecomposeCount != before, playbackState.lever,
+                             playbackState.waitCounter});
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
@@ -77,10 +79,12 @@ bool PumpUntil(Done done, DWORD timeoutMs) {
     return true;
 }
 
-void PumpFor(DWORD ms) { PumpUntil([] { return false; }, ms); }
+void PumpFor(DWORD ms) {
+    PumpUntil([] { return false; }, ms);
+}
 
 class PlaybackWin32Test : public testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         timeBeginPeriod(1);  // as the program does for its whole run
         WNDCLASSW wc = {};
@@ -95,8 +99,8 @@ protected:
         ResetPlaybackDoubles();
         ticksSeen.clear();
         forwardTicks = true;
-        main_ = CreateWindowExW(0, L"KzPlaybackTestWindow", L"Kazanami", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300,
-                                nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        main_ = CreateWindowExW(0, L"KzPlaybackTestWindow", L"Kazanami", WS_OVERLAPPEDWINDOW, 0, 0,
+                                400, 300, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         ASSERT_TRUE(main_);
         box_ = Child(L"EDIT", kCommandBoxId, ES_AUTOHSCROLL);
         button_ = Child(L"BUTTON", kPlayButtonId, BS_PUSHBUTTON);
@@ -113,7 +117,8 @@ protected:
 
     HWND Child(const wchar_t* cls, int id, DWORD style) {
         return CreateWindowExW(0, cls, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 300, 40, main_,
-                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                               GetModuleHandleW(nullptr), nullptr);
     }
 
     void Toggle(const std::u16string& command) {
@@ -122,8 +127,9 @@ protected:
     }
 
     size_t TicksOf(uint32_t playback) const {
-        return static_cast<size_t>(std::count_if(ticksSeen.begin(), ticksSeen.end(),
-                                                 [&](const TickSeen& t) { return t.playback == playback; }));
+        return static_cast<size_t>(
+            std::count_if(ticksSeen.begin(), ticksSeen.end(),
+                          [&](const TickSeen& t) { return t.playback == playback; }));
     }
 
     HWND main_ = nullptr;
@@ -163,8 +169,9 @@ TEST_F(PlaybackWin32Test, LongWaitTicksArriveInOrderEvery16Ms) {
     for (double g : gaps) mean += g;
     mean /= static_cast<double>(gaps.size());
     std::sort(gaps.begin(), gaps.end());
-    std::printf("tick spacing over 99 gaps: mean %.3f ms, min %.3f, median %.3f, p99 %.3f, max %.3f\n", mean,
-                gaps.front(), gaps[gaps.size() / 2], gaps[gaps.size() * 99 / 100], gaps.back());
+    std::printf(
+        "tick spacing over 99 gaps: mean %.3f ms, min %.3f, median %.3f, p99 %.3f, max %.3f\n",
+        mean, gaps.front(), gaps[gaps.size() / 2], gaps[gaps.size() * 99 / 100], gaps.back());
     RecordProperty("tick_mean_ms", std::to_string(mean));
     // Only a sanity bound: the figures themselves are recorded above.
     EXPECT_GT(mean, 8.0);
@@ -247,7 +254,8 @@ TEST_F(PlaybackWin32Test, TimerTagsEveryTickWithItsPlayback) {
 }
 
 TEST_F(PlaybackWin32Test, JapaneseWindowTextsRoundTrip) {
-    const std::u16string texts[] = {u"\u6CE2\u98A8 ->-", u"\u30BD\u30D5\u30C8\u8868\u793A", u"", u"A&B"};
+    const std::u16string texts[] = {u"\u6CE2\u98A8 ->-", u"\u30BD\u30D5\u30C8\u8868\u793A", u"",
+                                    u"A&B"};
     for (const std::u16string& text : texts) {
         SCOPED_TRACE(ToUtf8(text));
         std::string bytes = To932(text);
