@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "app/main_window.h"
@@ -64,11 +65,13 @@ double CpuMs() {
     return ms(k) + ms(u);
 }
 
+// Handles messages for `ms` milliseconds, sleeping in the wait until one arrives (no polling,
+// so that the idle figure is the program's own).
 void PumpFor(double ms) {
     double end = NowMs() + ms;
     MSG msg;
-    while (NowMs() < end) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    for (double now = NowMs(); now < end; now = NowMs()) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now) + 1, QS_ALLINPUT);
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
@@ -84,7 +87,6 @@ void CALLBACK BareTick(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) {
 
 // --- The program's playback, hosted with a wrapping procedure -----------------------------
 std::vector<double> tickStamps, tickWork;
-int presentsSeen = 0;
 
 INT_PTR CALLBACK HostedProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     if (m == kPlaybackTickMessage) {
@@ -108,14 +110,21 @@ int main() {
     programModule = instance;
     timeBeginPeriod(1);
 
-    // Time to a visible window: the bare template against the program's own initialisation.
+    // Time to a visible window: the bare template against the program's own initialisation,
+    // each after a first bare dialog has warmed up fonts and window classes.
+    auto showBare = [&] {
+        double start = NowMs();
+        HWND bare = CreateDialogParamW(instance, MAKEINTRESOURCEW(101), GetDesktopWindow(), BareProc, 0);
+        ShowWindow(bare, SW_SHOW);
+        UpdateWindow(bare);
+        double took = NowMs() - start;
+        DestroyWindow(bare);
+        PumpFor(100);
+        return took;
+    };
+    showBare();
+    double bareMs = showBare();
     double t0 = NowMs();
-    HWND bare = CreateDialogParamW(instance, MAKEINTRESOURCEW(101), GetDesktopWindow(), BareProc, 0);
-    ShowWindow(bare, SW_SHOW);
-    UpdateWindow(bare);
-    double bareMs = NowMs() - t0;
-    DestroyWindow(bare);
-    t0 = NowMs();
     HWND window = CreateDialogParamW(instance, MAKEINTRESOURCEW(101), GetDesktopWindow(), HostedProc, 0);
     if (!window) {
         printf("the main window could not be created\n");
@@ -144,7 +153,7 @@ int main() {
     SetDlgItemTextW(window, 1001, command.c_str());
     double playCpu0 = CpuMs(), playT0 = NowMs();
     SendMessageW(window, WM_COMMAND, MAKEWPARAM(40010, 1), 0);
-    while (PlaybackRunning()) PumpFor(20);
+    while (PlaybackRunning()) PumpFor(50);
     double playMs = NowMs() - playT0;
     printf("CPU while playing: %.2f%% over %.0f ms\n", 100.0 * (CpuMs() - playCpu0) / playMs, playMs);
 
