@@ -30,6 +30,7 @@ void UseSkin(const SkinFile* skin, const char* name);
 
 // The face name the panel text is drawn with, or empty when no font was found.
 const std::string& PanelFontName();
-// Opens the panel font if not done yet (SetUpDisplay calls it).
+// Opens the panel font if not done yet (SetUpDisplay calls it); it stays open until
+// ClosePanelFont.
 void OpenPanelFont();
 void ClosePanelFont();

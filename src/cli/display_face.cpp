@@ -27,8 +27,8 @@ void SetUpDisplay(HostWindow) {
 void TearDownDisplay() {
     backBuffer = Surface{};
     backBufferMemory.clear();
+    // The font stays open for the next playback: finding it costs more than a whole render.
     ReleaseSpriteSheet();
-    ClosePanelFont();
 }
 
 void PresentPanel() { ++cliHost.presents; }

@@ -1,8 +1,9 @@
 #include "cli/frame_writers.h"
 
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <unistd.h>
 #include <png.h>
-#include <sys/stat.h>
 #include <webp/encode.h>
 #include <webp/mux.h>
 
@@ -11,6 +12,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <unordered_map>
 
 namespace {
@@ -144,8 +146,15 @@ bool WriteGif(const std::string& path, const Playback& playback, int scale, std:
     for (const GifFrameTiming& t : timings) AddColors(palette, playback.frames[t.frame].pixels);
 
     int code = 0;
-    GifFileType* gif = EGifOpenFileName(path.c_str(), false, &code);
+    // Opened here so that the file gets the usual permissions (giflib would make it private).
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    GifFileType* gif = EGifOpenFileHandle(fd, &code);
     if (!gif) {
+        close(fd);
         error = GifError(path, code);
         return false;
     }
@@ -286,8 +295,10 @@ bool WritePng(const std::string& path, const std::vector<uint32_t>& pixels, int 
 
 bool WritePngFrames(const std::string& folder, const Playback& playback, int scale, std::string& error,
                     WriteProgress progress) {
-    if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
-        error = folder + ": " + std::strerror(errno);
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    if (made || !std::filesystem::is_directory(folder, made)) {
+        error = folder + ": " + (made ? made.message() : std::string("not a folder"));
         return false;
     }
     std::string timing = "# file start_tick ticks start_ms duration_ms (one tick is 16 ms)\n";

@@ -28,7 +28,8 @@ using WriteProgress = void (*)(size_t done, size_t total);
                             WriteProgress progress = nullptr);
 [[nodiscard]] bool WriteWebp(const std::string& path, const Playback& playback, int scale, std::string& error,
                              WriteProgress progress = nullptr);
-// Writes folder/frame_0001.png ... and folder/timing.txt, making the folder if needed.
+// Writes folder/frame_0001.png ... and folder/timing.txt, making the folder (and its parents)
+// if needed.
 [[nodiscard]] bool WritePngFrames(const std::string& folder, const Playback& playback, int scale,
                                   std::string& error, WriteProgress progress = nullptr);
 
