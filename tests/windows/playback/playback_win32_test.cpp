@@ -19,6 +19,7 @@
 #include "playback_doubles.h"
 #include "script/event_list.h"
 #include "test_text.h"
+#include "window_text_win32.h"
 
 namespace {
 
@@ -49,18 +50,6 @@ LRESULT CALLBACK TestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
-}
-
-std::u16string WindowText(HWND window) {
-    int n = GetWindowTextLengthW(window);
-    std::u16string text(static_cast<size_t>(n) + 1, u'\0');
-    GetWindowTextW(window, reinterpret_cast<wchar_t*>(text.data()), n + 1);
-    text.resize(static_cast<size_t>(n));
-    return text;
-}
-
-void SetText(HWND window, const std::u16string& text) {
-    SetWindowTextW(window, reinterpret_cast<const wchar_t*>(text.c_str()));
 }
 
 // Dispatches messages until `done` or `timeoutMs` has passed; false on the timeout.

@@ -8,22 +8,11 @@
 #include <string>
 
 #include "test_text.h"
+#include "window_text_win32.h"
 
 namespace {
 
 constexpr int kCommandBoxId = 1001;
-
-std::u16string WindowText(HWND window) {
-    int n = GetWindowTextLengthW(window);
-    std::u16string text(static_cast<size_t>(n) + 1, u'\0');
-    GetWindowTextW(window, reinterpret_cast<wchar_t*>(text.data()), n + 1);
-    text.resize(static_cast<size_t>(n));
-    return text;
-}
-
-void SetText(HWND window, const std::u16string& text) {
-    SetWindowTextW(window, reinterpret_cast<const wchar_t*>(text.c_str()));
-}
 
 HGLOBAL Block(const void* data, size_t size) {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);

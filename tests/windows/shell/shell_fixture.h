@@ -7,8 +7,10 @@
 
 #include <cstring>
 #include <string>
+
 #include <vector>
 
+#include "window_text_win32.h"
 #include "app/skins.h"
 #include "display/panel.h"
 #include "display/sprite_sheet.h"
@@ -103,12 +105,6 @@ inline void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
     DWORD n = 0;
     WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr);
     CloseHandle(file);
-}
-
-inline std::u16string WindowText(HWND window) {
-    wchar_t text[2048] = {};
-    GetWindowTextW(window, text, 2048);
-    return U16(text);
 }
 
 // The pixels of a sheet cell, row by row.
