@@ -83,9 +83,11 @@ class App:
         self.window = None
 
     def start(self):
+        # The program's own output (a crash report, for one) is kept beside it.
+        self.log = open(os.path.join(self.folder, "wine-output.log"), "ab")
         self.proc = subprocess.Popen([WINE, os.path.join(self.folder, "kazanami.exe")],
                                      env=self.d.env, stdin=subprocess.DEVNULL,
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                     stdout=self.log, stderr=self.log)
         check(self.d.probe("wait", "Kazanami", "20000", check_rc=False).returncode == 0,
               "the window with the title Kazanami did not appear")
         self.window = self.d.xdotool("search", "--sync", "--onlyvisible", "--name", "^Kazanami$")
@@ -97,7 +99,19 @@ class App:
         self.d.xdotool("windowfocus", "--sync", self.window)
 
     def state(self):
-        return self.d.state()
+        try:
+            return self.d.state()
+        except Failure as e:
+            raise Failure(f"{e}; {self.describe_end()}") from None
+
+    def describe_end(self):
+        """Whether the program is still running, and the end of what it printed."""
+        code = self.proc.poll() if self.proc else None
+        status = "the program is still running" if code is None else f"the program ended with {code}"
+        self.log.flush()
+        with open(self.log.name, "rb") as f:
+            tail = f.read()[-1500:].decode("utf-8", "replace")
+        return status + (f"; it printed:\n{tail}" if tail else "")
 
     def wait_for(self, predicate, what, timeout=10.0):
         end = time.time() + timeout
@@ -165,6 +179,8 @@ class App:
         if self.proc and self.proc.poll() is None:
             self.proc.kill()
             self.proc.wait()
+        if self.proc:
+            self.log.close()
 
 
 def same_picture(a, b):

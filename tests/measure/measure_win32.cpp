@@ -85,6 +85,21 @@ void CALLBACK BareTick(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) {
     if (bareStamps.size() <= kIntervals) bareStamps.push_back(NowMs());
 }
 
+// The bare timer again, posting to a window and stamped where the window receives it: the
+// same path a playback tick takes, without the program's work.
+constexpr UINT kBareTickMessage = WM_APP + 7;
+std::vector<double> postedStamps;
+void CALLBACK PostingTick(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+    PostMessageW(reinterpret_cast<HWND>(user), kBareTickMessage, 0, 0);
+}
+LRESULT CALLBACK PostedProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == kBareTickMessage) {
+        if (postedStamps.size() <= kIntervals) postedStamps.push_back(NowMs());
+        return 0;
+    }
+    return DefWindowProcW(w, m, wp, lp);
+}
+
 // --- The program's playback, hosted with a wrapping procedure -----------------------------
 std::vector<double> tickStamps, tickWork;
 
@@ -140,6 +155,19 @@ int main() {
     while (bareStamps.size() <= kIntervals) PumpFor(50);
     timeKillEvent(bareTimer);
     PrintStats("bare multimedia timer", IntervalStats(bareStamps));
+
+    WNDCLASSW cls{};
+    cls.lpfnWndProc = PostedProc;
+    cls.hInstance = instance;
+    cls.lpszClassName = L"KazanamiMeasurePosted";
+    RegisterClassW(&cls);
+    HWND posted = CreateWindowW(cls.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
+    UINT postingTimer = timeSetEvent(16, 2, PostingTick, reinterpret_cast<DWORD_PTR>(posted),
+                                     TIME_PERIODIC | TIME_KILL_SYNCHRONOUS);
+    while (postedStamps.size() <= kIntervals) PumpFor(50);
+    timeKillEvent(postingTimer);
+    DestroyWindow(posted);
+    PrintStats("bare multimedia timer posting to a window", IntervalStats(postedStamps));
 
     // Idle: no timer, no polling.
     PumpFor(200);
