@@ -114,6 +114,17 @@ bool OpenPeFile(ByteSpan file, PeFile& pe, std::string& error) {
         error = "damaged module: section table cut short";
         return false;
     }
+    // The platform's loader refuses a module whose sections promise more bytes than the file
+    // holds, even where every resource would still be readable.
+    for (uint32_t i = 0; i < sections; ++i) {
+        size_t h = pe.sectionTable + i * kSectionHeaderSize;
+        uint32_t rawSize = 0, rawPointer = 0;
+        if (!Read32(file, h + 16, rawSize) || !Read32(file, h + 20, rawPointer) ||
+            (rawSize != 0 && static_cast<uint64_t>(rawPointer) + rawSize > file.size)) {
+            error = "damaged module: section data cut short";
+            return false;
+        }
+    }
     uint32_t directoryCount = 0;
     if (countAt + 4 > optionalSize || !Read32(file, optional + countAt, directoryCount)) {
         error = "damaged module: optional header cut short";

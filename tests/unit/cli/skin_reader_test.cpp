@@ -173,6 +173,9 @@ TEST(SkinReader, RefusesFilesThatAreNoModules) {
     // Data directory 2 of a PE32+ names a resource directory, but there is no section.
     resourceOutside[88 + 108] = 16;
     resourceOutside[88 + 112 + 16 + 1] = 0x10, resourceOutside[88 + 112 + 16 + 4] = 0x40;
+    // One section whose raw data, 4 KiB from offset 0x100, runs past the 512-byte file.
+    std::vector<uint8_t> sectionPastEnd = PeHeader(0x20B, 1);
+    sectionPastEnd[88 + 240 + 16 + 1] = 0x10, sectionPastEnd[88 + 240 + 20 + 1] = 0x01;
     const HostileCase cases[] = {
         {"empty", {}, "not a Windows module (no MZ header)"},
         {"text", {'h', 'e', 'l', 'l', 'o'}, "not a Windows module (no MZ header)"},
@@ -182,6 +185,7 @@ TEST(SkinReader, RefusesFilesThatAreNoModules) {
         {"too many sections", PeHeader(0x20B, 200), "damaged module: too many sections"},
         {"section table past the end", PeHeader(0x20B, 90), "damaged module: section table cut short"},
         {"resources in no section", resourceOutside, "damaged module: resource directory outside the file"},
+        {"section data past the end", sectionPastEnd, "damaged module: section data cut short"},
     };
     for (const HostileCase& c : cases) {
         SCOPED_TRACE(c.name);
