@@ -88,12 +88,23 @@ INT_PTR RouteCommand(HWND window, WPARAM wParam) {
         return TRUE;
     }
     switch (id) {
-        case kSelectAllCommand: (void)SelectAll(window); return TRUE;
-        case kPasteAllCommand: (void)PasteAll(window); return TRUE;
-        case kCopyAllCommand: (void)CopyAll(window); return TRUE;
-        case kCutAllCommand: (void)CutAll(window); return TRUE;
-        case kTogglePlaybackCommand: TogglePlayback(window); return TRUE;
-        default: return FALSE;
+        case kSelectAllCommand:
+            (void)SelectAll(window);
+            return TRUE;
+        case kPasteAllCommand:
+            (void)PasteAll(window);
+            return TRUE;
+        case kCopyAllCommand:
+            (void)CopyAll(window);
+            return TRUE;
+        case kCutAllCommand:
+            (void)CutAll(window);
+            return TRUE;
+        case kTogglePlaybackCommand:
+            TogglePlayback(window);
+            return TRUE;
+        default:
+            return FALSE;
     }
 }
 

@@ -10,7 +10,9 @@ namespace {
 char loadBuffer[kLoadBufferSize];
 }
 
-void SetTextCodePage() { textCodePage = static_cast<uint32_t>(DecimalToInt(LoadText(20))); }
+void SetTextCodePage() {
+    textCodePage = static_cast<uint32_t>(DecimalToInt(LoadText(20)));
+}
 
 const char* LoadText(uint32_t id) {
     ZeroFill(loadBuffer, sizeof loadBuffer);
@@ -48,7 +50,9 @@ char* ToMultiByte(const char16_t* text) {
     return out;
 }
 
-void FreeText(void* text) { std::free(text); }
+void FreeText(void* text) {
+    std::free(text);
+}
 
 void ZeroFill(void* buffer, size_t size) {
     if (size) std::memset(buffer, 0, size);
@@ -68,7 +72,8 @@ void IntToDecimal(int32_t value, char (&out)[12]) {
     ZeroFill(out, sizeof out);
     char digits[11];
     int n = 0;
-    uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    uint32_t magnitude =
+        value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
     do {
         digits[n++] = static_cast<char>('0' + magnitude % 10u);
         magnitude /= 10u;

@@ -102,7 +102,6 @@ int WideToMultiByte932(const char16_t* src, int srcLength, char* dst, int capaci
     } else {
         units = static_cast<size_t>(srcLength);
     }
-    std::string bytes =
-        Convert(false, reinterpret_cast<const char*>(src), units * 2, "?", 1, 2);
+    std::string bytes = Convert(false, reinterpret_cast<const char*>(src), units * 2, "?", 1, 2);
     return Deliver(bytes, dst, capacity);
 }

@@ -6,7 +6,8 @@
 int LoadStringEntry(uint32_t id, char16_t* out, int capacity) {
     if (capacity < 1) return 0;
     out[0] = 0;
-    HMODULE module = programModule ? static_cast<HMODULE>(programModule) : GetModuleHandleW(nullptr);
+    HMODULE module =
+        programModule ? static_cast<HMODULE>(programModule) : GetModuleHandleW(nullptr);
     int n = LoadStringW(module, id, reinterpret_cast<wchar_t*>(out), capacity);
     if (n < 0) n = 0;
     out[n] = 0;
@@ -20,6 +21,6 @@ int MultiByte932ToWide(const char* src, int srcLength, char16_t* dst, int capaci
 // No best-fit mapping: a character that code page 932 lacks becomes the default character
 // ('?'), never a look-alike such as 'e' for 'é'.
 int WideToMultiByte932(const char16_t* src, int srcLength, char* dst, int capacity) {
-    return WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, reinterpret_cast<const wchar_t*>(src), srcLength, dst,
-                               capacity, nullptr, nullptr);
+    return WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, reinterpret_cast<const wchar_t*>(src),
+                               srcLength, dst, capacity, nullptr, nullptr);
 }

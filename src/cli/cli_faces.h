@@ -14,10 +14,10 @@ inline constexpr int kPanelWidth = 306;
 inline constexpr int kPanelHeight = 98;
 
 struct CliHost {
-    std::string command932;   // what the command box holds (ReadCommandBox)
-    std::string messagePane;  // the last SetMessagePaneText
-    std::string title;        // the last SetMainWindowTitle
-    std::string playButton;   // the last SetPlayButtonText
+    std::string command932;     // what the command box holds (ReadCommandBox)
+    std::string messagePane;    // the last SetMessagePaneText
+    std::string title;          // the last SetMainWindowTitle
+    std::string playButton;     // the last SetPlayButtonText
     uint32_t timerRunning = 0;  // 1 between StartPlaybackTimer and StopPlaybackTimer
     uint64_t presents = 0;      // PresentPanel calls so far
 };

@@ -31,9 +31,13 @@ void TearDownDisplay() {
     ReleaseSpriteSheet();
 }
 
-void PresentPanel() { ++cliHost.presents; }
+void PresentPanel() {
+    ++cliHost.presents;
+}
 
-void PaintPanel(HostWindow) { PresentPanel(); }
+void PaintPanel(HostWindow) {
+    PresentPanel();
+}
 
 void CreateSpriteSheet(void*, Rect rect) {
     const int w = rect.right - rect.left;
@@ -51,11 +55,15 @@ void ReleaseSpriteSheet() {
     ZeroFill(skinState.currentSkinName, sizeof skinState.currentSkinName);
 }
 
-void DrawBuiltinCell(int kind, int index) { DrawBuiltinIconCell(spriteSheet.image, kind, index); }
+void DrawBuiltinCell(int kind, int index) {
+    DrawBuiltinIconCell(spriteSheet.image, kind, index);
+}
 
 int DrawSkinCell(HostModule module, int kind, int index) {
     if (!module || !spriteSheet.image.pixels) return 0;
-    return DrawSkinIconCell(spriteSheet.image, *static_cast<const SkinFile*>(module), kind, index) ? 1 : 0;
+    return DrawSkinIconCell(spriteSheet.image, *static_cast<const SkinFile*>(module), kind, index)
+               ? 1
+               : 0;
 }
 
 void UseSkin(const SkinFile* skin, const char* name) {

@@ -2,8 +2,8 @@
 
 #include <fcntl.h>
 #include <gif_lib.h>
-#include <unistd.h>
 #include <png.h>
+#include <unistd.h>
 #include <webp/encode.h>
 #include <webp/mux.h>
 
@@ -34,7 +34,8 @@ struct Palette {
     uint8_t Lookup(uint32_t c) const {
         if (!cube) return index.at(c);
         uint32_t r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
-        return static_cast<uint8_t>(((r * 5 + 127) / 255) * 42 + ((g * 6 + 127) / 255) * 6 + (b * 5 + 127) / 255);
+        return static_cast<uint8_t>(((r * 5 + 127) / 255) * 42 + ((g * 6 + 127) / 255) * 6 +
+                                    (b * 5 + 127) / 255);
     }
 };
 
@@ -49,7 +50,8 @@ void AddColors(Palette& p, const std::vector<uint32_t>& pixels) {
             for (uint32_t r = 0; r < 6; ++r)
                 for (uint32_t g = 0; g < 7; ++g)
                     for (uint32_t b = 0; b < 6; ++b)
-                        p.colors.push_back(((r * 255 / 5) << 16) | ((g * 255 / 6) << 8) | (b * 255 / 5));
+                        p.colors.push_back(((r * 255 / 5) << 16) | ((g * 255 / 6) << 8) |
+                                           (b * 255 / 5));
             return;
         }
         p.index[c] = static_cast<uint8_t>(p.colors.size());
@@ -63,7 +65,8 @@ ColorMapObject* MakeColorMap(const Palette& p) {
     std::vector<GifColorType> colors(static_cast<size_t>(size), GifColorType{0, 0, 0});
     for (size_t i = 0; i < p.colors.size(); ++i) {
         colors[i] = GifColorType{static_cast<GifByteType>(p.colors[i] >> 16),
-                                 static_cast<GifByteType>(p.colors[i] >> 8), static_cast<GifByteType>(p.colors[i])};
+                                 static_cast<GifByteType>(p.colors[i] >> 8),
+                                 static_cast<GifByteType>(p.colors[i])};
     }
     return GifMakeMapObject(size, colors.data());
 }
@@ -79,12 +82,13 @@ bool PutDelay(GifFileType* gif, uint32_t delay) {
     return EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(n), ext) == GIF_OK;
 }
 
-bool PutRect(GifFileType* gif, const std::vector<uint32_t>& picture, int width, int left, int top, int w, int h,
-             const Palette& palette) {
+bool PutRect(GifFileType* gif, const std::vector<uint32_t>& picture, int width, int left, int top,
+             int w, int h, const Palette& palette) {
     if (EGifPutImageDesc(gif, left, top, w, h, false, nullptr) != GIF_OK) return false;
     std::vector<GifPixelType> row(static_cast<size_t>(w));
     for (int y = top; y < top + h; ++y) {
-        for (int x = 0; x < w; ++x) row[x] = palette.Lookup(picture[static_cast<size_t>(y) * width + left + x]);
+        for (int x = 0; x < w; ++x)
+            row[x] = palette.Lookup(picture[static_cast<size_t>(y) * width + left + x]);
         if (EGifPutLine(gif, row.data(), w) != GIF_OK) return false;
     }
     return true;
@@ -125,13 +129,15 @@ std::vector<GifFrameTiming> GifTimings(const Playback& playback) {
     return kept;
 }
 
-std::vector<uint32_t> ScalePicture(const std::vector<uint32_t>& pixels, int width, int height, int scale) {
+std::vector<uint32_t> ScalePicture(const std::vector<uint32_t>& pixels, int width, int height,
+                                   int scale) {
     if (scale == 1) return pixels;
     const size_t w = static_cast<size_t>(width) * scale;
     std::vector<uint32_t> out(w * height * scale);
     for (int y = 0; y < height; ++y) {
         uint32_t* row = out.data() + static_cast<size_t>(y) * scale * w;
-        for (int x = 0; x < width; ++x) std::fill_n(row + static_cast<size_t>(x) * scale, scale, pixels[y * width + x]);
+        for (int x = 0; x < width; ++x)
+            std::fill_n(row + static_cast<size_t>(x) * scale, scale, pixels[y * width + x]);
         for (int k = 1; k < scale; ++k) std::copy_n(row, w, row + k * w);
     }
     return out;
@@ -165,13 +171,13 @@ bool WriteGif(const std::string& path, const Playback& playback, int scale, std:
     // Loop for ever.
     static const GifByteType kLoop[3] = {1, 0, 0};
     ok = ok && EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
-         EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0") == GIF_OK && EGifPutExtensionBlock(gif, 3, kLoop) == GIF_OK &&
-         EGifPutExtensionTrailer(gif) == GIF_OK;
+         EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0") == GIF_OK &&
+         EGifPutExtensionBlock(gif, 3, kLoop) == GIF_OK && EGifPutExtensionTrailer(gif) == GIF_OK;
 
     std::vector<uint32_t> shown;
     for (size_t i = 0; ok && i < timings.size(); ++i) {
-        std::vector<uint32_t> picture =
-            ScalePicture(playback.frames[timings[i].frame].pixels, playback.width, playback.height, scale);
+        std::vector<uint32_t> picture = ScalePicture(playback.frames[timings[i].frame].pixels,
+                                                     playback.width, playback.height, scale);
         // Only the rectangle that changed since the picture before is stored.
         int left = 0, top = 0, right = width, bottom = height;
         if (!shown.empty()) {
@@ -191,8 +197,8 @@ bool WriteGif(const std::string& path, const Playback& playback, int scale, std:
         for (uint32_t delay = timings[i].delay; ok && delay > 0; first = false) {
             uint32_t part = std::min(delay, kMaxGifDelay);
             if (delay - part > 0 && delay - part < kMinGifDelay) part -= kMinGifDelay;
-            ok = PutDelay(gif, part) && (first ? PutRect(gif, picture, width, left, top, right - left,
-                                                         bottom - top, palette)
+            ok = PutDelay(gif, part) && (first ? PutRect(gif, picture, width, left, top,
+                                                         right - left, bottom - top, palette)
                                                : PutRect(gif, picture, width, 0, 0, 1, 1, palette));
             delay -= part;
         }
@@ -210,7 +216,9 @@ bool WriteGif(const std::string& path, const Playback& playback, int scale, std:
 bool WriteWebp(const std::string& path, const Playback& playback, int scale, std::string& error,
                WriteProgress progress) {
     if (playback.totalTicks * kTickMs > static_cast<uint64_t>(INT_MAX)) {
-        error = path + ": the playback is too long for an animated WebP (its times are 31-bit milliseconds)";
+        error =
+            path +
+            ": the playback is too long for an animated WebP (its times are 31-bit milliseconds)";
         return false;
     }
     const int width = playback.width * scale;
@@ -237,7 +245,8 @@ bool WriteWebp(const std::string& path, const Playback& playback, int scale, std
     WebPPicture picture;
     for (size_t i = 0; ok && i < playback.frames.size(); ++i) {
         const Frame& f = playback.frames[i];
-        std::vector<uint32_t> pixels = ScalePicture(f.pixels, playback.width, playback.height, scale);
+        std::vector<uint32_t> pixels =
+            ScalePicture(f.pixels, playback.width, playback.height, scale);
         for (uint32_t& p : pixels) p |= 0xFF000000u;  // opaque
         ok = WebPPictureInit(&picture) != 0;
         picture.use_argb = 1;
@@ -247,7 +256,8 @@ bool WriteWebp(const std::string& path, const Playback& playback, int scale, std
         if (ok) {
             for (int y = 0; y < height; ++y)
                 std::memcpy(picture.argb + static_cast<size_t>(y) * picture.argb_stride,
-                            pixels.data() + static_cast<size_t>(y) * width, static_cast<size_t>(width) * 4);
+                            pixels.data() + static_cast<size_t>(y) * width,
+                            static_cast<size_t>(width) * 4);
             int timestamp = static_cast<int>((f.startTick - 1) * kTickMs);
             ok = WebPAnimEncoderAdd(encoder, &picture, timestamp, &config) != 0;
             WebPPictureFree(&picture);
@@ -256,7 +266,9 @@ bool WriteWebp(const std::string& path, const Playback& playback, int scale, std
     }
     WebPData data;
     WebPDataInit(&data);
-    ok = ok && WebPAnimEncoderAdd(encoder, nullptr, static_cast<int>(playback.totalTicks * kTickMs), nullptr) &&
+    ok = ok &&
+         WebPAnimEncoderAdd(encoder, nullptr, static_cast<int>(playback.totalTicks * kTickMs),
+                            nullptr) &&
          WebPAnimEncoderAssemble(encoder, &data);
     if (!ok) {
         const char* why = WebPAnimEncoderGetError(encoder);
@@ -293,8 +305,8 @@ bool WritePng(const std::string& path, const std::vector<uint32_t>& pixels, int 
     return true;
 }
 
-bool WritePngFrames(const std::string& folder, const Playback& playback, int scale, std::string& error,
-                    WriteProgress progress) {
+bool WritePngFrames(const std::string& folder, const Playback& playback, int scale,
+                    std::string& error, WriteProgress progress) {
     std::error_code made;
     std::filesystem::create_directories(folder, made);
     if (made || !std::filesystem::is_directory(folder, made)) {
@@ -306,13 +318,15 @@ bool WritePngFrames(const std::string& folder, const Playback& playback, int sca
         const Frame& f = playback.frames[i];
         char name[32];
         std::snprintf(name, sizeof name, "frame_%04zu.png", i + 1);
-        if (!WritePng(folder + "/" + name, ScalePicture(f.pixels, playback.width, playback.height, scale),
+        if (!WritePng(folder + "/" + name,
+                      ScalePicture(f.pixels, playback.width, playback.height, scale),
                       playback.width * scale, playback.height * scale, error)) {
             return false;
         }
         char line[160];
         std::snprintf(line, sizeof line, "%s %llu %llu %llu %llu\n", name,
-                      static_cast<unsigned long long>(f.startTick), static_cast<unsigned long long>(f.ticks),
+                      static_cast<unsigned long long>(f.startTick),
+                      static_cast<unsigned long long>(f.ticks),
                       static_cast<unsigned long long>((f.startTick - 1) * kTickMs),
                       static_cast<unsigned long long>(f.ticks * kTickMs));
         timing += line;

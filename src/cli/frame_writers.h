@@ -24,17 +24,18 @@ std::vector<GifFrameTiming> GifTimings(const Playback& playback);
 // Called after each frame written, with the number done and the number in all.
 using WriteProgress = void (*)(size_t done, size_t total);
 
-[[nodiscard]] bool WriteGif(const std::string& path, const Playback& playback, int scale, std::string& error,
-                            WriteProgress progress = nullptr);
-[[nodiscard]] bool WriteWebp(const std::string& path, const Playback& playback, int scale, std::string& error,
-                             WriteProgress progress = nullptr);
+[[nodiscard]] bool WriteGif(const std::string& path, const Playback& playback, int scale,
+                            std::string& error, WriteProgress progress = nullptr);
+[[nodiscard]] bool WriteWebp(const std::string& path, const Playback& playback, int scale,
+                             std::string& error, WriteProgress progress = nullptr);
 // Writes folder/frame_0001.png ... and folder/timing.txt, making the folder (and its parents)
 // if needed.
 [[nodiscard]] bool WritePngFrames(const std::string& folder, const Playback& playback, int scale,
                                   std::string& error, WriteProgress progress = nullptr);
 
 // One picture enlarged by pixel replication.
-std::vector<uint32_t> ScalePicture(const std::vector<uint32_t>& pixels, int width, int height, int scale);
+std::vector<uint32_t> ScalePicture(const std::vector<uint32_t>& pixels, int width, int height,
+                                   int scale);
 // One PNG file of a picture (RGB, 8 bits per channel).
-[[nodiscard]] bool WritePng(const std::string& path, const std::vector<uint32_t>& pixels, int width, int height,
-                            std::string& error);
+[[nodiscard]] bool WritePng(const std::string& path, const std::vector<uint32_t>& pixels, int width,
+                            int height, std::string& error);

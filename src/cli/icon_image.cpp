@@ -5,10 +5,12 @@
 namespace {
 
 uint32_t Le32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
-uint32_t Le16(const uint8_t* p) { return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8); }
+uint32_t Le16(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8);
+}
 
 }  // namespace
 
@@ -36,8 +38,8 @@ bool DecodeDibIcon(ByteSpan image, IconPicture& picture, std::string& error) {
         return false;
     }
     // The height counts the colour rows and the mask rows; bottom-up only.
-    if (width <= 0 || width > kMaxIconSide || doubleHeight <= 0 || doubleHeight > 2 * kMaxIconSide ||
-        doubleHeight % 2 != 0 || planes != 1) {
+    if (width <= 0 || width > kMaxIconSide || doubleHeight <= 0 ||
+        doubleHeight > 2 * kMaxIconSide || doubleHeight % 2 != 0 || planes != 1) {
         error = "icon image with an impossible size";
         return false;
     }
@@ -89,7 +91,8 @@ bool DecodeDibIcon(ByteSpan image, IconPicture& picture, std::string& error) {
                 // An index past a short palette reads as black, as the platform does.
                 if (index < paletteSize) {
                     const uint8_t* q = p + paletteAt + index * 4;
-                    c = (static_cast<uint32_t>(q[2]) << 16) | (static_cast<uint32_t>(q[1]) << 8) | q[0];
+                    c = (static_cast<uint32_t>(q[2]) << 16) | (static_cast<uint32_t>(q[1]) << 8) |
+                        q[0];
                 }
             } else if (bits == 24) {
                 const uint8_t* q = row + x * 3;

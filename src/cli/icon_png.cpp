@@ -11,7 +11,8 @@ bool DecodePngIcon(ByteSpan image, IconPicture& picture, std::string& error) {
         error = std::string("damaged PNG icon image: ") + png.message;
         return false;
     }
-    if (png.width == 0 || png.height == 0 || png.width > kMaxIconSide || png.height > kMaxIconSide) {
+    if (png.width == 0 || png.height == 0 || png.width > kMaxIconSide ||
+        png.height > kMaxIconSide) {
         png_image_free(&png);
         error = "PNG icon image with an impossible size";
         return false;
@@ -31,7 +32,8 @@ bool DecodePngIcon(ByteSpan image, IconPicture& picture, std::string& error) {
     picture.mask.assign(picture.color.size(), 0);
     for (size_t i = 0; i < picture.color.size(); ++i) {
         const uint8_t* q = bytes.data() + 4 * i;
-        picture.color[i] = (static_cast<uint32_t>(q[3]) << 24) | (static_cast<uint32_t>(q[2]) << 16) |
+        picture.color[i] = (static_cast<uint32_t>(q[3]) << 24) |
+                           (static_cast<uint32_t>(q[2]) << 16) |
                            (static_cast<uint32_t>(q[1]) << 8) | q[0];
     }
     return true;

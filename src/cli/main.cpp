@@ -91,10 +91,12 @@ int CheckLines(const std::string& name, const std::string& content) {
         ++line;
         ParseOutcome o = CheckCommand(CommandTo932(text));
         if (o.failed) {
-            std::fprintf(stderr, "%s:%d: %s\n", name.c_str(), line, Utf8From932(o.error932).c_str());
+            std::fprintf(stderr, "%s:%d: %s\n", name.c_str(), line,
+                         Utf8From932(o.error932).c_str());
             result = kCommandError;
         } else {
-            std::printf("%s:%d:\n%s", name.c_str(), line, ListingForTerminal(o.listing932, "  ").c_str());
+            std::printf("%s:%d:\n%s", name.c_str(), line,
+                        ListingForTerminal(o.listing932, "  ").c_str());
         }
         start = end + 1;
     }
@@ -149,16 +151,20 @@ Progress progress;
 bool ProgressDue() {
     if (!progress.terminal) return false;
     if (progress.shown) return true;
-    progress.shown = std::chrono::steady_clock::now() - progress.start > std::chrono::milliseconds(300);
+    progress.shown =
+        std::chrono::steady_clock::now() - progress.start > std::chrono::milliseconds(300);
     return progress.shown;
 }
 
 void ShowTicks(uint64_t ticks) {
-    if (ProgressDue()) std::fprintf(stderr, "\rkazanami-cli: playing, tick %llu\033[K", static_cast<unsigned long long>(ticks));
+    if (ProgressDue())
+        std::fprintf(stderr, "\rkazanami-cli: playing, tick %llu\033[K",
+                     static_cast<unsigned long long>(ticks));
 }
 
 void ShowFrames(size_t done, size_t total) {
-    if (ProgressDue()) std::fprintf(stderr, "\rkazanami-cli: writing frame %zu of %zu\033[K", done, total);
+    if (ProgressDue())
+        std::fprintf(stderr, "\rkazanami-cli: writing frame %zu of %zu\033[K", done, total);
 }
 
 void EndProgress() {
@@ -194,7 +200,8 @@ int Render(int argc, char** argv) {
             } else {
                 char* end = nullptr;
                 long n = std::strtol(v.c_str(), &end, 10);
-                if (v.empty() || *end || n < 1 || n > 8) return Usage("--scale takes a whole number from 1 to 8");
+                if (v.empty() || *end || n < 1 || n > 8)
+                    return Usage("--scale takes a whole number from 1 to 8");
                 scale = static_cast<int>(n);
             }
         } else if (!optionsEnd && a == "--frames-only") {
@@ -221,7 +228,8 @@ int Render(int argc, char** argv) {
             return kUsageError;
         }
         if (skin.pe.resourceRva == 0) {
-            std::fprintf(stderr, "kazanami-cli: %s: no resources; the built-in icons are used\n", skinPath.c_str());
+            std::fprintf(stderr, "kazanami-cli: %s: no resources; the built-in icons are used\n",
+                         skinPath.c_str());
         }
         skinUsed = &skin;
         size_t slash = skinPath.find_last_of('/');
@@ -230,7 +238,8 @@ int Render(int argc, char** argv) {
 
     progress.terminal = isatty(2) != 0;
     Playback playback;
-    ParseOutcome o = RenderCommand(CommandTo932(command), skinUsed, skinName.c_str(), playback, ShowTicks);
+    ParseOutcome o =
+        RenderCommand(CommandTo932(command), skinUsed, skinName.c_str(), playback, ShowTicks);
     if (o.failed) {
         EndProgress();
         std::fprintf(stderr, "kazanami-cli: %s\n", Utf8From932(o.error932).c_str());
@@ -239,7 +248,8 @@ int Render(int argc, char** argv) {
     if (framesOnly) {
         EndProgress();
         std::printf("# %zu frames, %llu ticks, %dx%d\n", playback.frames.size(),
-                    static_cast<unsigned long long>(playback.totalTicks), playback.width, playback.height);
+                    static_cast<unsigned long long>(playback.totalTicks), playback.width,
+                    playback.height);
         for (const Frame& f : playback.frames) {
             std::printf("%llu %llu %016llx\n", static_cast<unsigned long long>(f.startTick),
                         static_cast<unsigned long long>(f.ticks),

@@ -32,7 +32,8 @@ PanelFont font;
 
 // The file of the first candidate family fontconfig really has (not a substitute).
 bool FindFontFile(std::string& path, std::string& family, int& index) {
-    static const char* const kFamilies[] = {"MS UI Gothic", "IPAPGothic", "IPAGothic", "VL PGothic",
+    static const char* const kFamilies[] = {"MS UI Gothic",     "IPAPGothic",
+                                            "IPAGothic",        "VL PGothic",
                                             "Noto Sans CJK JP", "Droid Sans Japanese"};
     // A configuration of our own, destroyed again at once, so that nothing stays allocated.
     FcConfig* config = FcInitLoadConfigAndFonts();
@@ -48,7 +49,8 @@ bool FindFontFile(std::string& path, std::string& family, int& index) {
         FcPatternDestroy(pattern);
         if (!match) continue;
         FcChar8* name = nullptr;
-        for (int i = 0; !found && FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+        for (int i = 0; !found && FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch;
+             ++i) {
             if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(wanted)) != 0) continue;
             FcChar8* file = nullptr;
             int faceIndex = 0;
@@ -75,7 +77,9 @@ void OpenPanelFont() {
     std::string path, family;
     int index = 0;
     if (!FindFontFile(path, family, index)) {
-        std::fprintf(stderr, "kazanami-cli: no Japanese Gothic font found; captions and titles stay blank\n");
+        std::fprintf(
+            stderr,
+            "kazanami-cli: no Japanese Gothic font found; captions and titles stay blank\n");
         return;
     }
     if (FT_Init_FreeType(&font.library) != 0) return;
@@ -108,7 +112,9 @@ void ClosePanelFont() {
     font = PanelFont{};
 }
 
-const std::string& PanelFontName() { return font.name; }
+const std::string& PanelFontName() {
+    return font.name;
+}
 
 void DrawPanelText(Rect r, const char* text932, uint32_t) {
     // The strip under the text already has the background colour, so only the glyphs are
@@ -120,7 +126,8 @@ void DrawPanelText(Rect r, const char* text932, uint32_t) {
     const FT_Int32 flags = FT_LOAD_TARGET_MONO;
     int width = 0;
     for (const char16_t* u = wide; *u; ++u) {
-        if (FT_Load_Char(face, *u, flags) == 0) width += static_cast<int>((face->glyph->advance.x + 32) >> 6);
+        if (FT_Load_Char(face, *u, flags) == 0)
+            width += static_cast<int>((face->glyph->advance.x + 32) >> 6);
     }
     int penX = r.left + ((r.right - r.left) - width) / 2;
     int baseline = r.top + ((r.bottom - r.top) - font.height) / 2 + font.ascent;

@@ -14,7 +14,8 @@ bool Read16(ByteSpan s, size_t at, uint32_t& v) {
 bool Read32(ByteSpan s, size_t at, uint32_t& v) {
     if (at > s.size || s.size - at < 4) return false;
     v = static_cast<uint32_t>(s.data[at]) | (static_cast<uint32_t>(s.data[at + 1]) << 8) |
-        (static_cast<uint32_t>(s.data[at + 2]) << 16) | (static_cast<uint32_t>(s.data[at + 3]) << 24);
+        (static_cast<uint32_t>(s.data[at + 2]) << 16) |
+        (static_cast<uint32_t>(s.data[at + 3]) << 24);
     return true;
 }
 
@@ -52,15 +53,18 @@ bool MapRva(const PeFile& pe, uint32_t rva, size_t size, ByteSpan& out) {
 // the first entry of any id. Directory offsets are relative to the start of the directory.
 enum class Lookup { kFound, kMissing, kDamaged };
 
-Lookup FindEntry(const PeFile& pe, uint32_t directory, uint32_t id, bool wantDirectory, uint32_t& target) {
+Lookup FindEntry(const PeFile& pe, uint32_t directory, uint32_t id, bool wantDirectory,
+                 uint32_t& target) {
     uint32_t named = 0, ids = 0;
-    if (!Read16(pe.resources, directory + 12, named) || !Read16(pe.resources, directory + 14, ids)) {
+    if (!Read16(pe.resources, directory + 12, named) ||
+        !Read16(pe.resources, directory + 14, ids)) {
         return Lookup::kDamaged;
     }
     for (uint32_t i = 0; i < named + ids; ++i) {
         size_t at = directory + 16 + static_cast<size_t>(i) * 8;
         uint32_t name = 0, offset = 0;
-        if (!Read32(pe.resources, at, name) || !Read32(pe.resources, at + 4, offset)) return Lookup::kDamaged;
+        if (!Read32(pe.resources, at, name) || !Read32(pe.resources, at + 4, offset))
+            return Lookup::kDamaged;
         if (name & 0x80000000u) continue;  // named entries are not part of the skin contract
         if (id != 0xFFFFFFFFu && name != id) continue;
         bool isDirectory = (offset & 0x80000000u) != 0;
@@ -82,7 +86,8 @@ bool OpenPeFile(ByteSpan file, PeFile& pe, std::string& error) {
         error = "not a Windows module (no MZ header)";
         return false;
     }
-    if (!Read32(file, 0x3C, peOffset) || !Read32(file, peOffset, signature) || signature != 0x00004550) {
+    if (!Read32(file, 0x3C, peOffset) || !Read32(file, peOffset, signature) ||
+        signature != 0x00004550) {
         error = "not a Windows module (no PE signature)";
         return false;
     }
@@ -110,7 +115,8 @@ bool OpenPeFile(ByteSpan file, PeFile& pe, std::string& error) {
     }
     pe.sectionTable = optional + optionalSize;
     pe.sectionCount = sections;
-    if (pe.sectionTable > file.size || (file.size - pe.sectionTable) / kSectionHeaderSize < sections) {
+    if (pe.sectionTable > file.size ||
+        (file.size - pe.sectionTable) / kSectionHeaderSize < sections) {
         error = "damaged module: section table cut short";
         return false;
     }
@@ -133,7 +139,8 @@ bool OpenPeFile(ByteSpan file, PeFile& pe, std::string& error) {
     size_t directoryAt = optional + countAt + 4 + kResourceDirectoryIndex * 8;
     uint32_t rva = 0, size = 0;
     if (directoryCount <= kResourceDirectoryIndex || directoryAt + 8 > optional + optionalSize ||
-        !Read32(file, directoryAt, rva) || !Read32(file, directoryAt + 4, size) || rva == 0 || size == 0) {
+        !Read32(file, directoryAt, rva) || !Read32(file, directoryAt + 4, size) || rva == 0 ||
+        size == 0) {
         return true;  // no resource directory: a module without resources
     }
     if (!MapRva(pe, rva, 16, pe.resources)) {
@@ -144,7 +151,8 @@ bool OpenPeFile(ByteSpan file, PeFile& pe, std::string& error) {
     return true;
 }
 
-bool FindResourceData(const PeFile& pe, uint32_t type, uint32_t id, ByteSpan& data, std::string& error) {
+bool FindResourceData(const PeFile& pe, uint32_t type, uint32_t id, ByteSpan& data,
+                      std::string& error) {
     data = ByteSpan{};
     if (pe.resourceRva == 0) {
         error = "no resources";
@@ -191,7 +199,8 @@ int EntryDepth(uint32_t bitCount, uint32_t colorCount) {
 bool ReadDirectory(ByteSpan s, bool file, std::vector<IconEntry>& entries, std::string& error) {
     entries.clear();
     uint32_t reserved = 0, type = 0, count = 0;
-    if (!Read16(s, 0, reserved) || !Read16(s, 2, type) || !Read16(s, 4, count) || reserved != 0 || type != 1) {
+    if (!Read16(s, 0, reserved) || !Read16(s, 2, type) || !Read16(s, 4, count) || reserved != 0 ||
+        type != 1) {
         error = "not an icon directory";
         return false;
     }
@@ -245,7 +254,8 @@ int ChooseIconEntry(const std::vector<IconEntry>& entries, int size) {
         const IconEntry& e = entries[i];
         int distance = std::abs(e.width - size) + std::abs(e.height - size);
         int depth = e.bitCount > 32 ? 0 : e.bitCount;
-        if (best < 0 || distance < bestDistance || (distance == bestDistance && depth > bestDepth)) {
+        if (best < 0 || distance < bestDistance ||
+            (distance == bestDistance && depth > bestDepth)) {
             best = static_cast<int>(i);
             bestDistance = distance;
             bestDepth = depth;

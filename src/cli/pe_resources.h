@@ -21,8 +21,8 @@ struct ByteSpan {
 
 struct PeFile {
     ByteSpan file;
-    bool is64 = false;         // PE32+
-    size_t sectionTable = 0;   // file offset of the first section header
+    bool is64 = false;        // PE32+
+    size_t sectionTable = 0;  // file offset of the first section header
     uint32_t sectionCount = 0;
     uint32_t resourceRva = 0;  // 0: the module has no resources
     ByteSpan resources;        // from the resource directory to the end of its section's data
@@ -47,7 +47,8 @@ struct IconEntry {
 };
 
 // Entries of an RT_GROUP_ICON resource (the images are RT_ICON resources named by iconId).
-[[nodiscard]] bool ReadIconGroup(ByteSpan group, std::vector<IconEntry>& entries, std::string& error);
+[[nodiscard]] bool ReadIconGroup(ByteSpan group, std::vector<IconEntry>& entries,
+                                 std::string& error);
 // Entries of an .ico file, with their images.
 [[nodiscard]] bool ReadIcoFile(ByteSpan file, std::vector<IconEntry>& entries, std::string& error);
 // The entry an icon loader picks for a square request of `size` pixels: the nearest size,
@@ -56,4 +57,5 @@ int ChooseIconEntry(const std::vector<IconEntry>& entries, int size);
 
 // String-table entry `id` as UTF-16; false when the module has no such string (an entry
 // of length 0 counts as missing, as for the platform's string loader).
-[[nodiscard]] bool FindStringEntry(const PeFile& pe, uint32_t id, std::u16string& text, std::string& error);
+[[nodiscard]] bool FindStringEntry(const PeFile& pe, uint32_t id, std::u16string& text,
+                                   std::string& error);

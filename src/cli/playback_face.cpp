@@ -10,7 +10,9 @@ uint32_t StartPlaybackTimer(HostWindow, uint32_t) {
     return 1;
 }
 
-void StopPlaybackTimer(uint32_t) { cliHost.timerRunning = 0; }
+void StopPlaybackTimer(uint32_t) {
+    cliHost.timerRunning = 0;
+}
 
 void ReadCommandBox(HostWindow, char* out, size_t capacity) {
     if (capacity == 0) return;
@@ -19,6 +21,12 @@ void ReadCommandBox(HostWindow, char* out, size_t capacity) {
     out[n] = 0;
 }
 
-void SetMessagePaneText(HostWindow, const char* text932) { cliHost.messagePane = text932; }
-void SetMainWindowTitle(HostWindow, const char* text932) { cliHost.title = text932; }
-void SetPlayButtonText(HostWindow, const char* text932) { cliHost.playButton = text932; }
+void SetMessagePaneText(HostWindow, const char* text932) {
+    cliHost.messagePane = text932;
+}
+void SetMainWindowTitle(HostWindow, const char* text932) {
+    cliHost.title = text932;
+}
+void SetPlayButtonText(HostWindow, const char* text932) {
+    cliHost.playButton = text932;
+}

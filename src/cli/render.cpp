@@ -95,7 +95,8 @@ void StartProgram(const SkinFile* skin, const char* skinName) {
 std::vector<uint32_t> BackBufferPixels() {
     std::vector<uint32_t> pixels(static_cast<size_t>(backBuffer.width) * backBuffer.height);
     for (int y = 0; y < backBuffer.height; ++y) {
-        std::memcpy(pixels.data() + static_cast<size_t>(y) * backBuffer.width, PixelAt(backBuffer, 0, y),
+        std::memcpy(pixels.data() + static_cast<size_t>(y) * backBuffer.width,
+                    PixelAt(backBuffer, 0, y),
                     static_cast<size_t>(backBuffer.width) * sizeof(uint32_t));
     }
     return pixels;
@@ -140,8 +141,8 @@ ParseOutcome CheckCommand(const std::string& command932) {
     return outcome;
 }
 
-ParseOutcome RenderCommand(const std::string& command932, const SkinFile* skin, const char* skinName,
-                           Playback& playback, RenderProgress progress) {
+ParseOutcome RenderCommand(const std::string& command932, const SkinFile* skin,
+                           const char* skinName, Playback& playback, RenderProgress progress) {
     playback = Playback{};
     StartProgram(skin, skinName);
     playback.width = backBuffer.width;

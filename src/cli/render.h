@@ -47,8 +47,9 @@ using RenderProgress = void (*)(uint64_t ticks);
 // Plays `command932` with `skin` (null: the program's own icons). On a parse error returns
 // the outcome with failed set and leaves `playback` empty. A command without events gives one
 // frame of one tick, the idle panel.
-ParseOutcome RenderCommand(const std::string& command932, const SkinFile* skin, const char* skinName,
-                           Playback& playback, RenderProgress progress = nullptr);
+ParseOutcome RenderCommand(const std::string& command932, const SkinFile* skin,
+                           const char* skinName, Playback& playback,
+                           RenderProgress progress = nullptr);
 
 // FNV-1a over the pixels, for comparing pictures.
 uint64_t PictureHash(const std::vector<uint32_t>& pixels);

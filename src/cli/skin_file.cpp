@@ -10,7 +10,8 @@
 namespace {
 
 bool DecodeImage(ByteSpan image, IconPicture& picture, std::string& error) {
-    return IsPngImage(image) ? DecodePngIcon(image, picture, error) : DecodeDibIcon(image, picture, error);
+    return IsPngImage(image) ? DecodePngIcon(image, picture, error)
+                             : DecodeDibIcon(image, picture, error);
 }
 
 // Largest skin file read: far beyond any icon set, small enough to hold in memory.
@@ -49,7 +50,8 @@ bool OpenSkinFile(const char* path, SkinFile& skin, std::string& error) {
     return OpenSkinBytes(std::move(bytes), skin, error);
 }
 
-bool LoadSkinIcon(const SkinFile& skin, uint32_t groupId, int size, IconPicture& picture, std::string& error) {
+bool LoadSkinIcon(const SkinFile& skin, uint32_t groupId, int size, IconPicture& picture,
+                  std::string& error) {
     ByteSpan group;
     if (!FindResourceData(skin.pe, kResourceGroupIcon, groupId, group, error)) return false;
     std::vector<IconEntry> entries;
@@ -92,7 +94,8 @@ bool DrawCell(Surface& sheet, int kind, int index, const IconPicture& picture) {
 bool DrawSkinIconCell(Surface& sheet, const SkinFile& skin, int kind, int index) {
     IconPicture picture;
     std::string error;
-    if (!LoadSkinIcon(skin, static_cast<uint32_t>(SkinIconId(kind, index)), IconSize(kind), picture, error)) {
+    if (!LoadSkinIcon(skin, static_cast<uint32_t>(SkinIconId(kind, index)), IconSize(kind), picture,
+                      error)) {
         return false;
     }
     return DrawCell(sheet, kind, index, picture);

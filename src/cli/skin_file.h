@@ -23,8 +23,8 @@ struct SkinFile {
 [[nodiscard]] bool OpenSkinBytes(std::vector<uint8_t> bytes, SkinFile& skin, std::string& error);
 
 // Icon group `groupId` at `size` pixels from the skin: the chosen image decoded.
-[[nodiscard]] bool LoadSkinIcon(const SkinFile& skin, uint32_t groupId, int size, IconPicture& picture,
-                                std::string& error);
+[[nodiscard]] bool LoadSkinIcon(const SkinFile& skin, uint32_t groupId, int size,
+                                IconPicture& picture, std::string& error);
 // String `id` as the platform's multibyte string loader gives it: code page 932, at most 255
 // bytes in whole characters, zero-filled; the empty text when the skin has no such string.
 void LoadSkinString(const SkinFile& skin, uint32_t id, char (&out)[256]);

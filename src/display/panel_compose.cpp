@@ -13,7 +13,8 @@ namespace {
 void CopyCell(int kind, int index, int x, int y, int w, int h) {
     Rect cell = CellRect(kind, index);
     if (cell.right == cell.left) return;
-    CopyPixels(backBuffer, x, y, spriteSheet.image, {cell.left, cell.top, cell.left + w, cell.top + h});
+    CopyPixels(backBuffer, x, y, spriteSheet.image,
+               {cell.left, cell.top, cell.left + w, cell.top + h});
 }
 
 // Length of a display text, which is always terminated within its 256 bytes.
@@ -22,7 +23,9 @@ size_t TextLength(const char* text) {
     return end ? static_cast<size_t>(static_cast<const char*>(end) - text) : kDisplayTextSize - 1;
 }
 
-bool Held(uint32_t mask, int button) { return (mask >> button) & 1u; }
+bool Held(uint32_t mask, int button) {
+    return (mask >> button) & 1u;
+}
 
 void AddHistoryRow(const PlaybackState& s) {
     shownState.historyLever = s.lever;
@@ -33,7 +36,8 @@ void AddHistoryRow(const PlaybackState& s) {
     FillPixels(backBuffer, {h.left, h.bottom - 10, h.right, h.bottom}, kWhitePixel);
     CopyCell(kSmallLever, s.lever, h.left, h.bottom - 10, 10, 10);
     for (int i = 0, x = h.left + 10; x < h.right; ++i, x += 10) {
-        CopyCell(Held(s.buttonMask, i) ? kSmallPressedButton : kSmallReleasedButton, i, x, h.bottom - 10, 10, 10);
+        CopyCell(Held(s.buttonMask, i) ? kSmallPressedButton : kSmallReleasedButton, i, x,
+                 h.bottom - 10, 10, 10);
     }
 }
 
@@ -44,7 +48,8 @@ void DrawCaptionStrip(const PlaybackState& s) {
     shownState.shownCaptionColor = s.captionColor;
     // Black and white captions are shown as black text on white.
     uint32_t background = kWhiteColorRef;
-    if (s.captionColor != 0 && s.captionColor != kWhiteColorRef && s.captionOn != 0) background = s.captionColor;
+    if (s.captionColor != 0 && s.captionColor != kWhiteColorRef && s.captionOn != 0)
+        background = s.captionColor;
     FillPixels(backBuffer, kCaptionStrip, PixelFromColorRef(background));
     if (s.caption[0] != 0 && s.captionOn == 1) DrawPanelText(kCaptionStrip, s.caption, background);
 }
@@ -58,14 +63,16 @@ void RecomposePanel() {
     CopyCell(kLargeLever, s.lever, kLeverX, kLeverY, 48, 48);
     // In button order: a later cell covers the corner it shares with an earlier one.
     for (int i = 0; i < 7; ++i) {
-        CopyCell(Held(s.buttonMask, i) ? kLargePressedButton : kLargeReleasedButton, i, kButtonAt[i].x,
-                 kButtonAt[i].y, 32, 32);
+        CopyCell(Held(s.buttonMask, i) ? kLargePressedButton : kLargeReleasedButton, i,
+                 kButtonAt[i].x, kButtonAt[i].y, 32, 32);
     }
 
-    if (s.buttonMask != shownState.historyMask || s.lever != shownState.historyLever) AddHistoryRow(s);
+    if (s.buttonMask != shownState.historyMask || s.lever != shownState.historyLever)
+        AddHistoryRow(s);
 
     if (std::strncmp(s.caption, shownState.shownCaption, sizeof s.caption) != 0 ||
-        s.captionOn != shownState.shownCaptionOn || s.captionColor != shownState.shownCaptionColor) {
+        s.captionOn != shownState.shownCaptionOn ||
+        s.captionColor != shownState.shownCaptionColor) {
         DrawCaptionStrip(s);
     }
 

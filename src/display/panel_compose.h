@@ -11,8 +11,8 @@
 
 // What the panel last showed, so that unchanged strips are not redrawn. All zero at start.
 struct ShownState {
-    uint32_t historyMask;   // button mask of the newest history row
-    uint32_t historyLever;  // lever of the newest history row
+    uint32_t historyMask;                 // button mask of the newest history row
+    uint32_t historyLever;                // lever of the newest history row
     char shownCaption[kDisplayTextSize];  // code page 932, zero-filled after the text
     uint32_t shownCaptionOn;
     uint32_t shownCaptionColor;  // 0x00BBGGRR
@@ -31,7 +31,7 @@ inline constexpr int kLeverX = 10, kLeverY = 15;
 struct PanelPoint {
     int x, y;
 };
-inline constexpr PanelPoint kButtonAt[7] = {{60, 10}, {80, 34}, {116, 24}, {152, 14},
+inline constexpr PanelPoint kButtonAt[7] = {{60, 10}, {80, 34},  {116, 24}, {152, 14},
                                             {76, 58}, {112, 48}, {148, 38}};
 
 // --- Platform face -------------------------------------------------------------------------

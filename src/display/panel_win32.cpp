@@ -34,8 +34,9 @@ bool FaceInstalled(HDC dc, const wchar_t* face) {
 
 // The face of string 1 where it is installed, else the first installed Japanese Gothic face.
 HFONT CreatePanelFont(HDC dc) {
-    static const wchar_t* const kFallbackFaces[] = {L"ＭＳ Ｐゴシック", L"MS PGothic", L"IPAPGothic",
-                                                   L"ＭＳ ゴシック",   L"MS Gothic",  L"IPAGothic"};
+    static const wchar_t* const kFallbackFaces[] = {L"ＭＳ Ｐゴシック", L"MS PGothic",
+                                                    L"IPAPGothic",      L"ＭＳ ゴシック",
+                                                    L"MS Gothic",       L"IPAGothic"};
     wchar_t face[LF_FACESIZE] = {};
     char16_t* named = ToWide(LoadText(1));
     if (named) lstrcpynW(face, reinterpret_cast<const wchar_t*>(named), LF_FACESIZE);
@@ -48,8 +49,8 @@ HFONT CreatePanelFont(HDC dc) {
             }
         }
     }
-    return CreateFontW(10, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, DRAFT_QUALITY, 0, face);
+    return CreateFontW(10, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DRAFT_QUALITY, 0, face);
 }
 
 }  // namespace
@@ -73,13 +74,15 @@ void SetUpDisplay(HostWindow panel) {
     display.backBufferBitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (display.backBufferSurface && display.backBufferBitmap && bits) {
         SelectObject(display.backBufferSurface, display.backBufferBitmap);
-        backBuffer = Surface{static_cast<uint32_t*>(bits), client.right, client.bottom, client.right};
+        backBuffer =
+            Surface{static_cast<uint32_t*>(bits), client.right, client.bottom, client.right};
     }
     FillPixels(backBuffer, {0, 0, client.right, client.bottom}, kWhitePixel);
 
     CreateSpriteSheet(screen, {0, 0, kSheetWidth, kSheetHeight});
     ReleaseDC(display.panel, screen);
-    if (display.backBufferSurface && display.panelFont) SelectObject(display.backBufferSurface, display.panelFont);
+    if (display.backBufferSurface && display.panelFont)
+        SelectObject(display.backBufferSurface, display.panelFont);
 }
 
 void TearDownDisplay() {

@@ -34,34 +34,45 @@ Rect CellRect(int kind, int index) {
 
 int IconSize(int kind) {
     switch (kind) {
-        case kLargeLever: return 48;
+        case kLargeLever:
+            return 48;
         case kLargeReleasedButton:
-        case kLargePressedButton: return 32;
-        default: return 16;
+        case kLargePressedButton:
+            return 32;
+        default:
+            return 16;
     }
 }
 
 int BuiltinIconId(int kind, int index) {
     switch (kind) {
         case kLargeLever:
-        case kSmallLever: return 200 + index;
+        case kSmallLever:
+            return 200 + index;
         case kLargeReleasedButton:
-        case kSmallReleasedButton: return 121;  // one released picture for all seven buttons
-        default: return 400;
+        case kSmallReleasedButton:
+            return 121;  // one released picture for all seven buttons
+        default:
+            return 400;
     }
 }
 
 int SkinIconId(int kind, int index) {
     switch (kind) {
         case kLargeLever:
-        case kSmallLever: return 200 + index;
+        case kSmallLever:
+            return 200 + index;
         case kLargeReleasedButton:
-        case kSmallReleasedButton: return 121 + index;
-        default: return 400 + index;
+        case kSmallReleasedButton:
+            return 121 + index;
+        default:
+            return 400 + index;
     }
 }
 
-void FillSheetWhite() { FillPixels(spriteSheet.image, spriteSheet.rect, kWhitePixel); }
+void FillSheetWhite() {
+    FillPixels(spriteSheet.image, spriteSheet.rect, kWhitePixel);
+}
 
 void FillSheetWithBuiltinCells() {
     FillSheetWhite();
@@ -70,6 +81,7 @@ void FillSheetWithBuiltinCells() {
         DrawBuiltinCell(kSmallLever, n);
     }
     for (int n = 0; n <= 6; ++n) {
-        for (int kind = kLargeReleasedButton; kind <= kSmallPressedButton; ++kind) DrawBuiltinCell(kind, n);
+        for (int kind = kLargeReleasedButton; kind <= kSmallPressedButton; ++kind)
+            DrawBuiltinCell(kind, n);
     }
 }

@@ -15,12 +15,12 @@ inline constexpr int kSheetHeight = 144;
 inline constexpr int kSkinNameSize = 256;
 
 enum IconKind : int {
-    kLargeLever = 0,            // 48x48, index 1..9
-    kSmallLever = 1,            // 16x16, index 1..9
-    kLargeReleasedButton = 2,   // 32x32, index 0..6
-    kLargePressedButton = 3,    // 32x32, index 0..6
-    kSmallReleasedButton = 4,   // 16x16, index 0..6
-    kSmallPressedButton = 5,    // 16x16, index 0..6
+    kLargeLever = 0,           // 48x48, index 1..9
+    kSmallLever = 1,           // 16x16, index 1..9
+    kLargeReleasedButton = 2,  // 32x32, index 0..6
+    kLargePressedButton = 3,   // 32x32, index 0..6
+    kSmallReleasedButton = 4,  // 16x16, index 0..6
+    kSmallPressedButton = 5,   // 16x16, index 0..6
 };
 
 struct SpriteSheet {

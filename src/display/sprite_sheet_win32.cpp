@@ -19,10 +19,11 @@ int DrawCellIcon(HINSTANCE module, int id, int kind, int index) {
     Rect cell = CellRect(kind, index);
     if (!surface || cell.right == cell.left) return 0;
     int size = IconSize(kind);
-    HICON icon = static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+    HICON icon = static_cast<HICON>(
+        LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
     if (!icon) return 0;
-    DrawIconEx(surface, cell.left, cell.top, icon, cell.right - cell.left, cell.bottom - cell.top, 0, nullptr,
-               DI_NORMAL);
+    DrawIconEx(surface, cell.left, cell.top, icon, cell.right - cell.left, cell.bottom - cell.top,
+               0, nullptr, DI_NORMAL);
     DestroyIcon(icon);
     // The composition reads these pixels directly.
     GdiFlush();
@@ -50,8 +51,9 @@ void CreateSpriteSheet(void* referenceSurface, Rect rect) {
     spriteSheet.bitmap = bitmap;
     spriteSheet.rect = rect;
     // Without both a DC and its bitmap the sheet counts as missing.
-    spriteSheet.image = (surface && bitmap && bits) ? Surface{static_cast<uint32_t*>(bits), width, height, width}
-                                                    : Surface{};
+    spriteSheet.image = (surface && bitmap && bits)
+                            ? Surface{static_cast<uint32_t*>(bits), width, height, width}
+                            : Surface{};
     FillSheetWhite();
     ZeroFill(skinState.currentSkinName, sizeof skinState.currentSkinName);
 }

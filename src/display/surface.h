@@ -25,7 +25,9 @@ constexpr uint32_t PixelFromColorRef(uint32_t colorRef) {
     return ((colorRef & 0xFFu) << 16) | (colorRef & 0xFF00u) | ((colorRef >> 16) & 0xFFu);
 }
 
-inline uint32_t* PixelAt(const Surface& s, int x, int y) { return s.pixels + static_cast<intptr_t>(y) * s.stride + x; }
+inline uint32_t* PixelAt(const Surface& s, int x, int y) {
+    return s.pixels + static_cast<intptr_t>(y) * s.stride + x;
+}
 
 // Fills `r` (clipped to the surface) with `pixel`.
 inline void FillPixels(Surface& target, Rect r, uint32_t pixel) {
@@ -47,12 +49,24 @@ inline void CopyPixels(Surface& target, int x, int y, const Surface& source, Rec
     if (!target.pixels || !source.pixels) return;
     // Clip the source to its surface, then the destination to its own, moving the other
     // rectangle along so that the two stay the same size.
-    if (from.left < 0) { x -= from.left; from.left = 0; }
-    if (from.top < 0) { y -= from.top; from.top = 0; }
+    if (from.left < 0) {
+        x -= from.left;
+        from.left = 0;
+    }
+    if (from.top < 0) {
+        y -= from.top;
+        from.top = 0;
+    }
     if (from.right > source.width) from.right = source.width;
     if (from.bottom > source.height) from.bottom = source.height;
-    if (x < 0) { from.left -= x; x = 0; }
-    if (y < 0) { from.top -= y; y = 0; }
+    if (x < 0) {
+        from.left -= x;
+        x = 0;
+    }
+    if (y < 0) {
+        from.top -= y;
+        y = 0;
+    }
     int w = from.right - from.left;
     int h = from.bottom - from.top;
     if (w > target.width - x) w = target.width - x;
@@ -63,9 +77,11 @@ inline void CopyPixels(Surface& target, int x, int y, const Surface& source, Rec
     // row is overwritten before it is read; memmove takes care of overlap within a row.
     if (target.pixels == source.pixels && y > from.top) {
         for (int j = h - 1; j >= 0; --j)
-            std::memmove(PixelAt(target, x, y + j), PixelAt(source, from.left, from.top + j), rowBytes);
+            std::memmove(PixelAt(target, x, y + j), PixelAt(source, from.left, from.top + j),
+                         rowBytes);
     } else {
         for (int j = 0; j < h; ++j)
-            std::memmove(PixelAt(target, x, y + j), PixelAt(source, from.left, from.top + j), rowBytes);
+            std::memmove(PixelAt(target, x, y + j), PixelAt(source, from.left, from.top + j),
+                         rowBytes);
     }
 }

@@ -7,12 +7,12 @@
 inline constexpr int kDisplayTextSize = 256;
 
 struct PlaybackState {
-    uint32_t buttonMask;    // bit n: button n held (bits 0..6 are drawn)
-    uint32_t captionColor;  // 0x00BBGGRR
-    uint32_t waitCounter;   // ticks still to let pass
-    uint8_t lever;          // 1..9 in numeric-keypad notation, 5 neutral
-    uint32_t captionOn;     // 0 or 1
-    int16_t buttonMap[26];  // 'A' + i -> button number
+    uint32_t buttonMask;                 // bit n: button n held (bits 0..6 are drawn)
+    uint32_t captionColor;               // 0x00BBGGRR
+    uint32_t waitCounter;                // ticks still to let pass
+    uint8_t lever;                       // 1..9 in numeric-keypad notation, 5 neutral
+    uint32_t captionOn;                  // 0 or 1
+    int16_t buttonMap[26];               // 'A' + i -> button number
     char description[kDisplayTextSize];  // code page 932, byte 255 always 0
     char caption[kDisplayTextSize];      // code page 932, byte 255 always 0
 };

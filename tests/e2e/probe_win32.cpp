@@ -34,8 +34,8 @@ std::wstring TextOf(HWND w) {
     if (!SendMessageTimeoutW(w, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &n)) return {};
     std::wstring out(static_cast<size_t>(n) + 1, L'\0');
     DWORD_PTR got = 0;
-    SendMessageTimeoutW(w, WM_GETTEXT, n + 1, reinterpret_cast<LPARAM>(out.data()), SMTO_ABORTIFHUNG,
-                        2000, &got);
+    SendMessageTimeoutW(w, WM_GETTEXT, n + 1, reinterpret_cast<LPARAM>(out.data()),
+                        SMTO_ABORTIFHUNG, 2000, &got);
     out.resize(static_cast<size_t>(got));
     return out;
 }
@@ -44,10 +44,14 @@ std::wstring TextOf(HWND w) {
 std::string OneLine(const std::string& s) {
     std::string out;
     for (char c : s) {
-        if (c == '\r') out += "\\r";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\\') out += "\\\\";
-        else out += c;
+        if (c == '\r')
+            out += "\\r";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\\')
+            out += "\\\\";
+        else
+            out += c;
     }
     return out;
 }
@@ -71,8 +75,8 @@ HWND FindMain() {
 void Print(const char* key, const std::string& value) {
     std::string line = std::string(key) + "=" + OneLine(value) + "\n";
     DWORD written;
-    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line.data(), static_cast<DWORD>(line.size()), &written,
-              nullptr);
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line.data(), static_cast<DWORD>(line.size()),
+              &written, nullptr);
 }
 
 std::string RectText(const RECT& r) {
@@ -134,7 +138,8 @@ int wmain(int argc, wchar_t** argv) {
         GetWindowRect(w, &r);
         int frameX = GetSystemMetrics(SM_CXFIXEDFRAME), frameY = GetSystemMetrics(SM_CYFIXEDFRAME);
         int sizeX = GetSystemMetrics(SM_CXSIZE), sizeY = GetSystemMetrics(SM_CYSIZE);
-        snprintf(b, sizeof b, "%ld %ld", r.right - frameX - sizeX / 2 - 1, r.top + frameY + sizeY / 2);
+        snprintf(b, sizeof b, "%ld %ld", r.right - frameX - sizeX / 2 - 1,
+                 r.top + frameY + sizeY / 2);
         Print("closebutton", b);
         return 0;
     }

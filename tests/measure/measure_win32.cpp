@@ -34,7 +34,8 @@ struct Stats {
 // Deviations of the intervals from 16 ms, and how far the last tick is from its due time.
 Stats IntervalStats(const std::vector<double>& stamps) {
     std::vector<double> dev;
-    for (size_t i = 1; i < stamps.size(); ++i) dev.push_back(std::fabs(stamps[i] - stamps[i - 1] - 16.0));
+    for (size_t i = 1; i < stamps.size(); ++i)
+        dev.push_back(std::fabs(stamps[i] - stamps[i - 1] - 16.0));
     std::sort(dev.begin(), dev.end());
     Stats s{};
     if (dev.empty()) return s;
@@ -46,8 +47,9 @@ Stats IntervalStats(const std::vector<double>& stamps) {
 }
 
 void PrintStats(const char* what, const Stats& s) {
-    printf("%s: |interval-16ms| p50 %.3f ms, p99 %.3f ms, max %.3f ms; drift over %d ticks %.3f ms\n",
-           what, s.p50, s.p99, s.max, kIntervals, s.drift);
+    printf(
+        "%s: |interval-16ms| p50 %.3f ms, p99 %.3f ms, max %.3f ms; drift over %d ticks %.3f ms\n",
+        what, s.p50, s.p99, s.max, kIntervals, s.drift);
 }
 
 double Percentile(std::vector<double> v, int p) {
@@ -60,7 +62,9 @@ double CpuMs() {
     FILETIME c, e, k, u;
     GetProcessTimes(GetCurrentProcess(), &c, &e, &k, &u);
     auto ms = [](FILETIME f) {
-        return static_cast<double>((static_cast<ULONGLONG>(f.dwHighDateTime) << 32) | f.dwLowDateTime) / 10000.0;
+        return static_cast<double>((static_cast<ULONGLONG>(f.dwHighDateTime) << 32) |
+                                   f.dwLowDateTime) /
+               10000.0;
     };
     return ms(k) + ms(u);
 }
@@ -71,7 +75,8 @@ void PumpFor(double ms) {
     double end = NowMs() + ms;
     MSG msg;
     for (double now = NowMs(); now < end; now = NowMs()) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now) + 1, QS_ALLINPUT);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now) + 1,
+                                  QS_ALLINPUT);
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
@@ -115,7 +120,9 @@ INT_PTR CALLBACK HostedProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     return MainWindowProc(w, m, wp, lp);
 }
 
-INT_PTR CALLBACK BareProc(HWND, UINT m, WPARAM, LPARAM) { return m == WM_INITDIALOG ? TRUE : FALSE; }
+INT_PTR CALLBACK BareProc(HWND, UINT m, WPARAM, LPARAM) {
+    return m == WM_INITDIALOG ? TRUE : FALSE;
+}
 
 }  // namespace
 
@@ -129,7 +136,8 @@ int main() {
     // each after a first bare dialog has warmed up fonts and window classes.
     auto showBare = [&] {
         double start = NowMs();
-        HWND bare = CreateDialogParamW(instance, MAKEINTRESOURCEW(101), GetDesktopWindow(), BareProc, 0);
+        HWND bare =
+            CreateDialogParamW(instance, MAKEINTRESOURCEW(101), GetDesktopWindow(), BareProc, 0);
         ShowWindow(bare, SW_SHOW);
         UpdateWindow(bare);
         double took = NowMs() - start;
@@ -140,7 +148,8 @@ int main() {
     showBare();
     double bareMs = showBare();
     double t0 = NowMs();
-    HWND window = CreateDialogParamW(instance, MAKEINTRESOURCEW(101), GetDesktopWindow(), HostedProc, 0);
+    HWND window =
+        CreateDialogParamW(instance, MAKEINTRESOURCEW(101), GetDesktopWindow(), HostedProc, 0);
     if (!window) {
         printf("the main window could not be created\n");
         return 1;
@@ -148,7 +157,8 @@ int main() {
     ShowWindow(window, SW_SHOW);
     UpdateWindow(window);
     double mainMs = NowMs() - t0;
-    printf("time to a visible window: %.1f ms (a bare dialog of the same template: %.1f ms)\n", mainMs, bareMs);
+    printf("time to a visible window: %.1f ms (a bare dialog of the same template: %.1f ms)\n",
+           mainMs, bareMs);
 
     // The bare timer, measured in the same run.
     UINT bareTimer = timeSetEvent(16, 2, BareTick, 0, TIME_PERIODIC | TIME_KILL_SYNCHRONOUS);
@@ -161,7 +171,8 @@ int main() {
     cls.hInstance = instance;
     cls.lpszClassName = L"KazanamiMeasurePosted";
     RegisterClassW(&cls);
-    HWND posted = CreateWindowW(cls.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
+    HWND posted = CreateWindowW(cls.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                instance, nullptr);
     UINT postingTimer = timeSetEvent(16, 2, PostingTick, reinterpret_cast<DWORD_PTR>(posted),
                                      TIME_PERIODIC | TIME_KILL_SYNCHRONOUS);
     while (postedStamps.size() <= kIntervals) PumpFor(50);
@@ -183,14 +194,18 @@ int main() {
     SendMessageW(window, WM_COMMAND, MAKEWPARAM(40010, 1), 0);
     while (PlaybackRunning()) PumpFor(50);
     double playMs = NowMs() - playT0;
-    printf("CPU while playing: %.2f%% over %.0f ms\n", 100.0 * (CpuMs() - playCpu0) / playMs, playMs);
+    printf("CPU while playing: %.2f%% over %.0f ms\n", 100.0 * (CpuMs() - playCpu0) / playMs,
+           playMs);
 
     size_t ticks = tickStamps.size();
     printf("ticks handled: %zu (expected 801: 800 drawing ticks and the stop)\n", ticks);
-    std::vector<double> first(tickStamps.begin(), tickStamps.begin() + std::min<size_t>(ticks, kIntervals + 1));
+    std::vector<double> first(tickStamps.begin(),
+                              tickStamps.begin() + std::min<size_t>(ticks, kIntervals + 1));
     PrintStats("playback ticks on the main thread", IntervalStats(first));
-    printf("work per stepping tick (stepper, composition, present): p50 %.3f ms, p99 %.3f ms, max %.3f ms\n",
-           Percentile(tickWork, 50), Percentile(tickWork, 99), Percentile(tickWork, 100));
+    printf(
+        "work per stepping tick (stepper, composition, present): p50 %.3f ms, p99 %.3f ms, max "
+        "%.3f ms\n",
+        Percentile(tickWork, 50), Percentile(tickWork, 99), Percentile(tickWork, 100));
 
     SendMessageW(window, WM_CLOSE, 0, 0);
     timeEndPeriod(1);

@@ -18,14 +18,16 @@ void PaintCell(int kind, int index, uint32_t extra) {
     Rect r = CellRect(kind, index);
     for (int y = r.top; y < r.bottom; ++y)
         for (int x = r.left; x < r.right; ++x)
-            *PixelAt(spriteSheet.image, x, y) = DoubleCellPixel(kind, index, x - r.left, y - r.top) | extra;
+            *PixelAt(spriteSheet.image, x, y) =
+                DoubleCellPixel(kind, index, x - r.left, y - r.top) | extra;
 }
 }  // namespace
 
 void SetUpDisplay(HostWindow) {
-    backBufferMemory.assign(static_cast<size_t>(displayDouble.panelWidth) * displayDouble.panelHeight, kWhitePixel);
-    backBuffer = Surface{backBufferMemory.data(), displayDouble.panelWidth, displayDouble.panelHeight,
-                         displayDouble.panelWidth};
+    backBufferMemory.assign(
+        static_cast<size_t>(displayDouble.panelWidth) * displayDouble.panelHeight, kWhitePixel);
+    backBuffer = Surface{backBufferMemory.data(), displayDouble.panelWidth,
+                         displayDouble.panelHeight, displayDouble.panelWidth};
     CreateSpriteSheet(nullptr, {0, 0, kSheetWidth, kSheetHeight});
 }
 
@@ -35,7 +37,9 @@ void TearDownDisplay() {
     ReleaseSpriteSheet();
 }
 
-void PresentPanel() { ++displayDouble.presents; }
+void PresentPanel() {
+    ++displayDouble.presents;
+}
 
 void PaintPanel(HostWindow) {
     ++displayDouble.paints;

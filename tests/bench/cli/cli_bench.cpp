@@ -20,7 +20,9 @@ Playback Recorded() {
 }
 
 std::string Temp(const std::string& name) {
-    return (std::filesystem::temp_directory_path() / ("kz_cli_bench_" + std::to_string(getpid()) + name)).string();
+    return (std::filesystem::temp_directory_path() /
+            ("kz_cli_bench_" + std::to_string(getpid()) + name))
+        .string();
 }
 
 void BM_RecordPlayback(benchmark::State& state) {
@@ -51,14 +53,20 @@ void WriteBench(benchmark::State& state, const char* suffix) {
     }
     std::filesystem::remove_all(path);
     state.counters["bytes"] = static_cast<double>(bytes);
-    state.counters["per_frame"] = benchmark::Counter(static_cast<double>(p.frames.size()),
-                                                     benchmark::Counter::kIsIterationInvariantRate |
-                                                         benchmark::Counter::kInvert);
+    state.counters["per_frame"] = benchmark::Counter(
+        static_cast<double>(p.frames.size()),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_WriteGif(benchmark::State& state) { WriteBench<WriteGif>(state, ".gif"); }
-void BM_WriteWebp(benchmark::State& state) { WriteBench<WriteWebp>(state, ".webp"); }
-void BM_WritePngFrames(benchmark::State& state) { WriteBench<WritePngFrames>(state, "_frames"); }
+void BM_WriteGif(benchmark::State& state) {
+    WriteBench<WriteGif>(state, ".gif");
+}
+void BM_WriteWebp(benchmark::State& state) {
+    WriteBench<WriteWebp>(state, ".webp");
+}
+void BM_WritePngFrames(benchmark::State& state) {
+    WriteBench<WritePngFrames>(state, "_frames");
+}
 BENCHMARK(BM_WriteGif)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteWebp)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WritePngFrames)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);

@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             IconPicture picture;
             if (!LoadSkinIcon(skin, id, side, picture, error)) continue;
             if (picture.width > kMaxIconSide || picture.height > kMaxIconSide) __builtin_trap();
-            if (picture.color.size() != static_cast<size_t>(picture.width) * picture.height) __builtin_trap();
+            if (picture.color.size() != static_cast<size_t>(picture.width) * picture.height)
+                __builtin_trap();
             DrawIconPicture(target, 0, 0, side, picture);
         }
     }

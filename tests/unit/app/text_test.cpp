@@ -114,8 +114,14 @@ TEST(Decimal, ReadsLikeTheCRuntime) {
     const struct {
         const char* text;
         int32_t value;
-    } cases[] = {{"932", 932}, {"  -120", -120}, {"+7x", 7}, {"", 0}, {"x1", 0}, {"007", 7},
-                 {"2147483647", 2147483647}, {"-2147483648", INT32_MIN}};
+    } cases[] = {{"932", 932},
+                 {"  -120", -120},
+                 {"+7x", 7},
+                 {"", 0},
+                 {"x1", 0},
+                 {"007", 7},
+                 {"2147483647", 2147483647},
+                 {"-2147483648", INT32_MIN}};
     for (const auto& c : cases) EXPECT_EQ(DecimalToInt(c.text), c.value) << c.text;
 }
 

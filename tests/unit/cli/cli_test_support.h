@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-inline std::string SkinPath(const std::string& name) { return std::string(KZ_TEST_SKINS) + "/" + name; }
+inline std::string SkinPath(const std::string& name) {
+    return std::string(KZ_TEST_SKINS) + "/" + name;
+}
 
 inline std::string ReadFileBytes(const std::string& path) {
     std::ifstream f(path, std::ios::binary);

@@ -24,7 +24,9 @@ std::string Quote(const std::string& s) {
 }
 
 std::string Temp(const std::string& name) {
-    return (std::filesystem::temp_directory_path() / ("kz_cli_prog_" + std::to_string(getpid()) + "_" + name)).string();
+    return (std::filesystem::temp_directory_path() /
+            ("kz_cli_prog_" + std::to_string(getpid()) + "_" + name))
+        .string();
 }
 
 CliRun Cli(const std::vector<std::string>& args, const std::string& input = "") {
@@ -52,7 +54,8 @@ struct CheckCase {
 const CheckCase kChecks[] = {
     {"\"Fireball\" (A1) 2 3 6+A", 0, "Fireball\nA=>1 \nKey(2)\nKey(3)\nKey(6) Key(A)\n"},
     {"(A1B2) 623A [5] #FF0000 \"Go\" . _", 0,
-     "A=>1 B=>2 \nKey(6)\nKey(2)\nKey(3)\nKey(A)\nWait(5)\nCaption(\"Go\", #0000FF)\nWait(1)\nCaptionOff\n"},
+     "A=>1 B=>2 \nKey(6)\nKey(2)\nKey(3)\nKey(A)\nWait(5)\nCaption(\"Go\", "
+     "#0000FF)\nWait(1)\nCaptionOff\n"},
     {"(A1 B2)", 0, "A=>1 B=>2 \n"},
     {"6+", 0, "Key(6) \n"},
     {"# _", 0, "Caption(\"\", #FFFFFF)\nCaptionOff\n"},
@@ -85,8 +88,9 @@ TEST(Program, CheckPrintsTheListingOrTheMessage) {
 TEST(Program, CheckReadsOneCommandALineFromFilesAndStandardInput) {
     const std::string content = "6+A\r\n\n(A12)\n\"x\" 2\n[3";
     const std::string out = "FILE:1:\n  Key(6) Key(A)\nFILE:2:\nFILE:4:\n  x\n  Key(2)\n";
-    const std::string err = "FILE:3: Illegal occurrence of '2' within Let clause.\n"
-                            "FILE:5: Wait clause does not end with ']'.\n";
+    const std::string err =
+        "FILE:3: Illegal occurrence of '2' within Let clause.\n"
+        "FILE:5: Wait clause does not end with ']'.\n";
     auto named = [](std::string text, const std::string& name) {
         for (size_t at; (at = text.find("FILE")) != std::string::npos;) text.replace(at, 4, name);
         return text;
@@ -105,7 +109,10 @@ TEST(Program, CheckReadsOneCommandALineFromFilesAndStandardInput) {
     std::ofstream(file, std::ios::binary) << "236A\n\xEF\xBC\xA1\n";  // full-width A in UTF-8
     CliRun good = Cli({"check", "-f", file});
     EXPECT_EQ(good.status, 0);
-    EXPECT_EQ(good.out, named("FILE:1:\n  Key(2)\n  Key(3)\n  Key(6)\n  Key(A)\nFILE:2:\n  Key(\xEF\xBC\xA1)\n", file));
+    EXPECT_EQ(
+        good.out,
+        named("FILE:1:\n  Key(2)\n  Key(3)\n  Key(6)\n  Key(A)\nFILE:2:\n  Key(\xEF\xBC\xA1)\n",
+              file));
     // A Shift_JIS file reads the same.
     std::ofstream(file, std::ios::binary) << "\x82\x60\n";
     EXPECT_EQ(Cli({"check", "-f", file}).out, named("FILE:1:\n  Key(\xEF\xBC\xA1)\n", file));
@@ -113,7 +120,8 @@ TEST(Program, CheckReadsOneCommandALineFromFilesAndStandardInput) {
 
     CliRun missing = Cli({"check", "-f", Temp("missing.txt")});
     EXPECT_EQ(missing.status, 2);
-    EXPECT_EQ(missing.err, "kazanami-cli: " + Temp("missing.txt") + ": No such file or directory\n");
+    EXPECT_EQ(missing.err,
+              "kazanami-cli: " + Temp("missing.txt") + ": No such file or directory\n");
 }
 
 TEST(Program, RenderWritesEachFormat) {
@@ -152,9 +160,13 @@ TEST(Program, WrongUseExitsWith2AndSaysWhy) {
         {{"play"}, 2, "kazanami-cli: unknown subcommand play"},
         {{"check"}, 2, "kazanami-cli: check needs a COMMAND, -f FILE or -"},
         {{"render", "6"}, 2, "kazanami-cli: render needs -o OUT (or --frames-only)"},
-        {{"render", "6", "-o", "x.gif", "--scale", "9"}, 2, "kazanami-cli: --scale takes a whole number from 1 to 8"},
+        {{"render", "6", "-o", "x.gif", "--scale", "9"},
+         2,
+         "kazanami-cli: --scale takes a whole number from 1 to 8"},
         {{"render", "6", "--loop"}, 2, "kazanami-cli: unknown option --loop"},
-        {{"render", "(a1)", "--frames-only"}, 1, "kazanami-cli: Cannot use lowercase 'a' within Let clause."},
+        {{"render", "(a1)", "--frames-only"},
+         1,
+         "kazanami-cli: Cannot use lowercase 'a' within Let clause."},
         {{"render", "6", "--frames-only", "--skin", SkinPath("expected/121_16.rgb")}, 2, ""},
         {{"render", "6", "-o", "/proc/none/x.gif"}, 2, "kazanami-cli: /proc/none/x.gif: "},
     };
@@ -164,8 +176,10 @@ TEST(Program, WrongUseExitsWith2AndSaysWhy) {
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.err.substr(0, std::strlen(c.firstLine)), c.firstLine);
     }
-    CliRun notSkin = Cli({"render", "6", "--frames-only", "--skin", SkinPath("expected/121_16.rgb")});
-    EXPECT_EQ(notSkin.err, "kazanami-cli: " + SkinPath("expected/121_16.rgb") + ": not a Windows module (no MZ header)\n");
+    CliRun notSkin =
+        Cli({"render", "6", "--frames-only", "--skin", SkinPath("expected/121_16.rgb")});
+    EXPECT_EQ(notSkin.err, "kazanami-cli: " + SkinPath("expected/121_16.rgb") +
+                               ": not a Windows module (no MZ header)\n");
     CliRun help = Cli({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("shorter than 20 ms"), std::string::npos);

@@ -84,7 +84,9 @@ TEST(Render, EquivalentCommandsGiveTheSamePictures) {
 bool ShowsCell(const Playback& p, const Frame& f, Rect r, int sx, int sy) {
     for (int y = r.top; y < r.bottom; ++y)
         for (int x = r.left; x < r.right; ++x)
-            if (f.pixels[y * p.width + x] != *PixelAt(spriteSheet.image, sx + x - r.left, sy + y - r.top)) return false;
+            if (f.pixels[y * p.width + x] !=
+                *PixelAt(spriteSheet.image, sx + x - r.left, sy + y - r.top))
+                return false;
     return true;
 }
 
@@ -142,7 +144,9 @@ TEST(Render, TextStripsShowTitleAndCaption) {
     EXPECT_EQ(PixelsOf(empty, empty.frames[0], caption, 0x00FF00), 1920);
     Playback white = Render("#FFFFFF \"Hi\" 6");
     EXPECT_GT(BlackPixels(white, white.frames[0], caption), 0);
-    EXPECT_EQ(PixelsOf(white, white.frames[0], caption, 0xFFFFFF) + BlackPixels(white, white.frames[0], caption), 1920);
+    EXPECT_EQ(PixelsOf(white, white.frames[0], caption, 0xFFFFFF) +
+                  BlackPixels(white, white.frames[0], caption),
+              1920);
 }
 
 TEST(Render, ParseErrorsAreTheProgramsMessages) {

@@ -17,14 +17,18 @@
 
 namespace {
 
-std::vector<uint32_t> WhiteSquare(int size) { return std::vector<uint32_t>(static_cast<size_t>(size) * size, 0xFFFFFF); }
+std::vector<uint32_t> WhiteSquare(int size) {
+    return std::vector<uint32_t>(static_cast<size_t>(size) * size, 0xFFFFFF);
+}
 
 std::vector<uint32_t> Expected(uint32_t id, int size) {
-    std::string rgb = ReadFileBytes(SkinPath("expected/" + std::to_string(id) + "_" + std::to_string(size) + ".rgb"));
+    std::string rgb = ReadFileBytes(
+        SkinPath("expected/" + std::to_string(id) + "_" + std::to_string(size) + ".rgb"));
     std::vector<uint32_t> out;
     for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
         out.push_back((static_cast<uint32_t>(static_cast<uint8_t>(rgb[i])) << 16) |
-                      (static_cast<uint32_t>(static_cast<uint8_t>(rgb[i + 1])) << 8) | static_cast<uint8_t>(rgb[i + 2]));
+                      (static_cast<uint32_t>(static_cast<uint8_t>(rgb[i + 1])) << 8) |
+                      static_cast<uint8_t>(rgb[i + 2]));
     }
     return out;
 }
@@ -80,7 +84,8 @@ TEST(SkinReader, AskedSizeAbsentTakesTheNearestImageStretched) {
 }
 
 TEST(SkinReader, ChoosesTheNearestSizeThenTheDeepestColour) {
-    std::vector<IconEntry> entries = {{16, 16, 4, 1, {}}, {32, 32, 4, 2, {}}, {32, 32, 32, 3, {}}, {48, 48, 8, 4, {}}};
+    std::vector<IconEntry> entries = {
+        {16, 16, 4, 1, {}}, {32, 32, 4, 2, {}}, {32, 32, 32, 3, {}}, {48, 48, 8, 4, {}}};
     struct Case {
         int size;
         int chosen;
@@ -118,7 +123,8 @@ TEST(SkinReader, SheetTakesEveryCellFromTheSkinElseTheBuiltInIcon) {
     EXPECT_EQ(std::u16string(skinFilterSet), u"\u2200\u3042");
     EXPECT_EQ(std::u16string(skinExemptionSet), u"\u2200");
 
-    std::vector<uint32_t> sheet(spriteSheet.image.pixels, spriteSheet.image.pixels + kSheetWidth * kSheetHeight);
+    std::vector<uint32_t> sheet(spriteSheet.image.pixels,
+                                spriteSheet.image.pixels + kSheetWidth * kSheetHeight);
     std::vector<uint32_t> builtin(sheet.size(), kWhitePixel);
     Surface b{builtin.data(), kSheetWidth, kSheetHeight, kSheetWidth};
     auto cellOf = [](const std::vector<uint32_t>& pixels, int kind, int index) {
@@ -134,7 +140,9 @@ TEST(SkinReader, SheetTakesEveryCellFromTheSkinElseTheBuiltInIcon) {
             SCOPED_TRACE(testing::Message() << "kind " << kind << " index " << n);
             ASSERT_TRUE(DrawBuiltinIconCell(b, kind, n));
             // The skin has no levers and no pressed button 3.
-            bool fromSkin = kind >= kLargeReleasedButton && !(n == 3 && (kind == kLargePressedButton || kind == kSmallPressedButton));
+            bool fromSkin =
+                kind >= kLargeReleasedButton &&
+                !(n == 3 && (kind == kLargePressedButton || kind == kSmallPressedButton));
             if (fromSkin) {
                 EXPECT_EQ(cellOf(sheet, kind, n), Expected(SkinIconId(kind, n), IconSize(kind)));
             } else {
@@ -145,7 +153,8 @@ TEST(SkinReader, SheetTakesEveryCellFromTheSkinElseTheBuiltInIcon) {
     UseSkin(nullptr, "");
     EXPECT_EQ(skinState.currentSkinName[0], 0);
     EXPECT_EQ(skinFilterSet[0], 0);
-    std::vector<uint32_t> restored(spriteSheet.image.pixels, spriteSheet.image.pixels + kSheetWidth * kSheetHeight);
+    std::vector<uint32_t> restored(spriteSheet.image.pixels,
+                                   spriteSheet.image.pixels + kSheetWidth * kSheetHeight);
     EXPECT_EQ(restored, builtin);
     TearDownDisplay();
 }
@@ -181,10 +190,13 @@ TEST(SkinReader, RefusesFilesThatAreNoModules) {
         {"text", {'h', 'e', 'l', 'l', 'o'}, "not a Windows module (no MZ header)"},
         {"MZ only", {'M', 'Z'}, "not a Windows module (no PE signature)"},
         {"header offset past the end", farHeader, "not a Windows module (no PE signature)"},
-        {"unknown optional header", PeHeader(0x107, 0), "not a Windows module (unknown optional header)"},
+        {"unknown optional header", PeHeader(0x107, 0),
+         "not a Windows module (unknown optional header)"},
         {"too many sections", PeHeader(0x20B, 200), "damaged module: too many sections"},
-        {"section table past the end", PeHeader(0x20B, 90), "damaged module: section table cut short"},
-        {"resources in no section", resourceOutside, "damaged module: resource directory outside the file"},
+        {"section table past the end", PeHeader(0x20B, 90),
+         "damaged module: section table cut short"},
+        {"resources in no section", resourceOutside,
+         "damaged module: resource directory outside the file"},
         {"section data past the end", sectionPastEnd, "damaged module: section data cut short"},
     };
     for (const HostileCase& c : cases) {
@@ -254,7 +266,8 @@ TEST(SkinReader, SurvivesCutAndCorruptedFiles) {
         LoadSkinString(skin, 30, text);
         LoadSkinString(skin, 31, text);
     };
-    for (size_t n = 0; n < good.size(); n += 97) readAll(std::vector<uint8_t>(good.begin(), good.begin() + n));
+    for (size_t n = 0; n < good.size(); n += 97)
+        readAll(std::vector<uint8_t>(good.begin(), good.begin() + n));
     uint32_t seed = 12345;
     for (int round = 0; round < 3000; ++round) {
         std::vector<uint8_t> bytes = good;

@@ -30,7 +30,9 @@ Playback Synthetic(const std::vector<uint64_t>& starts, uint64_t total) {
 struct Gif {
     size_t frame;
     uint32_t start, delay;
-    bool operator==(const Gif& o) const { return frame == o.frame && start == o.start && delay == o.delay; }
+    bool operator==(const Gif& o) const {
+        return frame == o.frame && start == o.start && delay == o.delay;
+    }
 };
 
 std::vector<Gif> Timings(const Playback& p) {
@@ -50,7 +52,9 @@ TEST(GifTimings, RoundCumulativelyAndMergeShortFramesIntoTheNext) {
         // 0, 16, 32, 48 ms and the end at 64: 0, 2, 3, 5 and 6 hundredths. The second picture
         // would last 1 and gives way to the third; the last borrows from the one before.
         {"four 1-tick frames", {1, 2, 3, 4}, 4, {{0, 0, 2}, {2, 2, 2}, {3, 4, 2}}},
-        {"ten 1-tick frames", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 10,
+        {"ten 1-tick frames",
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+         10,
          {{0, 0, 2}, {2, 2, 3}, {4, 5, 3}, {5, 8, 2}, {7, 10, 3}, {9, 13, 3}}},
         // 999 ticks are 15.984 s: 1598 hundredths, then the 1-tick stop picture.
         {"a 999-tick wait", {1, 1000}, 1000, {{0, 0, 1598}, {1, 1598, 2}}},
@@ -99,7 +103,9 @@ Playback Recorded(const std::string& command) {
 }
 
 std::string TempPath(const std::string& name) {
-    return (std::filesystem::temp_directory_path() / ("kz_cli_test_" + std::to_string(getpid()) + "_" + name)).string();
+    return (std::filesystem::temp_directory_path() /
+            ("kz_cli_test_" + std::to_string(getpid()) + "_" + name))
+        .string();
 }
 
 TEST(Writers, GifReadsBackAsTheComposedPanels) {
@@ -121,17 +127,20 @@ TEST(Writers, GifReadsBackAsTheComposedPanels) {
     for (int i = 0; i < gif->ImageCount; ++i) {
         SCOPED_TRACE(i);
         const SavedImage& img = gif->SavedImages[i];
-        const ColorMapObject* map = img.ImageDesc.ColorMap ? img.ImageDesc.ColorMap : gif->SColorMap;
+        const ColorMapObject* map =
+            img.ImageDesc.ColorMap ? img.ImageDesc.ColorMap : gif->SColorMap;
         for (int y = 0; y < img.ImageDesc.Height; ++y)
             for (int x = 0; x < img.ImageDesc.Width; ++x) {
                 GifColorType c = map->Colors[img.RasterBits[y * img.ImageDesc.Width + x]];
                 canvas[(img.ImageDesc.Top + y) * w + img.ImageDesc.Left + x] =
-                    (static_cast<uint32_t>(c.Red) << 16) | (static_cast<uint32_t>(c.Green) << 8) | c.Blue;
+                    (static_cast<uint32_t>(c.Red) << 16) | (static_cast<uint32_t>(c.Green) << 8) |
+                    c.Blue;
             }
         GraphicsControlBlock gcb;
         ASSERT_EQ(DGifSavedExtensionToGCB(gif, i, &gcb), GIF_OK);
         EXPECT_EQ(static_cast<uint32_t>(gcb.DelayTime), timings[i].delay);
-        EXPECT_EQ(canvas, ScalePicture(p.frames[timings[i].frame].pixels, p.width, p.height, scale));
+        EXPECT_EQ(canvas,
+                  ScalePicture(p.frames[timings[i].frame].pixels, p.width, p.height, scale));
     }
     DGifCloseFile(gif, &code);
     std::filesystem::remove(path);
@@ -186,8 +195,8 @@ TEST(Writers, WebpFramesLastExactlyTheirTicks) {
         std::vector<uint32_t> expected = ScalePicture(f.pixels, p.width, p.height, scale);
         std::vector<uint32_t> got(expected.size());
         for (size_t i = 0; i < got.size(); ++i)
-            got[i] = (static_cast<uint32_t>(rgba[4 * i + 2]) << 16) | (static_cast<uint32_t>(rgba[4 * i + 1]) << 8) |
-                     rgba[4 * i];
+            got[i] = (static_cast<uint32_t>(rgba[4 * i + 2]) << 16) |
+                     (static_cast<uint32_t>(rgba[4 * i + 1]) << 8) | rgba[4 * i];
         EXPECT_EQ(got, expected);
     }
     WebPAnimDecoderDelete(decoder);
@@ -216,7 +225,8 @@ TEST(Writers, PngFramesAndTheirTimingFile) {
         ASSERT_EQ(png.width, static_cast<uint32_t>(p.width));
         std::vector<uint32_t> got(rgb.size() / 3);
         for (size_t k = 0; k < got.size(); ++k)
-            got[k] = (static_cast<uint32_t>(rgb[3 * k]) << 16) | (static_cast<uint32_t>(rgb[3 * k + 1]) << 8) | rgb[3 * k + 2];
+            got[k] = (static_cast<uint32_t>(rgb[3 * k]) << 16) |
+                     (static_cast<uint32_t>(rgb[3 * k + 1]) << 8) | rgb[3 * k + 2];
         EXPECT_EQ(got, p.frames[i].pixels) << name;
     }
     std::filesystem::remove_all(folder);
@@ -226,7 +236,8 @@ TEST(Writers, PngFramesAndTheirTimingFile) {
 
 TEST(Writers, ScaleReplicatesPixels) {
     std::vector<uint32_t> two = {1, 2, 3, 4};
-    EXPECT_EQ(ScalePicture(two, 2, 2, 2), (std::vector<uint32_t>{1, 1, 2, 2, 1, 1, 2, 2, 3, 3, 4, 4, 3, 3, 4, 4}));
+    EXPECT_EQ(ScalePicture(two, 2, 2, 2),
+              (std::vector<uint32_t>{1, 1, 2, 2, 1, 1, 2, 2, 3, 3, 4, 4, 3, 3, 4, 4}));
 }
 
 }  // namespace

@@ -30,19 +30,23 @@ struct Picture {
 
 void PaintCell(std::vector<uint32_t>& image, int kind, int index, int x, int y, int w, int h) {
     for (int dy = 0; dy < h; ++dy)
-        for (int dx = 0; dx < w; ++dx) image[(y + dy) * kW + x + dx] = DoubleCellPixel(kind, index, dx, dy);
+        for (int dx = 0; dx < w; ++dx)
+            image[(y + dy) * kW + x + dx] = DoubleCellPixel(kind, index, dx, dy);
 }
 
 std::vector<uint32_t> Paint(const Picture& p) {
-    static const int kButtonPlaces[7][2] = {{60, 10}, {80, 34}, {116, 24}, {152, 14}, {76, 58}, {112, 48}, {148, 38}};
+    static const int kButtonPlaces[7][2] = {{60, 10}, {80, 34},  {116, 24}, {152, 14},
+                                            {76, 58}, {112, 48}, {148, 38}};
     std::vector<uint32_t> image(kW * kH, kWhitePixel);
     PaintCell(image, 0, p.lever, 10, 15, 48, 48);
     for (int i = 0; i < 7; ++i)
-        PaintCell(image, (p.mask >> i) & 1 ? 3 : 2, i, kButtonPlaces[i][0], kButtonPlaces[i][1], 32, 32);
+        PaintCell(image, (p.mask >> i) & 1 ? 3 : 2, i, kButtonPlaces[i][0], kButtonPlaces[i][1], 32,
+                  32);
     for (size_t k = 0; k < p.rows.size(); ++k) {
         int y = 70 - 10 * static_cast<int>(p.rows.size() - 1 - k);
         PaintCell(image, 1, p.rows[k].lever, 200, y, 10, 10);
-        for (int i = 0; i < 7; ++i) PaintCell(image, (p.rows[k].mask >> i) & 1 ? 5 : 4, i, 210 + 10 * i, y, 10, 10);
+        for (int i = 0; i < 7; ++i)
+            PaintCell(image, (p.rows[k].mask >> i) & 1 ? 5 : 4, i, 210 + 10 * i, y, 10, 10);
     }
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 192; ++x) image[y * kW + x] = p.captionPixel;
@@ -54,9 +58,9 @@ std::vector<uint32_t> Paint(const Picture& p) {
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x)
             if (*PixelAt(backBuffer, x, y) != expected[y * kW + x])
-                return ::testing::AssertionFailure() << "first difference at (" << x << "," << y << "): 0x"
-                                                     << std::hex << *PixelAt(backBuffer, x, y) << " instead of 0x"
-                                                     << expected[y * kW + x];
+                return ::testing::AssertionFailure()
+                       << "first difference at (" << x << "," << y << "): 0x" << std::hex
+                       << *PixelAt(backBuffer, x, y) << " instead of 0x" << expected[y * kW + x];
     return ::testing::AssertionSuccess();
 }
 
@@ -104,7 +108,8 @@ TEST_F(Panel, PressingButton2AddsOneRowWithTheSmallPressedCellAt230) {
     EXPECT_TRUE(PanelShows({5, 1u << 2, {{5, 0}, {5, 1u << 2}}}));
     for (int dy = 0; dy < 10; ++dy)
         for (int dx = 0; dx < 10; ++dx)
-            ASSERT_EQ(*PixelAt(backBuffer, 230 + dx, 70 + dy), DoubleCellPixel(kSmallPressedButton, 2, dx, dy));
+            ASSERT_EQ(*PixelAt(backBuffer, 230 + dx, 70 + dy),
+                      DoubleCellPixel(kSmallPressedButton, 2, dx, dy));
 }
 
 TEST_F(Panel, AMaskBitAbove6AddsARowThatLooksLikeThePreviousOne) {
@@ -131,7 +136,8 @@ TEST_F(Panel, TicksWithoutLeverOrMaskChangeAddNoRow) {
 
 TEST_F(Panel, TheHistoryKeepsTheNewestSevenRows) {
     Picture p{5, 0, {{5, 0}}};
-    const Row changes[] = {{1, 0}, {2, 1}, {3, 2}, {4, 4}, {6, 8}, {7, 16}, {8, 32}, {9, 64}, {9, 127}};
+    const Row changes[] = {{1, 0},  {2, 1},  {3, 2},  {4, 4},  {6, 8},
+                           {7, 16}, {8, 32}, {9, 64}, {9, 127}};
     for (const Row& r : changes) {
         SCOPED_TRACE(::testing::Message() << "lever " << r.lever << " mask " << r.mask);
         Step(p, r.lever, r.mask);
@@ -141,11 +147,18 @@ TEST_F(Panel, TheHistoryKeepsTheNewestSevenRows) {
 }
 
 TEST_F(Panel, ButtonsAreDrawnInOrderSoLaterOnesCoverOverlaps) {
-    struct Case { int x, y; uint32_t mask; int kind, index, dx, dy; };
+    struct Case {
+        int x, y;
+        uint32_t mask;
+        int kind, index, dx, dy;
+    };
     const Case cases[] = {
-        {80, 34, 0, kLargeReleasedButton, 1, 0, 0},     {91, 41, 1, kLargeReleasedButton, 1, 11, 7},
-        {91, 41, 2, kLargePressedButton, 1, 11, 7},     {80, 58, 2, kLargeReleasedButton, 4, 4, 0},
-        {116, 48, 4, kLargeReleasedButton, 5, 4, 0},    {152, 38, 0x48, kLargePressedButton, 6, 4, 0},
+        {80, 34, 0, kLargeReleasedButton, 1, 0, 0},
+        {91, 41, 1, kLargeReleasedButton, 1, 11, 7},
+        {91, 41, 2, kLargePressedButton, 1, 11, 7},
+        {80, 58, 2, kLargeReleasedButton, 4, 4, 0},
+        {116, 48, 4, kLargeReleasedButton, 5, 4, 0},
+        {152, 38, 0x48, kLargePressedButton, 6, 4, 0},
         {179, 45, 0x08, kLargeReleasedButton, 6, 31, 7},
     };
     for (const auto& c : cases) {
@@ -185,8 +198,10 @@ TEST_F(Panel, CaptionStripFollowsColourFlagAndText) {
             ASSERT_EQ(displayDouble.texts.size(), 1u);
             const DisplayTextCall& t = displayDouble.texts[0];
             EXPECT_EQ(t.text, c.text);
-            EXPECT_TRUE(t.rect.left == 0 && t.rect.top == 0 && t.rect.right == 192 && t.rect.bottom == 10);
-            EXPECT_EQ(t.backgroundColorRef, c.stripPixel == kWhitePixel ? kWhiteColorRef : c.colorRef);
+            EXPECT_TRUE(t.rect.left == 0 && t.rect.top == 0 && t.rect.right == 192 &&
+                        t.rect.bottom == 10);
+            EXPECT_EQ(t.backgroundColorRef,
+                      c.stripPixel == kWhitePixel ? kWhiteColorRef : c.colorRef);
         } else {
             EXPECT_TRUE(displayDouble.texts.empty());
         }
@@ -231,8 +246,9 @@ TEST_F(Panel, TitleIsDrawnOnlyAtTheFirstRecompositionAfterAReset) {
     RecomposePanel();
     ASSERT_EQ(displayDouble.texts.size(), 1u);
     EXPECT_EQ(displayDouble.texts[0].text, title);
-    EXPECT_TRUE(displayDouble.texts[0].rect.left == 200 && displayDouble.texts[0].rect.right == 300 &&
-                displayDouble.texts[0].rect.top == 0 && displayDouble.texts[0].rect.bottom == 10);
+    EXPECT_TRUE(displayDouble.texts[0].rect.left == 200 &&
+                displayDouble.texts[0].rect.right == 300 && displayDouble.texts[0].rect.top == 0 &&
+                displayDouble.texts[0].rect.bottom == 10);
     EXPECT_EQ(displayDouble.texts[0].backgroundColorRef, kWhiteColorRef);
     EXPECT_EQ(*PixelAt(backBuffer, 200, 0), kWhitePixel);
     EXPECT_EQ(*PixelAt(backBuffer, 299, 9), kWhitePixel);

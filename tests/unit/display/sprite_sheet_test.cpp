@@ -15,11 +15,15 @@ bool SameRect(Rect a, Rect b) {
 }
 
 std::string Show(Rect r) {
-    return (::testing::Message() << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")")
+    return (::testing::Message() << "(" << r.left << "," << r.top << ")-(" << r.right << ","
+                                 << r.bottom << ")")
         .GetString();
 }
 
-struct CellCase { int kind, index; Rect rect; };
+struct CellCase {
+    int kind, index;
+    Rect rect;
+};
 const CellCase kCells[] = {
     {0, 1, {0, 0, 48, 48}},      {0, 3, {96, 0, 144, 48}},    {0, 4, {0, 48, 48, 96}},
     {0, 5, {48, 48, 96, 96}},    {0, 7, {0, 96, 48, 144}},    {0, 9, {96, 96, 144, 144}},
@@ -32,11 +36,14 @@ const CellCase kCells[] = {
 TEST(CellRect, FollowsTheSheetLayout) {
     for (const auto& c : kCells) {
         SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " index " << c.index);
-        EXPECT_PRED2(SameRect, CellRect(c.kind, c.index), c.rect) << Show(CellRect(c.kind, c.index));
+        EXPECT_PRED2(SameRect, CellRect(c.kind, c.index), c.rect)
+            << Show(CellRect(c.kind, c.index));
     }
 }
 
-struct Cell { int kind, index; };
+struct Cell {
+    int kind, index;
+};
 std::vector<Cell> AllCells() {
     std::vector<Cell> cells;
     for (int n = 1; n <= 9; ++n) cells.push_back({0, n}), cells.push_back({1, n});
@@ -47,7 +54,8 @@ std::vector<Cell> AllCells() {
 
 // The 46 cells are disjoint, each of its icon's size, and leave the never-drawn places free.
 TEST(CellRect, CellsTileTheSheetWithoutOverlap) {
-    const Rect kNeverDrawn[] = {{176, 96, 208, 128}, {240, 96, 272, 128}, {144, 128, 272, 144}, {288, 112, 320, 144}};
+    const Rect kNeverDrawn[] = {
+        {176, 96, 208, 128}, {240, 96, 272, 128}, {144, 128, 272, 144}, {288, 112, 320, 144}};
     std::vector<int> owner(kSheetWidth * kSheetHeight, -1);
     const auto cells = AllCells();
     ASSERT_EQ(cells.size(), 46u);
@@ -56,7 +64,8 @@ TEST(CellRect, CellsTileTheSheetWithoutOverlap) {
         SCOPED_TRACE(Show(r));
         EXPECT_EQ(r.right - r.left, IconSize(cells[i].kind));
         EXPECT_EQ(r.bottom - r.top, IconSize(cells[i].kind));
-        ASSERT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= kSheetWidth && r.bottom <= kSheetHeight);
+        ASSERT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= kSheetWidth &&
+                    r.bottom <= kSheetHeight);
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x) {
                 ASSERT_EQ(owner[y * kSheetWidth + x], -1) << "overlap at " << x << "," << y;
@@ -65,7 +74,8 @@ TEST(CellRect, CellsTileTheSheetWithoutOverlap) {
     }
     for (Rect r : kNeverDrawn)
         for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x) ASSERT_EQ(owner[y * kSheetWidth + x], -1) << x << "," << y;
+            for (int x = r.left; x < r.right; ++x)
+                ASSERT_EQ(owner[y * kSheetWidth + x], -1) << x << "," << y;
 }
 
 TEST(CellRect, OutOfRangeIndexGivesAnEmptyRectangle) {
@@ -76,7 +86,9 @@ TEST(CellRect, OutOfRangeIndexGivesAnEmptyRectangle) {
 }
 
 TEST(IconIds, BuiltinSharesOneButtonPairAndSkinsGiveEachButtonItsOwn) {
-    struct Case { int kind, index, size, builtin, skin; };
+    struct Case {
+        int kind, index, size, builtin, skin;
+    };
     const Case cases[] = {
         {0, 1, 48, 201, 201}, {0, 9, 48, 209, 209}, {1, 5, 16, 205, 205}, {2, 0, 32, 121, 121},
         {2, 6, 32, 121, 127}, {3, 3, 32, 400, 403}, {4, 2, 16, 121, 123}, {5, 6, 16, 400, 406},
@@ -96,7 +108,8 @@ TEST(SpriteSheet, BuiltinFillWhitensThenDrawsAll46CellsOnce) {
     FillSheetWithBuiltinCells();
 
     std::vector<int> expectedOrder;
-    for (int n = 1; n <= 9; ++n) expectedOrder.push_back(0 * 16 + n), expectedOrder.push_back(1 * 16 + n);
+    for (int n = 1; n <= 9; ++n)
+        expectedOrder.push_back(0 * 16 + n), expectedOrder.push_back(1 * 16 + n);
     for (int n = 0; n <= 6; ++n)
         for (int kind = 2; kind <= 5; ++kind) expectedOrder.push_back(kind * 16 + n);
     EXPECT_EQ(displayDouble.builtinCellsDrawn, expectedOrder);

@@ -30,7 +30,11 @@ TEST(ColorRef, RedInTheLowByteBecomesTheHighByteOfThePixel) {
 // The history scroll copies a block onto itself; both directions must read the whole
 // source before writing.
 TEST(CopyPixels, OverlappingCopiesReadTheSourceFirst) {
-    struct Case { const char* name; int x, y; Rect from; };
+    struct Case {
+        const char* name;
+        int x, y;
+        Rect from;
+    };
     const Case cases[] = {
         {"one row up", 1, 1, {1, 2, 7, 6}},
         {"one row down", 1, 2, {1, 1, 7, 5}},
@@ -46,7 +50,8 @@ TEST(CopyPixels, OverlappingCopiesReadTheSourceFirst) {
             for (int x = 0; x < 8; ++x) {
                 int sx = x - c.x + c.from.left, sy = y - c.y + c.from.top;
                 bool inside = x >= c.x && y >= c.y && sx < c.from.right && sy < c.from.bottom;
-                ASSERT_EQ(a.At(x, y), inside ? before.At(sx, sy) : before.At(x, y)) << x << "," << y;
+                ASSERT_EQ(a.At(x, y), inside ? before.At(sx, sy) : before.At(x, y))
+                    << x << "," << y;
             }
         }
         // The padding beyond each row's width is never written.
@@ -56,7 +61,12 @@ TEST(CopyPixels, OverlappingCopiesReadTheSourceFirst) {
 
 TEST(CopyPixels, ClipsToBothSurfaces) {
     Numbered src(6, 6, 6);
-    struct Case { const char* name; int x, y; Rect from; int dx0, dy0, dx1, dy1; };  // written target area
+    struct Case {
+        const char* name;
+        int x, y;
+        Rect from;
+        int dx0, dy0, dx1, dy1;
+    };  // written target area
     const Case cases[] = {
         {"target cut right and bottom", 3, 2, {0, 0, 4, 4}, 3, 2, 5, 5},  // target is 5x5
         {"target cut left and top", -2, -1, {0, 0, 4, 4}, 0, 0, 2, 3},
@@ -72,7 +82,8 @@ TEST(CopyPixels, ClipsToBothSurfaces) {
         for (int y = 0; y < 5; ++y) {
             for (int x = 0; x < 5; ++x) {
                 bool written = x >= c.dx0 && x < c.dx1 && y >= c.dy0 && y < c.dy1;
-                uint32_t expected = written ? src.At(x - c.x + c.from.left, y - c.y + c.from.top) : 7u;
+                uint32_t expected =
+                    written ? src.At(x - c.x + c.from.left, y - c.y + c.from.top) : 7u;
                 ASSERT_EQ(*PixelAt(target, x, y), expected) << x << "," << y;
             }
         }

@@ -50,7 +50,7 @@ inline std::string DescribeState(bool drawn) {
 }
 
 class PlaybackTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ResetPlaybackDoubles();
         playing = 0;

@@ -43,7 +43,7 @@ inline std::string DescribeEvents(const ScriptContext& context) {
 }
 
 class ScriptTest : public ::testing::Test {
-  protected:
+protected:
     void TearDown() override { ClearEvents(context); }
 
     int Parse(const std::u16string& command) { return ParseScript(context, command.c_str()); }

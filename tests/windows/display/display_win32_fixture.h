@@ -12,21 +12,24 @@
 namespace display_test {
 
 inline bool BuiltinIconsLinked() {
-    HANDLE icon = LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(201), IMAGE_ICON, 48, 48, LR_DEFAULTCOLOR);
+    HANDLE icon = LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(201), IMAGE_ICON, 48, 48,
+                             LR_DEFAULTCOLOR);
     if (!icon) return false;
     DestroyIcon(static_cast<HICON>(icon));
     return true;
 }
 
-#define SKIP_WITHOUT_BUILTIN_ICONS()                                  \
-    do {                                                              \
-        if (!display_test::BuiltinIconsLinked()) {                    \
-            GTEST_SKIP() << "built-in icons not linked";              \
-        }                                                             \
+#define SKIP_WITHOUT_BUILTIN_ICONS()                     \
+    do {                                                 \
+        if (!display_test::BuiltinIconsLinked()) {       \
+            GTEST_SKIP() << "built-in icons not linked"; \
+        }                                                \
     } while (0)
 
 // Colour bits only: GDI may leave the top byte of a 32-bit DIB pixel undefined.
-inline uint32_t Rgb(const Surface& s, int x, int y) { return *PixelAt(s, x, y) & 0x00FFFFFFu; }
+inline uint32_t Rgb(const Surface& s, int x, int y) {
+    return *PixelAt(s, x, y) & 0x00FFFFFFu;
+}
 
 inline bool Dark(uint32_t pixel) {
     return ((pixel >> 16) & 0xFF) < 0x80 && ((pixel >> 8) & 0xFF) < 0x80 && (pixel & 0xFF) < 0x80;
@@ -54,10 +57,11 @@ struct PanelWindow {
     HWND panel = nullptr;
 
     PanelWindow() {
-        main = CreateWindowExW(0, L"#32770", L"display test", WS_POPUP | WS_CAPTION, 0, 0, 400, 200, nullptr,
-                               nullptr, GetModuleHandleW(nullptr), nullptr);
-        panel = CreateWindowExW(WS_EX_STATICEDGE, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_WHITERECT, 10, 10, 306,
-                                98, main, reinterpret_cast<HMENU>(1000), GetModuleHandleW(nullptr), nullptr);
+        main = CreateWindowExW(0, L"#32770", L"display test", WS_POPUP | WS_CAPTION, 0, 0, 400, 200,
+                               nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        panel = CreateWindowExW(WS_EX_STATICEDGE, L"STATIC", L"",
+                                WS_CHILD | WS_VISIBLE | SS_WHITERECT, 10, 10, 306, 98, main,
+                                reinterpret_cast<HMENU>(1000), GetModuleHandleW(nullptr), nullptr);
         RECT client{};
         GetClientRect(panel, &client);
         SetWindowPos(panel, nullptr, 0, 0, 306 + (306 - client.right), 98 + (98 - client.bottom),

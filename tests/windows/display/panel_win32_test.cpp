@@ -74,7 +74,8 @@ TEST_F(PanelOnWindow, TextIsOneCentredClippedLineInsideItsStrip) {
     DrawPanelText(kTitleStrip, "\x83\x5C\x83\x5E", kWhiteColorRef);
     Rect title = InkBox(backBuffer, kTitleStrip);
     EXPECT_GT(title.right - title.left, 8);
-    EXPECT_TRUE(Inside(InkBox(backBuffer, {192, 0, backBuffer.width, backBuffer.height}), kTitleStrip));
+    EXPECT_TRUE(
+        Inside(InkBox(backBuffer, {192, 0, backBuffer.width, backBuffer.height}), kTitleStrip));
 }
 
 TEST_F(PanelOnWindow, TextBackgroundIsTheStripColour) {
@@ -95,12 +96,16 @@ TEST_F(PanelOnWindow, TextBackgroundIsTheStripColour) {
 void PaintFromSheet(std::vector<uint32_t>& image, int kind, int index, int x, int y, int w, int h) {
     Rect c = CellRect(kind, index);
     for (int dy = 0; dy < h; ++dy)
-        for (int dx = 0; dx < w; ++dx) image[(y + dy) * 306 + x + dx] = *PixelAt(spriteSheet.image, c.left + dx, c.top + dy);
+        for (int dx = 0; dx < w; ++dx)
+            image[(y + dy) * 306 + x + dx] = *PixelAt(spriteSheet.image, c.left + dx, c.top + dy);
 }
 
 TEST_F(PanelOnWindow, BackBufferHoldsTheCompositionOfTheSheetsCells) {
     SKIP_WITHOUT_BUILTIN_ICONS();
-    struct State { int lever; uint32_t mask; };
+    struct State {
+        int lever;
+        uint32_t mask;
+    };
     const State states[] = {{5, 0}, {3, 0x05}, {8, 0x7F}, {8, 0x80}, {1, 0x12}};
     std::vector<State> rows;
     for (const State& s : states) {
@@ -113,18 +118,20 @@ TEST_F(PanelOnWindow, BackBufferHoldsTheCompositionOfTheSheetsCells) {
         std::vector<uint32_t> expected(306 * 98, kWhitePixel);
         PaintFromSheet(expected, kLargeLever, s.lever, 10, 15, 48, 48);
         for (int i = 0; i < 7; ++i)
-            PaintFromSheet(expected, (s.mask >> i) & 1 ? kLargePressedButton : kLargeReleasedButton, i,
-                           kButtonAt[i].x, kButtonAt[i].y, 32, 32);
+            PaintFromSheet(expected, (s.mask >> i) & 1 ? kLargePressedButton : kLargeReleasedButton,
+                           i, kButtonAt[i].x, kButtonAt[i].y, 32, 32);
         for (size_t k = 0; k < rows.size(); ++k) {
             int y = 70 - 10 * static_cast<int>(rows.size() - 1 - k);
             PaintFromSheet(expected, kSmallLever, rows[k].lever, 200, y, 10, 10);
             for (int i = 0; i < 7; ++i)
-                PaintFromSheet(expected, (rows[k].mask >> i) & 1 ? kSmallPressedButton : kSmallReleasedButton, i,
-                               210 + 10 * i, y, 10, 10);
+                PaintFromSheet(expected,
+                               (rows[k].mask >> i) & 1 ? kSmallPressedButton : kSmallReleasedButton,
+                               i, 210 + 10 * i, y, 10, 10);
         }
         for (int y = 0; y < 98; ++y)
             for (int x = 0; x < 306; ++x)
-                ASSERT_EQ(Rgb(backBuffer, x, y), expected[y * 306 + x] & 0x00FFFFFFu) << x << "," << y;
+                ASSERT_EQ(Rgb(backBuffer, x, y), expected[y * 306 + x] & 0x00FFFFFFu)
+                    << x << "," << y;
     }
 }
 
@@ -138,7 +145,8 @@ TEST_F(PanelOnWindow, PresentCopiesTheBackBufferOntoTheControlInItsColours) {
     EXPECT_EQ(window.ScreenPixel(5, 5), 0x00FF8000u);
     EXPECT_EQ(window.ScreenPixel(250, 5), kWhitePixel);
     for (int y = 15; y < 63; y += 5)
-        for (int x = 10; x < 58; x += 5) ASSERT_EQ(window.ScreenPixel(x, y), Rgb(backBuffer, x, y)) << x << "," << y;
+        for (int x = 10; x < 58; x += 5)
+            ASSERT_EQ(window.ScreenPixel(x, y), Rgb(backBuffer, x, y)) << x << "," << y;
 }
 
 TEST_F(PanelOnWindow, PaintEmptiesBothUpdateRegionsAndShowsTheBackBuffer) {

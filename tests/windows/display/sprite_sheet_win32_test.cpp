@@ -55,11 +55,13 @@ TEST_F(Sheet, BuiltinCellsFollowTheDefaultSkin) {
 
     // One released and one pressed picture for all seven buttons, in both sizes.
     for (int kind = kLargeReleasedButton; kind <= kSmallPressedButton; ++kind)
-        for (int n = 1; n <= 6; ++n) EXPECT_EQ(CellPixels(kind, n), CellPixels(kind, 0)) << kind << " " << n;
+        for (int n = 1; n <= 6; ++n)
+            EXPECT_EQ(CellPixels(kind, n), CellPixels(kind, 0)) << kind << " " << n;
     // Nine different large levers; the small neutral lever and small released button are blank.
     for (int a = 1; a <= 9; ++a) {
         EXPECT_FALSE(AllWhite(CellPixels(kLargeLever, a))) << a;
-        for (int b = a + 1; b <= 9; ++b) EXPECT_NE(CellPixels(kLargeLever, a), CellPixels(kLargeLever, b));
+        for (int b = a + 1; b <= 9; ++b)
+            EXPECT_NE(CellPixels(kLargeLever, a), CellPixels(kLargeLever, b));
     }
     EXPECT_TRUE(AllWhite(CellPixels(kSmallLever, 5)));
     EXPECT_FALSE(AllWhite(CellPixels(kSmallLever, 8)));
@@ -86,10 +88,12 @@ TEST_F(Sheet, BuiltinCellsFollowTheDefaultSkin) {
     EXPECT_GE(ink.top - b.top, 5);
     EXPECT_LE(ink.bottom - b.top, 21);
 
-    const Rect kNeverDrawn[] = {{176, 96, 208, 128}, {240, 96, 272, 128}, {144, 128, 272, 144}, {288, 112, 320, 144}};
+    const Rect kNeverDrawn[] = {
+        {176, 96, 208, 128}, {240, 96, 272, 128}, {144, 128, 272, 144}, {288, 112, 320, 144}};
     for (Rect r : kNeverDrawn)
         for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x) ASSERT_EQ(Rgb(spriteSheet.image, x, y), kWhitePixel);
+            for (int x = r.left; x < r.right; ++x)
+                ASSERT_EQ(Rgb(spriteSheet.image, x, y), kWhitePixel);
 }
 
 // The test program's own resources stand in for a skin with levers and button 0 only: the
@@ -97,9 +101,12 @@ TEST_F(Sheet, BuiltinCellsFollowTheDefaultSkin) {
 TEST_F(Sheet, SkinCellsUseTheSkinIdsAndReportMissingIcons) {
     SKIP_WITHOUT_BUILTIN_ICONS();
     HostModule self = GetModuleHandleW(nullptr);
-    struct Case { int kind, index, drawn; };
-    const Case cases[] = {{kLargeLever, 1, 1}, {kSmallLever, 9, 1}, {kLargeReleasedButton, 0, 1},
-                          {kSmallPressedButton, 0, 1}, {kLargeReleasedButton, 1, 0}, {kLargePressedButton, 3, 0},
+    struct Case {
+        int kind, index, drawn;
+    };
+    const Case cases[] = {{kLargeLever, 1, 1},          {kSmallLever, 9, 1},
+                          {kLargeReleasedButton, 0, 1}, {kSmallPressedButton, 0, 1},
+                          {kLargeReleasedButton, 1, 0}, {kLargePressedButton, 3, 0},
                           {kSmallReleasedButton, 6, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.kind << " " << c.index);
@@ -113,7 +120,8 @@ TEST_F(Sheet, SkinCellsUseTheSkinIdsAndReportMissingIcons) {
 }
 
 TEST_F(Sheet, ReleasingUnloadsTheSkinAndIsSafeToRepeat) {
-    HMODULE module = LoadLibraryExW(L"user32.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    HMODULE module = LoadLibraryExW(L"user32.dll", nullptr,
+                                    LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     ASSERT_NE(module, nullptr);
     skinState.skinModule = module;
     std::strcpy(skinState.currentSkinName, "a.dll");

@@ -73,7 +73,7 @@ void PumpFor(DWORD ms) {
 }
 
 class PlaybackWin32Test : public testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         timeBeginPeriod(1);  // as the program does for its whole run
         WNDCLASSW wc = {};

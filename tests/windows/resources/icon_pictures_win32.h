@@ -12,13 +12,14 @@
 
 struct IconImage {
     int size = 0;
-    int bitCount = 0;  // of the directory entry
+    int bitCount = 0;     // of the directory entry
     int dibBitCount = 0;  // of the image's own BITMAPINFOHEADER
 };
 
 inline std::vector<IconImage> IconGroup(HMODULE module, int id) {
     std::vector<IconImage> out;
-    HRSRC group = FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
+    HRSRC group =
+        FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
     if (!group) return out;
     const auto* dir = static_cast<const uint8_t*>(LockResource(LoadResource(module, group)));
     uint16_t count = 0;
@@ -31,7 +32,8 @@ inline std::vector<IconImage> IconGroup(HMODULE module, int id) {
         std::memcpy(&bits, e + 6, 2);
         std::memcpy(&ordinal, e + 12, 2);
         im.bitCount = bits;
-        HRSRC image = FindResourceW(module, MAKEINTRESOURCEW(ordinal), MAKEINTRESOURCEW(3));  // RT_ICON
+        HRSRC image =
+            FindResourceW(module, MAKEINTRESOURCEW(ordinal), MAKEINTRESOURCEW(3));  // RT_ICON
         if (image) {
             BITMAPINFOHEADER h;
             std::memcpy(&h, LockResource(LoadResource(module, image)), sizeof h);
@@ -89,7 +91,8 @@ struct Picture {
 
 inline Picture DrawIcon(HMODULE module, int id, int size) {
     Picture pic;
-    HICON icon = static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+    HICON icon = static_cast<HICON>(
+        LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
     if (!icon) return pic;
     BITMAPINFO bi = {};
     bi.bmiHeader.biSize = sizeof bi.bmiHeader;

@@ -15,7 +15,9 @@
 
 namespace {
 
-HMODULE Self() { return GetModuleHandleW(nullptr); }
+HMODULE Self() {
+    return GetModuleHandleW(nullptr);
+}
 
 const void* Resource(LPCWSTR type, int id, DWORD* size = nullptr) {
     HRSRC r = FindResourceW(Self(), MAKEINTRESOURCEW(id), type);
@@ -43,32 +45,56 @@ const ControlCase kControls[] = {
 // Reads the template's variable parts: a string or 0xFFFF and an ordinal.
 struct Reader {
     const uint8_t* p;
-    uint16_t Word() { uint16_t v; std::memcpy(&v, p, 2); p += 2; return v; }
-    uint32_t Dword() { uint32_t v; std::memcpy(&v, p, 4); p += 4; return v; }
+    uint16_t Word() {
+        uint16_t v;
+        std::memcpy(&v, p, 2);
+        p += 2;
+        return v;
+    }
+    uint32_t Dword() {
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        p += 4;
+        return v;
+    }
     short Short() { return static_cast<short>(Word()); }
     uint8_t Byte() { return *p++; }
-    std::wstring Text() { std::wstring s; for (uint16_t c; (c = Word()) != 0;) s += static_cast<wchar_t>(c); return s; }
+    std::wstring Text() {
+        std::wstring s;
+        for (uint16_t c; (c = Word()) != 0;) s += static_cast<wchar_t>(c);
+        return s;
+    }
     // An ordinal as -1 - value, or the text.
     std::wstring TextOrOrdinal(int& ordinal) {
         ordinal = 0;
-        uint16_t first; std::memcpy(&first, p, 2);
-        if (first == 0xFFFF) { p += 2; ordinal = Word(); return L""; }
+        uint16_t first;
+        std::memcpy(&first, p, 2);
+        if (first == 0xFFFF) {
+            p += 2;
+            ordinal = Word();
+            return L"";
+        }
         return Text();
     }
-    void Align4(const uint8_t* base) { while ((p - base) % 4) ++p; }
+    void Align4(const uint8_t* base) {
+        while ((p - base) % 4) ++p;
+    }
 };
 
 TEST(DialogTemplate, IsTheMainWindowsLayout) {
     const auto* base = static_cast<const uint8_t*>(Resource(RT_DIALOG, 101));
     ASSERT_NE(base, nullptr);
     Reader r{base};
-    EXPECT_EQ(r.Word(), 1);       // extended template
+    EXPECT_EQ(r.Word(), 1);  // extended template
     EXPECT_EQ(r.Word(), 0xFFFF);
-    EXPECT_EQ(r.Dword(), 0u);     // help id
-    EXPECT_EQ(r.Dword(), 0u);     // no extended style: not topmost
+    EXPECT_EQ(r.Dword(), 0u);  // help id
+    EXPECT_EQ(r.Dword(), 0u);  // no extended style: not topmost
     EXPECT_EQ(r.Dword(), 0x00CA0040u);
     ASSERT_EQ(r.Word(), 5);
-    EXPECT_EQ(r.Short(), 0); EXPECT_EQ(r.Short(), 0); EXPECT_EQ(r.Short(), 156); EXPECT_EQ(r.Short(), 113);
+    EXPECT_EQ(r.Short(), 0);
+    EXPECT_EQ(r.Short(), 0);
+    EXPECT_EQ(r.Short(), 156);
+    EXPECT_EQ(r.Short(), 113);
     int ord = 0;
     EXPECT_EQ(r.TextOrOrdinal(ord), L"");  // no menu
     EXPECT_EQ(ord, 0);
@@ -86,7 +112,10 @@ TEST(DialogTemplate, IsTheMainWindowsLayout) {
         EXPECT_EQ(r.Dword(), 0u);  // help id
         EXPECT_EQ(r.Dword(), c.exStyle);
         EXPECT_EQ(r.Dword(), c.style);
-        EXPECT_EQ(r.Short(), c.x); EXPECT_EQ(r.Short(), c.y); EXPECT_EQ(r.Short(), c.cx); EXPECT_EQ(r.Short(), c.cy);
+        EXPECT_EQ(r.Short(), c.x);
+        EXPECT_EQ(r.Short(), c.y);
+        EXPECT_EQ(r.Short(), c.cx);
+        EXPECT_EQ(r.Short(), c.cy);
         EXPECT_EQ(r.Dword(), static_cast<uint32_t>(c.id));
         r.TextOrOrdinal(ord);
         EXPECT_EQ(ord, c.classAtom);
@@ -118,7 +147,9 @@ bool ArrowHeadLeads(const Picture& pic, int dx, int dy) {
     return hi[0] - lo[0] > behind + 1;
 }
 
-INT_PTR CALLBACK QuietDialog(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+INT_PTR CALLBACK QuietDialog(HWND, UINT, WPARAM, LPARAM) {
+    return FALSE;
+}
 
 std::wstring WindowText(HWND w) {
     wchar_t buf[256] = {};
@@ -127,12 +158,14 @@ std::wstring WindowText(HWND w) {
 }
 
 TEST(DialogTemplate, CreatesTheHiddenMainWindowWithItsControls) {
-    HWND dlg = CreateDialogParamW(Self(), MAKEINTRESOURCEW(101), GetDesktopWindow(), QuietDialog, 0);
+    HWND dlg =
+        CreateDialogParamW(Self(), MAKEINTRESOURCEW(101), GetDesktopWindow(), QuietDialog, 0);
     ASSERT_NE(dlg, nullptr) << GetLastError();
     EXPECT_FALSE(IsWindowVisible(dlg));
     EXPECT_EQ(WindowText(dlg), L"Kazanami");
     DWORD style = static_cast<DWORD>(GetWindowLongW(dlg, GWL_STYLE));
-    EXPECT_EQ(style & 0x00CA0040u, 0x00CA0040u) << std::hex << style;  // caption, system menu, minimise box
+    EXPECT_EQ(style & 0x00CA0040u, 0x00CA0040u)
+        << std::hex << style;  // caption, system menu, minimise box
     EXPECT_EQ(style & (WS_MAXIMIZEBOX | WS_THICKFRAME | WS_VISIBLE | WS_CHILD), 0u);
     EXPECT_EQ(GetWindowLongW(dlg, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
 
@@ -166,9 +199,14 @@ TEST(DialogTemplate, CreatesTheHiddenMainWindowWithItsControls) {
     DestroyWindow(dlg);
 }
 
-struct AccelCase { BYTE flags; WORD key; WORD cmd; };
+struct AccelCase {
+    BYTE flags;
+    WORD key;
+    WORD cmd;
+};
 const AccelCase kAccels[] = {
-    {0x0B, 'A', 40005}, {0x0F, 'C', 40007}, {0x0F, 'V', 40006}, {0x03, VK_RETURN, 40010}, {0x8F, 'X', 40008},
+    {0x0B, 'A', 40005},       {0x0F, 'C', 40007}, {0x0F, 'V', 40006},
+    {0x03, VK_RETURN, 40010}, {0x8F, 'X', 40008},
 };
 
 TEST(AcceleratorTable, HoldsTheFiveKeysInOrder) {
@@ -201,9 +239,12 @@ TEST(AcceleratorTable, HoldsTheFiveKeysInOrder) {
 
 TEST(Resources, AreJapanese) {
     const WORD ja = MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT);
-    struct { LPCWSTR type; int id; } all[] = {
-        {RT_DIALOG, 101}, {RT_ACCELERATOR, 118}, {RT_VERSION, 1}, {RT_GROUP_ICON, 104},
-        {RT_GROUP_ICON, 121}, {RT_GROUP_ICON, 400}, {RT_GROUP_ICON, 201}, {RT_GROUP_ICON, 209},
+    struct {
+        LPCWSTR type;
+        int id;
+    } all[] = {
+        {RT_DIALOG, 101},     {RT_ACCELERATOR, 118}, {RT_VERSION, 1},      {RT_GROUP_ICON, 104},
+        {RT_GROUP_ICON, 121}, {RT_GROUP_ICON, 400},  {RT_GROUP_ICON, 201}, {RT_GROUP_ICON, 209},
     };
     for (const auto& r : all) {
         SCOPED_TRACE(r.id);
@@ -211,11 +252,14 @@ TEST(Resources, AreJapanese) {
     }
 }
 
-struct IconCase { int id; std::set<int> sizes; };
+struct IconCase {
+    int id;
+    std::set<int> sizes;
+};
 const IconCase kIcons[] = {
-    {104, {16, 32, 48}}, {121, {16, 32}}, {400, {16, 32}},
-    {201, {16, 48}}, {202, {16, 48}}, {203, {16, 48}}, {204, {16, 48}}, {205, {16, 48}},
-    {206, {16, 48}}, {207, {16, 48}}, {208, {16, 48}}, {209, {16, 48}},
+    {104, {16, 32, 48}}, {121, {16, 32}}, {400, {16, 32}}, {201, {16, 48}},
+    {202, {16, 48}},     {203, {16, 48}}, {204, {16, 48}}, {205, {16, 48}},
+    {206, {16, 48}},     {207, {16, 48}}, {208, {16, 48}}, {209, {16, 48}},
 };
 
 TEST(BuiltInIcons, HaveTheirSizesInSixteenColours) {
@@ -227,8 +271,8 @@ TEST(BuiltInIcons, HaveTheirSizesInSixteenColours) {
             EXPECT_EQ(im.dibBitCount, 4);
         }
         for (int size : c.sizes) {
-            HICON icon = static_cast<HICON>(
-                LoadImageW(Self(), MAKEINTRESOURCEW(c.id), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+            HICON icon = static_cast<HICON>(LoadImageW(Self(), MAKEINTRESOURCEW(c.id), IMAGE_ICON,
+                                                       size, size, LR_DEFAULTCOLOR));
             ASSERT_NE(icon, nullptr) << size;
             ICONINFO info = {};
             ASSERT_TRUE(GetIconInfo(icon, &info));
@@ -281,8 +325,10 @@ TEST(BuiltInIcons, LeversPointTheirWay) {
         double bx, by;
         ASSERT_TRUE(big.DarkCentre(bx, by, 48, 48));
         for (auto [got, want] : {std::pair{bx, dx}, std::pair{by, dy}}) {
-            if (want == 0) EXPECT_NEAR(got, 0.0, 0.5);
-            else EXPECT_GT(got * want, 3.0) << got;
+            if (want == 0)
+                EXPECT_NEAR(got, 0.0, 0.5);
+            else
+                EXPECT_GT(got * want, 3.0) << got;
         }
         if (n == 5) {
             EXPECT_TRUE(small.Blank());
@@ -324,7 +370,8 @@ TEST(Manifest, AsksForCommonControlsSixAsInvokerWithoutDpiAwareness) {
     const char* text = static_cast<const char*>(Resource(RT_MANIFEST, 1, &size));
     ASSERT_NE(text, nullptr);
     std::string manifest(text, size);
-    EXPECT_NE(manifest.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""), std::string::npos);
+    EXPECT_NE(manifest.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""),
+              std::string::npos);
     EXPECT_NE(manifest.find("level=\"asInvoker\""), std::string::npos);
     EXPECT_NE(manifest.find(">false</dpiAware>"), std::string::npos);
 }

@@ -1,8 +1,8 @@
 // The clipboard commands against the real clipboard and a real edit control.
 #include "app/clipboard.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
@@ -60,7 +60,7 @@ ClipboardTexts ReadClipboard() {
 }
 
 class ClipboardTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         main_ = CreateWindowExW(0, L"STATIC", L"main", WS_OVERLAPPED | WS_CAPTION, 0, 0, 400, 300,
                                 nullptr, nullptr, nullptr, nullptr);

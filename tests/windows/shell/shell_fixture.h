@@ -2,20 +2,20 @@
 // A hidden main window with the controls the shell reaches (panel 1000, command box 1001,
 // message pane 1004), the display set up on its panel, and the files beside the test program
 // (plugin\ and the settings file), which each test leaves as it found them: absent.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
 #include <vector>
 
-#include "window_text_win32.h"
 #include "app/skins.h"
 #include "display/panel.h"
 #include "display/sprite_sheet.h"
 #include "skin_dirs.h"
 #include "test_text.h"
+#include "window_text_win32.h"
 
 namespace shell_test {
 
@@ -153,7 +153,7 @@ struct ShellWindow {
 };
 
 class ShellTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         RemoveTree(PluginFolder());
         DeleteFileW(SettingsFile().c_str());

@@ -55,7 +55,7 @@ std::vector<std::u16string> ListedFiles() {
 }
 
 class SkinMenu : public ShellTest {
-  protected:
+protected:
     // Builds the menu as a right click would, checks the model against the popup, and
     // returns the popup's items.
     std::vector<Item> Offered() {

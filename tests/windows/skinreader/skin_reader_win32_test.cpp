@@ -177,7 +177,7 @@ const Moment kMoments[] = {{5, 0x00}, {2, 0x00}, {3, 0x01}, {6, 0x0B},
                            {9, 0x7F}, {1, 0x2A}, {4, 0x08}, {5, 0x00}};
 
 class SkinReaderTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         RemovePluginFolder();
         main_ = CreateWindowExW(0, L"STATIC", L"main", WS_POPUP, 0, 0, 320, 240, nullptr, nullptr,

@@ -16,7 +16,9 @@ namespace {
 
 constexpr DWORD kAsResources = LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE;
 
-std::wstring In(const wchar_t* dir, const wchar_t* name) { return std::wstring(dir) + L"\\" + name; }
+std::wstring In(const wchar_t* dir, const wchar_t* name) {
+    return std::wstring(dir) + L"\\" + name;
+}
 
 std::set<int> AllSkinIcons() {
     std::set<int> ids;
@@ -104,7 +106,8 @@ TEST(SampleSkins, UserSkinGivesEveryButtonItsOwnColours) {
     // Released and pressed differ for each button, at both sizes.
     for (int n = 0; n < 7; ++n)
         for (int size : {32, 16})
-            EXPECT_NE(DrawIcon(skin, 121 + n, size).pixels, DrawIcon(skin, 400 + n, size).pixels) << n;
+            EXPECT_NE(DrawIcon(skin, 121 + n, size).pixels, DrawIcon(skin, 400 + n, size).pixels)
+                << n;
     FreeLibrary(skin);
 }
 
@@ -121,10 +124,12 @@ TEST(SampleSkins, PluginFolderHoldsOnlyLoadableSkins) {
 
 TEST(SampleSkins, FilesThatAreNoModulesFailToOpen) {
     SetLastError(0);
-    EXPECT_EQ(LoadLibraryExW(In(kTestSkinsDir, L"bad.dll").c_str(), nullptr, kAsResources), nullptr);
+    EXPECT_EQ(LoadLibraryExW(In(kTestSkinsDir, L"bad.dll").c_str(), nullptr, kAsResources),
+              nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_EXE_FORMAT));
     SetLastError(0);
-    EXPECT_EQ(LoadLibraryExW(In(kTestSkinsDir, L"broken.dll").c_str(), nullptr, kAsResources), nullptr);
+    EXPECT_EQ(LoadLibraryExW(In(kTestSkinsDir, L"broken.dll").c_str(), nullptr, kAsResources),
+              nullptr);
     EXPECT_NE(GetLastError(), 0u);
     // The file broken.dll was cut from is whole.
     HMODULE whole = LoadLibraryExW(In(kTestSkinsDir, L"b.dll").c_str(), nullptr, kAsResources);
