@@ -1,0 +1,233 @@
+// The main window as the program creates it (template 101, its procedure), driven through
+// window messages: initialisation, command routing, dragging, playback through the real
+// timer, and the close with a playback still running.
+#include <windows.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "app/text.h"
+#include "display/panel_compose.h"
+#include "playback/playback_control.h"
+#include "playback/playback_state.h"
+#include "playback/text_filter.h"
+#include "test_text.h"
+#include "window_text_win32.h"
+
+namespace {
+
+std::vector<std::u16string> titlesSeen;
+
+INT_PTR CALLBACK HostProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    INT_PTR r = MainWindowProc(w, m, wp, lp);
+    // Every title the window shows after a play command and each tick, in order, without
+    // repeats (the edits' own notifications come in between and are left out).
+    if (m == kPlaybackTickMessage || (m == WM_COMMAND && LOWORD(wp) == 40010)) {
+        std::u16string title = WindowText(w);
+        if (titlesSeen.empty() || titlesSeen.back() != title) titlesSeen.push_back(title);
+    }
+    return r;
+}
+
+std::wstring SettingsFile() {
+    wchar_t path[1024] = {};
+    DWORD n = GetModuleFileNameW(nullptr, path, 1024);
+    std::wstring file(path, n);
+    return file.substr(0, file.rfind(L'.')) + L".ini";
+}
+
+template <class Done>
+bool PumpUntil(Done done, DWORD timeoutMs) {
+    DWORD start = GetTickCount();
+    MSG msg;
+    while (!done()) {
+        if (GetTickCount() - start > timeoutMs) return false;
+        if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        } else {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        }
+    }
+    return true;
+}
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DeleteFileW(SettingsFile().c_str());
+        programModule = GetModuleHandleW(nullptr);
+        titlesSeen.clear();
+        window = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(101),
+                                    GetDesktopWindow(), HostProc, 0);
+        ASSERT_NE(window, nullptr);
+        box = GetDlgItem(window, 1001);
+        pane = GetDlgItem(window, 1004);
+        button = GetDlgItem(window, 1003);
+    }
+    void TearDown() override {
+        if (IsWindow(window)) SendMessageW(window, WM_CLOSE, 0, 0);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        }
+        DeleteFileW(SettingsFile().c_str());
+    }
+    LRESULT Command(WORD code, WORD id) {
+        return SendMessageW(window, WM_COMMAND, MAKEWPARAM(id, code), 0);
+    }
+    // The dialog procedure's own result for a command (SendMessage gives the dialog
+    // manager's answer, which is not the procedure's).
+    intptr_t RoutedResult(WORD code, WORD id) {
+        return MainWindowProc(window, WM_COMMAND, MAKEWPARAM(id, code), 0);
+    }
+    HWND window = nullptr, box = nullptr, pane = nullptr, button = nullptr;
+};
+
+TEST_F(MainWindow, StartsIdleWithThePanelComposedAndTheWindowCentred) {
+    EXPECT_EQ(WindowText(window), u"Kazanami");
+    EXPECT_EQ(WindowText(button), u">");
+    EXPECT_EQ(textCodePage, 932u);
+    EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_SMALL, 0), 0);
+    EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_BIG, 0), 0);
+    EXPECT_FALSE(IsWindowVisible(window)) << "shown only by the program entry";
+    EXPECT_EQ(playbackState.lever, 5);
+    EXPECT_EQ(shownState.historyLever, 5u) << "the first composition added the idle row";
+    EXPECT_EQ(shownState.titleDrawn, 1u);
+    ASSERT_NE(backBuffer.pixels, nullptr);
+    EXPECT_GE(backBuffer.width, 300);
+    EXPECT_GE(backBuffer.height, 90);
+
+    // The default filter set is loaded: a backslash in a title is blanked.
+    char16_t title[] = u"a\\\"b";
+    FilterDisplayText(title);
+    EXPECT_EQ(std::u16string(title), u"a \"b");
+
+    RECT r;
+    GetWindowRect(window, &r);
+    int cx = GetSystemMetrics(SM_CXFULLSCREEN), cy = GetSystemMetrics(SM_CYFULLSCREEN);
+    EXPECT_EQ(r.left, (cx - (r.right - r.left)) / 2);
+    EXPECT_EQ(r.top, (cy - (r.bottom - r.top)) / 2);
+}
+
+TEST_F(MainWindow, RoutesTheButtonsClickAndTheAcceleratorCommandsOnly) {
+    SetText(box, u"6 [200]");
+    const struct {
+        WORD code, id;
+        intptr_t result;
+        bool toggles;
+    } cases[] = {
+        {BN_CLICKED, 1003, TRUE, true},  // the play/stop button
+        {BN_CLICKED, 1003, TRUE, true},
+        {BN_DBLCLK, 1003, FALSE, false},  // the second press of a double click
+        {BN_SETFOCUS, 1003, FALSE, false},
+        {1, 40010, TRUE, true},  // Enter
+        {1, 40010, TRUE, true},
+        {EN_CHANGE, 1001, FALSE, false},
+        {BN_CLICKED, 1001, FALSE, false},
+        {1, 12345, FALSE, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "code " << c.code << " id " << c.id);
+        bool before = PlaybackRunning();
+        EXPECT_EQ(RoutedResult(c.code, c.id), c.result);
+        EXPECT_EQ(PlaybackRunning() != before, c.toggles);
+    }
+    EXPECT_FALSE(PlaybackRunning());
+}
+
+TEST_F(MainWindow, AcceleratorCommandsReachTheClipboardCommands) {
+    SetText(box, u"236A");
+    SetFocus(pane);
+    EXPECT_EQ(RoutedResult(1, 40005), TRUE);  // select all
+    EXPECT_EQ(GetFocus(), box);
+    DWORD start = 0, end = 0;
+    SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 4u);
+    EXPECT_EQ(RoutedResult(1, 40008), TRUE);  // cut all
+    EXPECT_EQ(WindowText(box), u"");
+    EXPECT_EQ(RoutedResult(1, 40006), TRUE);  // paste all
+    EXPECT_EQ(WindowText(box), u"236A");
+}
+
+TEST_F(MainWindow, PlaysAWholeCommandThroughTheRealTimer) {
+    SetText(box, u"\"T\" (A1 B2) 236A");
+    titlesSeen.clear();
+    Command(1, 40010);
+    ASSERT_TRUE(PumpUntil([] { return !PlaybackRunning(); }, 5000));
+    EXPECT_EQ(WindowText(pane), u"T\r\nA=>1 B=>2 \r\nKey(2)\r\nKey(3)\r\nKey(6)\r\nKey(A)\r\n");
+    ASSERT_EQ(titlesSeen, (std::vector<std::u16string>{u"Kazanami ->-", u"Kazanami"}));
+    EXPECT_EQ(WindowText(button), u">");
+    EXPECT_EQ(playbackState.lever, 5);
+    EXPECT_EQ(playbackState.buttonMask, 0u);
+    EXPECT_EQ(shownState.historyLever, 5u);
+}
+
+TEST_F(MainWindow, AFaultyCommandShowsItsMessageAndStaysIdle) {
+    SetText(box, u"(A12) 6");
+    Command(BN_CLICKED, 1003);
+    EXPECT_EQ(WindowText(pane), u"Illegal occurrence of '2' within Let clause.");
+    EXPECT_FALSE(PlaybackRunning());
+    EXPECT_EQ(WindowText(window), u"Kazanami");
+}
+
+TEST_F(MainWindow, DragsByAbsoluteArithmeticFromTheAnchor) {
+    RECT start;
+    GetWindowRect(window, &start);
+    auto moveBy = [&](int dx, int dy, WPARAM keys) {
+        POINT p;
+        GetCursorPos(&p);
+        SetCursorPos(p.x + dx, p.y + dy);
+        SendMessageW(window, WM_MOUSEMOVE, keys, 0);
+    };
+    SetCursorPos(400, 300);
+    SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    moveBy(30, 20, MK_LBUTTON);
+    moveBy(5, -4, MK_LBUTTON);
+    RECT r;
+    GetWindowRect(window, &r);
+    EXPECT_EQ(r.left, start.left + 35);
+    EXPECT_EQ(r.top, start.top + 16);
+    EXPECT_EQ(r.right - r.left, start.right - start.left) << "the size never changes";
+
+    moveBy(50, 50, 0);  // no button held: nothing moves
+    GetWindowRect(window, &r);
+    EXPECT_EQ(r.left, start.left + 35);
+
+    // A quick second press arrives as a double click and must set a fresh anchor.
+    SendMessageW(window, WM_LBUTTONDBLCLK, MK_LBUTTON, 0);
+    moveBy(-10, 10, MK_LBUTTON);
+    GetWindowRect(window, &r);
+    EXPECT_EQ(r.left, start.left + 25);
+    EXPECT_EQ(r.top, start.top + 26);
+}
+
+TEST_F(MainWindow, ClosingDuringAPlaybackStopsItSavesAndEndsTheLoop) {
+    SetText(box, u"6 [1000]");
+    Command(1, 40010);
+    ASSERT_TRUE(PumpUntil([] { return playbackState.lever == 6; }, 2000));
+    SetWindowPos(window, HWND_TOP, -120, 40, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    SendMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(PlaybackRunning());
+    EXPECT_EQ(playbackTimerId, 0u);
+    EXPECT_FALSE(IsWindow(window));
+    MSG msg;
+    EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 0u);
+    // No tick of the stopped playback reaches anything afterwards.
+    Sleep(60);
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        EXPECT_NE(msg.message, kPlaybackTickMessage);
+
+    wchar_t x[16] = {}, y[16] = {}, skin[16] = {L'?'};
+    GetPrivateProfileStringW(L"WinPos", L"X", L"", x, 16, SettingsFile().c_str());
+    GetPrivateProfileStringW(L"WinPos", L"Y", L"", y, 16, SettingsFile().c_str());
+    GetPrivateProfileStringW(L"Plugin", L"Startup", L"?", skin, 16, SettingsFile().c_str());
+    EXPECT_STREQ(x, L"-120");
+    EXPECT_STREQ(y, L"40");
+    EXPECT_STREQ(skin, L"");
+}
+
+}  // namespace
