@@ -2,7 +2,9 @@
 // It only looks (window texts, rectangles); every action goes through the X display as a
 // user's would.
 //   kzprobe state            one line per field: title, box, pane, button, rect, client, panel
-//   kzprobe wait TITLE MS    waits until a top-level window with that exact title exists
+//   kzprobe wait TITLE MS [READY]  waits until a top-level window with that exact title
+//                                  exists; creates the file READY once it is watching
+//   kzprobe menu MS          waits until a popup menu is open
 #include <windows.h>
 
 #include <cstdio>
@@ -92,10 +94,27 @@ int wmain(int argc, wchar_t** argv) {
     std::wstring cmd = argc > 1 ? argv[1] : L"";
     if (cmd == L"wait" && argc > 3) {
         DWORD limit = static_cast<DWORD>(_wtoi(argv[3]));
+        // The caller may ask to be told, through a file, that the watch has begun.
+        if (argc > 4) {
+            HANDLE ready =
+                CreateFileW(argv[4], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+            if (ready != INVALID_HANDLE_VALUE) CloseHandle(ready);
+        }
         DWORD start = GetTickCount();
         for (;;) {
             HWND w = FindMain();
             if (w && TextOf(w) == argv[2]) return 0;
+            if (GetTickCount() - start > limit) return 1;
+            Sleep(5);
+        }
+    }
+    if (cmd == L"menu" && argc > 2) {
+        // Waits until a popup menu is open on the screen.
+        DWORD limit = static_cast<DWORD>(_wtoi(argv[2]));
+        DWORD start = GetTickCount();
+        for (;;) {
+            HWND menu = FindWindowW(L"#32768", nullptr);
+            if (menu && IsWindowVisible(menu)) return 0;
             if (GetTickCount() - start > limit) return 1;
             Sleep(5);
         }
@@ -143,6 +162,6 @@ int wmain(int argc, wchar_t** argv) {
         Print("closebutton", b);
         return 0;
     }
-    fwprintf(stderr, L"usage: kzprobe state | wait TITLE MS\n");
+    fwprintf(stderr, L"usage: kzprobe state | wait TITLE MS | menu MS\n");
     return 2;
 }

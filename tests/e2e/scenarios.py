@@ -24,10 +24,18 @@ def matches_expected(shot, name):
 
 def play_and_watch(app, playing_title="Kazanami ->-"):
     """Presses Enter and sees the title switch to its playing form and back."""
+    ready = os.path.join(app.folder, "watching")
+    if os.path.exists(ready):
+        os.remove(ready)
     watcher = subprocess.Popen([WINE, os.path.join(app.d.build, "tests", "e2e", "kzprobe.exe"),
-                                "wait", playing_title, "10000"], env=app.d.env,
+                                "wait", playing_title, "20000", "Z:" + ready.replace("/", "\\")],
+                               env=app.d.env, stdin=subprocess.DEVNULL,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(0.5)  # the watcher polls from inside Wine before the key goes in
+    # The playing title lasts a few ticks only: the watcher polls from inside Wine before
+    # the key goes in.
+    end = time.time() + 20
+    while not os.path.exists(ready) and time.time() < end:
+        time.sleep(0.02)
     app.key("Return")
     check(watcher.wait(timeout=30) == 0, f"the title never became {playing_title!r}")
     return app.wait_for(lambda s: s["title"] == "Kazanami" and s["button"] == ">",
@@ -111,7 +119,8 @@ def open_skin_menu_and_choose(app, downs):
     x, y, w, h = app.panel_box()
     app.d.xdotool("mousemove", "--sync", str(x + w // 2), str(y + h - 10))
     app.d.xdotool("click", "3")
-    time.sleep(0.6)
+    check(app.d.probe("menu", "10000", check_rc=False).returncode == 0, "no menu opened")
+    time.sleep(0.2)
     app.d.xdotool("key", "--delay", "80", *(["Down"] * downs), "Return")
 
 
