@@ -76,15 +76,15 @@ def faulty_command_shows_its_message(d, make_app, out):
 @scenario
 def japanese_caption(d, make_app, out):
     app = make_app().start()
-    app.type('#FF0000 "波動拳" 6 [90]')
+    app.type('#FF0000 "波動拳" 6 [180]')
     s = app.state()
-    check(s["box"] == '#FF0000 "波動拳" 6 [90]', f"typed text: {s['box']!r}")
+    check(s["box"] == '#FF0000 "波動拳" 6 [180]', f"typed text: {s['box']!r}")
     app.key("Return")
     app.wait_for(lambda s: s["title"] == "Kazanami ->-", "the playback did not start")
-    time.sleep(0.6)  # inside the 1.4 s wait
+    time.sleep(0.6)  # well inside the 2.9 s wait
     matches_expected(app.screenshot_panel(os.path.join(out, "caption.png")), "caption_hadouken")
     s = app.wait_for(lambda s: s["title"] == "Kazanami", "the playback did not end", 10)
-    check(s["pane"] == 'Caption("波動拳", #0000FF)\r\nKey(6)\r\nWait(90)\r\n',
+    check(s["pane"] == 'Caption("波動拳", #0000FF)\r\nKey(6)\r\nWait(180)\r\n',
           f"listing: {s['pane']!r}")
 
 
