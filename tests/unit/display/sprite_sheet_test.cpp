@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "display_double.h"
+#include "sheet_cells.h"
 
 namespace {
 
@@ -39,17 +40,6 @@ TEST(CellRect, FollowsTheSheetLayout) {
         EXPECT_PRED2(SameRect, CellRect(c.kind, c.index), c.rect)
             << Show(CellRect(c.kind, c.index));
     }
-}
-
-struct Cell {
-    int kind, index;
-};
-std::vector<Cell> AllCells() {
-    std::vector<Cell> cells;
-    for (int n = 1; n <= 9; ++n) cells.push_back({0, n}), cells.push_back({1, n});
-    for (int kind = 2; kind <= 5; ++kind)
-        for (int n = 0; n <= 6; ++n) cells.push_back({kind, n});
-    return cells;
 }
 
 // The 46 cells are disjoint, each of its icon's size, and leave the never-drawn places free.

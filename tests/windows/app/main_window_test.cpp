@@ -10,6 +10,7 @@
 #include "app/main_window.h"
 #include "app/text.h"
 #include "display/panel_compose.h"
+#include "message_pump_win32.h"
 #include "playback/playback_control.h"
 #include "playback/playback_state.h"
 #include "playback/text_filter.h"
@@ -36,22 +37,6 @@ std::wstring SettingsFile() {
     DWORD n = GetModuleFileNameW(nullptr, path, 1024);
     std::wstring file(path, n);
     return file.substr(0, file.rfind(L'.')) + L".ini";
-}
-
-template <class Done>
-bool PumpUntil(Done done, DWORD timeoutMs) {
-    DWORD start = GetTickCount();
-    MSG msg;
-    while (!done()) {
-        if (GetTickCount() - start > timeoutMs) return false;
-        if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        } else {
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-        }
-    }
-    return true;
 }
 
 class MainWindow : public ::testing::Test {

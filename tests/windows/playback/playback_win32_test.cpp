@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "message_pump_win32.h"
 #include "playback/host_window.h"
 #include "playback/playback_control.h"
 #include "playback/playback_state.h"
@@ -50,22 +51,6 @@ LRESULT CALLBACK TestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
-}
-
-// Dispatches messages until `done` or `timeoutMs` has passed; false on the timeout.
-template <class Done>
-bool PumpUntil(Done done, DWORD timeoutMs) {
-    DWORD start = GetTickCount();
-    MSG msg;
-    while (!done()) {
-        if (GetTickCount() - start > timeoutMs) return false;
-        if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            DispatchMessageW(&msg);
-        } else {
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-        }
-    }
-    return true;
 }
 
 void PumpFor(DWORD ms) {

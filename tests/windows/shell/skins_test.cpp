@@ -1,6 +1,7 @@
 // Skin modules: the sample skins copied into plugin\ beside the test program, the sprite sheet
 // read back pixel by pixel.
 #include "playback/text_filter.h"
+#include "sheet_cells.h"
 #include "shell_fixture.h"
 
 namespace shell_test {
@@ -41,21 +42,6 @@ std::vector<uint32_t> IconOnWhite(HMODULE module, int id, int size) {
 std::vector<uint32_t> Masked(std::vector<uint32_t> pixels) {
     for (auto& px : pixels) px &= 0x00FFFFFF;
     return pixels;
-}
-
-struct Cell {
-    int kind;
-    int index;
-};
-
-std::vector<Cell> AllCells() {
-    std::vector<Cell> cells;
-    for (int n = 1; n <= 9; ++n)
-        cells.push_back({kLargeLever, n}), cells.push_back({kSmallLever, n});
-    for (int n = 0; n <= 6; ++n)
-        for (int kind = kLargeReleasedButton; kind <= kSmallPressedButton; ++kind)
-            cells.push_back({kind, n});
-    return cells;
 }
 
 // The sample skin opened by the test itself, as resources only.

@@ -19,6 +19,7 @@
 #include "display/sprite_sheet.h"
 #include "playback/playback_state.h"
 #include "playback/text_filter.h"
+#include "sheet_cells.h"
 #include "skin_dirs.h"
 #include "test_text.h"
 
@@ -62,22 +63,6 @@ void RemovePluginFolder() {
         FindClose(listing);
     }
     RemoveDirectoryW(PluginFolder().c_str());
-}
-
-struct Cell {
-    int kind;
-    int index;
-};
-
-// In the order the program fills them.
-std::vector<Cell> AllCells() {
-    std::vector<Cell> cells;
-    for (int n = 1; n <= 9; ++n)
-        cells.push_back({kLargeLever, n}), cells.push_back({kSmallLever, n});
-    for (int n = 0; n <= 6; ++n)
-        for (int kind = kLargeReleasedButton; kind <= kSmallPressedButton; ++kind)
-            cells.push_back({kind, n});
-    return cells;
 }
 
 // Colour bits only: GDI leaves the top byte of a 32-bit DIB pixel to itself.
