@@ -10,6 +10,8 @@
 #include <set>
 #include <vector>
 
+#include "icon_on_white_win32.h"
+
 struct IconImage {
     int size = 0;
     int bitCount = 0;     // of the directory entry
@@ -91,30 +93,8 @@ struct Picture {
 
 inline Picture DrawIcon(HMODULE module, int id, int size) {
     Picture pic;
-    HICON icon = static_cast<HICON>(
-        LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
-    if (!icon) return pic;
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = size;
-    bi.bmiHeader.biHeight = -size;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(dc, bmp);
-    RECT r = {0, 0, size, size};
-    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    DrawIconEx(dc, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
-    GdiFlush();
-    pic.size = size;
-    const auto* p = static_cast<const uint32_t*>(bits);
-    for (int i = 0; i < size * size; ++i) pic.pixels.push_back(p[i] & 0xFFFFFF);
-    SelectObject(dc, old);
-    DeleteObject(bmp);
-    DeleteDC(dc);
-    DestroyIcon(icon);
+    pic.pixels = IconOnWhite(module, id, size);
+    if (!pic.pixels.empty()) pic.size = size;
     return pic;
 }
 

@@ -1,43 +1,12 @@
 // Skin modules: the sample skins copied into plugin\ beside the test program, the sprite sheet
 // read back pixel by pixel.
+#include "icon_on_white_win32.h"
 #include "playback/text_filter.h"
 #include "sheet_cells.h"
 #include "shell_fixture.h"
 
 namespace shell_test {
 namespace {
-
-// An icon of `module` (null: the program) at `size`, drawn with its mask onto white: what a
-// cell must show. Empty when the module has no such icon.
-std::vector<uint32_t> IconOnWhite(HMODULE module, int id, int size) {
-    HICON icon = static_cast<HICON>(LoadImageW(module ? module : GetModuleHandleW(nullptr),
-                                               MAKEINTRESOURCEW(id), IMAGE_ICON, size, size,
-                                               LR_DEFAULTCOLOR));
-    if (!icon) return {};
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = size;
-    info.bmiHeader.biHeight = -size;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    RECT all = {0, 0, size, size};
-    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    DrawIconEx(dc, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
-    GdiFlush();
-    auto* p = static_cast<uint32_t*>(bits);
-    std::vector<uint32_t> pixels(p, p + size * size);
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    DestroyIcon(icon);
-    for (auto& px : pixels) px &= 0x00FFFFFF;
-    return pixels;
-}
 
 std::vector<uint32_t> Masked(std::vector<uint32_t> pixels) {
     for (auto& px : pixels) px &= 0x00FFFFFF;
