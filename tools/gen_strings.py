@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Generates the string table from src/app/strings.txt.
+"""Generates the string table from src/text/strings.txt.
 
   gen_strings.py strings.txt --rc out.rc     Windows resource script (UTF-8, Japanese)
   gen_strings.py strings.txt --cpp out.inc   table for the native build: {id, u"..."},
+  gen_strings.py strings.txt --ids out.h     the header of string ids (kStr<Name> = id)
 """
+import os
 import re
 import sys
 
@@ -15,10 +17,14 @@ def parse(path):
             line = line.rstrip("\n")
             if not line or line.startswith("#"):
                 continue
-            ident, sep, raw = line.partition("\t")
-            if not sep:
-                sys.exit(f"{path}:{lineno}: expected 'id<TAB>text'")
-            entries.append((int(ident), unescape(raw, path, lineno)))
+            ident, sep, rest = line.partition("\t")
+            name, sep2, raw = rest.partition("\t")
+            if not sep or not sep2 or not re.fullmatch(r"[0-9]+", ident) \
+                    or not re.fullmatch(r"[A-Z][A-Za-z0-9]*", name):
+                sys.exit(f"{path}:{lineno}: expected 'id<TAB>Name<TAB>text'")
+            if any(e[1] == name or e[0] == int(ident) for e in entries):
+                sys.exit(f"{path}:{lineno}: id {ident} or name {name} is used twice")
+            entries.append((int(ident), name, unescape(raw, path, lineno)))
     return entries
 
 
@@ -78,19 +84,26 @@ def cpp_literal(text):
 
 
 def main():
-    if len(sys.argv) != 4 or sys.argv[2] not in ("--rc", "--cpp"):
+    if len(sys.argv) != 4 or sys.argv[2] not in ("--rc", "--cpp", "--ids"):
         sys.exit(__doc__)
     entries = parse(sys.argv[1])
+    os.makedirs(os.path.dirname(os.path.abspath(sys.argv[3])), exist_ok=True)
     with open(sys.argv[3], "w", encoding="utf-8", newline="\n") as out:
         if sys.argv[2] == "--rc":
             out.write("#pragma code_page(65001)\n// Generated from strings.txt.\n")
             out.write("LANGUAGE 0x11, 0x01\nSTRINGTABLE\nBEGIN\n")
-            for ident, text in entries:
+            for ident, _, text in entries:
                 out.write(f"    {ident}, {rc_literal(text)}\n")
             out.write("END\n")
+        elif sys.argv[2] == "--ids":
+            out.write("#pragma once\n// Generated from strings.txt: the ids of the string table's entries.\n")
+            out.write("#include <cstdint>\n\nenum StringId : uint32_t {\n")
+            for ident, name, _ in entries:
+                out.write(f"    kStr{name} = {ident},\n")
+            out.write("};\n")
         else:
             out.write("// Generated from strings.txt.\n")
-            for ident, text in entries:
+            for ident, _, text in entries:
                 out.write(f"{{{ident}, {cpp_literal(text)}}},\n")
 
 

@@ -3,7 +3,7 @@
 // whatever is selected. Copy puts the whole text on the clipboard as CF_TEXT (code page 932,
 // with CF_LOCALE Japanese) and as CF_UNICODETEXT; paste replaces the whole text. The
 // clipboard's blocks belong to it; every failure returns 0 and changes nothing.
-#include "app/host.h"
+#include "text/host.h"
 
 // Focuses the command box and selects all of it. Always 0.
 int SelectAll(HostWindow mainWindow);

@@ -5,15 +5,16 @@
 #include <cstring>
 
 #include "app/clipboard.h"
-#include "app/text.h"
+#include "app/window_text_win32.h"
+#include "text/resource_ids.h"
+#include "text/text.h"
 
 namespace {
 
-constexpr int kCommandBoxId = 1001;
 constexpr LCID kJapaneseLocale = 0x0411;
 
 HWND CommandBox(HostWindow mainWindow) {
-    return GetDlgItem(static_cast<HWND>(mainWindow), kCommandBoxId);
+    return GetDlgItem(static_cast<HWND>(mainWindow), KZ_CONTROL_COMMAND_BOX);
 }
 
 // A movable block holding `size` bytes copied from `data`, or null.
@@ -28,22 +29,6 @@ HGLOBAL BlockOf(const void* data, size_t size) {
     std::memcpy(p, data, size);
     GlobalUnlock(block);
     return block;
-}
-
-// The whole text of a window as a heap block (FreeText), or null.
-char16_t* WholeText(HWND window) {
-    int length = GetWindowTextLengthW(window);
-    if (length < 0) length = 0;
-    auto* text = static_cast<char16_t*>(calloc(static_cast<size_t>(length) + 1, sizeof(char16_t)));
-    if (!text) return nullptr;
-    if (length > 0) GetWindowTextW(window, reinterpret_cast<wchar_t*>(text), length + 1);
-    return text;
-}
-
-size_t UnitCount(const char16_t* text) {
-    size_t n = 0;
-    while (text[n]) ++n;
-    return n;
 }
 
 // A zero-terminated copy of a clipboard block, bounded by the block's size: another program
@@ -68,10 +53,10 @@ int SelectAll(HostWindow mainWindow) {
 }
 
 int CopyAll(HostWindow mainWindow) {
-    char16_t* wide = WholeText(CommandBox(mainWindow));
+    char16_t* wide = WholeWindowText(CommandBox(mainWindow));
     if (!wide) return 0;
     char* text = ToMultiByte(wide);
-    HGLOBAL unicodeBlock = BlockOf(wide, (UnitCount(wide) + 1) * sizeof(char16_t));
+    HGLOBAL unicodeBlock = BlockOf(wide, (WideLength(wide) + 1) * sizeof(char16_t));
     HGLOBAL textBlock = text ? BlockOf(text, std::strlen(text) + 1) : nullptr;
     LCID locale = kJapaneseLocale;
     HGLOBAL localeBlock = BlockOf(&locale, sizeof locale);

@@ -5,7 +5,11 @@
 // procedure, exposed so that a host can wrap it (a measuring program, tests).
 #include <cstdint>
 
-#include "app/host.h"
+#include "text/host.h"
 
 int RunProgram(HostModule module);
+
+// The play/stop button and the Enter key: stops a running playback, or plays the command box's
+// text (its first line, at most 1023 bytes of code page 932).
+void TogglePlayback(HostWindow mainWindow);
 intptr_t MainWindowProc(HostWindow window, unsigned message, uintptr_t wParam, intptr_t lParam);

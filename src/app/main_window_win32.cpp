@@ -10,28 +10,15 @@
 #include "app/clipboard.h"
 #include "app/settings.h"
 #include "app/skin_menu.h"
-#include "app/skins.h"
-#include "app/text.h"
+#include "app/window_text_win32.h"
 #include "display/panel.h"
+#include "display/player.h"
 #include "playback/playback_control.h"
-#include "playback/playback_state.h"
-#include "playback/text_filter.h"
+#include "script/event_list.h"
+#include "text/resource_ids.h"
+#include "text/text.h"
 
 namespace {
-
-constexpr int kDialogId = 101;
-constexpr int kAcceleratorsId = 118;
-constexpr int kProgramIconId = 104;
-constexpr int kPanelId = 1000;
-constexpr int kCommandBoxId = 1001;
-constexpr int kPlayButtonId = 1003;
-constexpr int kMessagePaneId = 1004;
-
-constexpr WORD kSelectAllCommand = 40005;
-constexpr WORD kPasteAllCommand = 40006;
-constexpr WORD kCopyAllCommand = 40007;
-constexpr WORD kCutAllCommand = 40008;
-constexpr WORD kTogglePlaybackCommand = 40010;
 
 struct MainWindowState {
     HACCEL accelerators;
@@ -46,36 +33,47 @@ struct MainWindowState {
 MainWindowState mainWindowState;
 
 void InitialiseWindow(HWND window) {
-    SetTextCodePage();
-
-    HICON icon = LoadIconW(static_cast<HINSTANCE>(programModule), MAKEINTRESOURCEW(kProgramIconId));
+    HICON icon =
+        LoadIconW(static_cast<HINSTANCE>(programModule), MAKEINTRESOURCEW(KZ_ICON_PROGRAM));
     SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
     SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
 
-    mainWindowState.panel = GetDlgItem(window, kPanelId);
-    mainWindowState.playButton = GetDlgItem(window, kPlayButtonId);
-    mainWindowState.commandBox = GetDlgItem(window, kCommandBoxId);
-    mainWindowState.messagePane = GetDlgItem(window, kMessagePaneId);
+    mainWindowState.panel = GetDlgItem(window, KZ_CONTROL_PANEL);
+    mainWindowState.playButton = GetDlgItem(window, KZ_CONTROL_PLAY_BUTTON);
+    mainWindowState.commandBox = GetDlgItem(window, KZ_CONTROL_COMMAND_BOX);
+    mainWindowState.messagePane = GetDlgItem(window, KZ_CONTROL_MESSAGE_PANE);
 
-    LoadDefaultFilterSet(LoadText(30));
-
-    SetUpDisplay(mainWindowState.panel);
-    RestoreDefaultSkin();
-
+    SetUpPanel(mainWindowState.panel);
     // May load the startup skin; moves the still hidden window to its saved place.
     RestoreSettings(window);
-
-    ResetPlaybackState();
-    RecomposePanel();  // the first paint presents it
+    ShowFirstPanel();  // the first paint presents it
 }
 
 void Close(HWND window) {
     // The timer must be gone before the event list and the surfaces are released.
-    if (PlaybackRunning()) StopPlayback(window);
+    if (PlaybackRunning()) StopPlaying(window);
     SaveSettings(window);  // first, while the window still has its position
     TearDownDisplay();
     DestroyWindow(window);
 }
+
+}  // namespace
+
+void TogglePlayback(HostWindow mainWindow) {
+    if (scriptContext.busy) return;
+    if (PlaybackRunning()) {
+        // The command box is not read and the message pane keeps its text.
+        StopPlaying(mainWindow);
+        return;
+    }
+    HWND box = GetDlgItem(static_cast<HWND>(mainWindow), KZ_CONTROL_COMMAND_BOX);
+    char16_t* command = WholeWindowText(box);
+    if (!command) return;
+    PlayCommand(mainWindow, command);
+    FreeText(command);
+}
+
+namespace {
 
 INT_PTR RouteCommand(HWND window, WPARAM wParam) {
     WORD code = HIWORD(wParam);
@@ -83,24 +81,24 @@ INT_PTR RouteCommand(HWND window, WPARAM wParam) {
     if (code == 0) {
         // Only a click of the play/stop button; its focus and double-click notifications
         // and every notification of the edits are ignored.
-        if (id != kPlayButtonId) return FALSE;
+        if (id != KZ_CONTROL_PLAY_BUTTON) return FALSE;
         TogglePlayback(window);
         return TRUE;
     }
     switch (id) {
-        case kSelectAllCommand:
+        case KZ_COMMAND_SELECT_ALL:
             (void)SelectAll(window);
             return TRUE;
-        case kPasteAllCommand:
+        case KZ_COMMAND_PASTE_ALL:
             (void)PasteAll(window);
             return TRUE;
-        case kCopyAllCommand:
+        case KZ_COMMAND_COPY_ALL:
             (void)CopyAll(window);
             return TRUE;
-        case kCutAllCommand:
+        case KZ_COMMAND_CUT_ALL:
             (void)CutAll(window);
             return TRUE;
-        case kTogglePlaybackCommand:
+        case KZ_COMMAND_TOGGLE_PLAYBACK:
             TogglePlayback(window);
             return TRUE;
         default:
@@ -158,7 +156,7 @@ intptr_t MainWindowProc(HostWindow hostWindow, unsigned message, uintptr_t wPara
             (void)ShowSkinMenu(window);
             return TRUE;
         case kPlaybackTickMessage:
-            OnPlaybackTick(window, static_cast<uint32_t>(wParam));
+            HandlePlaybackTick(window, static_cast<uint32_t>(wParam));
             return TRUE;
         default:
             return FALSE;
@@ -175,9 +173,9 @@ int RunProgram(HostModule module) {
     auto instance = static_cast<HINSTANCE>(module);
     programModule = instance;
     timeBeginPeriod(1);
-    mainWindowState.accelerators = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(kAcceleratorsId));
+    mainWindowState.accelerators = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(KZ_ACCELERATORS));
 
-    HWND window = CreateDialogParamW(instance, MAKEINTRESOURCEW(kDialogId), GetDesktopWindow(),
+    HWND window = CreateDialogParamW(instance, MAKEINTRESOURCEW(KZ_DIALOG_MAIN), GetDesktopWindow(),
                                      DialogProc, 0);
     if (!window) {
         if (mainWindowState.accelerators) DestroyAcceleratorTable(mainWindowState.accelerators);

@@ -1,12 +1,8 @@
 #include "app/settings.h"
 
-namespace {
+#include "text/text.h"
 
-size_t Length(const char16_t* text) {
-    size_t n = 0;
-    while (text[n]) ++n;
-    return n;
-}
+namespace {
 
 int32_t Half(uint32_t value) {
     return static_cast<int32_t>(value) / 2;
@@ -17,7 +13,7 @@ int32_t Half(uint32_t value) {
 size_t SettingsPathFromProgramPath(const char16_t* programPath, char16_t* out, size_t capacity) {
     if (capacity == 0) return 0;
     out[0] = 0;
-    size_t n = Length(programPath);
+    size_t n = WideLength(programPath);
     if (n == 0) return 0;
     // From the last unit back to the second: the first '.' or '\' ends the scan; when there
     // is neither, the first unit decides.

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/host.h"
+#include "text/host.h"
 
 // Longest settings path, terminator included, in UTF-16 code units.
 inline constexpr size_t kSettingsPathCapacity = 260;

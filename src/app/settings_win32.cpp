@@ -10,7 +10,7 @@
 
 #include "app/settings.h"
 #include "app/skins.h"
-#include "app/text.h"
+#include "text/text.h"
 #include "display/sprite_sheet.h"
 
 namespace {

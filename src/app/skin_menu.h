@@ -5,7 +5,7 @@
 // chosen id switches the skin and reports it in the message pane. Out of memory: fewer items.
 #include <cstdint>
 
-#include "app/host.h"
+#include "text/host.h"
 
 using HostMenu = void*;
 

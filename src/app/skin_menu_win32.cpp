@@ -7,16 +7,16 @@
 
 #include "app/skin_menu.h"
 #include "app/skins.h"
-#include "app/text.h"
-#include "display/panel.h"
+#include "display/player.h"
 #include "display/sprite_sheet.h"
+#include "playback/host_window.h"
 #include "script/event_list.h"
+#include "text/text.h"
 
 namespace {
 
-constexpr int kMessagePaneId = 1004;
 constexpr size_t kPathCapacity = 1024;
-constexpr int kItemTextSize = 292;
+constexpr int kItemTextSize = kLoadBufferSize;
 
 // A heap copy of a 932 text followed by another (FreeText), or null.
 char* Joined(const char* first, const char* second) {
@@ -27,13 +27,6 @@ char* Joined(const char* first, const char* second) {
     std::memcpy(text, first, a);
     std::memcpy(text + a, second, b + 1);
     return text;
-}
-
-void ShowMessage(HWND mainWindow, const char* text932) {
-    char16_t* wide = ToWide(text932);
-    if (!wide) return;
-    SetWindowTextW(GetDlgItem(mainWindow, kMessagePaneId), reinterpret_cast<wchar_t*>(wide));
-    FreeText(wide);
 }
 
 // The chosen item's text as code page 932 (FreeText), or null.
@@ -52,10 +45,10 @@ char* ItemText(HMENU menu, UINT id) {
 
 int BuildSkinMenuModel(SkinMenuModel& model) {
     char defaultText[kLoadBufferSize];
-    std::memcpy(defaultText, LoadText(25), sizeof defaultText);
+    std::memcpy(defaultText, LoadText(kStrDefaultSkinItem), sizeof defaultText);
     if (!StartSkinMenuModel(model, defaultText, skinState.currentSkinName)) return 0;
 
-    char16_t* pattern = ToWide(LoadText(26));
+    char16_t* pattern = ToWide(LoadText(kStrSkinPattern));
     if (!pattern) return 0;
     char16_t path[kPathCapacity];
     size_t length = PathBesideProgram(pattern, path, kPathCapacity);
@@ -100,25 +93,23 @@ void DestroySkinMenu(HostMenu menu) {
 
 void ActOnSkinMenuChoice(HostWindow mainWindow, HostMenu menu, uint32_t id) {
     if (id == 0) return;
-    HWND window = static_cast<HWND>(mainWindow);
     char* chosen = ItemText(static_cast<HMENU>(menu), id);
     if (chosen) {
-        if (std::strcmp(chosen, LoadText(25)) == 0) {
+        if (std::strcmp(chosen, LoadText(kStrDefaultSkinItem)) == 0) {
             if (skinState.currentSkinName[0]) {
                 RestoreDefaultSkin();
-                ShowMessage(window, LoadText(27));
+                SetMessagePaneText(mainWindow, LoadText(kStrDefaultSkinLoaded));
             }
         } else if (std::strcmp(chosen, skinState.currentSkinName) != 0) {
             int loaded = LoadSkin(chosen);
-            char* message = Joined(chosen, LoadText(loaded ? 28 : 29));
-            if (message) ShowMessage(window, message);
+            char* message = Joined(chosen, LoadText(loaded ? kStrSkinLoaded : kStrSkinLoadFailed));
+            if (message) SetMessagePaneText(mainWindow, message);
             FreeText(message);
         }
         FreeText(chosen);
     }
     // A new skin shows at once, also in the middle of a playback.
-    RecomposePanel();
-    PresentPanel();
+    RedrawPanel();
 }
 
 int ShowSkinMenu(HostWindow mainWindow) {

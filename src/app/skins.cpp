@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/text.h"
+#include "text/text.h"
 
 bool IsPlainSkinName(const char* name932) {
     size_t bytes = std::strlen(name932);

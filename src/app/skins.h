@@ -6,7 +6,7 @@
 // default skin (the program's own icons, empty skin sets) in use.
 #include <cstddef>
 
-#include "app/host.h"
+#include "text/host.h"
 
 // Longest skin name in bytes of code page 932 (the current skin name holds 256 bytes).
 inline constexpr size_t kMaxSkinNameBytes = 255;
@@ -15,12 +15,11 @@ inline constexpr size_t kMaxSkinNameBytes = 255;
 // code page 932, free of '\', '/', ':' and "..". Any other name is treated as a missing file.
 bool IsPlainSkinName(const char* name932);
 
-// Switches to the skin plugin\<name932>: 1 when it is in use afterwards (also when it already
+// Switches to the skin plugin\<name932> (Windows): 1 when it is in use afterwards (also when it already
 // was, under exactly these bytes: then nothing is redrawn), 0 when it could not be opened, in
 // which case the default skin is restored.
 [[nodiscard]] int LoadSkin(const char* name932);
-// Unloads any skin and fills every cell from the program's own icons; empties the skin sets.
-void RestoreDefaultSkin();
+// (RestoreDefaultSkin, in display/sprite_sheet.h, goes back to the program's own icons.)
 
 // --- Platform face -------------------------------------------------------------------------
 // The folder of the program's own file followed by `relative` (UTF-16), zero-terminated in

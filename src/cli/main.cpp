@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/cli_faces.h"
 #include "cli/frame_writers.h"
 #include "cli/render.h"
-#include "cli/skin_file.h"
+#include "skinfile/skin_file.h"
+#include "text/text.h"
 
 namespace {
 
@@ -50,6 +50,14 @@ const char kHelp[] =
     "                        picture hash.\n"
     "\n"
     "Exit status: 0 ok, 1 a command has an error, 2 usage or input/output error.\n";
+
+// The code page 932 bytes of a text, as the program holds a skin's file name.
+std::string To932(const std::u16string& text) {
+    char* bytes = ToMultiByte(text.c_str());
+    std::string out = bytes ? bytes : "";
+    FreeText(bytes);
+    return out;
+}
 
 int Usage(const char* why) {
     std::fprintf(stderr, "kazanami-cli: %s\nTry 'kazanami-cli --help'.\n", why);
@@ -89,7 +97,7 @@ int CheckLines(const std::string& name, const std::string& content) {
         std::string text = content.substr(start, end - start);
         if (!text.empty() && text.back() == '\r') text.pop_back();
         ++line;
-        ParseOutcome o = CheckCommand(CommandTo932(text));
+        ParseOutcome o = CheckCommand(CommandText(text));
         if (o.failed) {
             std::fprintf(stderr, "%s:%d: %s\n", name.c_str(), line,
                          Utf8From932(o.error932).c_str());
@@ -131,7 +139,7 @@ int Check(int argc, char** argv) {
         }
         return CheckLines("-", content);
     }
-    ParseOutcome o = CheckCommand(CommandTo932(arg));
+    ParseOutcome o = CheckCommand(CommandText(arg));
     if (o.failed) {
         std::fprintf(stderr, "kazanami-cli: %s\n", Utf8From932(o.error932).c_str());
         return kCommandError;
@@ -233,13 +241,13 @@ int Render(int argc, char** argv) {
         }
         skinUsed = &skin;
         size_t slash = skinPath.find_last_of('/');
-        skinName = CommandTo932(slash == std::string::npos ? skinPath : skinPath.substr(slash + 1));
+        skinName = To932(CommandText(slash == std::string::npos ? skinPath : skinPath.substr(slash + 1)));
     }
 
     progress.terminal = isatty(2) != 0;
     Playback playback;
     ParseOutcome o =
-        RenderCommand(CommandTo932(command), skinUsed, skinName.c_str(), playback, ShowTicks);
+        RenderCommand(CommandText(command), skinUsed, skinName.c_str(), playback, ShowTicks);
     if (o.failed) {
         EndProgress();
         std::fprintf(stderr, "kazanami-cli: %s\n", Utf8From932(o.error932).c_str());

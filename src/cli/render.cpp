@@ -2,94 +2,27 @@
 
 #include <cstring>
 
-#include "app/text.h"
-#include "cli/cli_faces.h"
 #include "display/panel.h"
 #include "display/panel_compose.h"
-#include "playback/host_window.h"
+#include "display/player.h"
+#include "display/sprite_sheet.h"
+#include "playback/headless.h"
 #include "playback/playback_control.h"
 #include "playback/playback_state.h"
-#include "playback/text_filter.h"
 #include "script/event_list.h"
+#include "text/text.h"
+#include "text/utf8.h"
 
 namespace {
 
-// Decodes UTF-8 to UTF-16; false for malformed input.
-bool Utf8ToUtf16(const std::string& in, std::u16string& out) {
-    out.clear();
-    for (size_t i = 0; i < in.size();) {
-        unsigned char c = static_cast<unsigned char>(in[i]);
-        uint32_t cp = 0;
-        size_t n = 0;
-        if (c < 0x80) {
-            cp = c, n = 1;
-        } else if ((c & 0xE0) == 0xC0) {
-            cp = c & 0x1F, n = 2;
-        } else if ((c & 0xF0) == 0xE0) {
-            cp = c & 0x0F, n = 3;
-        } else if ((c & 0xF8) == 0xF0) {
-            cp = c & 0x07, n = 4;
-        } else {
-            return false;
-        }
-        if (i + n > in.size()) return false;
-        for (size_t k = 1; k < n; ++k) {
-            unsigned char d = static_cast<unsigned char>(in[i + k]);
-            if ((d & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        static const uint32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
-        if (cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(cp));
-        }
-        i += n;
-    }
-    return true;
-}
-
-std::string Utf16ToUtf8(const char16_t* s) {
-    std::string out;
-    for (; *s; ++s) {
-        uint32_t cp = *s;
-        if (cp >= 0xD800 && cp <= 0xDBFF && s[1] >= 0xDC00 && s[1] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (s[1] - 0xDC00);
-            ++s;
-        }
-        if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
-    }
-    return out;
-}
-
-// The program's start as far as the panel is concerned: the text code page, the default
-// filter set, the display with the skin, a reset state and the first composition.
+// The program's start as far as the panel is concerned: the panel with the skin and its first
+// composition.
 void StartProgram(const SkinFile* skin, const char* skinName) {
-    SetTextCodePage();
-    LoadDefaultFilterSet(LoadText(30));
-    TearDownDisplay();
-    SetUpDisplay(nullptr);
+    headlessPanel.width = kPanelWidth;
+    headlessPanel.height = kPanelHeight;
+    SetUpPanel(nullptr);
     if (skin) UseSkin(skin, skinName ? skinName : "");
-    ResetPlaybackState();
-    std::memset(&shownState, 0, sizeof shownState);
-    RecomposePanel();
+    ShowFirstPanel();
 }
 
 std::vector<uint32_t> BackBufferPixels() {
@@ -104,14 +37,14 @@ std::vector<uint32_t> BackBufferPixels() {
 
 }  // namespace
 
-std::string CommandTo932(const std::string& text) {
+std::u16string CommandText(const std::string& typed) {
     std::u16string wide;
-    if (!Utf8ToUtf16(text, wide)) return text;  // already multibyte text
-    char* bytes = ToMultiByte(wide.c_str());
-    if (!bytes) return std::string();
-    std::string out(bytes);
-    FreeText(bytes);
-    return out;
+    if (Utf8ToUtf16(typed, wide)) return wide;
+    // Not UTF-8: already multibyte text.
+    char16_t* converted = ToWide(typed.c_str());
+    if (converted) wide = converted;
+    FreeText(converted);
+    return wide;
 }
 
 std::string Utf8From932(const std::string& text932) {
@@ -122,38 +55,37 @@ std::string Utf8From932(const std::string& text932) {
     return out;
 }
 
-ParseOutcome CheckCommand(const std::string& command932) {
-    cliHost.command932 = command932;
-    char command[1025] = {};
-    ReadCommandBox(nullptr, command, 1024);
-    ParseOutcome outcome;
-    SetTextCodePage();
-    char16_t* wide = ToWide(command);
-    if (!wide) {
-        outcome.failed = true;
-        return outcome;
+void UseSkin(const SkinFile* skin, const char* name) {
+    if (!skin) {
+        RestoreDefaultSkin();
+        return;
     }
-    outcome.failed = ParseScript(scriptContext, wide) != 0;
-    FreeText(wide);
+    UnloadSkin();
+    ActivateSkin(const_cast<SkinFile*>(skin), name);
+}
+
+ParseOutcome CheckCommand(const std::u16string& command) {
+    SetTextCodePage();
+    ParseOutcome outcome;
+    outcome.failed = ParseCommand(nullptr, command.c_str()) != 0;
     outcome.error932 = scriptContext.errorText;
     outcome.listing932 = scriptContext.listingText;
     ClearEvents(scriptContext);
     return outcome;
 }
 
-ParseOutcome RenderCommand(const std::string& command932, const SkinFile* skin,
+ParseOutcome RenderCommand(const std::u16string& command, const SkinFile* skin,
                            const char* skinName, Playback& playback, RenderProgress progress) {
     playback = Playback{};
     StartProgram(skin, skinName);
     playback.width = backBuffer.width;
     playback.height = backBuffer.height;
 
-    cliHost.command932 = command932;
-    cliHost.messagePane.clear();
-    HostWindow window = &cliHost;
-    TogglePlayback(window);
+    headlessWindow = HeadlessWindow{};
+    HostWindow window = &headlessWindow;
+    PlayCommand(window, command.c_str());
     ParseOutcome outcome;
-    if (!playing && scriptContext.errorText[0]) {
+    if (!PlaybackRunning() && scriptContext.errorText[0]) {
         outcome.failed = true;
         outcome.error932 = scriptContext.errorText;
         return outcome;
@@ -162,7 +94,7 @@ ParseOutcome RenderCommand(const std::string& command932, const SkinFile* skin,
 
     uint64_t tick = 0;
     uint64_t nextReport = 1u << 20;
-    while (playing) {
+    while (PlaybackRunning()) {
         // A countdown tick only decrements the wait counter and draws nothing, so a run of
         // them is skipped at once; the tick that follows the wait is played as usual.
         if (playbackState.waitCounter > 0) {
@@ -170,9 +102,9 @@ ParseOutcome RenderCommand(const std::string& command932, const SkinFile* skin,
             playbackState.waitCounter = 0;
         }
         ++tick;
-        uint64_t presents = cliHost.presents;
-        OnPlaybackTick(window, playbackSerial);
-        if (cliHost.presents != presents) {
+        uint64_t presents = headlessPanel.presents;
+        HandlePlaybackTick(window, playbackControl.serial);
+        if (headlessPanel.presents != presents) {
             std::vector<uint32_t> pixels = BackBufferPixels();
             if (playback.frames.empty() || playback.frames.back().pixels != pixels) {
                 Frame frame;

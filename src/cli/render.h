@@ -9,9 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "cli/skin_file.h"
+#include "skinfile/skin_file.h"
 
 inline constexpr int kTickMs = 16;
+
+// The panel's client size as the program's dialog gets it with the project's fonts.
+inline constexpr int kPanelWidth = 306;
+inline constexpr int kPanelHeight = 98;
 
 struct Frame {
     uint64_t startTick = 0;  // the tick that drew it; tick 1 is the first tick of the playback
@@ -32,22 +36,27 @@ struct ParseOutcome {
     std::string error932;    // the parser's message
 };
 
-// Command text as typed, in UTF-8 (or code page 932 when it is not valid UTF-8), to the code
-// page 932 bytes the command box would hold. Characters 932 lacks become '?'.
-std::string CommandTo932(const std::string& text);
+// Command text as typed, in UTF-8 (or code page 932 when it is not valid UTF-8), as the text
+// the command box would hold.
+std::u16string CommandText(const std::string& typed);
 // 932 text to UTF-8 for the terminal.
 std::string Utf8From932(const std::string& text932);
 
-// Parses as the play button does: at most 1023 bytes of 932 text, converted to UTF-16.
-ParseOutcome CheckCommand(const std::string& command932);
+// Parses as the play button does: at most 1023 bytes of 932 text, first line only.
+ParseOutcome CheckCommand(const std::u16string& command);
+
+// Puts `skin` in use as the program loads a skin module (every cell from the skin, else from
+// the built-in icon; the skin sets from its strings 30 and 31), or with null the default skin.
+// The skin must outlive its use; `name` is kept as the current skin name.
+void UseSkin(const SkinFile* skin, const char* name);
 
 // Called now and then during long playbacks with the ticks simulated so far.
 using RenderProgress = void (*)(uint64_t ticks);
 
-// Plays `command932` with `skin` (null: the program's own icons). On a parse error returns
+// Plays `command` with `skin` (null: the program's own icons). On a parse error returns
 // the outcome with failed set and leaves `playback` empty. A command without events gives one
 // frame of one tick, the idle panel.
-ParseOutcome RenderCommand(const std::string& command932, const SkinFile* skin,
+ParseOutcome RenderCommand(const std::u16string& command, const SkinFile* skin,
                            const char* skinName, Playback& playback,
                            RenderProgress progress = nullptr);
 

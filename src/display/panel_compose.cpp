@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "display/panel.h"
+#include "display/panel_text.h"
 
 ShownState shownState;
 Surface backBuffer;
@@ -51,14 +52,13 @@ void DrawCaptionStrip(const PlaybackState& s) {
     if (s.captionColor != 0 && s.captionColor != kWhiteColorRef && s.captionOn != 0)
         background = s.captionColor;
     FillPixels(backBuffer, kCaptionStrip, PixelFromColorRef(background));
-    if (s.caption[0] != 0 && s.captionOn == 1) DrawPanelText(kCaptionStrip, s.caption, background);
+    if (s.caption[0] != 0 && s.captionOn == 1) DrawPanelText(backBuffer, kCaptionStrip, s.caption, background);
 }
 
 }  // namespace
 
-void RecomposePanel() {
+void RecomposePanel(const PlaybackState& s) {
     if (!backBuffer.pixels) return;
-    const PlaybackState& s = playbackState;
 
     CopyCell(kLargeLever, s.lever, kLeverX, kLeverY, 48, 48);
     // In button order: a later cell covers the corner it shares with an earlier one.
@@ -79,7 +79,7 @@ void RecomposePanel() {
     if (!shownState.titleDrawn) {
         shownState.titleDrawn = 1;
         FillPixels(backBuffer, kTitleStrip, kWhitePixel);
-        if (s.description[0] != 0) DrawPanelText(kTitleStrip, s.description, kWhiteColorRef);
+        if (s.description[0] != 0) DrawPanelText(backBuffer, kTitleStrip, s.description, kWhiteColorRef);
     }
 }
 

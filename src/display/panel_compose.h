@@ -2,7 +2,7 @@
 // The panel's picture on pixel memory: the back buffer, the record of what it last showed,
 // and the layout RecomposePanel draws (lever, buttons, history strip, caption and title
 // strips). The back buffer's memory belongs to the display set-up; while it is missing,
-// recomposing does nothing. Only text goes through the platform (DrawPanelText).
+// recomposing does nothing. Only text goes through a seam (panel_text.h).
 #include <cstdint>
 
 #include "display/sprite_sheet.h"
@@ -33,8 +33,3 @@ struct PanelPoint {
 };
 inline constexpr PanelPoint kButtonAt[7] = {{60, 10}, {80, 34},  {116, 24}, {152, 14},
                                             {76, 58}, {112, 48}, {148, 38}};
-
-// --- Platform face -------------------------------------------------------------------------
-// One line of code page 932 text in black on `backgroundColorRef` into `r` of the back
-// buffer: centred both ways, clipped to `r`, '&' drawn as itself. No back buffer: nothing.
-void DrawPanelText(Rect r, const char* text932, uint32_t backgroundColorRef);

@@ -3,10 +3,12 @@
 // writes its pixels and DrawTextExW writes the text strips; presenting is one BitBlt.
 #include <windows.h>
 
-#include "app/text.h"
+#include "display/dib_section_win32.h"
 #include "display/panel.h"
 #include "display/panel_compose.h"
+#include "display/panel_text.h"
 #include "display/sprite_sheet.h"
+#include "text/text.h"
 
 namespace {
 
@@ -38,7 +40,7 @@ HFONT CreatePanelFont(HDC dc) {
                                                     L"IPAPGothic",      L"ＭＳ ゴシック",
                                                     L"MS Gothic",       L"IPAGothic"};
     wchar_t face[LF_FACESIZE] = {};
-    char16_t* named = ToWide(LoadText(1));
+    char16_t* named = ToWide(LoadText(kStrPanelFontFace));
     if (named) lstrcpynW(face, reinterpret_cast<const wchar_t*>(named), LF_FACESIZE);
     FreeText(named);
     if (!FaceInstalled(dc, face)) {
@@ -60,23 +62,10 @@ void SetUpDisplay(HostWindow panel) {
     HDC screen = GetDC(display.panel);
     display.panelFont = CreatePanelFont(screen);
 
-    display.backBufferSurface = CreateCompatibleDC(screen);
     RECT client{};
     GetClientRect(display.panel, &client);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = client.right;
-    info.bmiHeader.biHeight = -client.bottom;  // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    display.backBufferBitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (display.backBufferSurface && display.backBufferBitmap && bits) {
-        SelectObject(display.backBufferSurface, display.backBufferBitmap);
-        backBuffer =
-            Surface{static_cast<uint32_t*>(bits), client.right, client.bottom, client.right};
-    }
+    backBuffer = CreateDibSurface(screen, client.right, client.bottom, display.backBufferSurface,
+                                  display.backBufferBitmap);
     FillPixels(backBuffer, {0, 0, client.right, client.bottom}, kWhitePixel);
 
     CreateSpriteSheet(screen, {0, 0, kSheetWidth, kSheetHeight});
@@ -102,8 +91,8 @@ void TearDownDisplay() {
     ReleaseSpriteSheet();
 }
 
-void DrawPanelText(Rect r, const char* text932, uint32_t backgroundColorRef) {
-    if (!display.backBufferSurface || !backBuffer.pixels) return;
+void DrawPanelText(Surface& target, Rect r, const char* text932, uint32_t backgroundColorRef) {
+    if (!display.backBufferSurface || !target.pixels || target.pixels != backBuffer.pixels) return;
     char16_t* text = ToWide(text932);
     if (!text) return;
     SetBkColor(display.backBufferSurface, backgroundColorRef);

@@ -1,7 +1,27 @@
 #include "display/sprite_sheet.h"
 
+#include "playback/text_filter.h"
+#include "text/resource_ids.h"
+#include "text/text.h"
+
 SpriteSheet spriteSheet;
 SkinState skinState;
+
+namespace {
+constexpr SheetCell Cell(int n) {
+    // 18 lever cells (large, small for 1..9), then 28 button cells (4 kinds for 0..6).
+    return n < 18 ? SheetCell{n % 2 == 0 ? kLargeLever : kSmallLever, n / 2 + 1}
+                  : SheetCell{kLargeReleasedButton + (n - 18) % 4, (n - 18) / 4};
+}
+}  // namespace
+
+const SheetCell kSheetCells[kSheetCellCount] = {
+    Cell(0),  Cell(1),  Cell(2),  Cell(3),  Cell(4),  Cell(5),  Cell(6),  Cell(7),
+    Cell(8),  Cell(9),  Cell(10), Cell(11), Cell(12), Cell(13), Cell(14), Cell(15),
+    Cell(16), Cell(17), Cell(18), Cell(19), Cell(20), Cell(21), Cell(22), Cell(23),
+    Cell(24), Cell(25), Cell(26), Cell(27), Cell(28), Cell(29), Cell(30), Cell(31),
+    Cell(32), Cell(33), Cell(34), Cell(35), Cell(36), Cell(37), Cell(38), Cell(39),
+    Cell(40), Cell(41), Cell(42), Cell(43), Cell(44), Cell(45)};
 
 Rect CellRect(int kind, int index) {
     switch (kind) {
@@ -48,12 +68,12 @@ int BuiltinIconId(int kind, int index) {
     switch (kind) {
         case kLargeLever:
         case kSmallLever:
-            return 200 + index;
+            return KZ_ICON_LEVER_1 - 1 + index;
         case kLargeReleasedButton:
         case kSmallReleasedButton:
-            return 121;  // one released picture for all seven buttons
+            return KZ_ICON_RELEASED_BUTTON;  // one released picture for all seven buttons
         default:
-            return 400;
+            return KZ_ICON_PRESSED_BUTTON;
     }
 }
 
@@ -61,13 +81,26 @@ int SkinIconId(int kind, int index) {
     switch (kind) {
         case kLargeLever:
         case kSmallLever:
-            return 200 + index;
+            return KZ_ICON_LEVER_1 - 1 + index;
         case kLargeReleasedButton:
         case kSmallReleasedButton:
-            return 121 + index;
+            return KZ_ICON_RELEASED_BUTTON + index;
         default:
-            return 400 + index;
+            return KZ_ICON_PRESSED_BUTTON + index;
     }
+}
+
+void CreateSpriteSheet(void* referenceSurface, Rect rect) {
+    CreateSheetSurface(referenceSurface, rect);
+    spriteSheet.rect = rect;
+    FillSheetWhite();
+    ZeroFill(skinState.currentSkinName, sizeof skinState.currentSkinName);
+}
+
+void ReleaseSpriteSheet() {
+    ReleaseSheetSurface();
+    spriteSheet.image = Surface{};
+    UnloadSkin();
 }
 
 void FillSheetWhite() {
@@ -76,12 +109,36 @@ void FillSheetWhite() {
 
 void FillSheetWithBuiltinCells() {
     FillSheetWhite();
-    for (int n = 1; n <= 9; ++n) {
-        DrawBuiltinCell(kLargeLever, n);
-        DrawBuiltinCell(kSmallLever, n);
+    for (const SheetCell& c : kSheetCells) DrawBuiltinCell(c.kind, c.index);
+}
+
+void ActivateSkin(HostModule module, const char* name932) {
+    skinState.skinModule = module;
+    ZeroFill(skinState.currentSkinName, sizeof skinState.currentSkinName);
+    for (size_t i = 0; i < sizeof skinState.currentSkinName - 1 && name932[i]; ++i)
+        skinState.currentSkinName[i] = name932[i];
+    FillSheetWhite();
+    // A cell the skin has no icon for keeps the program's own.
+    for (const SheetCell& c : kSheetCells) {
+        if (!DrawSkinCell(module, c.kind, c.index)) DrawBuiltinCell(c.kind, c.index);
     }
-    for (int n = 0; n <= 6; ++n) {
-        for (int kind = kLargeReleasedButton; kind <= kSmallPressedButton; ++kind)
-            DrawBuiltinCell(kind, n);
-    }
+    EmptySkinSets();
+    char filter[kSkinStringSize];
+    char exemption[kSkinStringSize];
+    LoadSkinModuleString(module, kStrFilterSet, filter);
+    LoadSkinModuleString(module, kStrExemptionSet, exemption);
+    SetSkinSets(filter, exemption);
+}
+
+void UnloadSkin() {
+    if (!skinState.skinModule) return;
+    ReleaseSkinModule(skinState.skinModule);
+    skinState.skinModule = nullptr;
+    ZeroFill(skinState.currentSkinName, sizeof skinState.currentSkinName);
+}
+
+void RestoreDefaultSkin() {
+    UnloadSkin();
+    FillSheetWithBuiltinCells();
+    EmptySkinSets();
 }

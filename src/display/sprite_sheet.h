@@ -4,15 +4,18 @@
 // The sheet and the skin module are owned here from CreateSpriteSheet to ReleaseSpriteSheet;
 // a missing sheet makes every drawing into it and copy out of it do nothing, and an icon that
 // cannot be loaded leaves its cell as it was (white after a fill).
-// Faces: sprite_sheet_win32.cpp (a DIB section in a memory DC, LoadImageW + DrawIconEx).
+// Faces: sprite_sheet_win32.cpp (a DIB section in a memory DC, LoadImageW + DrawIconEx);
+// sheet_memory_headless.cpp (heap memory) with cell_icons_headless.cpp (skin files and the
+// built-in icons read by the skin-file reader, the module being a const SkinFile*).
 #include <cstdint>
 
-#include "app/host.h"
 #include "display/surface.h"
+#include "text/host.h"
 
 inline constexpr int kSheetWidth = 320;
 inline constexpr int kSheetHeight = 144;
 inline constexpr int kSkinNameSize = 256;
+inline constexpr int kSkinStringSize = 256;
 
 enum IconKind : int {
     kLargeLever = 0,           // 48x48, index 1..9
@@ -23,10 +26,19 @@ enum IconKind : int {
     kSmallPressedButton = 5,   // 16x16, index 0..6
 };
 
+struct SheetCell {
+    int kind;
+    int index;
+};
+// The 46 cells in the order they are filled: each lever direction large then small, then for
+// each button the four button kinds.
+inline constexpr int kSheetCellCount = 46;
+extern const SheetCell kSheetCells[kSheetCellCount];
+
 struct SpriteSheet {
     Surface image;  // the sheet's pixels; null pixels while the sheet is absent
-    void* surface;  // the memory DC (HDC) the bitmap is selected into
-    void* bitmap;   // HBITMAP
+    void* surface;  // Windows: the memory DC (HDC) the bitmap is selected into
+    void* bitmap;   // Windows: the HBITMAP
     Rect rect;      // {0, 0, 320, 144} once created
 };
 extern SpriteSheet spriteSheet;
@@ -43,24 +55,43 @@ extern SkinState skinState;
 Rect CellRect(int kind, int index);
 // Width = height of the icon a kind asks for (48, 16 or 32).
 int IconSize(int kind);
-// Resource id of the program's own icon for a cell (201..209, 121, 400) and of a skin's.
+// Resource id of the program's own icon for a cell (201..209, 121, 400) and of a skin's
+// (201..209, 121..127, 400..406).
 int BuiltinIconId(int kind, int index);
 int SkinIconId(int kind, int index);
+
+// Makes the sheet (compatible with `referenceSurface`, an HDC on Windows), white, and empties
+// the current skin name. `rect` is {0, 0, 320, 144}.
+void CreateSpriteSheet(void* referenceSurface, Rect rect);
+// Releases the sheet's memory, then unloads a loaded skin module and empties the name; each
+// only if present, so it is safe to repeat.
+void ReleaseSpriteSheet();
 
 // Whole sheet white (the invariant under every icon's transparent pixels).
 void FillSheetWhite();
 // White, then all 46 cells from the program's own icons: the default skin's picture.
 void FillSheetWithBuiltinCells();
 
+// Puts the opened skin `module` in use under `name932` (at most 255 bytes): every cell from
+// the skin's icon, else from the program's own, and the skin filter and exemption sets from
+// the skin's strings 30 and 31. The sheet owns the module from here on.
+void ActivateSkin(HostModule module, const char* name932);
+// Unloads the skin module, if any, and empties the current skin name; the cells stay.
+void UnloadSkin();
+// Unloads any skin and fills every cell from the program's own icons; empties the skin sets.
+void RestoreDefaultSkin();
+
 // --- Platform face -------------------------------------------------------------------------
-// Makes the sheet (compatible with `referenceSurface`, an HDC), white, and empties the
-// current skin name. `rect` is {0, 0, 320, 144}.
-void CreateSpriteSheet(void* referenceSurface, Rect rect);
-// Releases surface, then bitmap, then unloads a loaded skin module and empties the name;
-// each only if present, so it is safe to repeat.
-void ReleaseSpriteSheet();
+// The sheet's memory: made white-less (CreateSpriteSheet fills it), released, each only once.
+void CreateSheetSurface(void* referenceSurface, Rect rect);
+void ReleaseSheetSurface();
 // Draws the program's own icon of the cell at the kind's size, with its mask, into the cell.
 void DrawBuiltinCell(int kind, int index);
 // The same from a skin module with the skin's id: 1 when drawn, 0 when the module has no
 // such icon (the cell is left as it was).
 [[nodiscard]] int DrawSkinCell(HostModule module, int kind, int index);
+// String `id` of a skin module as code page 932 in at most 255 bytes, cut in whole
+// characters; empty when the skin has none.
+void LoadSkinModuleString(HostModule module, uint32_t id, char (&out)[kSkinStringSize]);
+// Gives a skin module back (the loader's unload); null does nothing.
+void ReleaseSkinModule(HostModule module);

@@ -1,9 +1,13 @@
 // The sprite sheet on Windows: a 32-bit top-down DIB section selected into a memory DC, so
-// that DrawIconEx draws the cells and the portable composition reads the same pixels.
+// that DrawIconEx draws the cells and the portable composition reads the same pixels. Skin
+// modules are mapped as image resources only and given back with FreeLibrary.
 #include <windows.h>
 
-#include "app/text.h"
+#include <cstring>
+
+#include "display/dib_section_win32.h"
 #include "display/sprite_sheet.h"
+#include "text/text.h"
 
 namespace {
 
@@ -32,34 +36,16 @@ int DrawCellIcon(HINSTANCE module, int id, int kind, int index) {
 
 }  // namespace
 
-void CreateSpriteSheet(void* referenceSurface, Rect rect) {
-    HDC reference = static_cast<HDC>(referenceSurface);
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top;
-    HDC surface = CreateCompatibleDC(reference);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(reference, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (surface && bitmap) SelectObject(surface, bitmap);
-    spriteSheet.surface = surface;
+void CreateSheetSurface(void* referenceSurface, Rect rect) {
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    spriteSheet.image = CreateDibSurface(static_cast<HDC>(referenceSurface), rect.right - rect.left,
+                                         rect.bottom - rect.top, dc, bitmap);
+    spriteSheet.surface = dc;
     spriteSheet.bitmap = bitmap;
-    spriteSheet.rect = rect;
-    // Without both a DC and its bitmap the sheet counts as missing.
-    spriteSheet.image = (surface && bitmap && bits)
-                            ? Surface{static_cast<uint32_t*>(bits), width, height, width}
-                            : Surface{};
-    FillSheetWhite();
-    ZeroFill(skinState.currentSkinName, sizeof skinState.currentSkinName);
 }
 
-void ReleaseSpriteSheet() {
-    spriteSheet.image = Surface{};
+void ReleaseSheetSurface() {
     if (spriteSheet.surface) {
         DeleteDC(static_cast<HDC>(spriteSheet.surface));
         spriteSheet.surface = nullptr;
@@ -67,11 +53,6 @@ void ReleaseSpriteSheet() {
     if (spriteSheet.bitmap) {
         DeleteObject(static_cast<HBITMAP>(spriteSheet.bitmap));
         spriteSheet.bitmap = nullptr;
-    }
-    if (skinState.skinModule) {
-        FreeLibrary(static_cast<HMODULE>(skinState.skinModule));
-        skinState.skinModule = nullptr;
-        ZeroFill(skinState.currentSkinName, sizeof skinState.currentSkinName);
     }
 }
 
@@ -82,4 +63,22 @@ void DrawBuiltinCell(int kind, int index) {
 int DrawSkinCell(HostModule module, int kind, int index) {
     if (!module) return 0;
     return DrawCellIcon(static_cast<HINSTANCE>(module), SkinIconId(kind, index), kind, index);
+}
+
+void LoadSkinModuleString(HostModule module, uint32_t id, char (&out)[kSkinStringSize]) {
+    ZeroFill(out, sizeof out);
+    wchar_t wide[kSkinStringSize] = {};
+    int units = LoadStringW(static_cast<HMODULE>(module), id, wide, kSkinStringSize);
+    int used = 0;
+    for (int i = 0; i < units; ++i) {
+        char bytes[4];
+        int n = WideCharTo932(static_cast<char16_t>(wide[i]), bytes);
+        if (used + n > kSkinStringSize - 1) break;
+        std::memcpy(out + used, bytes, static_cast<size_t>(n));
+        used += n;
+    }
+}
+
+void ReleaseSkinModule(HostModule module) {
+    if (module) FreeLibrary(static_cast<HMODULE>(module));
 }

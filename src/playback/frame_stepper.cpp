@@ -2,13 +2,12 @@
 
 #include <cstring>
 
-#include "app/text.h"
-#include "display/panel.h"
 #include "playback/playback_control.h"
 #include "playback/playback_state.h"
-#include "playback/text_cut.h"
 #include "playback/text_filter.h"
 #include "script/event_list.h"
+#include "text/text.h"
+#include "text/text_cut.h"
 
 namespace {
 
@@ -116,17 +115,13 @@ void SetDisplayText(char (&target)[256], char16_t* text) {
     FreeText(bytes);
 }
 
-void StepPlayback(HostWindow mainWindow) {
-    if (!playing) return;
+TickResult StepPlayback() {
+    if (!playbackControl.playing) return kTickIdle;
     if (playbackState.waitCounter > 0) {
         --playbackState.waitCounter;
-        return;
+        return kTickCountdown;
     }
-    if (!scriptContext.cursor) {
-        StopPlayback(mainWindow);
-        return;
-    }
+    if (!scriptContext.cursor) return kTickFinal;
     scriptContext.cursor = HandleEvents(scriptContext.cursor);
-    RecomposePanel();
-    PresentPanel();
+    return kTickDrew;
 }

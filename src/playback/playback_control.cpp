@@ -1,81 +1,73 @@
 #include "playback/playback_control.h"
 
-#include "app/text.h"
-#include "display/panel.h"
-#include "playback/frame_stepper.h"
+#include <cstring>
+
 #include "playback/host_window.h"
 #include "playback/playback_state.h"
 #include "playback/playback_timer.h"
 #include "script/event_list.h"
+#include "text/text.h"
+#include "text/text_cut.h"
 
-uint32_t playing;
-uint32_t playbackTimerId;
-uint32_t playbackSerial;
+PlaybackControl playbackControl;
 
-namespace {
-constexpr uint32_t kPlayingTitle = 21;
-constexpr uint32_t kPlayingButton = 22;
-constexpr uint32_t kIdleTitle = 23;
-constexpr uint32_t kIdleButton = 24;
-constexpr size_t kCommandBoxBytes = 1024;  // 1023 bytes of text and the terminator
-}  // namespace
-
-void TogglePlayback(HostWindow mainWindow) {
-    if (scriptContext.busy) return;
-    if (playing) {
-        StopPlayback(mainWindow);
-        return;
+int ParseCommand(HostWindow mainWindow, const char16_t* command) {
+    if (scriptContext.busy) return 1;
+    // What the command box holds: at most 1023 bytes in whole characters, as the toggle reads
+    // it; the parser then sees that text in UTF-16 again.
+    char text[kCommandBoxBytes + 1];
+    ZeroFill(text, sizeof text);
+    if (command) {
+        char* bytes = ToMultiByte(command);
+        if (!bytes) return 1;
+        std::memcpy(text, bytes, WholeCharacterBytes932(bytes, kCommandBoxBytes - 1));
+        FreeText(bytes);
     }
-    char command[kCommandBoxBytes + 1];
-    ZeroFill(command, sizeof command);
-    ReadCommandBox(mainWindow, command, kCommandBoxBytes);
-    command[kCommandBoxBytes] = 0;
-    char16_t* wide = ToWide(command);
-    if (!wide) return;
+    char16_t* wide = ToWide(text);
+    if (!wide) return 1;
     int failed = ParseScript(scriptContext, wide);
     FreeText(wide);
-    if (failed) {
-        SetMessagePaneText(mainWindow, scriptContext.errorText);
-        return;
-    }
-    SetMessagePaneText(mainWindow, scriptContext.listingText);
-    StartPlayback(mainWindow);
+    SetMessagePaneText(mainWindow, failed ? scriptContext.errorText : scriptContext.listingText);
+    return failed;
 }
 
-void StartPlayback(HostWindow mainWindow) {
+StartResult StartPlayback(HostWindow mainWindow) {
     if (!scriptContext.cursor) {
         StopPlayback(mainWindow);
-        return;
+        return kNothingToPlay;
     }
     ResetPlaybackState();
-    ResetShownState();
-    SetMainWindowTitle(mainWindow, LoadText(kPlayingTitle));
-    SetPlayButtonText(mainWindow, LoadText(kPlayingButton));
-    playing = 1;
+    SetMainWindowTitle(mainWindow, LoadText(kStrPlayingTitle));
+    SetPlayButtonText(mainWindow, LoadText(kStrPlayingButton));
+    playbackControl.playing = 1;
     // A new serial first, so that ticks still queued from an earlier playback never count.
-    if (++playbackSerial == 0) playbackSerial = 1;
-    playbackTimerId = StartPlaybackTimer(mainWindow, playbackSerial);
-    if (playbackTimerId == 0) StopPlayback(mainWindow);
+    if (++playbackControl.serial == 0) playbackControl.serial = 1;
+    playbackControl.timerId = StartPlaybackTimer(mainWindow, playbackControl.serial);
+    if (playbackControl.timerId == 0) {
+        StopPlayback(mainWindow);
+        return kNoTimer;
+    }
+    return kStarted;
 }
 
 void StopPlayback(HostWindow mainWindow) {
-    playing = 0;
-    if (playbackTimerId != 0) {
-        StopPlaybackTimer(playbackTimerId);
-        playbackTimerId = 0;
+    playbackControl.playing = 0;
+    if (playbackControl.timerId != 0) {
+        StopPlaybackTimer(playbackControl.timerId);
+        playbackControl.timerId = 0;
     }
-    SetMainWindowTitle(mainWindow, LoadText(kIdleTitle));
-    SetPlayButtonText(mainWindow, LoadText(kIdleButton));
+    SetMainWindowTitle(mainWindow, LoadText(kStrIdleTitle));
+    SetPlayButtonText(mainWindow, LoadText(kStrIdleButton));
     ResetPlaybackState();
-    RecomposePanel();
-    PresentPanel();
 }
 
-void OnPlaybackTick(HostWindow mainWindow, uint32_t playback) {
-    if (playback != playbackSerial || !playing) return;
-    StepPlayback(mainWindow);
+TickResult OnPlaybackTick(HostWindow mainWindow, uint32_t playback) {
+    if (playback != playbackControl.serial || !playbackControl.playing) return kTickIdle;
+    TickResult result = StepPlayback();
+    if (result == kTickFinal) StopPlayback(mainWindow);
+    return result;
 }
 
 bool PlaybackRunning() {
-    return playing != 0;
+    return playbackControl.playing != 0;
 }

@@ -1,29 +1,52 @@
 #pragma once
-// Play/stop: toggling parses the command box and starts a playback, or stops the running one.
-// Each start takes a new playback serial; the 16 ms timer only posts kPlaybackTickMessage
-// (wParam = serial) to the main window, whose procedure calls OnPlaybackTick, so every tick,
-// the stop at the end of the list and every window text run on the main thread. A timer that
-// cannot be made ends the playback at once; a parse error shows only in the message pane.
+// Play/stop: parsing a command as the command box holds it, starting a playback of the parsed
+// list and stopping it. Each start takes a new playback serial; the 16 ms timer only posts
+// kPlaybackTickMessage (wParam = serial) to the main window, whose procedure hands it on, so
+// every tick, the stop at the end of the list and every window text run on the main thread.
+// Playback never draws: each operation says what happened and the caller brings the panel up
+// to date (display/player.h does both). A timer that cannot be made ends the playback at once;
+// a parse error shows only in the message pane.
 #include <cstdint>
 
-#include "app/host.h"
+#include "playback/frame_stepper.h"
+#include "text/host.h"
 
 // WM_APP + 1: one playback tick, wParam = the serial of the playback it belongs to.
 inline constexpr unsigned kPlaybackTickMessage = 0x8001;
 
-extern uint32_t playing;          // 1 from the start of a playback to its stop
-extern uint32_t playbackTimerId;  // 0 when no timer runs
-extern uint32_t playbackSerial;   // the latest playback; 0 before the first start
+// The command box's capacity: 1023 bytes of code page 932 text and the terminator.
+inline constexpr int kCommandBoxBytes = 1024;
 
-// The play/stop button (1003) and command 40010: stops a running playback, or reads and
-// parses the command box and plays it.
-void TogglePlayback(HostWindow mainWindow);
-void StartPlayback(HostWindow mainWindow);
+struct PlaybackControl {
+    uint32_t playing;  // 1 from the start of a playback to its stop
+    uint32_t timerId;  // 0 when no timer runs
+    uint32_t serial;   // the latest playback; 0 before the first start
+};
+extern PlaybackControl playbackControl;
+
+// Parses `command` (UTF-16, null reads as empty) as the command box gives it to the parser:
+// converted to code page 932, cut to 1023 bytes in whole characters and converted back. Shows
+// the listing or the error message in the message pane. 0 on success, 1 on failure (also
+// when the script context is busy or memory runs out, which show nothing).
+[[nodiscard]] int ParseCommand(HostWindow mainWindow, const char16_t* command);
+
+enum StartResult : int {
+    kNothingToPlay = 0,  // the list is empty: the playback stopped at once
+    kNoTimer = 1,        // no timer could be made: the playback stopped at once
+    kStarted = 2,        // playing; the first tick comes one period later
+};
+// Starts playing the parsed list from its first event: state reset, playing titles, timer.
+// Unless it returns kNothingToPlay, the panel's shown state is to be reset, and unless it
+// returns kStarted, the panel is to be redrawn after the stop.
+[[nodiscard]] StartResult StartPlayback(HostWindow mainWindow);
+// Clears the playing flag, kills the timer, puts the idle titles back and resets the playback
+// state; the panel is to be redrawn.
 void StopPlayback(HostWindow mainWindow);
 
-// The main window's handling of kPlaybackTickMessage: one step of the running playback;
-// a tick of an earlier playback, or one that arrives after the stop, is dropped.
-void OnPlaybackTick(HostWindow mainWindow, uint32_t playback);
+// One tick of the running playback, for the main window's kPlaybackTickMessage: a tick of an
+// earlier playback, or one that arrives after the stop, is kTickIdle. On kTickFinal the
+// playback has been stopped.
+[[nodiscard]] TickResult OnPlaybackTick(HostWindow mainWindow, uint32_t playback);
 
 // True while a playback runs (the main window stops it before it closes).
 bool PlaybackRunning();

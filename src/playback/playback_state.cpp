@@ -1,6 +1,6 @@
 #include "playback/playback_state.h"
 
-#include "app/text.h"
+#include "text/text.h"
 
 PlaybackState playbackState;
 

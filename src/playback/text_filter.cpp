@@ -1,10 +1,8 @@
 #include "playback/text_filter.h"
 
-#include "app/text.h"
+#include "text/text.h"
 
-char16_t defaultFilterSet[kFilterSetSize];
-char16_t skinFilterSet[kFilterSetSize];
-char16_t skinExemptionSet[kFilterSetSize];
+FilterSets filterSets;
 
 namespace {
 
@@ -29,23 +27,23 @@ void FillSet(char16_t (&set)[kFilterSetSize], const char* text932) {
 void FilterDisplayText(char16_t* text) {
     if (!text) return;
     for (char16_t* p = text; *p; ++p) {
-        if ((InSet(defaultFilterSet, *p) || InSet(skinFilterSet, *p)) &&
-            !InSet(skinExemptionSet, *p)) {
+        if ((InSet(filterSets.defaultSet, *p) || InSet(filterSets.skinSet, *p)) &&
+            !InSet(filterSets.skinExemptions, *p)) {
             *p = u' ';
         }
     }
 }
 
 void LoadDefaultFilterSet(const char* text932) {
-    FillSet(defaultFilterSet, text932);
+    FillSet(filterSets.defaultSet, text932);
 }
 
 void EmptySkinSets() {
-    ZeroFill(skinFilterSet, sizeof skinFilterSet);
-    ZeroFill(skinExemptionSet, sizeof skinExemptionSet);
+    ZeroFill(filterSets.skinSet, sizeof filterSets.skinSet);
+    ZeroFill(filterSets.skinExemptions, sizeof filterSets.skinExemptions);
 }
 
 void SetSkinSets(const char* filter932, const char* exemption932) {
-    FillSet(skinFilterSet, filter932);
-    FillSet(skinExemptionSet, exemption932);
+    FillSet(filterSets.skinSet, filter932);
+    FillSet(filterSets.skinExemptions, exemption932);
 }

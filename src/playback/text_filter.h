@@ -1,15 +1,19 @@
 #pragma once
 // The display-text filter: characters listed in the default or the skin filter set are
 // blanked in titles and captions, unless the skin exemption set lists them. The three sets
-// are program-wide arrays of 256 UTF-16 units (at most 255 units, zero-terminated), empty at
-// start. A conversion that runs out of memory leaves a set empty; nothing else can fail.
+// are one program-wide record of arrays of 256 UTF-16 units (at most 255 units,
+// zero-terminated), empty at start. A conversion that runs out of memory leaves a set empty;
+// nothing else can fail.
 #include <cstdint>
 
 inline constexpr int kFilterSetSize = 256;
 
-extern char16_t defaultFilterSet[kFilterSetSize];
-extern char16_t skinFilterSet[kFilterSetSize];
-extern char16_t skinExemptionSet[kFilterSetSize];
+struct FilterSets {
+    char16_t defaultSet[kFilterSetSize];     // string 30 of the program
+    char16_t skinSet[kFilterSetSize];        // string 30 of the skin in use
+    char16_t skinExemptions[kFilterSetSize]; // string 31 of the skin in use
+};
+extern FilterSets filterSets;
 
 // Rewrites `text` in place (null or empty: nothing happens); blanked units become spaces.
 void FilterDisplayText(char16_t* text);

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/text.h"
+#include "text/text.h"
 
 ScriptContext scriptContext;
 

@@ -3,22 +3,10 @@
 // after the last event whose whole entry fits.
 #include <cstring>
 
-#include "app/text.h"
+#include "text/text.h"
 #include "script/event_list.h"
 
 namespace {
-
-// String-table ids of the listing's formats.
-enum Format : uint32_t {
-    kLineBreak = 5,
-    kLetFormat = 6,
-    kWaitFormat = 7,
-    kJoinedKeyFormat = 8,
-    kKeyFormat = 9,
-    kCaptionFormat = 10,
-    kPlainCaptionFormat = 11,
-    kCaptionOffFormat = 12,
-};
 
 // Appends into listingText and notices when something would not fit.
 struct Sink {
@@ -150,15 +138,15 @@ void PutFormatted(Sink& sink, const char* format, const Arg* args, int argCount)
 // The formats are loaded once and kept: the table's entries never change while the program
 // runs, and converting them again for every entry would dominate the listing's cost.
 const char* ListingFormat(uint32_t id) {
-    static char formats[kCaptionOffFormat - kLineBreak + 1][kLoadBufferSize];
+    static char formats[kStrListingCaptionOff - kStrListingLineBreak + 1][kLoadBufferSize];
     static bool loaded = false;
     if (!loaded) {
-        for (uint32_t i = kLineBreak; i <= kCaptionOffFormat; ++i) {
-            std::strcpy(formats[i - kLineBreak], LoadText(i));
+        for (uint32_t i = kStrListingLineBreak; i <= kStrListingCaptionOff; ++i) {
+            std::strcpy(formats[i - kStrListingLineBreak], LoadText(i));
         }
         loaded = true;
     }
-    return formats[id - kLineBreak];
+    return formats[id - kStrListingLineBreak];
 }
 
 void PutFormatted(Sink& sink, uint32_t id, const Arg* args = nullptr, int argCount = 0) {
@@ -170,38 +158,38 @@ void PutEntry(Sink& sink, const Event& event) {
         case Description:
             if (event.text) {
                 PutText(sink, event.text);  // unchanged, never used as a format
-                PutFormatted(sink, kLineBreak);
+                PutFormatted(sink, kStrListingLineBreak);
             }
             break;
         case Let: {
             const Arg args[] = {
                 {0, event.letter, nullptr},
                 {static_cast<uint32_t>(static_cast<int32_t>(event.button)), 0, nullptr}};
-            PutFormatted(sink, kLetFormat, args, 2);
-            if (event.next && event.next->kind != Let) PutFormatted(sink, kLineBreak);
+            PutFormatted(sink, kStrListingLet, args, 2);
+            if (event.next && event.next->kind != Let) PutFormatted(sink, kStrListingLineBreak);
             break;
         }
         case Wait: {
             const Arg args[] = {{event.count, 0, nullptr}};
-            PutFormatted(sink, kWaitFormat, args, 1);
+            PutFormatted(sink, kStrListingWait, args, 1);
             break;
         }
         case Key: {
             const Arg args[] = {{0, event.key, nullptr}};
-            PutFormatted(sink, event.joined == 1 ? kJoinedKeyFormat : kKeyFormat, args, 1);
+            PutFormatted(sink, event.joined == 1 ? kStrListingJoinedKey : kStrListingKey, args, 1);
             break;
         }
         case Caption:
             if (event.text) {
                 const Arg args[] = {{0, 0, event.text}, {event.colorRef, 0, nullptr}};
-                PutFormatted(sink, kCaptionFormat, args, 2);
+                PutFormatted(sink, kStrListingCaption, args, 2);
             } else if (event.colorRef != 0) {
                 const Arg args[] = {{event.colorRef, 0, nullptr}};
-                PutFormatted(sink, kPlainCaptionFormat, args, 1);
+                PutFormatted(sink, kStrListingPlainCaption, args, 1);
             }
             break;
         case CaptionOff:
-            PutFormatted(sink, kCaptionOffFormat);
+            PutFormatted(sink, kStrListingCaptionOff);
             break;
     }
 }

@@ -2,28 +2,13 @@
 // event list or writing exactly one message into errorText.
 #include <cstring>
 
-#include "app/text.h"
+#include "text/text.h"
 #include "script/char_class.h"
 #include "script/event_list.h"
 
 namespace {
 
 using Position = const char16_t*;
-
-// String-table ids of the parser's messages.
-enum Message : uint32_t {
-    kDuplicatedDescription = 2,
-    kDuplicatedLet = 3,
-    kLetAfterEvents = 4,
-    kUnterminatedString = 13,
-    kIllegalInLet = 14,
-    kLetNotClosed = 15,
-    kLowerCaseInLet = 16,
-    kWaitTooLong = 17,
-    kColorTooLong = 18,
-    kIllegalInWait = 32,
-    kWaitNotClosed = 33,
-};
 
 constexpr int kMaxWaitDigits = 9;
 constexpr int kMaxColorDigits = 6;
@@ -109,10 +94,10 @@ int ReadQuoted(ScriptContext& context, Position& pos, char16_t*& text) {
     ++pos;
     Position start = pos;
     while (*pos != u'"') {
-        if (IsLineEnd(*pos)) return Fail(context, kUnterminatedString);
+        if (IsLineEnd(*pos)) return Fail(context, kStrUnterminatedString);
         if (*pos == u'\\') {
             ++pos;
-            if (IsLineEnd(*pos)) return Fail(context, kUnterminatedString);
+            if (IsLineEnd(*pos)) return Fail(context, kStrUnterminatedString);
         }
         ++pos;
     }
@@ -149,18 +134,18 @@ int ReadLetClause(ScriptContext& context, Position& pos) {
     for (;;) {
         while (!IsLetter(*pos)) {
             char16_t ch = *pos;
-            if (IsLineEnd(ch)) return Fail(context, kLetNotClosed);
+            if (IsLineEnd(ch)) return Fail(context, kStrLetNotClosed);
             if (ch == u')') return 0;  // the top level steps over it
-            if (IsDigit(ch)) return Fail(context, kIllegalInLet, ch);
+            if (IsDigit(ch)) return Fail(context, kStrIllegalInLet, ch);
             ++pos;
         }
         char16_t letter = *pos;
-        if (IsLowerCase(letter)) return Fail(context, kLowerCaseInLet, letter);
+        if (IsLowerCase(letter)) return Fail(context, kStrLowerCaseInLet, letter);
         ++pos;
         while (!IsDigit(*pos)) {
             char16_t ch = *pos;
-            if (IsLineEnd(ch)) return Fail(context, kLetNotClosed);
-            if (IsLetter(ch) || ch == u'(') return Fail(context, kIllegalInLet, ch);
+            if (IsLineEnd(ch)) return Fail(context, kStrLetNotClosed);
+            if (IsLetter(ch) || ch == u'(') return Fail(context, kStrIllegalInLet, ch);
             ++pos;
         }
         Event* event = NewEvent(Let);
@@ -176,24 +161,24 @@ int ReadWaitClause(ScriptContext& context, Position& pos) {
     ++pos;
     while (!IsDigit(*pos)) {
         char16_t ch = *pos;
-        if (IsLineEnd(ch)) return Fail(context, kWaitNotClosed);
+        if (IsLineEnd(ch)) return Fail(context, kStrWaitNotClosed);
         if (ch == u']') {
             ++pos;
             return 0;
         }
-        if (IsLetter(ch) || ch == u'[') return Fail(context, kIllegalInWait, ch);
+        if (IsLetter(ch) || ch == u'[') return Fail(context, kStrIllegalInWait, ch);
         ++pos;
     }
     Position digits = pos;
     while (pos - digits < kMaxWaitDigits && IsDigit(*pos)) ++pos;
-    if (IsDigit(*pos)) return Fail(context, kWaitTooLong);
+    if (IsDigit(*pos)) return Fail(context, kStrWaitTooLong);
     uint32_t count = DecimalValue(digits, pos);
     while (!IsLineEnd(*pos) && *pos != u']') {
         char16_t ch = *pos;
-        if (IsDigit(ch) || IsLetter(ch) || ch == u'[') return Fail(context, kIllegalInWait, ch);
+        if (IsDigit(ch) || IsLetter(ch) || ch == u'[') return Fail(context, kStrIllegalInWait, ch);
         ++pos;
     }
-    if (IsLineEnd(*pos)) return Fail(context, kWaitNotClosed);
+    if (IsLineEnd(*pos)) return Fail(context, kStrWaitNotClosed);
     ++pos;
     Event* event = NewEvent(Wait);
     if (!event) return 1;
@@ -208,7 +193,7 @@ int ReadCaption(ScriptContext& context, Position& pos) {
     if (IsHexDigit(*pos)) {
         Position digits = pos;
         while (pos - digits < kMaxColorDigits && IsHexDigit(*pos)) ++pos;
-        if (IsHexDigit(*pos)) return Fail(context, kColorTooLong);
+        if (IsHexDigit(*pos)) return Fail(context, kStrColorTooLong);
         uint32_t v = HexValue(digits, pos);
         // The text's bytes RR GG BB become the COLORREF 0x00BBGGRR.
         colorRef = ((v & 0xFFu) << 16) | (v & 0xFF00u) | ((v >> 16) & 0xFFu);
@@ -283,17 +268,17 @@ int ParseScript(ScriptContext& context, const char16_t* text) {
         char16_t ch = *pos;
         if (ch == u'"') {
             if (context.descriptionSeen) {
-                failed = Fail(context, kDuplicatedDescription);
+                failed = Fail(context, kStrDuplicatedDescription);
             } else {
                 context.descriptionSeen = 1;
                 failed = ReadDescription(context, pos);
             }
         } else if (ch == u'(') {
             if (context.letSeen) {
-                failed = Fail(context, kDuplicatedLet);
+                failed = Fail(context, kStrDuplicatedLet);
             } else {
                 context.letSeen = 1;
-                failed = context.eventsSeen ? Fail(context, kLetAfterEvents)
+                failed = context.eventsSeen ? Fail(context, kStrLetAfterEvents)
                                             : ReadLetClause(context, pos);
             }
         } else if (StartsEvent(ch)) {

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "cli/skin_file.h"
+#include "skinfile/skin_file.h"
 
 namespace {
 struct BuiltinIcon {

@@ -1,4 +1,4 @@
-// The panel's text face for the renderer: one line of code page 932 text drawn with FreeType
+// The panel's text face for shells without a window: one line of code page 932 text drawn with FreeType
 // in black, centred both ways and clipped to its rectangle, as the program's strips draw it.
 // The font is the one the program asks for, "MS UI Gothic", where fontconfig has it, else a
 // Japanese Gothic face; its size follows the platform's rule for a font of 10 pixels cell
@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <string>
 
-#include "app/text.h"
-#include "cli/cli_faces.h"
-#include "display/panel_compose.h"
+#include "display/panel_text.h"
+#include "display/panel_text_freetype.h"
+#include "text/text.h"
 
 namespace {
 
@@ -116,10 +116,10 @@ const std::string& PanelFontName() {
     return font.name;
 }
 
-void DrawPanelText(Rect r, const char* text932, uint32_t) {
+void DrawPanelText(Surface& target, Rect r, const char* text932, uint32_t) {
     // The strip under the text already has the background colour, so only the glyphs are
     // drawn; the opaque text background would repaint the same colour.
-    if (!backBuffer.pixels || !font.face || !text932 || !text932[0]) return;
+    if (!target.pixels || !font.face || !text932 || !text932[0]) return;
     char16_t* wide = ToWide(text932);
     if (!wide) return;
     FT_Face face = font.face;
@@ -138,12 +138,12 @@ void DrawPanelText(Rect r, const char* text932, uint32_t) {
         if (b.pixel_mode == FT_PIXEL_MODE_MONO) {
             for (unsigned row = 0; row < b.rows; ++row) {
                 int y = baseline - g->bitmap_top + static_cast<int>(row);
-                if (y < r.top || y >= r.bottom || y < 0 || y >= backBuffer.height) continue;
+                if (y < r.top || y >= r.bottom || y < 0 || y >= target.height) continue;
                 const unsigned char* bits = b.buffer + static_cast<long>(row) * b.pitch;
                 for (unsigned col = 0; col < b.width; ++col) {
                     int x = penX + g->bitmap_left + static_cast<int>(col);
-                    if (x < r.left || x >= r.right || x < 0 || x >= backBuffer.width) continue;
-                    if (bits[col / 8] & (0x80 >> (col % 8))) *PixelAt(backBuffer, x, y) = 0;
+                    if (x < r.left || x >= r.right || x < 0 || x >= target.width) continue;
+                    if (bits[col / 8] & (0x80 >> (col % 8))) *PixelAt(target, x, y) = 0;
                 }
             }
         }

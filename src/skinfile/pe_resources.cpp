@@ -1,4 +1,4 @@
-#include "cli/pe_resources.h"
+#include "skinfile/pe_resources.h"
 
 #include <cstdlib>
 

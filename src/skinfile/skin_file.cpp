@@ -1,11 +1,10 @@
-#include "cli/skin_file.h"
+#include "skinfile/skin_file.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "app/text.h"
-#include "display/sprite_sheet.h"
-#include "playback/text_cut.h"
+#include "text/text.h"
+#include "text/text_cut.h"
 
 namespace {
 
@@ -80,34 +79,18 @@ void LoadSkinString(const SkinFile& skin, uint32_t id, char (&out)[256]) {
     FreeText(bytes);
 }
 
-namespace {
-
-bool DrawCell(Surface& sheet, int kind, int index, const IconPicture& picture) {
-    Rect cell = CellRect(kind, index);
-    if (cell.right == cell.left) return false;
-    DrawIconPicture(sheet, cell.left, cell.top, cell.right - cell.left, picture);
-    return true;
-}
-
-}  // namespace
-
-bool DrawSkinIconCell(Surface& sheet, const SkinFile& skin, int kind, int index) {
-    IconPicture picture;
-    std::string error;
-    if (!LoadSkinIcon(skin, static_cast<uint32_t>(SkinIconId(kind, index)), IconSize(kind), picture,
-                      error)) {
+bool LoadBuiltinIcon(uint32_t id, int size, IconPicture& picture, std::string& error) {
+    ByteSpan file = BuiltinIconFile(id);
+    if (!file.data) {
+        error = "no built-in icon " + std::to_string(id);
         return false;
     }
-    return DrawCell(sheet, kind, index, picture);
-}
-
-bool DrawBuiltinIconCell(Surface& sheet, int kind, int index) {
-    ByteSpan file = BuiltinIconFile(static_cast<uint32_t>(BuiltinIconId(kind, index)));
     std::vector<IconEntry> entries;
-    std::string error;
-    if (!file.data || !ReadIcoFile(file, entries, error)) return false;
-    int chosen = ChooseIconEntry(entries, IconSize(kind));
-    IconPicture picture;
-    if (chosen < 0 || !DecodeImage(entries[chosen].image, picture, error)) return false;
-    return DrawCell(sheet, kind, index, picture);
+    if (!ReadIcoFile(file, entries, error)) return false;
+    int chosen = ChooseIconEntry(entries, size);
+    if (chosen < 0) {
+        error = "empty icon file";
+        return false;
+    }
+    return DecodeImage(entries[chosen].image, picture, error);
 }

@@ -1,15 +1,12 @@
 #pragma once
-// Icon images decoded from their stored form (a DIB with its AND mask at 1, 4, 8, 24 or 32
-// bits per pixel, or a PNG stream) and drawn onto pixel memory the way the platform draws an
-// icon with its mask: masked pixels keep what is underneath, alpha pixels are blended over it.
-// An IconPicture owns its pixels; decoding returns false with a short reason for anything
-// malformed and never reads outside the given bytes.
+// Icon images decoded from their stored form: a DIB with its AND mask at 1, 4, 8, 24 or 32
+// bits per pixel, or a PNG stream. An IconPicture owns its pixels; decoding returns false with
+// a short reason for anything malformed and never reads outside the given bytes.
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "cli/pe_resources.h"
-#include "display/surface.h"
+#include "skinfile/pe_resources.h"
 
 struct IconPicture {
     int width = 0;
@@ -31,6 +28,3 @@ bool IsPngImage(ByteSpan image);
 // A PNG icon image, in icon_png.cpp (libpng).
 [[nodiscard]] bool DecodePngIcon(ByteSpan image, IconPicture& picture, std::string& error);
 
-// Draws `picture` at (x, y) of `target`, stretched to size x size (nearest pixel) when its own
-// size differs, clipped to the target.
-void DrawIconPicture(Surface& target, int x, int y, int size, const IconPicture& picture);

@@ -1,7 +1,7 @@
 // PNG icon images through libpng's simplified reader.
 #include <png.h>
 
-#include "cli/icon_image.h"
+#include "skinfile/icon_image.h"
 
 bool DecodePngIcon(ByteSpan image, IconPicture& picture, std::string& error) {
     picture = IconPicture{};

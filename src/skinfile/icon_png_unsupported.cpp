@@ -1,5 +1,5 @@
 // PNG icon images where the build has no libpng: refused with a reason, never drawn blank.
-#include "cli/icon_image.h"
+#include "skinfile/icon_image.h"
 
 bool DecodePngIcon(ByteSpan, IconPicture& picture, std::string& error) {
     picture = IconPicture{};

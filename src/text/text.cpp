@@ -1,4 +1,4 @@
-#include "app/text.h"
+#include "text/text.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -8,10 +8,22 @@ uint32_t textCodePage = 0;
 
 namespace {
 char loadBuffer[kLoadBufferSize];
+
+uint32_t CodePage() {
+    return textCodePage ? textCodePage : kProgramCodePage;
 }
+}  // namespace
 
 void SetTextCodePage() {
-    textCodePage = static_cast<uint32_t>(DecimalToInt(LoadText(20)));
+    textCodePage = static_cast<uint32_t>(DecimalToInt(LoadText(kStrTextCodePage)));
+}
+
+int MultiByteToWideText(const char* src, int srcLength, char16_t* dst, int capacity) {
+    return MultiByteToWide(CodePage(), src, srcLength, dst, capacity);
+}
+
+int WideToMultiByteText(const char16_t* src, int srcLength, char* dst, int capacity) {
+    return WideToMultiByte(CodePage(), src, srcLength, dst, capacity);
 }
 
 const char* LoadText(uint32_t id) {
@@ -31,21 +43,21 @@ const char* LoadText(uint32_t id) {
 }
 
 char16_t* ToWide(const char* text) {
-    int n = MultiByte932ToWide(text, -1, nullptr, 0);
+    int n = MultiByteToWideText(text, -1, nullptr, 0);
     if (n < 1) n = 1;
     auto* out = static_cast<char16_t*>(std::calloc(static_cast<size_t>(n) + 1, sizeof(char16_t)));
     if (!out) return nullptr;
-    MultiByte932ToWide(text, -1, out, n);
+    MultiByteToWideText(text, -1, out, n);
     out[n - 1] = 0;
     return out;
 }
 
 char* ToMultiByte(const char16_t* text) {
-    int n = WideToMultiByte932(text, -1, nullptr, 0);
+    int n = WideToMultiByteText(text, -1, nullptr, 0);
     if (n < 1) n = 1;
     auto* out = static_cast<char*>(std::calloc(static_cast<size_t>(n) + 1, 1));
     if (!out) return nullptr;
-    WideToMultiByte932(text, -1, out, n);
+    WideToMultiByteText(text, -1, out, n);
     out[n - 1] = 0;
     return out;
 }
@@ -56,6 +68,12 @@ void FreeText(void* text) {
 
 void ZeroFill(void* buffer, size_t size) {
     if (size) std::memset(buffer, 0, size);
+}
+
+size_t WideLength(const char16_t* text) {
+    size_t n = 0;
+    while (text[n]) ++n;
+    return n;
 }
 
 int32_t DecimalToInt(const char* text) {
@@ -85,7 +103,7 @@ void IntToDecimal(int32_t value, char (&out)[12]) {
 
 int WideCharTo932(char16_t unit, char (&out)[4]) {
     ZeroFill(out, sizeof out);
-    int n = WideToMultiByte932(&unit, 1, out, 3);
+    int n = WideToMultiByteText(&unit, 1, out, 3);
     if (n < 1 || n > 2) {
         out[0] = '?';
         out[1] = 0;

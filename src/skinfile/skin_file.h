@@ -1,16 +1,15 @@
 #pragma once
-// Skins and the built-in icons without the platform: a skin DLL read into memory and its
-// icons and strings 30/31 found by the portable resource reader, and the program's own icons
-// (generated .ico files compiled into the renderer). Cells are drawn into a sheet surface the
-// caller owns, over what is there (white after a fill), exactly one cell per call. A SkinFile
-// owns the file's bytes; opening fails with a clear reason for a file that is not a module.
+// Skins and the built-in icons without the platform: a skin DLL read into memory with its icons
+// and strings 30/31 found by the portable resource reader, and the program's own icons
+// (generated .ico files compiled in). Icons come out decoded, for the display to draw. A
+// SkinFile owns the file's bytes; opening fails with a clear reason for a file that is not a
+// module.
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "cli/icon_image.h"
-#include "cli/pe_resources.h"
-#include "display/surface.h"
+#include "skinfile/icon_image.h"
+#include "skinfile/pe_resources.h"
 
 struct SkinFile {
     std::vector<uint8_t> bytes;
@@ -29,12 +28,10 @@ struct SkinFile {
 // bytes in whole characters, zero-filled; the empty text when the skin has no such string.
 void LoadSkinString(const SkinFile& skin, uint32_t id, char (&out)[256]);
 
-// One cell of the sprite sheet from the skin's icon (SkinIconId of the cell): true when drawn,
-// false when the skin has no usable icon for it (the cell is left as it was).
-bool DrawSkinIconCell(Surface& sheet, const SkinFile& skin, int kind, int index);
-// One cell from the program's own icon (BuiltinIconId of the cell); false only if the
-// built-in set lacks it.
-bool DrawBuiltinIconCell(Surface& sheet, int kind, int index);
+// The program's own icon `id` at `size` pixels, chosen as the platform's icon loader chooses;
+// false only if the built-in set lacks it.
+[[nodiscard]] bool LoadBuiltinIcon(uint32_t id, int size, IconPicture& picture,
+                                   std::string& error);
 
 // The built-in icon file of `id` (an .ico image), or an empty span.
 ByteSpan BuiltinIconFile(uint32_t id);

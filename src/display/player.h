@@ -1,0 +1,27 @@
+#pragma once
+// The player: playback control and the panel together, for every shell. Each operation leaves
+// the panel as the user is to see it: a start resets what the panel last showed, a tick that
+// applied events recomposes and presents it, a stop redraws it idle. The shells call these
+// and nothing of playback control directly; everything runs on the shell's main thread.
+#include <cstdint>
+
+#include "text/host.h"
+
+// Start-up of the panel, in two halves around the shell's choice of skin: the text code page,
+// the default filter set (string 30), the display on `panel` with the default skin and a shown
+// state as at the program's start; then the reset playback state and its first composition.
+// A second set-up (a shell that plays many commands) releases the first one.
+void SetUpPanel(HostWindow panel);
+void ShowFirstPanel();
+
+// Plays `command` (UTF-16, the command box's text; null reads as empty): cut and parsed as the
+// command box gives it, the listing or the message shown, and, when it parsed, a playback
+// started. A running playback is stopped first; while a parse runs nothing happens.
+void PlayCommand(HostWindow mainWindow, const char16_t* command);
+// Stops the running playback and shows the idle panel.
+void StopPlaying(HostWindow mainWindow);
+// The main window's tick message: one tick of the playback with serial `playback`.
+void HandlePlaybackTick(HostWindow mainWindow, uint32_t playback);
+
+// Recomposes the panel from the playback state and presents it (after a skin change).
+void RedrawPanel();

@@ -1,0 +1,10 @@
+#pragma once
+// UTF-8 and UTF-16 for the edges of the shells (terminals, files, tests): plain conversions
+// on the caller's strings. Decoding refuses malformed UTF-8 (overlong forms, surrogates,
+// values past U+10FFFF, cut sequences); encoding writes an unpaired surrogate as its own
+// three bytes, so that nothing is lost.
+#include <string>
+#include <string_view>
+
+[[nodiscard]] bool Utf8ToUtf16(std::string_view in, std::u16string& out);
+std::string Utf16ToUtf8(std::u16string_view in);
