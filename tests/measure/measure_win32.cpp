@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "app/text.h"
+#include "text/text.h"
 #include "playback/playback_control.h"
 
 namespace {

@@ -1,18 +1,12 @@
-// Native doubles of the display's platform face (see display_double.h).
+// Recording doubles of the display's icon and text faces (see display_double.h).
 #include "display_double.h"
 
-#include <cstring>
-
-#include "display/panel.h"
-#include "display/panel_compose.h"
+#include "display/panel_text.h"
 #include "display/sprite_sheet.h"
 
 DisplayDouble displayDouble;
 
 namespace {
-std::vector<uint32_t> backBufferMemory;
-std::vector<uint32_t> sheetMemory;
-
 void PaintCell(int kind, int index, uint32_t extra) {
     if (!spriteSheet.image.pixels) return;
     Rect r = CellRect(kind, index);
@@ -23,49 +17,13 @@ void PaintCell(int kind, int index, uint32_t extra) {
 }
 }  // namespace
 
-void SetUpDisplay(HostWindow) {
-    backBufferMemory.assign(
-        static_cast<size_t>(displayDouble.panelWidth) * displayDouble.panelHeight, kWhitePixel);
-    backBuffer = Surface{backBufferMemory.data(), displayDouble.panelWidth,
-                         displayDouble.panelHeight, displayDouble.panelWidth};
-    CreateSpriteSheet(nullptr, {0, 0, kSheetWidth, kSheetHeight});
-}
-
-void TearDownDisplay() {
-    backBuffer = Surface{};
-    backBufferMemory.clear();
-    ReleaseSpriteSheet();
-}
-
-void PresentPanel() {
-    ++displayDouble.presents;
-}
-
-void PaintPanel(HostWindow) {
-    ++displayDouble.paints;
-    PresentPanel();
-}
-
-void DrawPanelText(Rect r, const char* text932, uint32_t backgroundColorRef) {
-    if (!backBuffer.pixels) return;
+void DrawPanelText(Surface& target, Rect r, const char* text932, uint32_t backgroundColorRef) {
+    if (!target.pixels) return;
     displayDouble.texts.push_back({r, text932, backgroundColorRef});
 }
 
-void CreateSpriteSheet(void*, Rect rect) {
-    const int w = rect.right - rect.left;
-    const int h = rect.bottom - rect.top;
-    sheetMemory.assign(static_cast<size_t>(w) * h, kWhitePixel);
-    spriteSheet.image = Surface{sheetMemory.data(), w, h, w};
-    spriteSheet.rect = rect;
-    std::memset(skinState.currentSkinName, 0, sizeof skinState.currentSkinName);
-}
-
-void ReleaseSpriteSheet() {
-    spriteSheet.image = Surface{};
-    sheetMemory.clear();
-    skinState.skinModule = nullptr;
-    std::memset(skinState.currentSkinName, 0, sizeof skinState.currentSkinName);
-}
+void OpenPanelFont() {}
+void ClosePanelFont() {}
 
 void DrawBuiltinCell(int kind, int index) {
     displayDouble.builtinCellsDrawn.push_back(kind * 16 + index);
@@ -77,3 +35,15 @@ int DrawSkinCell(HostModule module, int kind, int index) {
     PaintCell(kind, index, kDoubleSkinBit);
     return 1;
 }
+
+// A skin module of these tests has the strings its pointer names: 30 then 31.
+void LoadSkinModuleString(HostModule module, uint32_t id, char (&out)[kSkinStringSize]) {
+    out[0] = 0;
+    const char* const* strings = static_cast<const char* const*>(module);
+    const char* text = module ? strings[id == 30 ? 0 : 1] : nullptr;
+    size_t i = 0;
+    for (; text && text[i] && i < kSkinStringSize - 1; ++i) out[i] = text[i];
+    for (; i < kSkinStringSize; ++i) out[i] = 0;
+}
+
+void ReleaseSkinModule(HostModule) {}

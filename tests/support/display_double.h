@@ -1,7 +1,8 @@
 #pragma once
-// Native doubles of the display's platform face for unit tests: heap memory stands in for
-// the DIB sections, each built-in cell is painted with a pattern unique to its kind, index
-// and pixel position, and texts and presents are recorded instead of rasterised.
+// Recording doubles of the display's icon and text faces for unit tests: each cell is painted
+// with a pattern unique to its kind, index and pixel position (a skin's with bit 23 as well),
+// the built-in cells drawn and the texts are recorded instead of rasterised. The memory is the
+// headless face's (headlessPanel gives the panel's size).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,11 +16,7 @@ struct DisplayTextCall {
 };
 
 struct DisplayDouble {
-    int panelWidth = 306;  // the panel's client size that SetUpDisplay "measures"
-    int panelHeight = 98;
     std::vector<DisplayTextCall> texts;
-    int presents = 0;
-    int paints = 0;
     std::vector<int> builtinCellsDrawn;  // kind * 16 + index, in drawing order
 };
 extern DisplayDouble displayDouble;

@@ -1,11 +1,28 @@
-// A fake clock and fake window texts for the playback core: the timer never fires by itself
-// (tests deliver ticks), and the window texts are kept in strings.
-#include <cstring>
-
+// A fake clock and fake window texts for the playback core, recording every call: the timer
+// never fires by itself (tests deliver ticks), and the window texts are kept in strings.
 #include "playback/host_window.h"
 #include "playback/playback_timer.h"
-#include "playback/text_cut.h"
 #include "playback_doubles.h"
+
+std::vector<std::string> playbackCalls;
+bool playbackRecordCalls = true;
+uint32_t playbackNextTimerId = 1;
+std::string playbackTitle;
+std::string playbackButtonText;
+std::string playbackPaneText;
+
+void ResetPlaybackDoubles() {
+    playbackCalls.clear();
+    playbackRecordCalls = true;
+    playbackNextTimerId = 1;
+    playbackTitle.clear();
+    playbackButtonText.clear();
+    playbackPaneText.clear();
+}
+
+void RecordPlaybackCall(const std::string& call) {
+    if (playbackRecordCalls) playbackCalls.push_back(call);
+}
 
 uint32_t StartPlaybackTimer(HostWindow, uint32_t playback) {
     RecordPlaybackCall("StartTimer " + std::to_string(playback));
@@ -16,13 +33,6 @@ uint32_t StartPlaybackTimer(HostWindow, uint32_t playback) {
 
 void StopPlaybackTimer(uint32_t timerId) {
     RecordPlaybackCall("StopTimer " + std::to_string(timerId));
-}
-
-void ReadCommandBox(HostWindow, char* out, size_t capacity) {
-    RecordPlaybackCall("ReadBox " + std::to_string(capacity));
-    std::memset(out, 0, capacity);
-    std::memcpy(out, playbackCommandBox.c_str(),
-                WholeCharacterBytes932(playbackCommandBox.c_str(), capacity - 1));
 }
 
 void SetMessagePaneText(HostWindow, const char* text932) {

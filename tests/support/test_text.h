@@ -2,7 +2,7 @@
 // Small text helpers for tests: UTF-16 and code page 932 bytes shown readably in traces.
 #include <string>
 
-#include "app/text.h"
+#include "text/text.h"
 
 inline std::string ToUtf8(const std::u16string& s) {
     std::string out;

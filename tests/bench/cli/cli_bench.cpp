@@ -15,7 +15,7 @@ const std::string kCommand = "[600] 236A";
 
 Playback Recorded() {
     Playback p;
-    (void)RenderCommand(CommandTo932(kCommand), nullptr, nullptr, p);
+    (void)RenderCommand(CommandText(kCommand), nullptr, nullptr, p);
     return p;
 }
 

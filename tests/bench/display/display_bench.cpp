@@ -18,13 +18,13 @@ void BM_RecomposeSteppingTick(benchmark::State& state) {
     FillSheetWithBuiltinCells();
     shownState = ShownState{};
     ResetPlaybackState();
-    RecomposePanel();
+    RecomposePanel(playbackState);
     uint32_t tick = 0;
     for (auto _ : state) {
         ++tick;
         playbackState.lever = static_cast<uint8_t>(1 + tick % 9);
         playbackState.buttonMask = tick & 0x7F;
-        RecomposePanel();
+        RecomposePanel(playbackState);
         benchmark::DoNotOptimize(backBuffer.pixels);
         benchmark::ClobberMemory();
     }

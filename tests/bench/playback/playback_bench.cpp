@@ -1,15 +1,14 @@
-// The frame stepper's work per tick and a whole playback. Drawing is a counting double, so
-// the figures are the core's own cost; the panel's composition has its own benchmark.
+// The frame stepper's work per tick and a whole playback, on the headless timer and window
+// texts: the figures are the core's own cost; the panel's composition has its own benchmark.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
-#include "app/text.h"
+#include "text/text.h"
 #include "playback/frame_stepper.h"
 #include "playback/playback_control.h"
 #include "playback/playback_state.h"
 #include "playback/text_filter.h"
-#include "playback_doubles.h"
 #include "script/event_list.h"
 
 namespace {
@@ -17,8 +16,7 @@ namespace {
 HostWindow const kMainWindow = reinterpret_cast<HostWindow>(0x1234);
 
 void Prepare() {
-    playbackRecordCalls = false;
-    LoadDefaultFilterSet(LoadText(30));
+    LoadDefaultFilterSet(LoadText(kStrFilterSet));
 }
 
 enum class Mix { Keys, Typical, CaptionEveryTick };
@@ -44,17 +42,17 @@ void SteppingTicks(benchmark::State& state, Mix mix) {
         state.SkipWithError("command does not parse");
         return;
     }
-    playing = 1;
+    playbackControl.playing = 1;
     ResetPlaybackState();
     for (auto _ : state) {
         if (!scriptContext.cursor) {
             scriptContext.cursor = scriptContext.head;
             ResetPlaybackState();
         }
-        StepPlayback(kMainWindow);
+        benchmark::DoNotOptimize(StepPlayback());
         benchmark::DoNotOptimize(playbackState);
     }
-    playing = 0;
+    playbackControl.playing = 0;
     ClearEvents(scriptContext);
     state.counters["ticks"] = static_cast<double>(state.iterations());
 }
@@ -69,21 +67,22 @@ void BM_SteppingTickCaptionEveryTick(benchmark::State& state) {
     SteppingTicks(state, Mix::CaptionEveryTick);
 }
 
-// Toggle with a long command in the box: read, parse, start, then every tick to the stop.
+// Play a long command: cut, parse, start, then every tick to the stop.
 void BM_WholePlayback(benchmark::State& state) {
     Prepare();
     std::u16string body = u"2 3 6+A [2] 4 1 2+B .. ";
     std::u16string command = u"\"Kazanami\" (A1 B2) ";
     while (command.size() + body.size() < 1000) command += body;
-    char* bytes = ToMultiByte(command.c_str());
-    playbackCommandBox = bytes;
-    FreeText(bytes);
     int64_t ticks = 0;
     for (auto _ : state) {
-        TogglePlayback(kMainWindow);
-        uint32_t playback = playbackSerial;
-        while (playing) {
-            OnPlaybackTick(kMainWindow, playback);
+        if (ParseCommand(kMainWindow, command.c_str()) != 0 ||
+            StartPlayback(kMainWindow) != kStarted) {
+            state.SkipWithError("command does not play");
+            return;
+        }
+        uint32_t playback = playbackControl.serial;
+        while (playbackControl.playing) {
+            benchmark::DoNotOptimize(OnPlaybackTick(kMainWindow, playback));
             ++ticks;
         }
     }

@@ -6,12 +6,11 @@
 #include <cstring>
 #include <vector>
 
-#include "app/text.h"
+#include "text/text.h"
 #include "playback/frame_stepper.h"
 #include "playback/playback_control.h"
 #include "playback/playback_state.h"
 #include "playback/text_filter.h"
-#include "playback_doubles.h"
 #include "script/event_list.h"
 
 namespace {
@@ -32,8 +31,7 @@ void CheckState() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool ready = [] {
-        playbackRecordCalls = false;
-        LoadDefaultFilterSet(LoadText(30));
+        LoadDefaultFilterSet(LoadText(kStrFilterSet));
         return true;
     }();
     (void)ready;
@@ -55,27 +53,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const Event* e = scriptContext.head; e; e = e->next) ++events;
 
     ResetPlaybackState();
-    StartPlayback(kMainWindow);
+    StartResult started = StartPlayback(kMainWindow);
+    Check((started == kStarted) == (events != 0));
     if (events == 0) {
         Check(!PlaybackRunning());
         return 0;
     }
     Check(PlaybackRunning());
-    uint32_t playback = playbackSerial;
+    uint32_t playback = playbackControl.serial;
     size_t stepping = 0;
     while (PlaybackRunning()) {
         Check(stepping <= events + 1);
-        OnPlaybackTick(kMainWindow, playback);
+        TickResult tick = OnPlaybackTick(kMainWindow, playback);
+        Check(tick == kTickDrew || tick == kTickFinal);
         ++stepping;
         CheckState();
         if (playbackState.waitCounter > 0) {
             uint32_t left = playbackState.waitCounter;
-            OnPlaybackTick(kMainWindow, playback);
+            Check(OnPlaybackTick(kMainWindow, playback) == kTickCountdown);
             Check(playbackState.waitCounter == left - 1);
             playbackState.waitCounter = 0;
         }
     }
-    Check(playbackTimerId == 0);
+    Check(playbackControl.timerId == 0);
     Check(playbackState.lever == 5 && playbackState.buttonMask == 0 &&
           playbackState.description[0] == 0);
     Check(scriptContext.cursor == nullptr);

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "cli_test_support.h"
+#include "skin_test_files.h"
 
 namespace {
 

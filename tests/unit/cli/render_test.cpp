@@ -22,7 +22,7 @@ std::vector<Timing> Timings(const Playback& p) {
 
 Playback Render(const std::string& command) {
     Playback p;
-    ParseOutcome o = RenderCommand(CommandTo932(command), nullptr, nullptr, p);
+    ParseOutcome o = RenderCommand(CommandText(command), nullptr, nullptr, p);
     EXPECT_FALSE(o.failed) << o.error932;
     return p;
 }
@@ -151,11 +151,11 @@ TEST(Render, TextStripsShowTitleAndCaption) {
 
 TEST(Render, ParseErrorsAreTheProgramsMessages) {
     Playback p;
-    ParseOutcome o = RenderCommand(CommandTo932("(A1) 6 (B2)"), nullptr, nullptr, p);
+    ParseOutcome o = RenderCommand(CommandText("(A1) 6 (B2)"), nullptr, nullptr, p);
     EXPECT_TRUE(o.failed);
     EXPECT_EQ(o.error932, "Duplicated definition of Let clause.");
     EXPECT_TRUE(p.frames.empty());
-    ParseOutcome ok = RenderCommand(CommandTo932("(A1) 6"), nullptr, nullptr, p);
+    ParseOutcome ok = RenderCommand(CommandText("(A1) 6"), nullptr, nullptr, p);
     EXPECT_FALSE(ok.failed);
     EXPECT_EQ(ok.listing932, "A=>1 \r\nKey(6)\r\n");
 }

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "cli/frame_writers.h"
-#include "cli_test_support.h"
+#include "skin_test_files.h"
 
 namespace {
 
@@ -98,7 +98,7 @@ TEST(GifTimings, NoDelayUnder20msAndNoDrift) {
 
 Playback Recorded(const std::string& command) {
     Playback p;
-    EXPECT_FALSE(RenderCommand(CommandTo932(command), nullptr, nullptr, p).failed);
+    EXPECT_FALSE(RenderCommand(CommandText(command), nullptr, nullptr, p).failed);
     return p;
 }
 

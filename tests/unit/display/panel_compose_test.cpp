@@ -79,7 +79,7 @@ protected:
         FillSheetWithBuiltinCells();
         shownState = ShownState{};
         ResetPlaybackState();
-        RecomposePanel();
+        RecomposePanel(playbackState);
     }
     void TearDown() override { TearDownDisplay(); }
 
@@ -87,7 +87,7 @@ protected:
     void Step(Picture& p, int lever, uint32_t mask) {
         playbackState.lever = static_cast<uint8_t>(lever);
         playbackState.buttonMask = mask;
-        RecomposePanel();
+        RecomposePanel(playbackState);
         p.lever = lever;
         p.mask = mask;
         p.rows.push_back({lever, mask});
@@ -104,7 +104,7 @@ TEST_F(Panel, IdleAfterCreationShowsOneHistoryRowAndWhiteStrips) {
 
 TEST_F(Panel, PressingButton2AddsOneRowWithTheSmallPressedCellAt230) {
     playbackState.buttonMask = 1u << 2;
-    RecomposePanel();
+    RecomposePanel(playbackState);
     EXPECT_TRUE(PanelShows({5, 1u << 2, {{5, 0}, {5, 1u << 2}}}));
     for (int dy = 0; dy < 10; ++dy)
         for (int dx = 0; dx < 10; ++dx)
@@ -114,11 +114,11 @@ TEST_F(Panel, PressingButton2AddsOneRowWithTheSmallPressedCellAt230) {
 
 TEST_F(Panel, AMaskBitAbove6AddsARowThatLooksLikeThePreviousOne) {
     playbackState.buttonMask = 1u << 7;
-    RecomposePanel();
+    RecomposePanel(playbackState);
     EXPECT_TRUE(PanelShows({5, 0, {{5, 0}, {5, 0}}}));
     // A bit far above the shown ones counts too: the whole mask is compared.
     playbackState.buttonMask = (1u << 7) | (1u << 31);
-    RecomposePanel();
+    RecomposePanel(playbackState);
     EXPECT_TRUE(PanelShows({5, 0, {{5, 0}, {5, 0}, {5, 0}}}));
 }
 
@@ -127,10 +127,10 @@ TEST_F(Panel, TicksWithoutLeverOrMaskChangeAddNoRow) {
     Step(p, 3, 1u << 1);
     SetText(playbackState.caption, "x");  // a caption change
     playbackState.captionOn = 1;
-    RecomposePanel();
+    RecomposePanel(playbackState);
     playbackState.buttonMap[0] = 4;  // a Let event
-    RecomposePanel();
-    RecomposePanel();
+    RecomposePanel(playbackState);
+    RecomposePanel(playbackState);
     EXPECT_TRUE(PanelShows(p));
 }
 
@@ -164,7 +164,7 @@ TEST_F(Panel, ButtonsAreDrawnInOrderSoLaterOnesCoverOverlaps) {
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "(" << c.x << "," << c.y << ") mask " << c.mask);
         playbackState.buttonMask = c.mask;
-        RecomposePanel();
+        RecomposePanel(playbackState);
         EXPECT_EQ(*PixelAt(backBuffer, c.x, c.y), DoubleCellPixel(c.kind, c.index, c.dx, c.dy));
     }
 }
@@ -190,7 +190,7 @@ TEST_F(Panel, CaptionStripFollowsColourFlagAndText) {
         playbackState.captionColor = c.colorRef;
         playbackState.captionOn = c.on;
         SetText(playbackState.caption, c.text);
-        RecomposePanel();
+        RecomposePanel(playbackState);
         Picture p{5, 0, {{5, 0}}};
         p.captionPixel = c.stripPixel;
         EXPECT_TRUE(PanelShows(p));
@@ -207,7 +207,7 @@ TEST_F(Panel, CaptionStripFollowsColourFlagAndText) {
         }
         // Unchanged on the next tick: not drawn again.
         FillPixels(backBuffer, kCaptionStrip, 0x010101);
-        RecomposePanel();
+        RecomposePanel(playbackState);
         EXPECT_EQ(*PixelAt(backBuffer, 0, 0), 0x010101u);
         EXPECT_EQ(displayDouble.texts.size(), c.textDrawn ? 1u : 0u);
         TearDown();
@@ -218,17 +218,17 @@ TEST_F(Panel, CaptionRedrawsOnEachChangeOfTextFlagOrColour) {
     playbackState.captionColor = 0x0000FF;
     playbackState.captionOn = 1;
     SetText(playbackState.caption, "one");
-    RecomposePanel();
+    RecomposePanel(playbackState);
     SetText(playbackState.caption, "two");
-    RecomposePanel();
+    RecomposePanel(playbackState);
     playbackState.captionColor = 0x00FF00;
-    RecomposePanel();
+    RecomposePanel(playbackState);
     ASSERT_EQ(displayDouble.texts.size(), 3u);
     EXPECT_EQ(displayDouble.texts[1].text, "two");
     EXPECT_EQ(displayDouble.texts[2].backgroundColorRef, 0x00FF00u);
     EXPECT_EQ(*PixelAt(backBuffer, 191, 9), 0x00FF00u);
     playbackState.captionOn = 0;
-    RecomposePanel();
+    RecomposePanel(playbackState);
     EXPECT_EQ(*PixelAt(backBuffer, 191, 9), kWhitePixel);
     EXPECT_EQ(displayDouble.texts.size(), 3u);
     EXPECT_STREQ(shownState.shownCaption, "two");
@@ -238,12 +238,12 @@ TEST_F(Panel, TitleIsDrawnOnlyAtTheFirstRecompositionAfterAReset) {
     // Bytes of code page 932 go through untouched, including a second byte 0x5C.
     const char* title = "\x83\x5C&T";
     SetText(playbackState.description, title);
-    RecomposePanel();  // the title was drawn (empty) at creation
+    RecomposePanel(playbackState);  // the title was drawn (empty) at creation
     EXPECT_TRUE(displayDouble.texts.empty());
 
     ResetShownState();
     FillPixels(backBuffer, kTitleStrip, 0x010101);
-    RecomposePanel();
+    RecomposePanel(playbackState);
     ASSERT_EQ(displayDouble.texts.size(), 1u);
     EXPECT_EQ(displayDouble.texts[0].text, title);
     EXPECT_TRUE(displayDouble.texts[0].rect.left == 200 &&
@@ -257,14 +257,14 @@ TEST_F(Panel, TitleIsDrawnOnlyAtTheFirstRecompositionAfterAReset) {
     // Later ticks leave the strip as it is, whatever the description becomes.
     FillPixels(backBuffer, kTitleStrip, 0x010101);
     SetText(playbackState.description, "later");
-    RecomposePanel();
+    RecomposePanel(playbackState);
     EXPECT_EQ(*PixelAt(backBuffer, 250, 5), 0x010101u);
     EXPECT_EQ(displayDouble.texts.size(), 1u);
 
     // An empty description at the first recomposition gives a white strip and no text.
     ResetShownState();
     SetText(playbackState.description, "");
-    RecomposePanel();
+    RecomposePanel(playbackState);
     EXPECT_EQ(*PixelAt(backBuffer, 250, 5), kWhitePixel);
     EXPECT_EQ(displayDouble.texts.size(), 1u);
 }
@@ -278,7 +278,7 @@ TEST_F(Panel, ResetShownStateStartsTheHistoryFromTheIdleValues) {
     EXPECT_EQ(shownState.titleDrawn, 0u);
     // A playback whose first tick keeps lever 5 and no button adds no row.
     ResetPlaybackState();
-    RecomposePanel();
+    RecomposePanel(playbackState);
     p.lever = 5;
     p.mask = 0;
     EXPECT_TRUE(PanelShows(p));
@@ -288,20 +288,20 @@ TEST_F(Panel, MissingSurfacesMakeRecompositionDoNothing) {
     // Without the sheet, cells are not copied: the lever keeps its old picture.
     ReleaseSpriteSheet();
     playbackState.lever = 1;
-    RecomposePanel();
+    RecomposePanel(playbackState);
     EXPECT_EQ(*PixelAt(backBuffer, 10, 15), DoubleCellPixel(kLargeLever, 5, 0, 0));
     // After tear-down a late tick touches nothing.
     TearDownDisplay();
     ShownState before = shownState;
     playbackState.lever = 2;
-    RecomposePanel();
+    RecomposePanel(playbackState);
     EXPECT_EQ(std::memcmp(&before, &shownState, sizeof before), 0);
 }
 
 TEST(PanelSize, ASmallerPanelCutsTheLayoutOff) {
     displayDouble = DisplayDouble{};
-    displayDouble.panelWidth = 230;
-    displayDouble.panelHeight = 40;
+    headlessPanel.width = 230;
+    headlessPanel.height = 40;
     SetUpDisplay(nullptr);
     FillSheetWithBuiltinCells();
     shownState = ShownState{};
@@ -311,7 +311,7 @@ TEST(PanelSize, ASmallerPanelCutsTheLayoutOff) {
         playbackState.buttonMask = 0x7F;
         SetText(playbackState.caption, "c");
         playbackState.captionOn = 1;
-        RecomposePanel();
+        RecomposePanel(playbackState);
     }
     EXPECT_EQ(*PixelAt(backBuffer, 10, 15), DoubleCellPixel(kLargeLever, 9, 0, 0));
     EXPECT_EQ(*PixelAt(backBuffer, 170, 39), DoubleCellPixel(kLargePressedButton, 6, 22, 1));
@@ -319,6 +319,7 @@ TEST(PanelSize, ASmallerPanelCutsTheLayoutOff) {
     EXPECT_EQ(*PixelAt(backBuffer, 229, 39), kWhitePixel);
     EXPECT_EQ(*PixelAt(backBuffer, 200, 10), kWhitePixel);
     TearDownDisplay();
+    headlessPanel = HeadlessPanel{};
 }
 
 }  // namespace

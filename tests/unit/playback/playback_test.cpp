@@ -84,32 +84,29 @@ TEST_F(PlaybackTest, WorkedTimingsTickByTick) {
         Ticks seen = PlayThrough(c.command, 100);
         EXPECT_EQ(seen, c.ticks);
         // After the stop the timer is gone and the idle titles are back.
-        EXPECT_EQ(playbackTimerId, 0u);
+        EXPECT_EQ(playbackControl.timerId, 0u);
         EXPECT_EQ(playbackTitle, "Kazanami");
         EXPECT_EQ(playbackButtonText, ">");
         EXPECT_EQ(playbackPaneText, scriptContext.listingText);
         // A tick that still arrives after the stop does nothing.
-        int drawn = playbackRecomposeCount;
-        OnPlaybackTick(kMainWindow, playbackSerial);
-        EXPECT_EQ(playbackRecomposeCount, drawn);
+        EXPECT_EQ(OnPlaybackTick(kMainWindow, playbackControl.serial), kTickIdle);
         TearDown();
     }
 }
 
 TEST_F(PlaybackTest, StartShowsPlayingTitlesAndDrawsNothingUntilTheFirstTick) {
     Toggle(u"6");
-    EXPECT_EQ(playbackCalls,
-              (std::vector<std::string>{"ReadBox 1024", "Pane Key(6)\r\n", "ResetShown",
-                                        "Title Kazanami ->-", "Button -", "StartTimer 1"}));
+    EXPECT_EQ(playbackCalls, (std::vector<std::string>{"Pane Key(6)\r\n", "Title Kazanami ->-",
+                                                       "Button -", "StartTimer 1"}));
+    EXPECT_EQ(start, kStarted);
     EXPECT_TRUE(PlaybackRunning());
-    EXPECT_EQ(playbackTimerId, 1u);
+    EXPECT_EQ(playbackControl.timerId, 1u);
     playbackCalls.clear();
     EXPECT_EQ(Tick(), "L6 M0 W0 draw");
-    EXPECT_EQ(playbackCalls, (std::vector<std::string>{"Recompose", "Present"}));
-    playbackCalls.clear();
+    EXPECT_TRUE(playbackCalls.empty());
     EXPECT_EQ(Tick(), kStopped);
-    EXPECT_EQ(playbackCalls, (std::vector<std::string>{"StopTimer 1", "Title Kazanami", "Button >",
-                                                       "Recompose", "Present"}));
+    EXPECT_EQ(playbackCalls,
+              (std::vector<std::string>{"StopTimer 1", "Title Kazanami", "Button >"}));
 }
 
 TEST_F(PlaybackTest, StartResetsWhatTheLastPlaybackLeft) {
@@ -127,8 +124,8 @@ TEST_F(PlaybackTest, ToggleWhilePlayingStopsWithoutReadingTheBox) {
     std::string pane = playbackPaneText;
     playbackCalls.clear();
     Toggle(u"(A12)");  // an edit during the playback is not read
-    EXPECT_EQ(playbackCalls, (std::vector<std::string>{"StopTimer 1", "Title Kazanami", "Button >",
-                                                       "Recompose", "Present"}));
+    EXPECT_EQ(playbackCalls,
+              (std::vector<std::string>{"StopTimer 1", "Title Kazanami", "Button >"}));
     EXPECT_EQ(playbackPaneText, pane);
     EXPECT_EQ(DescribeState(false), "L5 M0 W0 idle");
     // Pressing again parses the box anew and plays from the first event.
@@ -139,10 +136,10 @@ TEST_F(PlaybackTest, ToggleWhilePlayingStopsWithoutReadingTheBox) {
 TEST_F(PlaybackTest, ParseErrorShowsOnlyTheMessage) {
     Toggle(u"(A12)");
     ASSERT_STRNE(scriptContext.errorText, "");
-    EXPECT_EQ(playbackCalls, (std::vector<std::string>{
-                                 "ReadBox 1024", std::string("Pane ") + scriptContext.errorText}));
+    EXPECT_EQ(playbackCalls,
+              (std::vector<std::string>{std::string("Pane ") + scriptContext.errorText}));
     EXPECT_FALSE(PlaybackRunning());
-    EXPECT_EQ(playbackSerial, 0u);
+    EXPECT_EQ(playbackControl.serial, 0u);
 }
 
 TEST_F(PlaybackTest, CommandWithoutEventsStopsAtOnce) {
@@ -153,8 +150,8 @@ TEST_F(PlaybackTest, CommandWithoutEventsStopsAtOnce) {
         playbackPaneText = "old";
         Toggle(command);
         EXPECT_EQ(playbackCalls,
-                  (std::vector<std::string>{"ReadBox 1024", "Pane ", "Title Kazanami", "Button >",
-                                            "Recompose", "Present"}));
+                  (std::vector<std::string>{"Pane ", "Title Kazanami", "Button >"}));
+        EXPECT_EQ(start, kNothingToPlay);
         EXPECT_FALSE(PlaybackRunning());
         EXPECT_EQ(DescribeState(false), "L5 M0 W0 idle");
     }
@@ -164,9 +161,9 @@ TEST_F(PlaybackTest, NoTimerMeansBackToIdle) {
     playbackNextTimerId = 0;
     Toggle(u"6");
     EXPECT_EQ(playbackCalls,
-              (std::vector<std::string>{"ReadBox 1024", "Pane Key(6)\r\n", "ResetShown",
-                                        "Title Kazanami ->-", "Button -", "StartTimer 1",
-                                        "Title Kazanami", "Button >", "Recompose", "Present"}));
+              (std::vector<std::string>{"Pane Key(6)\r\n", "Title Kazanami ->-", "Button -",
+                                        "StartTimer 1", "Title Kazanami", "Button >"}));
+    EXPECT_EQ(start, kNoTimer);
     EXPECT_FALSE(PlaybackRunning());
     EXPECT_EQ(playbackPaneText, "Key(6)\r\n");
 }
@@ -181,11 +178,11 @@ TEST_F(PlaybackTest, BusyContextIgnoresToggle) {
 TEST_F(PlaybackTest, TickAfterThePlayingFlagWasClearedDoesNothing) {
     Toggle(u"2 3");
     EXPECT_EQ(Tick(), "L2 M0 W0 draw");
-    playing = 0;  // a stop has begun but the timer is not yet killed
+    playbackControl.playing = 0;  // a stop has begun but the timer is not yet killed
     Event* cursor = scriptContext.cursor;
     playbackCalls.clear();
-    OnPlaybackTick(kMainWindow, playbackSerial);
-    StepPlayback(kMainWindow);
+    EXPECT_EQ(OnPlaybackTick(kMainWindow, playbackControl.serial), kTickIdle);
+    EXPECT_EQ(StepPlayback(), kTickIdle);
     EXPECT_TRUE(playbackCalls.empty());
     EXPECT_EQ(scriptContext.cursor, cursor);
     EXPECT_EQ(DescribeState(false), "L2 M0 W0 idle");
@@ -193,11 +190,11 @@ TEST_F(PlaybackTest, TickAfterThePlayingFlagWasClearedDoesNothing) {
 
 TEST_F(PlaybackTest, StaleTicksOfAnEarlierPlaybackAreDropped) {
     Toggle(u"2 3 6");
-    uint32_t first = playbackSerial;
+    uint32_t first = playbackControl.serial;
     EXPECT_EQ(TickOf(first), "L2 M0 W0 draw");
     Toggle(u"");  // stop; ticks of the first playback may still be queued
     Toggle(u"8 9");
-    uint32_t second = playbackSerial;
+    uint32_t second = playbackControl.serial;
     ASSERT_NE(first, second);
     EXPECT_EQ(TickOf(first), "L5 M0 W0");  // dropped: the new playback has not begun
     EXPECT_EQ(TickOf(second), "L8 M0 W0 draw");

@@ -1,13 +1,13 @@
 #pragma once
-// A fixture that plays commands through the play/stop control with the doubles of the panel,
-// the timer and the window texts, delivering ticks by hand, and a one-line picture of what
-// the playback state shows after each tick.
+// A fixture that plays commands through the play/stop control with recording doubles of the
+// timer and the window texts, delivering ticks by hand, and a one-line picture of what the
+// playback state shows after each tick.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
-#include "app/text.h"
+#include "text/text.h"
 #include "playback/frame_stepper.h"
 #include "playback/playback_control.h"
 #include "playback/playback_state.h"
@@ -20,7 +20,7 @@ inline HostWindow const kMainWindow = reinterpret_cast<HostWindow>(0x1234);
 
 // "L6 M1 W0" (lever, mask in hex, wait), then the caption "C1#0000FF'Hi'" (flag, COLORREF,
 // text) when anything of it is set, the title "T'x'", the button map "map:A1B2", "draw" when
-// the tick recomposed and presented the panel, "idle" when the playback has stopped.
+// the tick asks for the panel to be redrawn, "idle" when the playback has stopped.
 inline std::string DescribeState(bool drawn) {
     const PlaybackState& s = playbackState;
     char head[64];
@@ -45,7 +45,7 @@ inline std::string DescribeState(bool drawn) {
     }
     if (!map.empty()) out += " map:" + map;
     if (drawn) out += " draw";
-    if (!playing) out += " idle";
+    if (!playbackControl.playing) out += " idle";
     return out;
 }
 
@@ -53,15 +53,15 @@ class PlaybackTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetPlaybackDoubles();
-        playing = 0;
-        playbackTimerId = 0;
-        playbackSerial = 0;
+        playbackControl.playing = 0;
+        playbackControl.timerId = 0;
+        playbackControl.serial = 0;
         ClearEvents(scriptContext);
         ZeroFill(scriptContext.errorText, sizeof scriptContext.errorText);
         ZeroFill(scriptContext.listingText, sizeof scriptContext.listingText);
         scriptContext.busy = 0;
         EmptySkinSets();
-        LoadDefaultFilterSet(LoadText(30));
+        LoadDefaultFilterSet(LoadText(kStrFilterSet));
         ResetPlaybackState();
     }
     void TearDown() override {
@@ -69,28 +69,29 @@ protected:
         EmptySkinSets();
     }
 
-    // Types `command` into the box and presses play/stop.
+    // Types `command` into the box and presses play/stop: the toggle's steps, which stop a
+    // running playback without reading the box, or parse it and start.
     void Toggle(const std::u16string& command) {
-        playbackCommandBox = To932(command);
-        TogglePlayback(kMainWindow);
+        if (scriptContext.busy) return;
+        if (PlaybackRunning()) {
+            StopPlayback(kMainWindow);
+            return;
+        }
+        if (ParseCommand(kMainWindow, command.c_str()) == 0) start = StartPlayback(kMainWindow);
     }
+    StartResult start = kNothingToPlay;
 
     // Delivers one tick of the running playback and describes what it left.
-    std::string Tick() { return TickOf(playbackSerial); }
+    std::string Tick() { return TickOf(playbackControl.serial); }
     std::string TickOf(uint32_t playback) {
-        int before = playbackRecomposeCount;
-        int presentedBefore = playbackPresentCount;
-        OnPlaybackTick(kMainWindow, playback);
-        int drawn = playbackRecomposeCount - before;
-        EXPECT_EQ(drawn, playbackPresentCount - presentedBefore) << "every recompose is presented";
-        EXPECT_LE(drawn, 1);
-        return DescribeState(drawn > 0);
+        TickResult tick = OnPlaybackTick(kMainWindow, playback);
+        return DescribeState(tick == kTickDrew || tick == kTickFinal);
     }
 
     std::vector<std::string> PlayThrough(const std::u16string& command, int maxTicks) {
         Toggle(command);
         std::vector<std::string> ticks;
-        while (playing && static_cast<int>(ticks.size()) < maxTicks) ticks.push_back(Tick());
+        while (playbackControl.playing && static_cast<int>(ticks.size()) < maxTicks) ticks.push_back(Tick());
         return ticks;
     }
 };

@@ -55,12 +55,12 @@ TEST_F(PlaybackTest, SetsHoldAt255Units) {
     many[254] = u'q';
     many[255] = u'r';
     LoadDefaultFilterSet(To932(many).c_str());
-    EXPECT_EQ(defaultFilterSet[254], u'q');
-    EXPECT_EQ(defaultFilterSet[255], 0);
+    EXPECT_EQ(filterSets.defaultSet[254], u'q');
+    EXPECT_EQ(filterSets.defaultSet[255], 0);
     SetSkinSets(To932(many).c_str(), To932(many).c_str());
-    EXPECT_EQ(skinFilterSet[254], u'q');
-    EXPECT_EQ(skinFilterSet[255], 0);
-    EXPECT_EQ(skinExemptionSet[255], 0);
+    EXPECT_EQ(filterSets.skinSet[254], u'q');
+    EXPECT_EQ(filterSets.skinSet[255], 0);
+    EXPECT_EQ(filterSets.skinExemptions[255], 0);
     std::u16string text = u"qrs";
     EmptySkinSets();
     FilterDisplayText(text.data());

@@ -112,7 +112,7 @@ TEST_F(PanelOnWindow, BackBufferHoldsTheCompositionOfTheSheetsCells) {
         SCOPED_TRACE(::testing::Message() << "lever " << s.lever << " mask " << s.mask);
         playbackState.lever = static_cast<uint8_t>(s.lever);
         playbackState.buttonMask = s.mask;
-        RecomposePanel();
+        RecomposePanel(playbackState);
         rows.push_back(s);
 
         std::vector<uint32_t> expected(306 * 98, kWhitePixel);
@@ -140,7 +140,7 @@ TEST_F(PanelOnWindow, PresentCopiesTheBackBufferOntoTheControlInItsColours) {
     playbackState.lever = 9;
     playbackState.captionOn = 1;
     playbackState.captionColor = 0x000080FF;  // red FF, green 80, blue 00
-    RecomposePanel();
+    RecomposePanel(playbackState);
     PresentPanel();
     EXPECT_EQ(window.ScreenPixel(5, 5), 0x00FF8000u);
     EXPECT_EQ(window.ScreenPixel(250, 5), kWhitePixel);
@@ -168,7 +168,7 @@ TEST_F(PanelOnWindow, AfterTearDownNothingIsTouched) {
     EXPECT_EQ(backBuffer.pixels, nullptr);
     EXPECT_EQ(spriteSheet.image.pixels, nullptr);
     playbackState.lever = 2;
-    RecomposePanel();
+    RecomposePanel(playbackState);
     PresentPanel();
     PaintPanel(window.main);
     DrawPanelText(kCaptionStrip, "x", kWhiteColorRef);

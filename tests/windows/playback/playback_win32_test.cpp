@@ -118,7 +118,7 @@ TEST_F(PlaybackWin32Test, LongWaitTicksArriveInOrderEvery16Ms) {
     EXPECT_EQ(WindowText(main_), u"Kazanami ->-");
     EXPECT_EQ(WindowText(button_), u"-");
     EXPECT_EQ(WindowText(pane_), u"Wait(1000)\r\n");
-    uint32_t playback = playbackSerial;
+    uint32_t playback = playbackControl.serial;
     ASSERT_TRUE(PumpUntil([] { return ticksSeen.size() >= 100; }, 10000));
     Toggle(u"");
 
@@ -154,12 +154,12 @@ TEST_F(PlaybackWin32Test, LongWaitTicksArriveInOrderEvery16Ms) {
 
 TEST_F(PlaybackWin32Test, StopDropsTheTicksStillQueued) {
     Toggle(u"[1000]");
-    uint32_t playback = playbackSerial;
+    uint32_t playback = playbackControl.serial;
     ASSERT_TRUE(PumpUntil([] { return ticksSeen.size() >= 3; }, 5000));
     Sleep(120);  // the main thread is busy: ticks pile up in the queue
     Toggle(u"");
     EXPECT_FALSE(PlaybackRunning());
-    EXPECT_EQ(playbackTimerId, 0u);
+    EXPECT_EQ(playbackControl.timerId, 0u);
     EXPECT_EQ(WindowText(main_), u"Kazanami");
     EXPECT_EQ(WindowText(button_), u">");
     size_t before = ticksSeen.size();
@@ -180,12 +180,12 @@ TEST_F(PlaybackWin32Test, StopDropsTheTicksStillQueued) {
 
 TEST_F(PlaybackWin32Test, QuickStopAndStartBeginsTheNewPlaybackAtTickOne) {
     Toggle(u"[1000]");
-    uint32_t first = playbackSerial;
+    uint32_t first = playbackControl.serial;
     ASSERT_TRUE(PumpUntil([] { return ticksSeen.size() >= 2; }, 5000));
     Sleep(120);
     Toggle(u"");
     Toggle(u"2 3 6");
-    uint32_t second = playbackSerial;
+    uint32_t second = playbackControl.serial;
     ASSERT_NE(first, second);
     size_t from = ticksSeen.size();
     ASSERT_TRUE(PumpUntil([] { return !PlaybackRunning(); }, 5000));
@@ -205,7 +205,7 @@ TEST_F(PlaybackWin32Test, QuickStopAndStartBeginsTheNewPlaybackAtTickOne) {
 TEST_F(PlaybackWin32Test, EndOfListStopKillsTheTimer) {
     Toggle(u"6");
     ASSERT_TRUE(PumpUntil([] { return !PlaybackRunning(); }, 5000));
-    EXPECT_EQ(playbackTimerId, 0u);
+    EXPECT_EQ(playbackControl.timerId, 0u);
     EXPECT_EQ(WindowText(main_), u"Kazanami");
     EXPECT_EQ(WindowText(button_), u">");
     EXPECT_EQ(WindowText(pane_), u"Key(6)\r\n");

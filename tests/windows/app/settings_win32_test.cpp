@@ -1,7 +1,7 @@
 // The settings file: a real hidden window, the ini file beside the test program.
 #include "app/settings.h"
 
-#include "shell_fixture.h"
+#include "app_fixture_win32.h"
 
 namespace shell_test {
 namespace {

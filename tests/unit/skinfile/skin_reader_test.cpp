@@ -6,12 +6,12 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/text.h"
-#include "cli/cli_faces.h"
-#include "cli/skin_file.h"
-#include "cli_test_support.h"
+#include "display/icon_draw.h"
 #include "display/panel.h"
 #include "display/sprite_sheet.h"
+#include "skin_test_files.h"
+#include "skinfile/skin_file.h"
+#include "text/text.h"
 #include "playback/text_filter.h"
 #include "test_text.h"
 
@@ -113,15 +113,27 @@ TEST(SkinReader, StringsComeAsCodePage932Text) {
     }
 }
 
+// One cell of `sheet` from the program's own icon, as the headless face draws it.
+bool DrawBuiltinIconCell(Surface& sheet, int kind, int index) {
+    IconPicture picture;
+    std::string error;
+    if (!LoadBuiltinIcon(static_cast<uint32_t>(BuiltinIconId(kind, index)), IconSize(kind),
+                         picture, error))
+        return false;
+    Rect cell = CellRect(kind, index);
+    DrawIconPicture(sheet, cell.left, cell.top, cell.right - cell.left, picture);
+    return true;
+}
+
 TEST(SkinReader, SheetTakesEveryCellFromTheSkinElseTheBuiltInIcon) {
     SkinFile skin;
     std::string error;
     ASSERT_TRUE(OpenSkinFile(SkinPath("skin64.dll").c_str(), skin, error)) << error;
     SetUpDisplay(nullptr);
-    UseSkin(&skin, "skin64.dll");
+    ActivateSkin(&skin, "skin64.dll");
     EXPECT_STREQ(skinState.currentSkinName, "skin64.dll");
-    EXPECT_EQ(std::u16string(skinFilterSet), u"\u2200\u3042");
-    EXPECT_EQ(std::u16string(skinExemptionSet), u"\u2200");
+    EXPECT_EQ(std::u16string(filterSets.skinSet), u"\u2200\u3042");
+    EXPECT_EQ(std::u16string(filterSets.skinExemptions), u"\u2200");
 
     std::vector<uint32_t> sheet(spriteSheet.image.pixels,
                                 spriteSheet.image.pixels + kSheetWidth * kSheetHeight);
@@ -150,9 +162,9 @@ TEST(SkinReader, SheetTakesEveryCellFromTheSkinElseTheBuiltInIcon) {
             }
         }
     }
-    UseSkin(nullptr, "");
+    RestoreDefaultSkin();
     EXPECT_EQ(skinState.currentSkinName[0], 0);
-    EXPECT_EQ(skinFilterSet[0], 0);
+    EXPECT_EQ(filterSets.skinSet[0], 0);
     std::vector<uint32_t> restored(spriteSheet.image.pixels,
                                    spriteSheet.image.pixels + kSheetWidth * kSheetHeight);
     EXPECT_EQ(restored, builtin);

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/skins.h"
-#include "app/text.h"
-#include "cli/skin_file.h"
+#include "text/text.h"
+#include "skinfile/skin_file.h"
 #include "display/panel.h"
 #include "display/panel_compose.h"
 #include "display/sprite_sheet.h"
@@ -205,7 +205,7 @@ protected:
         for (const Moment& m : kMoments) {
             playbackState.lever = m.lever;
             playbackState.buttonMask = m.buttons;
-            RecomposePanel();
+            RecomposePanel(playbackState);
             Pixels frame = Rgb(backBuffer);
             for (Rect strip : {kCaptionStrip, kTitleStrip})
                 for (int y = strip.top; y < strip.bottom && y < backBuffer.height; ++y)
@@ -277,8 +277,8 @@ TEST_F(SkinReaderTest, SkinStringsAreThoseTheProgramLoads) {
         SCOPED_TRACE(Narrow(c.file));
         std::string name = PutSample(c.folder, c.file);
         ASSERT_EQ(LoadSkin(name.c_str()), 1);
-        EXPECT_EQ(std::u16string(skinFilterSet), c.filterSet);
-        EXPECT_EQ(std::u16string(skinExemptionSet), c.exemptionSet);
+        EXPECT_EQ(std::u16string(filterSets.skinSet), c.filterSet);
+        EXPECT_EQ(std::u16string(filterSets.skinExemptions), c.exemptionSet);
 
         SkinFile skin;
         OpenWithReader(c.file, skin);
@@ -288,7 +288,7 @@ TEST_F(SkinReaderTest, SkinStringsAreThoseTheProgramLoads) {
         const struct {
             uint32_t id;
             const char16_t* set;
-        } kStrings[] = {{30, skinFilterSet}, {31, skinExemptionSet}};
+        } kStrings[] = {{30, filterSets.skinSet}, {31, filterSets.skinExemptions}};
         for (const auto& s : kStrings) {
             SCOPED_TRACE(testing::Message() << "string " << s.id);
             // The entry itself, as the platform's string loader reads it.
@@ -329,7 +329,7 @@ TEST_F(SkinReaderTest, FilesThatAreNoSkinsFailBothWays) {
         EXPECT_EQ(LoadSkin(name.c_str()), 0);
         EXPECT_EQ(skinState.skinModule, nullptr);
         EXPECT_STREQ(skinState.currentSkinName, "");
-        EXPECT_EQ(std::u16string(skinExemptionSet), u"");
+        EXPECT_EQ(std::u16string(filterSets.skinExemptions), u"");
         ExpectSameSheet(Rgb(spriteSheet.image), defaultSheet);
 
         SkinFile skin;

@@ -3,7 +3,7 @@
 #include "icon_on_white_win32.h"
 #include "playback/text_filter.h"
 #include "sheet_cells.h"
-#include "shell_fixture.h"
+#include "app_fixture_win32.h"
 
 namespace shell_test {
 namespace {
@@ -123,7 +123,7 @@ TEST_F(Skins, AFailedLoadLeavesTheDefaultSkin) {
         EXPECT_STREQ(skinState.currentSkinName, "");
         EXPECT_EQ(skinState.skinModule, nullptr);
         EXPECT_TRUE(WholeSheet() == defaultSheet);
-        EXPECT_EQ(skinFilterSet[0], 0);
+        EXPECT_EQ(filterSets.skinSet[0], 0);
     }
     DeleteFileW((ProgramFolder() + L"up.dll").c_str());
 }
@@ -158,12 +158,12 @@ TEST_F(Skins, StringsThirtyAndThirtyOneFillTheSkinSets) {
 
     EXPECT_EQ(Filtered(u"a#b"), u"a#b");
     ASSERT_EQ(LoadSkin("hash.dll"), 1);
-    EXPECT_EQ(std::u16string(skinFilterSet), U16(filter));
-    EXPECT_EQ(std::u16string(skinExemptionSet), U16(exemption));
+    EXPECT_EQ(std::u16string(filterSets.skinSet), U16(filter));
+    EXPECT_EQ(std::u16string(filterSets.skinExemptions), U16(exemption));
     EXPECT_EQ(Filtered(u"a#b"), u"a b");
     RestoreDefaultSkin();
-    EXPECT_EQ(skinFilterSet[0], 0);
-    EXPECT_EQ(skinExemptionSet[0], 0);
+    EXPECT_EQ(filterSets.skinSet[0], 0);
+    EXPECT_EQ(filterSets.skinExemptions[0], 0);
     EXPECT_EQ(Filtered(u"a#b"), u"a#b");
     // A skin without the strings leaves both sets empty.
     ASSERT_EQ(LoadSkin("hash.dll"), 1);
@@ -171,7 +171,7 @@ TEST_F(Skins, StringsThirtyAndThirtyOneFillTheSkinSets) {
     SampleModule other(L"no403.dll");
     wchar_t none[256] = {};
     if (LoadStringW(other.module, 30, none, 256) == 0) {
-        EXPECT_EQ(skinFilterSet[0], 0);
+        EXPECT_EQ(filterSets.skinSet[0], 0);
     }
 }
 

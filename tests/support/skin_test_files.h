@@ -1,5 +1,6 @@
 #pragma once
-// Shared helpers of the renderer's tests: fixture files and small pixel utilities.
+// Shared helpers of the skin reader's and the renderer's tests: fixture files and small pixel
+// utilities.
 #include <cstdint>
 #include <fstream>
 #include <sstream>

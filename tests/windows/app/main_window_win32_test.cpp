@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "app/text.h"
+#include "text/text.h"
 #include "display/panel_compose.h"
 #include "message_pump_win32.h"
 #include "playback/playback_control.h"
@@ -196,7 +196,7 @@ TEST_F(MainWindow, ClosingDuringAPlaybackStopsItSavesAndEndsTheLoop) {
     SetWindowPos(window, HWND_TOP, -120, 40, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
     SendMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_FALSE(PlaybackRunning());
-    EXPECT_EQ(playbackTimerId, 0u);
+    EXPECT_EQ(playbackControl.timerId, 0u);
     EXPECT_FALSE(IsWindow(window));
     MSG msg;
     EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));

@@ -3,7 +3,7 @@
 #include "app/skin_menu.h"
 
 #include "script/event_list.h"
-#include "shell_fixture.h"
+#include "app_fixture_win32.h"
 
 namespace shell_test {
 namespace {

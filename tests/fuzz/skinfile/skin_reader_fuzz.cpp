@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "cli/skin_file.h"
+#include "display/icon_draw.h"
+#include "skinfile/skin_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SkinFile skin;

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/text.h"
+#include "text/text.h"
 #include "test_text.h"
 
 namespace {
