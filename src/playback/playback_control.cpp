@@ -11,18 +11,21 @@
 
 PlaybackControl playbackControl;
 
+bool CommandBoxBytes(const char16_t* command, char (&out)[kCommandBoxBytes + 1]) {
+    ZeroFill(out, sizeof out);
+    if (!command) return true;
+    char* bytes = ToMultiByte(command);
+    if (!bytes) return false;
+    std::memcpy(out, bytes, WholeCharacterBytes932(bytes, kCommandBoxBytes - 1));
+    FreeText(bytes);
+    return true;
+}
+
 int ParseCommand(HostWindow mainWindow, const char16_t* command) {
     if (scriptContext.busy) return 1;
-    // What the command box holds: at most 1023 bytes in whole characters, as the toggle reads
-    // it; the parser then sees that text in UTF-16 again.
+    // The parser sees what the command box holds, in UTF-16 again.
     char text[kCommandBoxBytes + 1];
-    ZeroFill(text, sizeof text);
-    if (command) {
-        char* bytes = ToMultiByte(command);
-        if (!bytes) return 1;
-        std::memcpy(text, bytes, WholeCharacterBytes932(bytes, kCommandBoxBytes - 1));
-        FreeText(bytes);
-    }
+    if (!CommandBoxBytes(command, text)) return 1;
     char16_t* wide = ToWide(text);
     if (!wide) return 1;
     int failed = ParseScript(scriptContext, wide);

@@ -24,6 +24,10 @@ struct PlaybackControl {
 };
 extern PlaybackControl playbackControl;
 
+// `command` (UTF-16, null reads as empty) as the command box holds it: code page 932, at most
+// 1023 bytes in whole characters, zero-filled to the end of `out`. False when memory runs out.
+[[nodiscard]] bool CommandBoxBytes(const char16_t* command, char (&out)[kCommandBoxBytes + 1]);
+
 // Parses `command` (UTF-16, null reads as empty) as the command box gives it to the parser:
 // converted to code page 932, cut to 1023 bytes in whole characters and converted back. Shows
 // the listing or the error message in the message pane. 0 on success, 1 on failure (also

@@ -266,4 +266,28 @@ TEST_F(PlaybackTest, DisplayTextsKeepJapanese) {
               "T'\xE6\xB3\xA2\xE9\xA2\xA8' draw");
 }
 
+TEST_F(PlaybackTest, TheCommandIsCutAt1023BytesInWholeCharacters) {
+    struct Case {
+        size_t ascii;
+        std::u16string tail;
+        size_t bytes;
+    };
+    const Case cases[] = {
+        {1021, u"\u3042", 1023},
+        {1022, u"\u3042", 1022},  // the second byte would be byte 1024
+        {1022, u"\uFF71", 1023},
+        {2000, u"", 1023},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.ascii) + ToUtf8(c.tail));
+        std::u16string text = std::u16string(c.ascii, u'x') + c.tail + u"yyyy";
+        char read[kCommandBoxBytes + 1];
+        std::memset(read, 'z', sizeof read);
+        ASSERT_TRUE(CommandBoxBytes(text.c_str(), read));
+        EXPECT_EQ(std::strlen(read), c.bytes);
+        EXPECT_EQ(read[kCommandBoxBytes], 0);
+        EXPECT_EQ(std::string(read), To932(text).substr(0, c.bytes));
+    }
+}
+
 }  // namespace

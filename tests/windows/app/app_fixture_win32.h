@@ -1,6 +1,6 @@
 #pragma once
-// A hidden main window with the controls the shell reaches (panel 1000, command box 1001,
-// message pane 1004), the display set up on its panel, and the files beside the test program
+// A hidden main window with the controls the shell reaches (panel, command box and message
+// pane), the display set up on its panel, and the files beside the test program
 // (plugin\ and the settings file), which each test leaves as it found them: absent.
 #include <windows.h>
 #include <gtest/gtest.h>
@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "app/skins.h"
+#include "text/resource_ids.h"
 #include "display/panel.h"
+#include "display/player.h"
 #include "display/sprite_sheet.h"
 #include "skin_dirs.h"
 #include "test_text.h"
@@ -134,15 +136,14 @@ struct ShellWindow {
         main = CreateWindowExW(0, L"STATIC", L"main", WS_POPUP, 0, 0, 320, 240, nullptr, nullptr,
                                nullptr, nullptr);
         panel = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 306, 98, main,
-                                reinterpret_cast<HMENU>(1000), nullptr, nullptr);
+                                reinterpret_cast<HMENU>(KZ_CONTROL_PANEL), nullptr, nullptr);
         box = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 0, 100, 300,
-                              40, main, reinterpret_cast<HMENU>(1001), nullptr, nullptr);
+                              40, main, reinterpret_cast<HMENU>(KZ_CONTROL_COMMAND_BOX), nullptr, nullptr);
         pane =
             CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY, 0,
-                            150, 300, 60, main, reinterpret_cast<HMENU>(1004), nullptr, nullptr);
+                            150, 300, 60, main, reinterpret_cast<HMENU>(KZ_CONTROL_MESSAGE_PANE), nullptr, nullptr);
         ASSERT_TRUE(main && panel && box && pane);
-        SetUpDisplay(panel);
-        RestoreDefaultSkin();
+        SetUpPanel(panel);
     }
     void Destroy() {
         TearDownDisplay();

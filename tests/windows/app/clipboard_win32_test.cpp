@@ -1,5 +1,6 @@
 // The clipboard commands against the real clipboard and a real edit control.
 #include "app/clipboard.h"
+#include "text/resource_ids.h"
 
 #include <windows.h>
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr int kCommandBoxId = 1001;
+
 
 HGLOBAL Block(const void* data, size_t size) {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
@@ -67,10 +68,10 @@ protected:
         ASSERT_TRUE(main_);
         box_ = CreateWindowExW(
             0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL, 0, 0, 300, 40,
-            main_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kCommandBoxId)), nullptr, nullptr);
+            main_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(KZ_CONTROL_COMMAND_BOX)), nullptr, nullptr);
         pane_ =
             CreateWindowExW(0, L"EDIT", L"pane", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY,
-                            0, 50, 300, 40, main_, reinterpret_cast<HMENU>(1004), nullptr, nullptr);
+                            0, 50, 300, 40, main_, reinterpret_cast<HMENU>(KZ_CONTROL_MESSAGE_PANE), nullptr, nullptr);
         ASSERT_TRUE(box_);
         ASSERT_TRUE(pane_);
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "text/resource_ids.h"
 #include "text/text.h"
 #include "display/panel_compose.h"
 #include "message_pump_win32.h"
@@ -25,7 +26,7 @@ INT_PTR CALLBACK HostProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     INT_PTR r = MainWindowProc(w, m, wp, lp);
     // Every title the window shows after a play command and each tick, in order, without
     // repeats (the edits' own notifications come in between and are left out).
-    if (m == kPlaybackTickMessage || (m == WM_COMMAND && LOWORD(wp) == 40010)) {
+    if (m == kPlaybackTickMessage || (m == WM_COMMAND && LOWORD(wp) == KZ_COMMAND_TOGGLE_PLAYBACK)) {
         std::u16string title = WindowText(w);
         if (titlesSeen.empty() || titlesSeen.back() != title) titlesSeen.push_back(title);
     }
@@ -45,12 +46,12 @@ protected:
         DeleteFileW(SettingsFile().c_str());
         programModule = GetModuleHandleW(nullptr);
         titlesSeen.clear();
-        window = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(101),
+        window = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(KZ_DIALOG_MAIN),
                                     GetDesktopWindow(), HostProc, 0);
         ASSERT_NE(window, nullptr);
-        box = GetDlgItem(window, 1001);
-        pane = GetDlgItem(window, 1004);
-        button = GetDlgItem(window, 1003);
+        box = GetDlgItem(window, KZ_CONTROL_COMMAND_BOX);
+        pane = GetDlgItem(window, KZ_CONTROL_MESSAGE_PANE);
+        button = GetDlgItem(window, KZ_CONTROL_PLAY_BUTTON);
     }
     void TearDown() override {
         if (IsWindow(window)) SendMessageW(window, WM_CLOSE, 0, 0);
@@ -103,14 +104,14 @@ TEST_F(MainWindow, RoutesTheButtonsClickAndTheAcceleratorCommandsOnly) {
         intptr_t result;
         bool toggles;
     } cases[] = {
-        {BN_CLICKED, 1003, TRUE, true},  // the play/stop button
-        {BN_CLICKED, 1003, TRUE, true},
-        {BN_DBLCLK, 1003, FALSE, false},  // the second press of a double click
-        {BN_SETFOCUS, 1003, FALSE, false},
-        {1, 40010, TRUE, true},  // Enter
-        {1, 40010, TRUE, true},
-        {EN_CHANGE, 1001, FALSE, false},
-        {BN_CLICKED, 1001, FALSE, false},
+        {BN_CLICKED, KZ_CONTROL_PLAY_BUTTON, TRUE, true},  // the play/stop button
+        {BN_CLICKED, KZ_CONTROL_PLAY_BUTTON, TRUE, true},
+        {BN_DBLCLK, KZ_CONTROL_PLAY_BUTTON, FALSE, false},  // the second press of a double click
+        {BN_SETFOCUS, KZ_CONTROL_PLAY_BUTTON, FALSE, false},
+        {1, KZ_COMMAND_TOGGLE_PLAYBACK, TRUE, true},  // Enter
+        {1, KZ_COMMAND_TOGGLE_PLAYBACK, TRUE, true},
+        {EN_CHANGE, KZ_CONTROL_COMMAND_BOX, FALSE, false},
+        {BN_CLICKED, KZ_CONTROL_COMMAND_BOX, FALSE, false},
         {1, 12345, FALSE, false},
     };
     for (const auto& c : cases) {
@@ -125,22 +126,22 @@ TEST_F(MainWindow, RoutesTheButtonsClickAndTheAcceleratorCommandsOnly) {
 TEST_F(MainWindow, AcceleratorCommandsReachTheClipboardCommands) {
     SetText(box, u"236A");
     SetFocus(pane);
-    EXPECT_EQ(RoutedResult(1, 40005), TRUE);  // select all
+    EXPECT_EQ(RoutedResult(1, KZ_COMMAND_SELECT_ALL), TRUE);  // select all
     EXPECT_EQ(GetFocus(), box);
     DWORD start = 0, end = 0;
     SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     EXPECT_EQ(start, 0u);
     EXPECT_EQ(end, 4u);
-    EXPECT_EQ(RoutedResult(1, 40008), TRUE);  // cut all
+    EXPECT_EQ(RoutedResult(1, KZ_COMMAND_CUT_ALL), TRUE);  // cut all
     EXPECT_EQ(WindowText(box), u"");
-    EXPECT_EQ(RoutedResult(1, 40006), TRUE);  // paste all
+    EXPECT_EQ(RoutedResult(1, KZ_COMMAND_PASTE_ALL), TRUE);  // paste all
     EXPECT_EQ(WindowText(box), u"236A");
 }
 
 TEST_F(MainWindow, PlaysAWholeCommandThroughTheRealTimer) {
     SetText(box, u"\"T\" (A1 B2) 236A");
     titlesSeen.clear();
-    Command(1, 40010);
+    Command(1, KZ_COMMAND_TOGGLE_PLAYBACK);
     ASSERT_TRUE(PumpUntil([] { return !PlaybackRunning(); }, 5000));
     EXPECT_EQ(WindowText(pane), u"T\r\nA=>1 B=>2 \r\nKey(2)\r\nKey(3)\r\nKey(6)\r\nKey(A)\r\n");
     ASSERT_EQ(titlesSeen, (std::vector<std::u16string>{u"Kazanami ->-", u"Kazanami"}));
@@ -152,7 +153,7 @@ TEST_F(MainWindow, PlaysAWholeCommandThroughTheRealTimer) {
 
 TEST_F(MainWindow, AFaultyCommandShowsItsMessageAndStaysIdle) {
     SetText(box, u"(A12) 6");
-    Command(BN_CLICKED, 1003);
+    Command(BN_CLICKED, KZ_CONTROL_PLAY_BUTTON);
     EXPECT_EQ(WindowText(pane), u"Illegal occurrence of '2' within Let clause.");
     EXPECT_FALSE(PlaybackRunning());
     EXPECT_EQ(WindowText(window), u"Kazanami");
@@ -191,7 +192,7 @@ TEST_F(MainWindow, DragsByAbsoluteArithmeticFromTheAnchor) {
 
 TEST_F(MainWindow, ClosingDuringAPlaybackStopsItSavesAndEndsTheLoop) {
     SetText(box, u"6 [1000]");
-    Command(1, 40010);
+    Command(1, KZ_COMMAND_TOGGLE_PLAYBACK);
     ASSERT_TRUE(PumpUntil([] { return playbackState.lever == 6; }, 2000));
     SetWindowPos(window, HWND_TOP, -120, 40, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
     SendMessageW(window, WM_CLOSE, 0, 0);

@@ -8,6 +8,7 @@
 
 #include "display/panel.h"
 #include "display/panel_compose.h"
+#include "display/panel_text.h"
 #include "display/sprite_sheet.h"
 #include "display_win32_fixture.h"
 #include "playback/playback_state.h"
@@ -49,7 +50,7 @@ TEST_F(PanelOnWindow, SetUpMakesAWhiteBackBufferOfTheClientSizeAndTheSheet) {
 }
 
 TEST_F(PanelOnWindow, TextIsOneCentredClippedLineInsideItsStrip) {
-    DrawPanelText(kCaptionStrip, "AB", kWhiteColorRef);
+    DrawPanelText(backBuffer, kCaptionStrip, "AB", kWhiteColorRef);
     Rect plain = InkBox(backBuffer, {0, 0, backBuffer.width, backBuffer.height});
     ASSERT_GT(plain.right, plain.left) << "no text drawn";
     EXPECT_TRUE(Inside(plain, kCaptionStrip));
@@ -57,21 +58,21 @@ TEST_F(PanelOnWindow, TextIsOneCentredClippedLineInsideItsStrip) {
 
     // '&' is a character of its own, not a prefix: "A&B" is wider than "AB".
     FillPixels(backBuffer, kCaptionStrip, kWhitePixel);
-    DrawPanelText(kCaptionStrip, "A&B", kWhiteColorRef);
+    DrawPanelText(backBuffer, kCaptionStrip, "A&B", kWhiteColorRef);
     Rect amp = InkBox(backBuffer, {0, 0, backBuffer.width, backBuffer.height});
     EXPECT_TRUE(Inside(amp, kCaptionStrip));
     EXPECT_GT(amp.right - amp.left, plain.right - plain.left + 3);
 
     // A text wider than the strip is cut off at both of its ends.
     FillPixels(backBuffer, kCaptionStrip, kWhitePixel);
-    DrawPanelText(kCaptionStrip, std::string(80, 'W').c_str(), kWhiteColorRef);
+    DrawPanelText(backBuffer, kCaptionStrip, std::string(80, 'W').c_str(), kWhiteColorRef);
     Rect wide = InkBox(backBuffer, {0, 0, backBuffer.width, backBuffer.height});
     EXPECT_TRUE(Inside(wide, kCaptionStrip));
     EXPECT_LE(wide.left, 1);
     EXPECT_GE(wide.right, 191);
 
     // Japanese text of code page 932 shows whatever the system's code page ("ソタ").
-    DrawPanelText(kTitleStrip, "\x83\x5C\x83\x5E", kWhiteColorRef);
+    DrawPanelText(backBuffer, kTitleStrip, "\x83\x5C\x83\x5E", kWhiteColorRef);
     Rect title = InkBox(backBuffer, kTitleStrip);
     EXPECT_GT(title.right - title.left, 8);
     EXPECT_TRUE(
@@ -81,7 +82,7 @@ TEST_F(PanelOnWindow, TextIsOneCentredClippedLineInsideItsStrip) {
 TEST_F(PanelOnWindow, TextBackgroundIsTheStripColour) {
     const uint32_t red = 0x000000FF;
     FillPixels(backBuffer, kCaptionStrip, PixelFromColorRef(red));
-    DrawPanelText(kCaptionStrip, "WWW", red);
+    DrawPanelText(backBuffer, kCaptionStrip, "WWW", red);
     int dark = 0;
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 192; ++x) {
@@ -171,7 +172,7 @@ TEST_F(PanelOnWindow, AfterTearDownNothingIsTouched) {
     RecomposePanel(playbackState);
     PresentPanel();
     PaintPanel(window.main);
-    DrawPanelText(kCaptionStrip, "x", kWhiteColorRef);
+    DrawPanelText(backBuffer, kCaptionStrip, "x", kWhiteColorRef);
     TearDownDisplay();  // safe to repeat
 }
 

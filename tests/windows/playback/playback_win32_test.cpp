@@ -17,16 +17,13 @@
 #include "playback/playback_control.h"
 #include "playback/playback_state.h"
 #include "playback/playback_timer.h"
-#include "playback_doubles.h"
 #include "script/event_list.h"
+#include "text/resource_ids.h"
 #include "test_text.h"
 #include "window_text_win32.h"
 
 namespace {
 
-constexpr int kCommandBoxId = 1001;
-constexpr int kPlayButtonId = 1003;
-constexpr int kMessagePaneId = 1004;
 
 struct TickSeen {
     uint32_t playback;
@@ -43,10 +40,10 @@ LRESULT CALLBACK TestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     if (message == kPlaybackTickMessage) {
         LARGE_INTEGER now;
         QueryPerformanceCounter(&now);
-        int before = playbackRecomposeCount;
-        if (forwardTicks) OnPlaybackTick(window, static_cast<uint32_t>(wParam));
+        TickResult tick = kTickIdle;
+        if (forwardTicks) tick = OnPlaybackTick(window, static_cast<uint32_t>(wParam));
         ticksSeen.push_back({static_cast<uint32_t>(wParam), now.QuadPart,
-                             playbackRecomposeCount != before, playbackState.lever,
+                             tick == kTickDrew || tick == kTickFinal, playbackState.lever,
                              playbackState.waitCounter});
         return 0;
     }
@@ -70,15 +67,14 @@ protected:
     static void TearDownTestSuite() { timeEndPeriod(1); }
 
     void SetUp() override {
-        ResetPlaybackDoubles();
         ticksSeen.clear();
         forwardTicks = true;
         main_ = CreateWindowExW(0, L"KzPlaybackTestWindow", L"Kazanami", WS_OVERLAPPEDWINDOW, 0, 0,
                                 400, 300, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         ASSERT_TRUE(main_);
-        box_ = Child(L"EDIT", kCommandBoxId, ES_AUTOHSCROLL);
-        button_ = Child(L"BUTTON", kPlayButtonId, BS_PUSHBUTTON);
-        pane_ = Child(L"EDIT", kMessagePaneId, ES_MULTILINE | ES_READONLY);
+        box_ = Child(L"EDIT", KZ_CONTROL_COMMAND_BOX, ES_AUTOHSCROLL);
+        button_ = Child(L"BUTTON", KZ_CONTROL_PLAY_BUTTON, BS_PUSHBUTTON);
+        pane_ = Child(L"EDIT", KZ_CONTROL_MESSAGE_PANE, ES_MULTILINE | ES_READONLY);
         // A limit above the default 30000 characters, for the long texts below.
         SendMessageW(box_, EM_SETLIMITTEXT, 0x10000, 0);
     }
@@ -95,9 +91,13 @@ protected:
                                GetModuleHandleW(nullptr), nullptr);
     }
 
+    // The toggle's steps: stop a running playback, or parse the command and start.
     void Toggle(const std::u16string& command) {
-        SetText(box_, command);
-        TogglePlayback(main_);
+        if (PlaybackRunning()) {
+            StopPlayback(main_);
+            return;
+        }
+        if (ParseCommand(main_, command.c_str()) == 0) (void)StartPlayback(main_);
     }
 
     size_t TicksOf(uint32_t playback) const {
@@ -163,12 +163,11 @@ TEST_F(PlaybackWin32Test, StopDropsTheTicksStillQueued) {
     EXPECT_EQ(WindowText(main_), u"Kazanami");
     EXPECT_EQ(WindowText(button_), u">");
     size_t before = ticksSeen.size();
-    int drawn = playbackRecomposeCount;
     PumpFor(100);
     size_t stale = ticksSeen.size() - before;
     std::printf("stale ticks delivered after the stop: %zu\n", stale);
     EXPECT_GE(stale, 1u) << "the busy main thread should have left ticks in the queue";
-    EXPECT_EQ(playbackRecomposeCount, drawn);
+    for (size_t i = before; i < ticksSeen.size(); ++i) EXPECT_FALSE(ticksSeen[i].drew);
     EXPECT_EQ(playbackState.lever, 5);
     EXPECT_EQ(playbackState.waitCounter, 0u);
     // The timer is gone: nothing more arrives.
@@ -239,34 +238,6 @@ TEST_F(PlaybackWin32Test, JapaneseWindowTextsRoundTrip) {
         EXPECT_EQ(WindowText(main_), text);
         EXPECT_EQ(WindowText(button_), text);
         EXPECT_EQ(WindowText(pane_), text);
-        SetText(box_, text);
-        char read[1024];
-        ReadCommandBox(main_, read, sizeof read);
-        EXPECT_EQ(std::string(read), bytes);
-    }
-}
-
-TEST_F(PlaybackWin32Test, CommandBoxGivesAtMost1023BytesInWholeCharacters) {
-    struct Case {
-        size_t ascii;
-        std::u16string tail;
-        size_t bytes;
-    };
-    const Case cases[] = {
-        {1021, u"\u3042", 1023},
-        {1022, u"\u3042", 1022},  // the second byte would be byte 1024
-        {1022, u"\uFF71", 1023},
-        {2000, u"", 1023},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.ascii) + ToUtf8(c.tail));
-        std::u16string text = std::u16string(c.ascii, u'x') + c.tail + u"yyyy";
-        SetText(box_, text);
-        char read[1025];
-        std::memset(read, 'z', sizeof read);
-        ReadCommandBox(main_, read, 1024);
-        EXPECT_EQ(std::strlen(read), c.bytes);
-        EXPECT_EQ(std::string(read), To932(text).substr(0, c.bytes));
     }
 }
 

@@ -1,7 +1,7 @@
 // The portable skin reader against the program under Wine. For each sample skin the program
 // fills the real sprite sheet (LoadSkin through plugin\ beside this test, LoadImageW and
 // DrawIconEx), and the reader fills a 320x144 white surface from the same file
-// (DrawSkinIconCell, else DrawBuiltinIconCell, cell by cell); the two must agree in every
+// (the skin's icon, else the built-in one, cell by cell); the two must agree in every
 // pixel, as must panels composed from them and the skin's strings 30 and 31. Files that are
 // no skins fail in both: the reader with a reason, the program by going back to its own icons.
 #include <windows.h>
@@ -14,6 +14,7 @@
 #include "app/skins.h"
 #include "text/text.h"
 #include "skinfile/skin_file.h"
+#include "display/icon_draw.h"
 #include "display/panel.h"
 #include "display/panel_compose.h"
 #include "display/sprite_sheet.h"
@@ -21,6 +22,7 @@
 #include "playback/text_filter.h"
 #include "sheet_cells.h"
 #include "skin_dirs.h"
+#include "text/resource_ids.h"
 #include "test_text.h"
 
 namespace {
@@ -72,6 +74,31 @@ Pixels Rgb(const Surface& s) {
     for (int y = 0; y < s.height; ++y)
         for (int x = 0; x < s.width; ++x) pixels.push_back(*PixelAt(s, x, y) & 0x00FFFFFFu);
     return pixels;
+}
+
+// One cell of `sheet` from a decoded icon of the reader, as the headless display draws it.
+bool DrawReaderCell(Surface& sheet, bool loaded, const IconPicture& picture, int kind,
+                    int index) {
+    if (!loaded) return false;
+    Rect cell = CellRect(kind, index);
+    DrawIconPicture(sheet, cell.left, cell.top, cell.right - cell.left, picture);
+    return true;
+}
+
+bool DrawSkinIconCell(Surface& sheet, const SkinFile& skin, int kind, int index) {
+    IconPicture picture;
+    std::string error;
+    bool loaded = LoadSkinIcon(skin, static_cast<uint32_t>(SkinIconId(kind, index)),
+                               IconSize(kind), picture, error);
+    return DrawReaderCell(sheet, loaded, picture, kind, index);
+}
+
+bool DrawBuiltinIconCell(Surface& sheet, int kind, int index) {
+    IconPicture picture;
+    std::string error;
+    bool loaded = LoadBuiltinIcon(static_cast<uint32_t>(BuiltinIconId(kind, index)),
+                                  IconSize(kind), picture, error);
+    return DrawReaderCell(sheet, loaded, picture, kind, index);
 }
 
 // The reader's sheet: white, then every cell from the skin where it has a usable icon and
@@ -168,7 +195,7 @@ protected:
         main_ = CreateWindowExW(0, L"STATIC", L"main", WS_POPUP, 0, 0, 320, 240, nullptr, nullptr,
                                 nullptr, nullptr);
         panel_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 306, 98, main_,
-                                 reinterpret_cast<HMENU>(1000), nullptr, nullptr);
+                                 reinterpret_cast<HMENU>(KZ_CONTROL_PANEL), nullptr, nullptr);
         ASSERT_TRUE(main_ && panel_);
         SetUpDisplay(panel_);
         ASSERT_TRUE(spriteSheet.image.pixels && backBuffer.pixels);
