@@ -78,16 +78,10 @@ int BuiltinIconId(int kind, int index) {
 }
 
 int SkinIconId(int kind, int index) {
-    switch (kind) {
-        case kLargeLever:
-        case kSmallLever:
-            return KZ_ICON_LEVER_1 - 1 + index;
-        case kLargeReleasedButton:
-        case kSmallReleasedButton:
-            return KZ_ICON_RELEASED_BUTTON + index;
-        default:
-            return KZ_ICON_PRESSED_BUTTON + index;
-    }
+    // A skin has the program's ids for the lever and one released and one pressed picture per
+    // button, counted up from the program's single ones.
+    bool lever = kind == kLargeLever || kind == kSmallLever;
+    return BuiltinIconId(kind, index) + (lever ? 0 : index);
 }
 
 void CreateSpriteSheet(void* referenceSurface, Rect rect) {
