@@ -14,6 +14,13 @@ PlaybackControl playbackControl;
 bool CommandBoxBytes(const char16_t* command, char (&out)[kCommandBoxBytes + 1]) {
     ZeroFill(out, sizeof out);
     if (!command) return true;
+    // ASCII is the same in code page 932, byte for byte: most commands need no conversion.
+    size_t n = 0;
+    while (command[n] && command[n] < 0x80 && n < kCommandBoxBytes - 1) ++n;
+    if (!command[n] || n == kCommandBoxBytes - 1) {
+        for (size_t i = 0; i < n; ++i) out[i] = static_cast<char>(command[i]);
+        return true;
+    }
     char* bytes = ToMultiByte(command);
     if (!bytes) return false;
     std::memcpy(out, bytes, WholeCharacterBytes932(bytes, kCommandBoxBytes - 1));
