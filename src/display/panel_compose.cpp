@@ -14,6 +14,7 @@ namespace {
 void CopyCell(int kind, int index, int x, int y, int w, int h) {
     Rect cell = CellRect(kind, index);
     if (cell.right == cell.left) return;
+    DrawCellIfPending(kind, index);
     CopyPixels(backBuffer, x, y, spriteSheet.image,
                {cell.left, cell.top, cell.left + w, cell.top + h});
 }

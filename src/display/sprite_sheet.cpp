@@ -84,6 +84,15 @@ int SkinIconId(int kind, int index) {
     return BuiltinIconId(kind, index) + (lever ? 0 : index);
 }
 
+int SheetCellNumber(int kind, int index) {
+    // The inverse of Cell(n).
+    if ((kind == kLargeLever || kind == kSmallLever) && index >= 1 && index <= 9)
+        return (index - 1) * 2 + kind;
+    if (kind >= kLargeReleasedButton && kind <= kSmallPressedButton && index >= 0 && index <= 6)
+        return 18 + index * 4 + (kind - kLargeReleasedButton);
+    return -1;
+}
+
 void CreateSpriteSheet(void* referenceSurface, Rect rect) {
     CreateSheetSurface(referenceSurface, rect);
     spriteSheet.rect = rect;
@@ -92,6 +101,8 @@ void CreateSpriteSheet(void* referenceSurface, Rect rect) {
 }
 
 void ReleaseSpriteSheet() {
+    spriteSheet.pendingCells = 0;
+    spriteSheet.builtinCells = 0;
     ReleaseSheetSurface();
     spriteSheet.image = Surface{};
     UnloadSkin();
@@ -99,11 +110,36 @@ void ReleaseSpriteSheet() {
 
 void FillSheetWhite() {
     FillPixels(spriteSheet.image, spriteSheet.rect, kWhitePixel);
+    spriteSheet.pendingCells = 0;
+    spriteSheet.builtinCells = 0;
 }
 
-void FillSheetWithBuiltinCells() {
+namespace {
+constexpr uint64_t kAllCells = (uint64_t{1} << kSheetCellCount) - 1;
+
+// White, and every cell to be drawn from the skin in use when it is first needed.
+void FillSheetPending() {
     FillSheetWhite();
-    for (const SheetCell& c : kSheetCells) DrawBuiltinCell(c.kind, c.index);
+    if (spriteSheet.image.pixels) spriteSheet.pendingCells = kAllCells;
+}
+}  // namespace
+
+void FillSheetWithBuiltinCells() {
+    FillSheetPending();
+}
+
+void DrawCellIfPending(int kind, int index) {
+    int n = SheetCellNumber(kind, index);
+    if (n < 0 || !(spriteSheet.pendingCells & (uint64_t{1} << n))) return;
+    spriteSheet.pendingCells &= ~(uint64_t{1} << n);
+    if (DrawSkinCell(skinState.skinModule, kind, index)) return;
+    // A cell the skin has no icon for keeps the program's own.
+    DrawBuiltinCell(kind, index);
+    spriteSheet.builtinCells |= uint64_t{1} << n;
+}
+
+void DrawPendingCells() {
+    for (const SheetCell& c : kSheetCells) DrawCellIfPending(c.kind, c.index);
 }
 
 void ActivateSkin(HostModule module, const char* name932) {
@@ -111,11 +147,7 @@ void ActivateSkin(HostModule module, const char* name932) {
     ZeroFill(skinState.currentSkinName, sizeof skinState.currentSkinName);
     for (size_t i = 0; i < sizeof skinState.currentSkinName - 1 && name932[i]; ++i)
         skinState.currentSkinName[i] = name932[i];
-    FillSheetWhite();
-    // A cell the skin has no icon for keeps the program's own.
-    for (const SheetCell& c : kSheetCells) {
-        if (!DrawSkinCell(module, c.kind, c.index)) DrawBuiltinCell(c.kind, c.index);
-    }
+    FillSheetPending();
     EmptySkinSets();
     char filter[kSkinStringSize];
     char exemption[kSkinStringSize];

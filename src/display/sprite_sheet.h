@@ -1,6 +1,9 @@
 #pragma once
-// The sprite sheet: a 320x144 surface holding every icon of the panel pre-drawn once into a
+// The sprite sheet: a 320x144 surface holding every icon of the panel drawn once into a
 // cell of its own, addressed by icon kind and index, with the record of which skin fills it.
+// A fill whitens the sheet and marks every cell pending; a pending cell is drawn from the
+// skin in use (or the program's own icon) the first time it is needed, so that a start or a
+// skin switch loads only the icons the panel shows.
 // The sheet and the skin module are owned here from CreateSpriteSheet to ReleaseSpriteSheet;
 // a missing sheet makes every drawing into it and copy out of it do nothing, and an icon that
 // cannot be loaded leaves its cell as it was (white after a fill).
@@ -36,10 +39,12 @@ inline constexpr int kSheetCellCount = 46;
 extern const SheetCell kSheetCells[kSheetCellCount];
 
 struct SpriteSheet {
-    Surface image;  // the sheet's pixels; null pixels while the sheet is absent
-    void* surface;  // Windows: the memory DC (HDC) the bitmap is selected into
-    void* bitmap;   // Windows: the HBITMAP
-    Rect rect;      // {0, 0, 320, 144} once created
+    Surface image;          // the sheet's pixels; null pixels while the sheet is absent
+    void* surface;          // Windows: the memory DC (HDC) the bitmap is selected into
+    void* bitmap;           // Windows: the HBITMAP
+    Rect rect;              // {0, 0, 320, 144} once created
+    uint64_t pendingCells;  // bit n: kSheetCells[n] is white, still to be drawn
+    uint64_t builtinCells;  // bit n: kSheetCells[n] holds the program's own icon, drawn on white
 };
 extern SpriteSheet spriteSheet;
 
@@ -67,16 +72,25 @@ void CreateSpriteSheet(void* referenceSurface, Rect rect);
 // only if present, so it is safe to repeat.
 void ReleaseSpriteSheet();
 
-// Whole sheet white (the invariant under every icon's transparent pixels).
+// Whole sheet white (the invariant under every icon's transparent pixels); no cell pending.
 void FillSheetWhite();
-// White, then all 46 cells from the program's own icons: the default skin's picture.
+// White, then all 46 cells pending from the program's own icons: the default skin's picture.
 void FillSheetWithBuiltinCells();
+// Position of a cell in kSheetCells (its pending bit); -1 for no cell.
+int SheetCellNumber(int kind, int index);
+// Draws the cell now if it is pending: from the skin module in use, else (no module, or no
+// such icon in it) from the program's own icon. Every reader of a cell's pixels calls it.
+void DrawCellIfPending(int kind, int index);
+// Draws every pending cell, in kSheetCells order, for readers of the whole sheet.
+void DrawPendingCells();
 
-// Puts the opened skin `module` in use under `name932` (at most 255 bytes): every cell from
-// the skin's icon, else from the program's own, and the skin filter and exemption sets from
-// the skin's strings 30 and 31. The sheet owns the module from here on.
+// Puts the opened skin `module` in use under `name932` (at most 255 bytes): every cell
+// pending from the skin's icon, else the program's own, and the skin filter and exemption
+// sets from the skin's strings 30 and 31. The sheet owns the module from here on.
 void ActivateSkin(HostModule module, const char* name932);
-// Unloads the skin module, if any, and empties the current skin name; the cells stay.
+// Unloads the skin module, if any, and empties the current skin name. Drawn cells stay; a
+// cell still pending is drawn from the program's own icon when it is needed (every caller
+// fills the sheet again right after).
 void UnloadSkin();
 // Unloads any skin and fills every cell from the program's own icons; empties the skin sets.
 void RestoreDefaultSkin();
@@ -85,7 +99,9 @@ void RestoreDefaultSkin();
 // The sheet's memory: made white-less (CreateSpriteSheet fills it), released, each only once.
 void CreateSheetSurface(void* referenceSurface, Rect rect);
 void ReleaseSheetSurface();
-// Draws the program's own icon of the cell at the kind's size, with its mask, into the cell.
+// Draws the program's own icon of the cell at the kind's size, with its mask, into the white
+// cell. A face may copy the picture from a cell of the same kind and icon that builtinCells
+// marks instead (the seven buttons share one released and one pressed icon).
 void DrawBuiltinCell(int kind, int index);
 // The same from a skin module with the skin's id: 1 when drawn, 0 when the module has no
 // such icon (the cell is left as it was).

@@ -1,6 +1,10 @@
 // The sprite sheet on Windows: a 32-bit top-down DIB section selected into a memory DC, so
 // that DrawIconEx draws the cells and the portable composition reads the same pixels. Skin
-// modules are mapped as image resources only and given back with FreeLibrary.
+// modules are mapped as image resources only and given back with FreeLibrary. The program's
+// own icons are loaded once per size and kept with the sheet, and a button cell whose
+// picture another cell already holds is copied from it: the seven buttons share one released
+// and one pressed icon, and making an icon costs more than drawing it, drawing more than a
+// copy.
 #include <windows.h>
 
 #include <cstring>
@@ -17,21 +21,49 @@ HINSTANCE ProgramInstance() {
     return programModule ? static_cast<HINSTANCE>(programModule) : GetModuleHandleW(nullptr);
 }
 
-// 1 when the icon `id` of `module` was drawn into the cell.
-int DrawCellIcon(HINSTANCE module, int id, int kind, int index) {
-    HDC surface = static_cast<HDC>(spriteSheet.surface);
-    Rect cell = CellRect(kind, index);
-    if (!surface || cell.right == cell.left) return 0;
-    int size = IconSize(kind);
-    HICON icon = static_cast<HICON>(
+HICON LoadCellIcon(HINSTANCE module, int id, int size) {
+    return static_cast<HICON>(
         LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
-    if (!icon) return 0;
-    DrawIconEx(surface, cell.left, cell.top, icon, cell.right - cell.left, cell.bottom - cell.top,
-               0, nullptr, DI_NORMAL);
-    DestroyIcon(icon);
+}
+
+void DrawIntoCell(HICON icon, Rect cell) {
+    DrawIconEx(static_cast<HDC>(spriteSheet.surface), cell.left, cell.top, icon,
+               cell.right - cell.left, cell.bottom - cell.top, 0, nullptr, DI_NORMAL);
     // The composition reads these pixels directly.
     GdiFlush();
-    return 1;
+}
+
+// The program's own icons already loaded: 9 lever pictures at two sizes, the released and
+// the pressed button at two sizes.
+struct BuiltinIcon {
+    HINSTANCE module;
+    int id;
+    int size;
+    HICON icon;
+};
+constexpr int kBuiltinIconCapacity = 22;
+BuiltinIcon builtinIcons[kBuiltinIconCapacity];
+int builtinIconCount;
+
+// The kept icon, or null when it has not been loaded yet.
+HICON KeptBuiltinIcon(HINSTANCE module, int id, int size) {
+    for (int i = 0; i < builtinIconCount; ++i) {
+        const BuiltinIcon& b = builtinIcons[i];
+        if (b.module == module && b.id == id && b.size == size) return b.icon;
+    }
+    return nullptr;
+}
+
+// False when the icon could not be kept and remains the caller's to destroy.
+bool KeepBuiltinIcon(HINSTANCE module, int id, int size, HICON icon) {
+    if (builtinIconCount == kBuiltinIconCapacity) return false;
+    builtinIcons[builtinIconCount++] = BuiltinIcon{module, id, size, icon};
+    return true;
+}
+
+void ReleaseBuiltinIcons() {
+    for (int i = 0; i < builtinIconCount; ++i) DestroyIcon(builtinIcons[i].icon);
+    builtinIconCount = 0;
 }
 
 }  // namespace
@@ -46,6 +78,7 @@ void CreateSheetSurface(void* referenceSurface, Rect rect) {
 }
 
 void ReleaseSheetSurface() {
+    ReleaseBuiltinIcons();
     if (spriteSheet.surface) {
         DeleteDC(static_cast<HDC>(spriteSheet.surface));
         spriteSheet.surface = nullptr;
@@ -57,12 +90,41 @@ void ReleaseSheetSurface() {
 }
 
 void DrawBuiltinCell(int kind, int index) {
-    DrawCellIcon(ProgramInstance(), BuiltinIconId(kind, index), kind, index);
+    Rect cell = CellRect(kind, index);
+    if (!spriteSheet.surface || cell.right == cell.left) return;
+    int id = BuiltinIconId(kind, index);
+    for (int n = 0; n < kSheetCellCount; ++n) {
+        const SheetCell& twin = kSheetCells[n];
+        if (twin.kind != kind || twin.index == index || BuiltinIconId(kind, twin.index) != id ||
+            !(spriteSheet.builtinCells & (uint64_t{1} << n)))
+            continue;
+        // Both cells are white under the same icon: the same pixels.
+        Rect from = CellRect(twin.kind, twin.index);
+        CopyPixels(spriteSheet.image, cell.left, cell.top, spriteSheet.image, from);
+        return;
+    }
+    HINSTANCE module = ProgramInstance();
+    int size = IconSize(kind);
+    HICON icon = KeptBuiltinIcon(module, id, size);
+    if (icon) {
+        DrawIntoCell(icon, cell);
+        return;
+    }
+    icon = LoadCellIcon(module, id, size);
+    if (!icon) return;
+    DrawIntoCell(icon, cell);
+    if (!KeepBuiltinIcon(module, id, size, icon)) DestroyIcon(icon);
 }
 
 int DrawSkinCell(HostModule module, int kind, int index) {
-    if (!module) return 0;
-    return DrawCellIcon(static_cast<HINSTANCE>(module), SkinIconId(kind, index), kind, index);
+    Rect cell = CellRect(kind, index);
+    if (!module || !spriteSheet.surface || cell.right == cell.left) return 0;
+    HICON icon =
+        LoadCellIcon(static_cast<HINSTANCE>(module), SkinIconId(kind, index), IconSize(kind));
+    if (!icon) return 0;
+    DrawIntoCell(icon, cell);
+    DestroyIcon(icon);
+    return 1;
 }
 
 void LoadSkinModuleString(HostModule module, uint32_t id, char (&out)[kSkinStringSize]) {

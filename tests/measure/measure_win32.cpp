@@ -1,7 +1,8 @@
 // kzmeasure.exe: figures of the program under Wine (or Windows) that unit tests must not
 // assert: timer regularity next to a bare multimedia timer, work per stepping tick, CPU
 // while idle and while playing, time to a visible window next to a bare dialog.
-// Run it with tools/measure.sh; it prints one figure a line.
+// Run it with tools/measure.sh; it prints one figure a line. `kzmeasure startup` prints only
+// the start-up figures (tools/measure.sh startup N runs it N times).
 #include <windows.h>
 #include <mmsystem.h>
 
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/main_window.h"
@@ -107,8 +109,15 @@ LRESULT CALLBACK PostedProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 
 // --- The program's playback, hosted with a wrapping procedure -----------------------------
 std::vector<double> tickStamps, tickWork;
+double initialisationMs;
 
 INT_PTR CALLBACK HostedProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_INITDIALOG) {
+        double t0 = NowMs();
+        intptr_t r = MainWindowProc(w, m, wp, lp);
+        initialisationMs = NowMs() - t0;
+        return r;
+    }
     if (m == kPlaybackTickMessage) {
         double t0 = NowMs();
         intptr_t r = MainWindowProc(w, m, wp, lp);
@@ -126,39 +135,58 @@ INT_PTR CALLBACK BareProc(HWND, UINT m, WPARAM, LPARAM) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bool startupOnly = argc > 1 && std::string(argv[1]) == "startup";
     HINSTANCE instance = GetModuleHandleW(nullptr);
     QueryPerformanceFrequency(&frequency);
     programModule = instance;
     timeBeginPeriod(1);
 
     // Time to a visible window: the bare template against the program's own initialisation,
-    // each after a first bare dialog has warmed up fonts and window classes.
+    // each after a first bare dialog has warmed up fonts and window classes. Each is split
+    // into its creation (for the program, window initialisation inside it), its show and
+    // its first paint.
+    struct Phases {
+        double create, show, paint;
+        double Total() const { return create + show + paint; }
+    };
+    auto showDialog = [&](DLGPROC proc) {
+        Phases p{};
+        double t0 = NowMs();
+        HWND w = CreateDialogParamW(instance, MAKEINTRESOURCEW(101), GetDesktopWindow(), proc, 0);
+        double t1 = NowMs();
+        ShowWindow(w, SW_SHOW);
+        double t2 = NowMs();
+        UpdateWindow(w);
+        p = {t1 - t0, t2 - t1, NowMs() - t2};
+        return std::make_pair(w, p);
+    };
     auto showBare = [&] {
-        double start = NowMs();
-        HWND bare =
-            CreateDialogParamW(instance, MAKEINTRESOURCEW(101), GetDesktopWindow(), BareProc, 0);
-        ShowWindow(bare, SW_SHOW);
-        UpdateWindow(bare);
-        double took = NowMs() - start;
+        auto [bare, p] = showDialog(BareProc);
         DestroyWindow(bare);
         PumpFor(100);
-        return took;
+        return p;
     };
     showBare();
-    double bareMs = showBare();
-    double t0 = NowMs();
-    HWND window =
-        CreateDialogParamW(instance, MAKEINTRESOURCEW(101), GetDesktopWindow(), HostedProc, 0);
+    Phases bare = showBare();
+    auto [window, program] = showDialog(HostedProc);
     if (!window) {
         printf("the main window could not be created\n");
         return 1;
     }
-    ShowWindow(window, SW_SHOW);
-    UpdateWindow(window);
-    double mainMs = NowMs() - t0;
-    printf("time to a visible window: %.1f ms (a bare dialog of the same template: %.1f ms)\n",
-           mainMs, bareMs);
+    printf(
+        "time to a visible window: %.1f ms (a bare dialog of the same template: %.1f ms, "
+        "%.2fx); window initialisation %.1f ms\n",
+        program.Total(), bare.Total(), program.Total() / bare.Total(), initialisationMs);
+    printf(
+        "  create, show, first paint: program %.1f, %.1f, %.1f ms; bare dialog %.1f, %.1f, "
+        "%.1f ms\n",
+        program.create, program.show, program.paint, bare.create, bare.show, bare.paint);
+    if (startupOnly) {
+        SendMessageW(window, WM_CLOSE, 0, 0);
+        timeEndPeriod(1);
+        return 0;
+    }
 
     // The bare timer, measured in the same run.
     UINT bareTimer = timeSetEvent(16, 2, BareTick, 0, TIME_PERIODIC | TIME_KILL_SYNCHRONOUS);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -100,6 +101,24 @@ TEST_F(Panel, IdleAfterCreationShowsOneHistoryRowAndWhiteStrips) {
     EXPECT_TRUE(displayDouble.texts.empty());
     EXPECT_EQ(shownState.historyLever, 5u);
     EXPECT_EQ(shownState.titleDrawn, 1u);
+}
+
+// The start draws only the cells the idle panel shows, each once: the large and the small
+// neutral lever and the seven released buttons at both sizes.
+TEST_F(Panel, TheFirstCompositionDrawsOnlyTheCellsItShows) {
+    std::vector<int> drawn = displayDouble.builtinCellsDrawn;
+    std::sort(drawn.begin(), drawn.end());
+    std::vector<int> shown{kLargeLever * 16 + 5, kSmallLever * 16 + 5};
+    for (int i = 0; i < 7; ++i) shown.push_back(kLargeReleasedButton * 16 + i);
+    for (int i = 0; i < 7; ++i) shown.push_back(kSmallReleasedButton * 16 + i);
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(drawn, shown);
+
+    playbackState.lever = 6;
+    playbackState.buttonMask = 1u << 4;
+    RecomposePanel(playbackState);
+    RecomposePanel(playbackState);
+    EXPECT_EQ(displayDouble.builtinCellsDrawn.size(), 16u + 4u);  // lever 6 and pressed 4, both sizes
 }
 
 TEST_F(Panel, PressingButton2AddsOneRowWithTheSmallPressedCellAt230) {

@@ -100,6 +100,7 @@ TEST_F(Player, ASkinFillsEveryCellAndItsSetsAndTheDefaultTakesThemBack) {
     displayDouble.builtinCellsDrawn.clear();
     ActivateSkin(const_cast<const char**>(kStrings), "test.dll");
     EXPECT_STREQ(skinState.currentSkinName, "test.dll");
+    DrawPendingCells();
     EXPECT_TRUE(displayDouble.builtinCellsDrawn.empty());
     for (const SheetCell& c : kSheetCells) {
         Rect r = CellRect(c.kind, c.index);
@@ -112,6 +113,7 @@ TEST_F(Player, ASkinFillsEveryCellAndItsSetsAndTheDefaultTakesThemBack) {
     RestoreDefaultSkin();
     EXPECT_STREQ(skinState.currentSkinName, "");
     EXPECT_EQ(skinState.skinModule, nullptr);
+    DrawPendingCells();
     EXPECT_EQ(displayDouble.builtinCellsDrawn.size(), 46u);
     EXPECT_EQ(filterSets.skinSet[0], 0);
     EXPECT_EQ(filterSets.skinExemptions[0], 0);

@@ -91,24 +91,52 @@ TEST(IconIds, BuiltinSharesOneButtonPairAndSkinsGiveEachButtonItsOwn) {
     }
 }
 
-TEST(SpriteSheet, BuiltinFillWhitensThenDrawsAll46CellsOnce) {
+int Code(Cell c) {
+    return c.kind * 16 + c.index;
+}
+
+TEST(SheetCellNumber, IsEachCellsPlaceInTheFillOrder) {
+    for (int n = 0; n < kSheetCellCount; ++n)
+        EXPECT_EQ(SheetCellNumber(kSheetCells[n].kind, kSheetCells[n].index), n);
+    for (Cell c : {Cell{0, 0}, Cell{1, 10}, Cell{2, 7}, Cell{5, -1}, Cell{6, 0}, Cell{-1, 1}})
+        EXPECT_EQ(SheetCellNumber(c.kind, c.index), -1) << c.kind << " " << c.index;
+}
+
+// A fill whitens the sheet and draws nothing; each cell is drawn once, when it is first
+// needed, and the rest on request in the fill order.
+TEST(SpriteSheet, BuiltinFillWhitensAndDrawsEachCellOnceWhenNeeded) {
     CreateSpriteSheet(nullptr, {0, 0, kSheetWidth, kSheetHeight});
     FillPixels(spriteSheet.image, {0, 0, kSheetWidth, kSheetHeight}, 0x123456);  // a previous skin
     displayDouble.builtinCellsDrawn.clear();
     FillSheetWithBuiltinCells();
+    EXPECT_TRUE(displayDouble.builtinCellsDrawn.empty());
+    for (int y = 0; y < kSheetHeight; ++y)
+        for (int x = 0; x < kSheetWidth; ++x)
+            ASSERT_EQ(*PixelAt(spriteSheet.image, x, y), kWhitePixel) << x << "," << y;
 
-    std::vector<int> expectedOrder;
-    for (int n = 1; n <= 9; ++n)
-        expectedOrder.push_back(0 * 16 + n), expectedOrder.push_back(1 * 16 + n);
-    for (int n = 0; n <= 6; ++n)
-        for (int kind = 2; kind <= 5; ++kind) expectedOrder.push_back(kind * 16 + n);
+    const Cell first{kSmallReleasedButton, 3};
+    DrawCellIfPending(first.kind, first.index);
+    DrawCellIfPending(first.kind, first.index);
+    DrawCellIfPending(kLargeLever, 0);  // no such cell
+    EXPECT_EQ(displayDouble.builtinCellsDrawn, std::vector<int>{Code(first)});
+
+    DrawPendingCells();
+    DrawPendingCells();
+    std::vector<int> expectedOrder{Code(first)};
+    for (Cell c : AllCells())
+        if (Code(c) != Code(first)) expectedOrder.push_back(Code(c));
     EXPECT_EQ(displayDouble.builtinCellsDrawn, expectedOrder);
+    EXPECT_EQ(spriteSheet.pendingCells, 0u);
 
     std::vector<bool> inCell(kSheetWidth * kSheetHeight, false);
     for (Cell c : AllCells()) {
         Rect r = CellRect(c.kind, c.index);
         for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x) inCell[y * kSheetWidth + x] = true;
+            for (int x = r.left; x < r.right; ++x) {
+                inCell[y * kSheetWidth + x] = true;
+                ASSERT_EQ(*PixelAt(spriteSheet.image, x, y),
+                          DoubleCellPixel(c.kind, c.index, x - r.left, y - r.top));
+            }
     }
     for (int y = 0; y < kSheetHeight; ++y) {
         for (int x = 0; x < kSheetWidth; ++x) {
@@ -118,6 +146,33 @@ TEST(SpriteSheet, BuiltinFillWhitensThenDrawsAll46CellsOnce) {
         }
     }
     ReleaseSpriteSheet();
+}
+
+// Cells drawn from a skin stay when it is unloaded; cells it never drew come from the
+// program's own icons, and a new fill makes every cell pending again.
+TEST(SpriteSheet, UnloadKeepsTheSkinsDrawnCellsAndDrawsTheRestBuiltIn) {
+    static const char* const kStrings[] = {"", ""};
+    CreateSpriteSheet(nullptr, {0, 0, kSheetWidth, kSheetHeight});
+    displayDouble.builtinCellsDrawn.clear();
+    ActivateSkin(const_cast<const char**>(kStrings), "a.dll");
+    DrawCellIfPending(kLargeLever, 5);
+    UnloadSkin();
+    EXPECT_EQ(skinState.skinModule, nullptr);
+    EXPECT_STREQ(skinState.currentSkinName, "");
+    DrawPendingCells();
+    EXPECT_EQ(displayDouble.builtinCellsDrawn.size(), 45u);
+    Rect kept = CellRect(kLargeLever, 5);
+    EXPECT_EQ(*PixelAt(spriteSheet.image, kept.left, kept.top),
+              DoubleCellPixel(kLargeLever, 5, 0, 0) | kDoubleSkinBit);
+    Rect other = CellRect(kSmallLever, 5);
+    EXPECT_EQ(*PixelAt(spriteSheet.image, other.left, other.top),
+              DoubleCellPixel(kSmallLever, 5, 0, 0));
+
+    FillSheetWithBuiltinCells();
+    EXPECT_EQ(*PixelAt(spriteSheet.image, kept.left, kept.top), kWhitePixel);
+    EXPECT_EQ(spriteSheet.pendingCells, (uint64_t{1} << kSheetCellCount) - 1);
+    ReleaseSpriteSheet();
+    EXPECT_EQ(spriteSheet.pendingCells, 0u);
 }
 
 TEST(SpriteSheet, CreatingEmptiesTheSkinNameAndAMissingSheetIgnoresDrawing) {

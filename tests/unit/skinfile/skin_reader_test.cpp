@@ -135,6 +135,7 @@ TEST(SkinReader, SheetTakesEveryCellFromTheSkinElseTheBuiltInIcon) {
     EXPECT_EQ(std::u16string(filterSets.skinSet), u"\u2200\u3042");
     EXPECT_EQ(std::u16string(filterSets.skinExemptions), u"\u2200");
 
+    DrawPendingCells();
     std::vector<uint32_t> sheet(spriteSheet.image.pixels,
                                 spriteSheet.image.pixels + kSheetWidth * kSheetHeight);
     std::vector<uint32_t> builtin(sheet.size(), kWhitePixel);
@@ -165,6 +166,7 @@ TEST(SkinReader, SheetTakesEveryCellFromTheSkinElseTheBuiltInIcon) {
     RestoreDefaultSkin();
     EXPECT_EQ(skinState.currentSkinName[0], 0);
     EXPECT_EQ(filterSets.skinSet[0], 0);
+    DrawPendingCells();
     std::vector<uint32_t> restored(spriteSheet.image.pixels,
                                    spriteSheet.image.pixels + kSheetWidth * kSheetHeight);
     EXPECT_EQ(restored, builtin);

@@ -109,18 +109,22 @@ inline void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
 }
 
 // The pixels of a sheet cell, row by row.
+// A cell's pixels, drawn first if it is still pending.
 inline std::vector<uint32_t> SheetCell(int kind, int index) {
     Rect r = CellRect(kind, index);
     std::vector<uint32_t> pixels;
     if (!spriteSheet.image.pixels) return pixels;
+    DrawCellIfPending(kind, index);
     for (int y = r.top; y < r.bottom; ++y)
         for (int x = r.left; x < r.right; ++x) pixels.push_back(*PixelAt(spriteSheet.image, x, y));
     return pixels;
 }
 
+// The whole sheet, every pending cell drawn first.
 inline std::vector<uint32_t> WholeSheet() {
     std::vector<uint32_t> pixels;
     if (!spriteSheet.image.pixels) return pixels;
+    DrawPendingCells();
     for (int y = 0; y < kSheetHeight; ++y)
         for (int x = 0; x < kSheetWidth; ++x) pixels.push_back(*PixelAt(spriteSheet.image, x, y));
     return pixels;

@@ -59,6 +59,8 @@ TEST_F(Skins, TheDefaultSkinIsTheProgramsOwnIconsOnWhite) {
 
 TEST_F(Skins, AMissingIconFallsBackCellByCell) {
     PutSkin(L"no403.dll", L"no403.dll");
+    // Every default cell drawn first: the skin's cells must not be taken for the program's.
+    ASSERT_FALSE(WholeSheet().empty());
     ASSERT_EQ(LoadSkin("no403.dll"), 1);
     ExpectCellsOf(L"no403.dll");
     // Pressed button 3 in both sizes is the program's own; the skin shows elsewhere.

@@ -52,6 +52,7 @@ TEST_F(Sheet, IsACreatedWhite320x144TopDownSurface) {
 TEST_F(Sheet, BuiltinCellsFollowTheDefaultSkin) {
     SKIP_WITHOUT_BUILTIN_ICONS();
     FillSheetWithBuiltinCells();
+    DrawPendingCells();
 
     // One released and one pressed picture for all seven buttons, in both sizes.
     for (int kind = kLargeReleasedButton; kind <= kSmallPressedButton; ++kind)
@@ -94,6 +95,30 @@ TEST_F(Sheet, BuiltinCellsFollowTheDefaultSkin) {
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x)
                 ASSERT_EQ(Rgb(spriteSheet.image, x, y), kWhitePixel);
+}
+
+// The program's own icons are kept with the sheet and given back with it: a sheet made again
+// draws the same cells, and a cell drawn on demand equals the one drawn with all the others.
+TEST_F(Sheet, BuiltinCellsAreTheSameDrawnOnDemandAndAfterTheSheetIsMadeAgain) {
+    SKIP_WITHOUT_BUILTIN_ICONS();
+    FillSheetWithBuiltinCells();
+    DrawPendingCells();
+    std::vector<std::vector<uint32_t>> first;
+    for (const SheetCell& c : kSheetCells) first.push_back(CellPixels(c.kind, c.index));
+
+    ReleaseSpriteSheet();
+    HDC screen = GetDC(nullptr);
+    CreateSpriteSheet(screen, {0, 0, kSheetWidth, kSheetHeight});
+    ReleaseDC(nullptr, screen);
+    FillSheetWithBuiltinCells();
+    for (int n = kSheetCellCount - 1; n >= 0; --n) {
+        const SheetCell& c = kSheetCells[n];
+        SCOPED_TRACE(::testing::Message() << c.kind << " " << c.index);
+        EXPECT_TRUE(AllWhite(CellPixels(c.kind, c.index)));
+        DrawCellIfPending(c.kind, c.index);
+        EXPECT_EQ(CellPixels(c.kind, c.index), first[static_cast<size_t>(n)]);
+    }
+    EXPECT_FALSE(AllWhite(first[0]));
 }
 
 // The test program's own resources stand in for a skin with levers and button 0 only: the

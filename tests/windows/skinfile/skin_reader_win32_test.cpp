@@ -188,6 +188,12 @@ struct Moment {
 const Moment kMoments[] = {{5, 0x00}, {2, 0x00}, {3, 0x01}, {6, 0x0B},
                            {9, 0x7F}, {1, 0x2A}, {4, 0x08}, {5, 0x00}};
 
+// The program's whole sheet, every cell drawn.
+Pixels ProgramSheet() {
+    DrawPendingCells();
+    return Rgb(spriteSheet.image);
+}
+
 class SkinReaderTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -245,6 +251,8 @@ protected:
     // The same moments from the program's sheet and from `reader` put into the sheet.
     static void ExpectSamePanels(const Pixels& reader) {
         std::vector<Pixels> fromProgram = ComposeMoments();
+        // No cell may be drawn over the reader's pixels.
+        DrawPendingCells();
         std::memcpy(spriteSheet.image.pixels, reader.data(), reader.size() * sizeof(uint32_t));
         std::vector<Pixels> fromReader = ComposeMoments();
         ASSERT_EQ(fromProgram.size(), fromReader.size());
@@ -263,7 +271,7 @@ protected:
 };
 
 TEST_F(SkinReaderTest, DefaultSkinGivesTheProgramsSheet) {
-    Pixels program = Rgb(spriteSheet.image);
+    Pixels program = ProgramSheet();
     Pixels reader = ReaderSheet(nullptr);
     ExpectSameSheet(program, reader);
     EXPECT_NE(reader, Pixels(reader.size(), kWhitePixel));
@@ -293,7 +301,7 @@ TEST_F(SkinReaderTest, SampleSkinsGiveTheProgramsSheet) {
         int fromSkin = 0;
         Pixels reader = ReaderSheet(&skin, &fromSkin);
         EXPECT_EQ(fromSkin, c.skinCells - static_cast<int>(refused.size()));
-        ExpectSameSheet(Rgb(spriteSheet.image), reader, refused);
+        ExpectSameSheet(ProgramSheet(), reader, refused);
         EXPECT_NE(reader, defaultSheet);
         if (refused.empty()) ExpectSamePanels(reader);
     }
@@ -357,7 +365,7 @@ TEST_F(SkinReaderTest, FilesThatAreNoSkinsFailBothWays) {
         EXPECT_EQ(skinState.skinModule, nullptr);
         EXPECT_STREQ(skinState.currentSkinName, "");
         EXPECT_EQ(std::u16string(filterSets.skinExemptions), u"");
-        ExpectSameSheet(Rgb(spriteSheet.image), defaultSheet);
+        ExpectSameSheet(ProgramSheet(), defaultSheet);
 
         SkinFile skin;
         std::string error;
