@@ -11,6 +11,7 @@
 
 #include "cli/frame_writers.h"
 #include "cli/render.h"
+#include "cli_usage.h"
 #include "skinfile/skin_file.h"
 #include "text/text.h"
 
@@ -20,36 +21,8 @@ constexpr int kOk = 0;
 constexpr int kCommandError = 1;
 constexpr int kUsageError = 2;
 
-const char kHelp[] =
-    "Usage:\n"
-    "  kazanami-cli check COMMAND        parse one command, print its listing\n"
-    "  kazanami-cli check -f FILE        parse every line of FILE (one command a line)\n"
-    "  kazanami-cli check -              the same for standard input\n"
-    "  kazanami-cli render COMMAND -o OUT [--skin SKIN.dll] [--scale N]\n"
-    "  kazanami-cli render COMMAND --frames-only [--skin SKIN.dll]\n"
-    "  kazanami-cli --help\n"
-    "\n"
-    "check prints the listing the program shows for a command, or FILE:LINE: and the\n"
-    "program's error message on standard error. Commands are UTF-8 (Shift_JIS lines are\n"
-    "accepted too) and are read as the program's command box holds them: code page 932,\n"
-    "at most 1023 bytes, first line only.\n"
-    "\n"
-    "render plays the command tick by tick (16 ms a tick) as the program does and writes\n"
-    "each picture that changed, lasting until the next change, the stop's idle picture last:\n"
-    "  OUT ending in .gif    an animated GIF. GIF delays are hundredths of a second, so\n"
-    "                        frame boundaries are rounded from their exact times (no error\n"
-    "                        adds up), and a frame shorter than 20 ms (which browsers would\n"
-    "                        slow down) is merged into the next, keeping the later picture.\n"
-    "  OUT ending in .webp   an animated WebP, lossless, every frame exactly ticks x 16 ms.\n"
-    "  any other OUT         a folder of PNG frames with timing.txt (each frame's file,\n"
-    "                        start tick, ticks, start and duration in ms).\n"
-    "  --skin SKIN.dll       icons and strings 30/31 from a skin module, read without\n"
-    "                        loading it; missing icons fall back to the built-in ones.\n"
-    "  --scale N             enlarge N times (1-8) by pixel replication.\n"
-    "  --frames-only         write no file: print each frame's start tick, ticks and a\n"
-    "                        picture hash.\n"
-    "\n"
-    "Exit status: 0 ok, 1 a command has an error, 2 usage or input/output error.\n";
+// The --help text: usage.txt, which the man page and the bash completion come from too.
+const char* const kHelp = kUsageText;
 
 // The code page 932 bytes of a text, as the program holds a skin's file name.
 std::string To932(const std::u16string& text) {

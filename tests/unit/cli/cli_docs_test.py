@@ -1,0 +1,128 @@
+#!/usr/bin/env python3
+"""kazanami-cli's --help text, man page and bash completion against their one usage file.
+
+  cli_docs_test.py GEN_CLI_DOCS USAGE KAZANAMI_CLI MAN_PAGE COMPLETION
+"""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+GEN, USAGE, PROGRAM, MAN_PAGE, COMPLETION = (os.path.abspath(a) for a in sys.argv[1:6])
+failures = []
+
+
+def expect(cond, what):
+    if not cond:
+        failures.append(what)
+
+
+def words(text):
+    return [w.rstrip(":").lower() for w in text.split()]
+
+
+def in_order(needles, haystack):
+    """The first needle not found, in order, in haystack; None when all are."""
+    i = 0
+    for n in needles:
+        while i < len(haystack) and haystack[i] != n:
+            i += 1
+        if i == len(haystack):
+            return n
+        i += 1
+    return None
+
+
+def render(page):
+    """The page as man shows it, and groff's warnings."""
+    env = dict(os.environ, MANWIDTH="100", LANG="C.UTF-8", LC_ALL="C.UTF-8")
+    shown = subprocess.run(["man", "-l", page], env=env, capture_output=True, text=True,
+                           check=True).stdout
+    source = subprocess.run(["zcat", "-f", page], capture_output=True, check=True).stdout
+    warnings = subprocess.run(["groff", "-man", "-Tutf8", "-ww", "-z"], input=source, env=env,
+                              capture_output=True).stderr.decode()
+    return shown, warnings
+
+
+def generate(what, usage_text, out_name, *extra):
+    folder = tempfile.mkdtemp()
+    usage = os.path.join(folder, "usage.txt")
+    with open(usage, "w", encoding="utf-8") as f:
+        f.write(usage_text)
+    out = os.path.join(folder, out_name)
+    result = subprocess.run([sys.executable, GEN, what, usage, out, *extra], capture_output=True,
+                            text=True)
+    return result, out
+
+
+# The program prints the usage file byte for byte.
+with open(USAGE, "rb") as f:
+    usage_bytes = f.read()
+help_out = subprocess.run([PROGRAM, "--help"], capture_output=True, check=True).stdout
+expect(help_out == usage_bytes, "--help is not the usage file")
+
+# The built man page says all of it, in order, and groff has nothing to warn about.
+shown, warnings = render(MAN_PAGE)
+# The synopsis stands for the "Usage:" line.
+missing = in_order(words(usage_bytes.decode("utf-8"))[1:], words(shown))
+expect(missing is None, f"the man page lacks {missing!r} (or has it out of order)")
+expect(warnings == "", f"groff warns about the man page: {warnings}")
+expect(re.search(r"^NAME\n\s+kazanami-cli - \S", shown, re.M), f"no NAME line:\n{shown}")
+expect("EXIT STATUS" in shown, "no EXIT STATUS section")
+
+# Texts that roff would otherwise read as requests, escapes or hyphens come out as typed.
+TRICKY = (
+    "Usage:\n"
+    "  kazanami-cli run FILE --all-at-once   run it\n"
+    "\n"
+    ".gif files and 'quoted' starts stay text; so does C:\\games\\skin.dll.\n"
+    "  --dash-dash-option    a text with \\fB no bold \\fR and -- dashes\n"
+    "                        continued here\n"
+    "\n"
+    "Exit status: 0 always.\n")
+result, page = generate("man", TRICKY, "t.1", "--version", "9.9", "--summary", "a test")
+expect(result.returncode == 0, f"man page of the tricky text: {result.stderr}")
+if result.returncode == 0:
+    shown, warnings = render(page)
+    for typed in (".gif files and 'quoted' starts stay text", "C:\\games\\skin.dll",
+                  "--dash-dash-option", "\\fB no bold \\fR and -- dashes continued here",
+                  "kazanami-cli run FILE --all-at-once", "kazanami-cli 9.9"):
+        expect(typed in " ".join(shown.split()), f"the tricky text lost {typed!r}:\n{shown}")
+    expect(warnings == "", f"groff warns about the tricky text: {warnings}")
+
+# Usage files the generator refuses, with the reason.
+for text, reason in (("kazanami-cli --help\n", "must start with a 'Usage:' line"),
+                     ("Usage:\n  kazanami-cli x\n\nProse\n   orphan\n", "neither an item")):
+    result, _ = generate("man", text, "bad.1", "--version", "1", "--summary", "s")
+    expect(result.returncode == 1 and reason in result.stderr,
+           f"{text!r}: exit {result.returncode}, {result.stderr!r}")
+
+# The completion offers what the usage file names, and files where a form takes one.
+folder = tempfile.mkdtemp()
+for name in ("arcade.dll", "LOUD.DLL", "notes.txt"):
+    open(os.path.join(folder, name), "w").close()
+os.mkdir(os.path.join(folder, "skins"))
+CASES = [
+    ("kazanami-cli ", "--help check render"),
+    ("kazanami-cli ren", "render"),
+    ("kazanami-cli check -", "-f"),
+    ("kazanami-cli render 236A --s", "--scale --skin"),
+    ("kazanami-cli render 236A -o out.gif --f", "--frames-only"),
+    ("kazanami-cli render 236A --skin ", "LOUD.DLL arcade.dll skins"),
+    ("kazanami-cli render 236A --scale ", ""),
+    ("kazanami-cli check -f n", "notes.txt"),
+    ("kazanami-cli render 236A 2", ""),
+]
+for line, offered in CASES:
+    script = (f"source {COMPLETION!r}; read -ra COMP_WORDS <<< {line!r}; "
+              f"[[ {line!r} == *' ' ]] && COMP_WORDS+=(''); COMP_CWORD=$((${{#COMP_WORDS[@]}} - 1)); "
+              "_kazanami_cli 2>/dev/null; printf '%s\\n' \"${COMPREPLY[@]}\"")
+    out = subprocess.run(["bash", "-c", script], cwd=folder, capture_output=True, text=True)
+    got = " ".join(sorted(w for w in out.stdout.split("\n") if w))
+    expect(got == offered, f"completing {line!r}: {got!r} instead of {offered!r}")
+
+for f in failures:
+    print("FAILED:", f)
+print(f"cli docs: {len(failures)} failure(s)")
+sys.exit(1 if failures else 0)
