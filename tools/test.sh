@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test: installs what is missing, builds the native and the Windows presets,
-# runs both test suites (the Windows one under Wine, headless), then a bounded fuzz run.
+# runs both test suites (the Windows one under Wine, headless), builds the two packages (the
+# Windows zip and the Debian package of kazanami-cli, release builds) and checks them as a
+# user gets them, then a bounded fuzz run.
 # KAZANAMI_FUZZ_SECONDS sets the fuzz time per target (default 60; 0 skips fuzzing).
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -30,6 +32,8 @@ run_suite() {  # preset, then ctest arguments
 mkdir -p build
 run_suite native
 run_suite windows --timeout 600
+run_suite windows-release --timeout 600
+run_suite cli-release --timeout 300
 
 fuzz_seconds=${KAZANAMI_FUZZ_SECONDS:-60}
 if [ "$fuzz_seconds" != 0 ] && ls tests/fuzz/*/CMakeLists.txt >/dev/null 2>&1; then

@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
 # The private Wine world of one build folder: a display on Xvfb, a WINEPREFIX and a
 # persistent wineserver, all under DIR. Never touches ~/.wine.
-#   wine-env.sh start DIR   make the prefix if missing, start Xvfb and the wineserver
+#   wine-env.sh start DIR   make the headless prefix if missing, start Xvfb and the wineserver
 #   wine-env.sh stop DIR    stop the wineserver and Xvfb that `start` began
-#   wine-env.sh prefix DIR  only make the prefix if missing (for running on a real display)
+#   wine-env.sh prefix DIR  only make a desktop prefix if missing (for running on a real
+#                           display, where the desktop's window manager frames the window)
+# Both prefixes map the Japanese Gothic faces to the IPA fonts and show no crash dialog
+# (wine-prefix.reg). The headless one leaves windows unmanaged (wine-headless.reg): with no
+# window manager on Xvfb, Wine would otherwise wait 2 s at every window hide. The desktop one
+# keeps Wine's default, managed windows, and adds Wine's own fonts (wine-desktop.reg): this
+# Wine does not find them by itself, and draws the caption buttons of a window it frames
+# itself with placeholder letters ("0 1 r") without Marlett.
 set -euo pipefail
 cmd=${1:?start or stop}
 dir=${2:?folder}
@@ -34,23 +41,25 @@ start() {
   [ -n "$num" ] || { echo "wine-env: Xvfb did not start (see $dir/xvfb.log)" >&2; exit 1; }
   echo ":$num" >"$dir/display"
   export DISPLAY=":$num"
-  make_prefix
+  make_prefix headless
   "$wineserver" -p </dev/null >/dev/null 2>&1
   # Let the prefix's background processes start now, detached from any caller's pipes.
   "$wine" wineboot </dev/null >/dev/null 2>&1 || true
 }
 
-# A fresh prefix: no window manager wait at every hide, no crash dialog, and the Japanese
-# Gothic faces of the dialog and the panel mapped to the IPA fonts.
+# A fresh prefix of the given kind (headless or desktop), unless one of that kind is there.
 make_prefix() {
-  if [ ! -f "$WINEPREFIX/.kazanami-ready" ]; then
+  local kind=$1
+  if [ "$(cat "$WINEPREFIX/.kazanami-ready" 2>/dev/null)" != "$kind" ]; then
     export LANG=C.UTF-8 LC_ALL=C.UTF-8
     rm -rf "$WINEPREFIX"
     WINEDLLOVERRIDES="mscoree,mshtml=" "$wine" wineboot -i </dev/null >"$dir/wineboot.log" 2>&1
     "$wineserver" -w
-    "$wine" regedit /S "$(winepath_of "$here/wine-prefix.reg")" </dev/null >>"$dir/wineboot.log" 2>&1
-    "$wineserver" -w
-    touch "$WINEPREFIX/.kazanami-ready"
+    for reg in wine-prefix.reg "wine-$kind.reg"; do
+      "$wine" regedit /S "$(winepath_of "$here/$reg")" </dev/null >>"$dir/wineboot.log" 2>&1
+      "$wineserver" -w
+    done
+    echo "$kind" >"$WINEPREFIX/.kazanami-ready"
   fi
 }
 
@@ -59,6 +68,6 @@ winepath_of() { echo "Z:${1//\//\\}"; }
 case "$cmd" in
   start) start ;;
   stop) stop ;;
-  prefix) make_prefix ;;
+  prefix) make_prefix desktop ;;
   *) echo "usage: wine-env.sh start|stop|prefix DIR" >&2; exit 2 ;;
 esac
