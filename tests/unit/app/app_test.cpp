@@ -118,7 +118,12 @@ const NameCase kNames[] = {
     {u"C:foo.dll", false},
     {u"foo.dll:stream", false},
     {u"..", false},
-    {u"a..b.dll", false},
+    {u".", false},
+    // Dots inside or at the ends of a name are part of it.
+    {u"a..b.dll", true},
+    {u"v1..2.dll", true},
+    {u"...", true},
+    {u"..dll", true},
     {u"\u30BD\\x.dll", false},
 };
 

@@ -162,15 +162,34 @@ TEST_F(SkinMenu, ChoicesSwitchTheSkinAndReport) {
     EXPECT_EQ(Pane(), u"kept");
 }
 
-TEST_F(SkinMenu, ANameThatDiffersInCaseIsNotMarkedAndLoadsAgain) {
+// A settings file may name a skin in another spelling: it is kept as the folder spells it.
+TEST_F(SkinMenu, ANameInAnotherSpellingIsKeptAsTheFolderSpellsIt) {
     PutSkin(L"arcade.dll", L"a.dll");
-    ASSERT_EQ(LoadSkin("A.DLL"), 1);  // as a settings file may name it
-    ExpectItems(
-        Offered(),
-        {{1, false, false, kDefaultText}, {0, true, false, u""}, {2, false, false, u"a.dll"}});
-    Choose(u"a.dll");
-    EXPECT_STREQ(skinState.currentSkinName, "a.dll");
-    EXPECT_EQ(ToUtf8(Pane()), ToUtf8(u"a.dll" + kLoaded));
+    for (const char* spelling : {"A.DLL", "a.dll."}) {
+        SCOPED_TRACE(spelling);
+        RestoreDefaultSkin();
+        ASSERT_EQ(LoadSkin(spelling), 1);
+        EXPECT_STREQ(skinState.currentSkinName, "a.dll");
+        ExpectItems(
+            Offered(),
+            {{1, false, false, kDefaultText}, {0, true, false, u""}, {2, false, true, u"a.dll"}});
+        SetWindowTextW(window_.pane, L"kept");
+        Choose(u"a.dll");  // already in use
+        EXPECT_EQ(Pane(), u"kept");
+    }
+}
+
+// Every item offered loads: dots inside a name are part of it, and a name that code page 932
+// cannot spell is not offered (it would come back as "?t?.dll").
+TEST_F(SkinMenu, EveryOfferedNameLoads) {
+    PutSkin(L"arcade.dll", L"v1..2.dll");
+    PutSkin(L"b.dll", L"\u00E9t\u00E9.dll");
+    ExpectItems(Offered(), {{1, false, true, kDefaultText},
+                            {0, true, false, u""},
+                            {2, false, false, u"v1..2.dll"}});
+    Choose(u"v1..2.dll");
+    EXPECT_STREQ(skinState.currentSkinName, "v1..2.dll");
+    EXPECT_EQ(ToUtf8(Pane()), ToUtf8(u"v1..2.dll" + kLoaded));
 }
 
 // Run under an English and a Japanese system code page.
