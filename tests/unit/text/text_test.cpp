@@ -43,12 +43,12 @@ TEST(StringTable, EntriesReadBackExactly) {
     }
 }
 
-TEST(StringTable, HasAllThirtyThreeEntriesAndNoOthers) {
-    for (uint32_t id = 1; id <= 33; ++id) {
+TEST(StringTable, HasAllItsEntriesAndNoOthers) {
+    for (uint32_t id = 1; id <= 34; ++id) {
         SCOPED_TRACE(id);
         EXPECT_NE(LoadText(id)[0], '\0');
     }
-    for (uint32_t id : {0u, 34u, 100u, 65535u}) EXPECT_STREQ(LoadText(id), "");
+    for (uint32_t id : {0u, 35u, 100u, 65535u}) EXPECT_STREQ(LoadText(id), "");
 }
 
 TEST(LoadText, EveryLoadOverwritesTheSharedBuffer) {
