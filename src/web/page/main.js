@@ -40,7 +40,7 @@ function draw() {
 }
 
 function showTexts() {
-  document.title = core.title;
+  if (document.title !== core.title) document.title = core.title;
   ui.play.textContent = core.playing && !held ? 'Stop' : 'Play';
   const message = core.message.replace(/\r\n/g, '\n');
   if (ui.listing.textContent !== message) ui.listing.textContent = message;
