@@ -21,18 +21,29 @@ function hash(rgba) {
 const LONG = '"Bench" #FF8000 "go" ' + '2369874123698741'.repeat(38).slice(0, 600);
 
 async function tickWork(core) {
-  const times = [];
+  // performance.now() is coarsened to 0.1 ms here, so each figure is also given as the mean
+  // of the whole run, which the coarsening does not blur.
+  const times = [], steps = [];
+  let total = 0;
   for (let round = 0; round < 5; ++round) {
     core.play(LONG);
     while (core.playing) {
       const t0 = performance.now();
       core.deliver(1);
+      const t1 = performance.now();
       context.putImageData(core.imageData(), 0, 0);
-      times.push(performance.now() - t0);
+      const t2 = performance.now();
+      times.push(t2 - t0);
+      steps.push(t1 - t0);
+      total += t2 - t0;
     }
   }
   times.sort((a, b) => a - b);
-  return { ticks: times.length, p50: percentile(times, 0.5), p99: percentile(times, 0.99), max: times[times.length - 1] };
+  steps.sort((a, b) => a - b);
+  return {
+    ticks: times.length, meanMs: total / times.length, p50: percentile(times, 0.5), p99: percentile(times, 0.99),
+    max: times[times.length - 1], stepAndComposeP99: percentile(steps, 0.99),
+  };
 }
 
 function clockRun(core) {

@@ -125,7 +125,8 @@ export class Core {
     const pointer = this.m._kz_panel_rgba();
     return new Uint8ClampedArray(this.m.HEAPU8.buffer, pointer, this.width * this.height * 4);
   }
-  imageData() { return new ImageData(this.rgba().slice(), this.width, this.height); }
+  // An ImageData over the module's memory itself (no copy): put it on a canvas at once.
+  imageData() { return new ImageData(this.rgba(), this.width, this.height); }
 
   // A recording from a fresh panel: false when the command does not parse.
   record(command) { return this.withText(command, (p, n) => this.m._kz_record(p, n)) === 1; }
