@@ -17,14 +17,6 @@
 
 namespace {
 
-uint32_t Hundredths(uint64_t ticks) {
-    // 16 ms per tick in hundredths, to the nearest (16 t / 10 never ends in .5).
-    return static_cast<uint32_t>((ticks * kTickMs + 5) / 10);
-}
-
-constexpr uint32_t kMinGifDelay = 2;
-constexpr uint32_t kMaxGifDelay = 65535;
-
 // A palette for GIF: the picture's own colours when they fit 256, else a 6x7x6 colour cube.
 struct Palette {
     std::vector<uint32_t> colors;
@@ -101,32 +93,10 @@ std::string GifError(const std::string& path, int code) {
 }  // namespace
 
 std::vector<GifFrameTiming> GifTimings(const Playback& playback) {
-    std::vector<GifFrameTiming> kept;
-    for (size_t i = 0; i < playback.frames.size(); ++i) {
-        uint32_t start = Hundredths(playback.frames[i].startTick - 1);
-        if (!kept.empty() && start - kept.back().start < kMinGifDelay) {
-            // Too short: the next picture takes over its time.
-            kept.back().frame = i;
-        } else {
-            kept.push_back({i, start, 0});
-        }
-    }
-    const uint32_t end = Hundredths(playback.totalTicks);
-    while (kept.size() > 1 && end - kept.back().start < kMinGifDelay) {
-        GifFrameTiming& previous = kept[kept.size() - 2];
-        if (end - kMinGifDelay - previous.start >= kMinGifDelay) {
-            kept.back().start = end - kMinGifDelay;
-        } else {
-            previous.frame = kept.back().frame;
-            kept.pop_back();
-        }
-    }
-    for (size_t i = 0; i < kept.size(); ++i) {
-        uint32_t next = i + 1 < kept.size() ? kept[i + 1].start : end;
-        kept[i].delay = next - kept[i].start;
-    }
-    if (!kept.empty() && kept.back().delay < kMinGifDelay) kept.back().delay = kMinGifDelay;
-    return kept;
+    std::vector<uint64_t> starts;
+    starts.reserve(playback.frames.size());
+    for (const Frame& f : playback.frames) starts.push_back(f.startTick);
+    return GifTimings(starts, playback.totalTicks);
 }
 
 std::vector<uint32_t> ScalePicture(const std::vector<uint32_t>& pixels, int width, int height,
@@ -194,13 +164,12 @@ bool WriteGif(const std::string& path, const Playback& playback, int scale, std:
         }
         // A delay longer than the field holds is spread over repeats of one pixel.
         bool first = true;
-        for (uint32_t delay = timings[i].delay; ok && delay > 0; first = false) {
-            uint32_t part = std::min(delay, kMaxGifDelay);
-            if (delay - part > 0 && delay - part < kMinGifDelay) part -= kMinGifDelay;
-            ok = PutDelay(gif, part) && (first ? PutRect(gif, picture, width, left, top,
-                                                         right - left, bottom - top, palette)
-                                               : PutRect(gif, picture, width, 0, 0, 1, 1, palette));
-            delay -= part;
+        for (uint32_t part : GifDelayParts(timings[i].delay)) {
+            ok = ok && PutDelay(gif, part) &&
+                 (first ? PutRect(gif, picture, width, left, top, right - left, bottom - top,
+                                  palette)
+                        : PutRect(gif, picture, width, 0, 0, 1, 1, palette));
+            first = false;
         }
         shown = std::move(picture);
         if (progress) progress(i + 1, timings.size());

@@ -9,16 +9,9 @@
 #include <vector>
 
 #include "cli/render.h"
+#include "playback/gif_timing.h"
 
-// GIF delays count hundredths of a second and browsers stretch frames shorter than 20 ms.
-// Frame boundaries are rounded from their exact times (so no error adds up), and a frame
-// that would last less than 2 hundredths is merged into the next, which keeps its picture
-// and starts earlier; a last frame that short starts earlier instead.
-struct GifFrameTiming {
-    size_t frame;    // index into Playback::frames
-    uint32_t start;  // hundredths of a second
-    uint32_t delay;  // hundredths of a second, at least 2
-};
+// The GIF timing of a recorded playback (playback/gif_timing.h).
 std::vector<GifFrameTiming> GifTimings(const Playback& playback);
 
 // Called after each frame written, with the number done and the number in all.
