@@ -16,9 +16,22 @@ bool DecodeImage(ByteSpan image, IconPicture& picture, std::string& error) {
 // Largest skin file read: far beyond any icon set, small enough to hold in memory.
 constexpr long kMaxSkinBytes = 64L << 20;
 
+// The outcome of decoding `image`, from the skin's record when it was decoded before.
+const DecodedImage& DecodeOnce(const SkinFile& skin, ByteSpan image) {
+    for (const DecodedImage& d : skin.decoded) {
+        if (d.data == image.data && d.size == image.size) return d;
+    }
+    DecodedImage& d = skin.decoded.emplace_back();
+    d.data = image.data;
+    d.size = image.size;
+    d.ok = DecodeImage(image, d.picture, d.error);
+    return d;
+}
+
 }  // namespace
 
 bool OpenSkinBytes(std::vector<uint8_t> bytes, SkinFile& skin, std::string& error) {
+    skin.decoded.clear();
     skin.bytes = std::move(bytes);
     return OpenPeFile(ByteSpan{skin.bytes.data(), skin.bytes.size()}, skin.pe, error);
 }
@@ -65,7 +78,10 @@ bool LoadSkinIcon(const SkinFile& skin, uint32_t groupId, int size, IconPicture&
         error = "icon image " + std::to_string(entries[chosen].iconId) + ": " + error;
         return false;
     }
-    return DecodeImage(image, picture, error);
+    const DecodedImage& decoded = DecodeOnce(skin, image);
+    picture = decoded.picture;
+    error = decoded.error;
+    return decoded.ok;
 }
 
 void LoadSkinString(const SkinFile& skin, uint32_t id, char (&out)[256]) {
