@@ -1,14 +1,20 @@
 // kazanami-cli: checks commands and renders their playback to GIF, animated WebP or PNG frames,
 // with the program's own parser, frame stepper and panel composition.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "cli/check.h"
+#include "cli/command_input.h"
 #include "cli/frame_writers.h"
 #include "cli/render.h"
 #include "skinfile/skin_file.h"
@@ -16,9 +22,9 @@
 
 namespace {
 
-constexpr int kOk = 0;
-constexpr int kCommandError = 1;
-constexpr int kUsageError = 2;
+constexpr int kOk = kExitOk;
+constexpr int kCommandError = kExitCommandError;
+constexpr int kUsageError = kExitUsageOrIo;
 
 const char kHelp[] =
     "Usage:\n"
@@ -64,88 +70,76 @@ int Usage(const char* why) {
     return kUsageError;
 }
 
-// The listing with LF line breaks and a final one.
-std::string ListingForTerminal(const std::string& listing932, const char* indent) {
-    std::string text = Utf8From932(listing932);
-    std::string out;
-    bool lineStart = true;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        if (lineStart) out += indent;
-        out += text[i];
-        lineStart = text[i] == '\n';
+// A whole number from `low` to `high` written as plain digits ("2", not " 2", "+2" or "2x").
+bool ParseWholeNumber(const std::string& text, long low, long high, long& value) {
+    if (text.empty() || text.size() > 9) return false;
+    value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
     }
-    if (!out.empty() && !lineStart) out += '\n';
-    return out;
+    return value >= low && value <= high;
 }
 
-bool ReadAll(std::FILE* f, std::string& out) {
-    char buffer[65536];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
-    return std::ferror(f) == 0;
-}
-
-int CheckLines(const std::string& name, const std::string& content) {
-    size_t start = 0;
-    int line = 0;
-    int result = kOk;
-    if (content.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;
-    while (start < content.size()) {
-        size_t end = content.find('\n', start);
-        if (end == std::string::npos) end = content.size();
-        std::string text = content.substr(start, end - start);
-        if (!text.empty() && text.back() == '\r') text.pop_back();
-        ++line;
-        ParseOutcome o = CheckCommand(CommandText(text));
-        if (o.failed) {
-            std::fprintf(stderr, "%s:%d: %s\n", name.c_str(), line,
-                         Utf8From932(o.error932).c_str());
-            result = kCommandError;
-        } else {
-            std::printf("%s:%d:\n%s", name.c_str(), line,
-                        ListingForTerminal(o.listing932, "  ").c_str());
-        }
-        start = end + 1;
+// Opens FILE for reading, refusing a folder with its reason; -1 with errno set.
+int OpenInput(const char* path) {
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        close(fd);
+        errno = EISDIR;
+        return -1;
     }
-    return result;
+    return fd;
 }
 
 int Check(int argc, char** argv) {
-    if (argc < 1) return Usage("check needs a COMMAND, -f FILE or -");
-    std::string arg = argv[0];
-    if (arg == "-f") {
-        if (argc != 2) return Usage("check -f needs exactly one FILE");
-        std::FILE* f = std::fopen(argv[1], "rb");
-        if (!f) {
-            std::fprintf(stderr, "kazanami-cli: %s: %s\n", argv[1], std::strerror(errno));
+    CheckOptions options;
+    std::vector<std::string> rest;
+    for (int i = 0; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--encoding") {
+            if (i + 1 >= argc) return Usage("--encoding needs a value (utf-8 or cp932)");
+            if (!ParseEncodingName(argv[++i], options.encoding))
+                return Usage("--encoding takes utf-8 or cp932");
+        } else {
+            rest.push_back(a);
+        }
+    }
+    if (rest.empty()) return Usage("check needs a COMMAND, -f FILE or -");
+    LineReader reader;
+    if (rest[0] == "-f") {
+        if (rest.size() != 2) return Usage("check -f needs exactly one FILE");
+        const std::string& path = rest[1];
+        reader.fd = OpenInput(path.c_str());
+        if (reader.fd < 0) {
+            std::fprintf(stderr, "kazanami-cli: %s: %s\n", path.c_str(), std::strerror(errno));
             return kUsageError;
         }
-        std::string content;
-        bool ok = ReadAll(f, content);
-        std::fclose(f);
-        if (!ok) {
-            std::fprintf(stderr, "kazanami-cli: %s: read error\n", argv[1]);
+        int status = CheckLines(reader, path, options, stdout, stderr);
+        close(reader.fd);
+        if (reader.error) {
+            std::fprintf(stderr, "kazanami-cli: %s: %s\n", path.c_str(),
+                         std::strerror(reader.error));
             return kUsageError;
         }
-        return CheckLines(argv[1], content);
+        return status;
     }
-    if (argc != 1) return Usage("check takes one COMMAND (quote it)");
-    if (arg == "-") {
-        std::string content;
-        if (!ReadAll(stdin, content)) {
-            std::fprintf(stderr, "kazanami-cli: standard input: read error\n");
+    if (rest.size() != 1) return Usage("check takes one COMMAND (quote it)");
+    if (rest[0] == "-") {
+        reader.fd = 0;
+        // Whoever feeds a pipe or types may wait for each answer; a file needs no flushing.
+        struct stat st {};
+        options.flushEachLine = fstat(0, &st) != 0 || !S_ISREG(st.st_mode);
+        int status = CheckLines(reader, "-", options, stdout, stderr);
+        if (reader.error) {
+            std::fprintf(stderr, "kazanami-cli: standard input: %s\n", std::strerror(reader.error));
             return kUsageError;
         }
-        return CheckLines("-", content);
+        return status;
     }
-    ParseOutcome o = CheckCommand(CommandText(arg));
-    if (o.failed) {
-        std::fprintf(stderr, "kazanami-cli: %s\n", Utf8From932(o.error932).c_str());
-        return kCommandError;
-    }
-    std::fputs(ListingForTerminal(o.listing932, "").c_str(), stdout);
-    return kOk;
+    return CheckText(rest[0], options, stdout, stderr);
 }
 
 // The progress line: only on a terminal, and only once a render has taken a moment.
@@ -194,21 +188,25 @@ int Render(int argc, char** argv) {
     std::string command, out, skinPath;
     bool haveCommand = false, framesOnly = false, optionsEnd = false;
     int scale = 1;
+    Encoding encoding = Encoding::kAuto;
     for (int i = 0; i < argc; ++i) {
         std::string a = argv[i];
         if (!optionsEnd && a == "--") {
             optionsEnd = true;
-        } else if (!optionsEnd && (a == "-o" || a == "--skin" || a == "--scale")) {
+        } else if (!optionsEnd &&
+                   (a == "-o" || a == "--skin" || a == "--scale" || a == "--encoding")) {
             if (i + 1 >= argc) return Usage((a + " needs a value").c_str());
             std::string v = argv[++i];
             if (a == "-o") {
                 out = v;
             } else if (a == "--skin") {
                 skinPath = v;
+            } else if (a == "--encoding") {
+                if (!ParseEncodingName(v, encoding))
+                    return Usage("--encoding takes utf-8 or cp932");
             } else {
-                char* end = nullptr;
-                long n = std::strtol(v.c_str(), &end, 10);
-                if (v.empty() || *end || n < 1 || n > 8)
+                long n = 0;
+                if (!ParseWholeNumber(v, 1, 8, n))
                     return Usage("--scale takes a whole number from 1 to 8");
                 scale = static_cast<int>(n);
             }
@@ -241,13 +239,21 @@ int Render(int argc, char** argv) {
         }
         skinUsed = &skin;
         size_t slash = skinPath.find_last_of('/');
-        skinName = To932(CommandText(slash == std::string::npos ? skinPath : skinPath.substr(slash + 1)));
+        skinName =
+            To932(CommandText(slash == std::string::npos ? skinPath : skinPath.substr(slash + 1)));
+    }
+
+    InputLine typed = WholeText(command);
+    DecodeNote note;
+    std::u16string text = DecodeLine(typed, encoding, note);
+    std::string warning = EncodingWarning(typed, note);
+    if (!warning.empty()) {
+        std::fprintf(stderr, "1:%zu: warning: %s\n", ColumnOf(text, note.unit), warning.c_str());
     }
 
     progress.terminal = isatty(2) != 0;
     Playback playback;
-    ParseOutcome o =
-        RenderCommand(CommandText(command), skinUsed, skinName.c_str(), playback, ShowTicks);
+    ParseOutcome o = RenderCommand(text, skinUsed, skinName.c_str(), playback, ShowTicks);
     if (o.failed) {
         EndProgress();
         std::fprintf(stderr, "kazanami-cli: %s\n", Utf8From932(o.error932).c_str());
@@ -277,9 +283,30 @@ int Render(int argc, char** argv) {
     return kOk;
 }
 
-}  // namespace
+// Standard input, output and error are open from here on: a closed one is opened on /dev/null,
+// so that no file this program opens can take its number (output would land in it). A closed
+// standard output is opened read-only, so that writing it fails as it should.
+void KeepStandardStreamsApart() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        int opened = open("/dev/null", fd == 2 ? O_WRONLY : O_RDONLY);
+        if (opened >= 0 && opened != fd) {
+            dup2(opened, fd);
+            close(opened);
+        }
+    }
+}
 
-int main(int argc, char** argv) {
+// Everything written to standard output has reached it; else the run failed (exit status 2).
+int FinishStandardOutput(int status) {
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+    std::fprintf(stderr, "kazanami-cli: cannot write standard output: %s\n",
+                 errno ? std::strerror(errno) : "write error");
+    return kUsageError;
+}
+
+int Run(int argc, char** argv) {
     if (argc < 2) return Usage("missing a subcommand (check or render)");
     std::string sub = argv[1];
     if (sub == "--help" || sub == "-h" || sub == "help") {
@@ -289,4 +316,14 @@ int main(int argc, char** argv) {
     if (sub == "check") return Check(argc - 2, argv + 2);
     if (sub == "render") return Render(argc - 2, argv + 2);
     return Usage(("unknown subcommand " + sub).c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    KeepStandardStreamsApart();
+    // A file size limit makes writing fail like a full disk, which the writers clean up after,
+    // instead of killing the program with a half-written temporary file.
+    std::signal(SIGXFSZ, SIG_IGN);
+    return FinishStandardOutput(Run(argc, argv));
 }

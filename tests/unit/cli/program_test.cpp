@@ -1,9 +1,13 @@
 // kazanami-cli as a user runs it: check's listings and messages for the parser's cases, files
 // and standard input, render's outputs, and the exit codes and messages of wrong usage.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +45,71 @@ CliRun Cli(const std::vector<std::string>& args, const std::string& input = "") 
     std::filesystem::remove(out);
     std::filesystem::remove(err);
     return r;
+}
+
+// A shell script run by /bin/sh with the program's path in $CLI.
+CliRun Shell(const std::string& script) {
+    std::string out = Temp("sh_out"), err = Temp("sh_err");
+    std::string command = "CLI=" + Quote(KZ_CLI_PROGRAM) + "; " + script;
+    command = "sh -c " + Quote(command) + " >" + Quote(out) + " 2>" + Quote(err);
+    int raw = std::system(command.c_str());
+    CliRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFileBytes(out), ReadFileBytes(err)};
+    std::filesystem::remove(out);
+    std::filesystem::remove(err);
+    return r;
+}
+
+// The program with pipes on its standard input and output, to feed it a little at a time.
+struct Coprocess {
+    pid_t pid = -1;
+    int in = -1;   // the program's standard input
+    int out = -1;  // its standard output
+};
+
+Coprocess Start(const std::vector<std::string>& args) {
+    int toChild[2], fromChild[2];
+    Coprocess c;
+    if (pipe(toChild) != 0 || pipe(fromChild) != 0) return c;
+    c.pid = fork();
+    if (c.pid == 0) {
+        dup2(toChild[0], 0);
+        dup2(fromChild[1], 1);
+        close(toChild[1]);
+        close(fromChild[0]);
+        std::vector<char*> argv = {const_cast<char*>(KZ_CLI_PROGRAM)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(KZ_CLI_PROGRAM, argv.data());
+        _exit(127);
+    }
+    close(toChild[0]);
+    close(fromChild[1]);
+    c.in = toChild[1];
+    c.out = fromChild[0];
+    return c;
+}
+
+// Reads the program's output until it holds `until` or 20 s pass.
+std::string ReadUntil(int fd, const std::string& until) {
+    std::string got;
+    char buffer[4096];
+    for (int waited = 0; got.find(until) == std::string::npos && waited < 200; ++waited) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0) continue;
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0) break;
+        got.append(buffer, static_cast<size_t>(n));
+    }
+    return got;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+    for (size_t at = 0; at < bytes.size();) {
+        ssize_t n = write(fd, bytes.data() + at, bytes.size() - at);
+        if (n <= 0) return false;
+        at += static_cast<size_t>(n);
+    }
+    return true;
 }
 
 struct CheckCase {
@@ -113,15 +182,120 @@ TEST(Program, CheckReadsOneCommandALineFromFilesAndStandardInput) {
         good.out,
         named("FILE:1:\n  Key(2)\n  Key(3)\n  Key(6)\n  Key(A)\nFILE:2:\n  Key(\xEF\xBC\xA1)\n",
               file));
-    // A Shift_JIS file reads the same.
-    std::ofstream(file, std::ios::binary) << "\x82\x60\n";
-    EXPECT_EQ(Cli({"check", "-f", file}).out, named("FILE:1:\n  Key(\xEF\xBC\xA1)\n", file));
     std::filesystem::remove(file);
 
     CliRun missing = Cli({"check", "-f", Temp("missing.txt")});
     EXPECT_EQ(missing.status, 2);
     EXPECT_EQ(missing.err,
               "kazanami-cli: " + Temp("missing.txt") + ": No such file or directory\n");
+    std::filesystem::create_directory(Temp("folder"));
+    CliRun folder = Cli({"check", "-f", Temp("folder")});
+    EXPECT_EQ(folder.status, 2);
+    EXPECT_EQ(folder.err, "kazanami-cli: " + Temp("folder") + ": Is a directory\n");
+    std::filesystem::remove(Temp("folder"));
+}
+
+TEST(Program, CheckSaysWhichLinesAreNotUtf8AndReadsThemAsChosen) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> options;
+        std::string line;
+        std::string out, err;
+    } cases[] = {
+        // U+3053 A 2 and a stray byte: read as code page 932, other keys, and said so.
+        {"not UTF-8",
+         {},
+         "\xE3\x81\x93"
+         "A 2 \xFF",
+         "-:1:\n  Key(\xE7\xB8\xBA)\n  Key(\xE9\x84\xAD)\n  Key(2)\n",
+         "-:1:6: warning: not UTF-8 (byte 0xFF), so the line is read as code page 932 "
+         "(--encoding utf-8 or cp932 chooses)\n"},
+        {"read as UTF-8 by choice",
+         {"--encoding", "utf-8"},
+         "\xE3\x81\x93"
+         "A 2 \xFF",
+         "-:1:\n  Key(\xE3\x81\x93)\n  Key(A)\n  Key(2)\n",
+         "-:1:6: warning: not UTF-8 (byte 0xFF), read as U+FFFD\n"},
+        // A Shift_JIS full-width A.
+        {"Shift_JIS",
+         {},
+         "\x82\x60",
+         "-:1:\n  Key(\xEF\xBC\xA1)\n",
+         "-:1:1: warning: not UTF-8 (byte 0x82), so the line is read as code page 932 "
+         "(--encoding utf-8 or cp932 chooses)\n"},
+        {"Shift_JIS by choice",
+         {"--encoding", "cp932"},
+         "\x82\x60",
+         "-:1:\n  Key(\xEF\xBC\xA1)\n",
+         ""},
+        // A sequence cut short is named by its first byte.
+        {"cut sequence",
+         {"--encoding", "utf-8"},
+         "6 \xE3\x81 A",
+         "-:1:\n  Key(6)\n  Key(A)\n",
+         "-:1:3: warning: not UTF-8 (byte 0xE3), read as U+FFFD\n"},
+        {"valid UTF-8", {}, "\xE3\x81\x93", "-:1:\n  Key(\xE3\x81\x93)\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {"check", "-"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        CliRun r = Cli(args, c.line + "\n");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+    }
+    CliRun render = Cli({"render", "6 \x82\x60", "--frames-only"});
+    EXPECT_EQ(render.status, 0);
+    EXPECT_EQ(render.err,
+              "1:3: warning: not UTF-8 (byte 0x82), so the line is read as code page 932 "
+              "(--encoding utf-8 or cp932 chooses)\n");
+    CliRun wrong = Cli({"check", "-", "--encoding", "latin-1"});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_EQ(wrong.err.substr(0, 45), "kazanami-cli: --encoding takes utf-8 or cp932");
+}
+
+TEST(Program, CheckAnswersEachLineBeforeTheNextArrives) {
+    Coprocess c = Start({"check", "-"});
+    ASSERT_GT(c.pid, 0);
+    ASSERT_TRUE(WriteAll(c.in, "236A\n"));
+    EXPECT_EQ(ReadUntil(c.out, "Key(A)\n"), "-:1:\n  Key(2)\n  Key(3)\n  Key(6)\n  Key(A)\n");
+    ASSERT_TRUE(WriteAll(c.in, "6\n"));
+    EXPECT_EQ(ReadUntil(c.out, "Key(6)\n"), "-:2:\n  Key(6)\n");
+    close(c.in);
+    EXPECT_EQ(ReadUntil(c.out, "\n\n"), "");
+    close(c.out);
+    int status = 0;
+    waitpid(c.pid, &status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// 64 MiB of input on one line and many more lines: memory stays where it was for a short
+// command, and only what the command box holds is read into the parser.
+TEST(Program, CheckKeepsOnlyWhatALineNeeds) {
+    auto peakKiB = [](const std::string& firstLine, size_t fill, char filler) {
+        Coprocess c = Start({"check", "-"});
+        std::signal(SIGPIPE, SIG_IGN);
+        std::string chunk(1 << 20, filler);
+        bool ok = WriteAll(c.in, firstLine);
+        for (size_t n = 0; ok && n < fill; n += chunk.size()) ok = WriteAll(c.in, chunk);
+        ok = ok && WriteAll(c.in, "\n6\n");
+        close(c.in);
+        std::string out = ReadUntil(c.out, "-:2:\n  Key(6)\n");
+        close(c.out);
+        int status = 0;
+        rusage usage{};
+        wait4(c.pid, &status, 0, &usage);
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_NE(out.find("-:2:\n  Key(6)\n"), std::string::npos);
+        return usage.ru_maxrss;
+    };
+    long small = peakKiB("236A", 0, 'A');
+    long keys = peakKiB("", 64u << 20, '2');
+    long zeros = peakKiB("", 64u << 20, '\0');
+    EXPECT_LT(keys, small + 16 * 1024);
+    EXPECT_LT(zeros, small + 16 * 1024);
 }
 
 TEST(Program, RenderWritesEachFormat) {
@@ -150,6 +324,62 @@ TEST(Program, RenderWritesEachFormat) {
     EXPECT_NE(skinned.out, listed.out);
 }
 
+TEST(Program, AFailedWriteLeavesTheEarlierOutputAsItWas) {
+    // A file size limit of two of the shell's blocks (512 or 1024 bytes): the pictures at scale
+    // 8 do not fit, the old files are a few bytes.
+    std::string folder = Temp("safe");
+    std::filesystem::create_directories(folder + "/frames");
+    const char* forms[] = {"out.gif", "out.webp", "frames"};
+    for (const char* form : forms) {
+        SCOPED_TRACE(form);
+        std::string target = folder + "/" + form;
+        std::string old = std::string(form) == "frames" ? target + "/timing.txt" : target;
+        std::ofstream(old) << "old";
+        CliRun r = Shell("ulimit -f 2; \"$CLI\" render '236A' --scale 8 -o " + Quote(target));
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find("File too large"), std::string::npos) << r.err;
+        if (std::string(form) == "frames") {
+            // A folder keeps no timing.txt that would describe other frames.
+            EXPECT_FALSE(std::filesystem::exists(old));
+        } else {
+            EXPECT_EQ(ReadFileBytes(old), "old");
+        }
+    }
+    // Nothing half-written is left beside them.
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"frames", "out.gif", "out.webp"}));
+    // Written whole, a file replaces the old one and keeps its permissions.
+    std::filesystem::permissions(folder + "/out.gif", std::filesystem::perms(0640));
+    EXPECT_EQ(Cli({"render", "236A", "-o", folder + "/out.gif"}).status, 0);
+    EXPECT_EQ(ReadFileBytes(folder + "/out.gif").substr(0, 6), "GIF89a");
+    EXPECT_EQ(std::filesystem::status(folder + "/out.gif").permissions(),
+              std::filesystem::perms(0640));
+    std::filesystem::remove_all(folder);
+}
+
+TEST(Program, StandardOutputThatCannotBeWrittenExitsWith2) {
+    std::string file = Temp("lines.txt");
+    std::ofstream(file) << "236A\n6\n";
+    const std::string scripts[] = {
+        "\"$CLI\" check '2 3' >/dev/full",
+        "\"$CLI\" check '2 3' >&-",
+        "\"$CLI\" check -f " + Quote(file) + " >/dev/full",
+        "\"$CLI\" render '[10] 6' --frames-only >/dev/full",
+        "\"$CLI\" --help >&-",
+    };
+    for (const std::string& script : scripts) {
+        SCOPED_TRACE(script);
+        CliRun r = Shell(script);
+        EXPECT_EQ(r.status, 2);
+        const std::string says = "kazanami-cli: cannot write standard output: ";
+        EXPECT_EQ(r.err.substr(0, says.size()), says);
+    }
+    std::filesystem::remove(file);
+}
+
 TEST(Program, WrongUseExitsWith2AndSaysWhy) {
     struct Case {
         std::vector<std::string> args;
@@ -161,6 +391,15 @@ TEST(Program, WrongUseExitsWith2AndSaysWhy) {
         {{"check"}, 2, "kazanami-cli: check needs a COMMAND, -f FILE or -"},
         {{"render", "6"}, 2, "kazanami-cli: render needs -o OUT (or --frames-only)"},
         {{"render", "6", "-o", "x.gif", "--scale", "9"},
+         2,
+         "kazanami-cli: --scale takes a whole number from 1 to 8"},
+        {{"render", "6", "-o", "x.gif", "--scale", " 2"},
+         2,
+         "kazanami-cli: --scale takes a whole number from 1 to 8"},
+        {{"render", "6", "-o", "x.gif", "--scale", "+3"},
+         2,
+         "kazanami-cli: --scale takes a whole number from 1 to 8"},
+        {{"render", "6", "-o", "x.gif", "--scale", "2x"},
          2,
          "kazanami-cli: --scale takes a whole number from 1 to 8"},
         {{"render", "6", "--loop"}, 2, "kazanami-cli: unknown option --loop"},
