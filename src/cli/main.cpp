@@ -10,13 +10,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "cli/builtin_skins.h"
 #include "cli/check.h"
 #include "cli/command_input.h"
 #include "cli/frame_writers.h"
 #include "cli/render.h"
+#include "cli/usage_text.h"
+#include "cli/version.h"
 #include "skinfile/skin_file.h"
 #include "text/text.h"
 
@@ -25,37 +29,6 @@ namespace {
 constexpr int kOk = kExitOk;
 constexpr int kCommandError = kExitCommandError;
 constexpr int kUsageError = kExitUsageOrIo;
-
-const char kHelp[] =
-    "Usage:\n"
-    "  kazanami-cli check COMMAND        parse one command, print its listing\n"
-    "  kazanami-cli check -f FILE        parse every line of FILE (one command a line)\n"
-    "  kazanami-cli check -              the same for standard input\n"
-    "  kazanami-cli render COMMAND -o OUT [--skin SKIN.dll] [--scale N]\n"
-    "  kazanami-cli render COMMAND --frames-only [--skin SKIN.dll]\n"
-    "  kazanami-cli --help\n"
-    "\n"
-    "check prints the listing the program shows for a command, or FILE:LINE: and the\n"
-    "program's error message on standard error. Commands are UTF-8 (Shift_JIS lines are\n"
-    "accepted too) and are read as the program's command box holds them: code page 932,\n"
-    "at most 1023 bytes, first line only.\n"
-    "\n"
-    "render plays the command tick by tick (16 ms a tick) as the program does and writes\n"
-    "each picture that changed, lasting until the next change, the stop's idle picture last:\n"
-    "  OUT ending in .gif    an animated GIF. GIF delays are hundredths of a second, so\n"
-    "                        frame boundaries are rounded from their exact times (no error\n"
-    "                        adds up), and a frame shorter than 20 ms (which browsers would\n"
-    "                        slow down) is merged into the next, keeping the later picture.\n"
-    "  OUT ending in .webp   an animated WebP, lossless, every frame exactly ticks x 16 ms.\n"
-    "  any other OUT         a folder of PNG frames with timing.txt (each frame's file,\n"
-    "                        start tick, ticks, start and duration in ms).\n"
-    "  --skin SKIN.dll       icons and strings 30/31 from a skin module, read without\n"
-    "                        loading it; missing icons fall back to the built-in ones.\n"
-    "  --scale N             enlarge N times (1-8) by pixel replication.\n"
-    "  --frames-only         write no file: print each frame's start tick, ticks and a\n"
-    "                        picture hash.\n"
-    "\n"
-    "Exit status: 0 ok, 1 a command has an error, 2 usage or input/output error.\n";
 
 // The code page 932 bytes of a text, as the program holds a skin's file name.
 std::string To932(const std::u16string& text) {
@@ -184,10 +157,87 @@ bool EndsWith(const std::string& s, const char* suffix) {
     return true;
 }
 
+// What -o names: the output's form comes from the name alone (a folder also by being one).
+enum class OutputForm { kGif, kWebp, kPng, kFolder, kUnknown };
+
+OutputForm FormOf(const std::string& path) {
+    if (EndsWith(path, ".gif")) return OutputForm::kGif;
+    if (EndsWith(path, ".webp")) return OutputForm::kWebp;
+    if (EndsWith(path, ".png")) return OutputForm::kPng;
+    struct stat st {};
+    if (!path.empty() &&
+        (path.back() == '/' || (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))))
+        return OutputForm::kFolder;
+    return OutputForm::kUnknown;
+}
+
+// Opens the skin SKIN names: a built-in skin by its name, else a skin module file. The name
+// kept as the program's current skin name is the file's (a built-in skin's is NAME.dll, as its
+// DLL beside the program is called). 0, or the exit status after saying why.
+int OpenSkin(const std::string& spec, SkinFile& skin, std::string& name932) {
+    if (spec.find('/') == std::string::npos && OpenBuiltinSkin(spec, skin)) {
+        name932 = To932(CommandText(spec + ".dll"));
+        return kOk;
+    }
+    std::string error;
+    if (!OpenSkinFile(spec.c_str(), skin, error)) {
+        if (spec.find('/') == std::string::npos && !EndsWith(spec, ".dll")) {
+            std::fprintf(stderr,
+                         "kazanami-cli: %s: no built-in skin of that name (there is %s) and no "
+                         "such file\n",
+                         spec.c_str(), BuiltinSkinNames().c_str());
+        } else {
+            std::fprintf(stderr, "kazanami-cli: %s: %s\n", spec.c_str(), error.c_str());
+        }
+        return kUsageError;
+    }
+    if (skin.pe.resourceRva == 0) {
+        std::fprintf(stderr, "kazanami-cli: %s: no resources; the built-in icons are used\n",
+                     spec.c_str());
+    }
+    size_t slash = spec.find_last_of('/');
+    name932 = To932(CommandText(slash == std::string::npos ? spec : spec.substr(slash + 1)));
+    return kOk;
+}
+
+// The size of what was written: the file, or a folder's frames and timing file.
+uint64_t BytesWritten(const std::string& path, OutputForm form, size_t frames) {
+    std::error_code e;
+    if (form != OutputForm::kFolder) return std::filesystem::file_size(path, e);
+    uint64_t bytes = std::filesystem::file_size(path + "/timing.txt", e);
+    for (size_t i = 1; i <= frames; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame_%04zu.png", i);
+        uintmax_t n = std::filesystem::file_size(path + name, e);
+        if (!e) bytes += n;
+    }
+    return bytes;
+}
+
+// The one line that says what was written.
+void SayWritten(const std::string& path, size_t frames, uint64_t ticks, uint64_t bytes) {
+    uint64_t ms = ticks * kTickMs;
+    std::fprintf(
+        stderr, "kazanami-cli: wrote %s (%zu frame%s, %llu.%03llu s, %llu bytes)\n", path.c_str(),
+        frames, frames == 1 ? "" : "s", static_cast<unsigned long long>(ms / 1000),
+        static_cast<unsigned long long>(ms % 1000), static_cast<unsigned long long>(bytes));
+}
+
+// A command given as an argument, decoded as chosen; an encoding warning goes to stderr.
+std::u16string TypedCommand(const std::string& command, Encoding encoding) {
+    InputLine typed = WholeText(command);
+    DecodeNote note;
+    std::u16string text = DecodeLine(typed, encoding, note);
+    std::string warning = EncodingWarning(typed, note);
+    if (!warning.empty())
+        std::fprintf(stderr, "1:%zu: warning: %s\n", ColumnOf(text, note.unit), warning.c_str());
+    return text;
+}
+
 int Render(int argc, char** argv) {
-    std::string command, out, skinPath;
-    bool haveCommand = false, framesOnly = false, optionsEnd = false;
-    int scale = 1;
+    std::string command, out, skinSpec;
+    bool haveCommand = false, framesOnly = false, optionsEnd = false, quiet = false;
+    int scale = 2;
     Encoding encoding = Encoding::kAuto;
     for (int i = 0; i < argc; ++i) {
         std::string a = argv[i];
@@ -200,7 +250,7 @@ int Render(int argc, char** argv) {
             if (a == "-o") {
                 out = v;
             } else if (a == "--skin") {
-                skinPath = v;
+                skinSpec = v;
             } else if (a == "--encoding") {
                 if (!ParseEncodingName(v, encoding))
                     return Usage("--encoding takes utf-8 or cp932");
@@ -212,7 +262,9 @@ int Render(int argc, char** argv) {
             }
         } else if (!optionsEnd && a == "--frames-only") {
             framesOnly = true;
-        } else if (!optionsEnd && a.size() > 1 && a[0] == '-' && a[1] == '-') {
+        } else if (!optionsEnd && a == "-q") {
+            quiet = true;
+        } else if (!optionsEnd && a.size() > 1 && a[0] == '-') {
             return Usage(("unknown option " + a).c_str());
         } else if (!haveCommand) {
             command = a;
@@ -223,35 +275,32 @@ int Render(int argc, char** argv) {
     }
     if (!haveCommand) return Usage("render needs a COMMAND");
     if (out.empty() && !framesOnly) return Usage("render needs -o OUT (or --frames-only)");
+    OutputForm form = framesOnly ? OutputForm::kUnknown : FormOf(out);
+    if (!framesOnly && form == OutputForm::kPng) {
+        std::fprintf(stderr,
+                     "kazanami-cli: %s: render writes an animation, not one picture; -o takes "
+                     "NAME.gif, NAME.webp or a folder NAME/ for PNG frames\n",
+                     out.c_str());
+        return kUsageError;
+    }
+    if (!framesOnly && form == OutputForm::kUnknown) {
+        std::fprintf(stderr,
+                     "kazanami-cli: %s: not a form render writes; -o takes NAME.gif, NAME.webp "
+                     "or a folder NAME/ for PNG frames\n",
+                     out.c_str());
+        return kUsageError;
+    }
 
     SkinFile skin;
     const SkinFile* skinUsed = nullptr;
     std::string skinName;
-    if (!skinPath.empty()) {
-        std::string error;
-        if (!OpenSkinFile(skinPath.c_str(), skin, error)) {
-            std::fprintf(stderr, "kazanami-cli: %s: %s\n", skinPath.c_str(), error.c_str());
-            return kUsageError;
-        }
-        if (skin.pe.resourceRva == 0) {
-            std::fprintf(stderr, "kazanami-cli: %s: no resources; the built-in icons are used\n",
-                         skinPath.c_str());
-        }
+    if (!skinSpec.empty()) {
+        if (int status = OpenSkin(skinSpec, skin, skinName)) return status;
         skinUsed = &skin;
-        size_t slash = skinPath.find_last_of('/');
-        skinName =
-            To932(CommandText(slash == std::string::npos ? skinPath : skinPath.substr(slash + 1)));
     }
 
-    InputLine typed = WholeText(command);
-    DecodeNote note;
-    std::u16string text = DecodeLine(typed, encoding, note);
-    std::string warning = EncodingWarning(typed, note);
-    if (!warning.empty()) {
-        std::fprintf(stderr, "1:%zu: warning: %s\n", ColumnOf(text, note.unit), warning.c_str());
-    }
-
-    progress.terminal = isatty(2) != 0;
+    std::u16string text = TypedCommand(command, encoding);
+    progress.terminal = !quiet && isatty(2) != 0;
     Playback playback;
     ParseOutcome o = RenderCommand(text, skinUsed, skinName.c_str(), playback, ShowTicks);
     if (o.failed) {
@@ -272,14 +321,22 @@ int Render(int argc, char** argv) {
         return kOk;
     }
     std::string error;
-    bool ok = EndsWith(out, ".gif")    ? WriteGif(out, playback, scale, error, ShowFrames)
-              : EndsWith(out, ".webp") ? WriteWebp(out, playback, scale, error, ShowFrames)
-                                       : WritePngFrames(out, playback, scale, error, ShowFrames);
+    size_t frames = playback.frames.size();
+    bool ok = false;
+    if (form == OutputForm::kGif) {
+        ok = WriteGif(out, playback, scale, error, ShowFrames);
+        frames = GifTimings(playback).size();
+    } else if (form == OutputForm::kWebp) {
+        ok = WriteWebp(out, playback, scale, error, ShowFrames);
+    } else {
+        ok = WritePngFrames(out, playback, scale, error, ShowFrames);
+    }
     EndProgress();
     if (!ok) {
         std::fprintf(stderr, "kazanami-cli: %s\n", error.c_str());
         return kUsageError;
     }
+    if (!quiet) SayWritten(out, frames, playback.totalTicks, BytesWritten(out, form, frames));
     return kOk;
 }
 
@@ -310,7 +367,11 @@ int Run(int argc, char** argv) {
     if (argc < 2) return Usage("missing a subcommand (check or render)");
     std::string sub = argv[1];
     if (sub == "--help" || sub == "-h" || sub == "help") {
-        std::fputs(kHelp, stdout);
+        std::fputs(kUsageText, stdout);
+        return kOk;
+    }
+    if (sub == "--version") {
+        std::printf("kazanami-cli %s\n", kKazanamiVersion);
         return kOk;
     }
     if (sub == "check") return Check(argc - 2, argv + 2);

@@ -304,7 +304,7 @@ TEST(Program, RenderWritesEachFormat) {
     EXPECT_EQ(ReadFileBytes(gif).substr(0, 6), "GIF89a");
     EXPECT_EQ(Cli({"render", "236A", "-o", webp}).status, 0);
     EXPECT_EQ(ReadFileBytes(webp).substr(8, 4), "WEBP");
-    EXPECT_EQ(Cli({"render", "236A", "-o", frames}).status, 0);
+    EXPECT_EQ(Cli({"render", "236A", "-o", frames + "/"}).status, 0);
     // Levers 2, 3, then 6 with A, then the stop.
     EXPECT_TRUE(std::filesystem::exists(frames + "/frame_0004.png"));
     EXPECT_FALSE(std::filesystem::exists(frames + "/frame_0005.png"));
@@ -380,6 +380,122 @@ TEST(Program, StandardOutputThatCannotBeWrittenExitsWith2) {
     std::filesystem::remove(file);
 }
 
+uint64_t SizeOf(const std::string& path) {
+    std::error_code e;
+    if (!std::filesystem::is_directory(path, e)) return std::filesystem::file_size(path, e);
+    uint64_t bytes = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(path, e))
+        bytes += entry.file_size(e);
+    return bytes;
+}
+
+TEST(Program, TheOutputsFormComesFromItsNameAndOneLineSaysWhatWasWritten) {
+    const std::string folder = Temp("forms");
+    std::filesystem::create_directories(folder + "/existing");
+    struct Case {
+        std::string out;
+        int status;
+        std::string said;   // the line on standard error, with the path in front
+        std::string magic;  // the first bytes of the file (or of frame_0001.png)
+    } cases[] = {
+        // 236A: four 16 ms pictures; GIF merges the second into the third.
+        {"a.gif", 0, " (3 frames, 0.064 s, ", "GIF89a"},
+        {"A.GIF", 0, " (3 frames, 0.064 s, ", "GIF89a"},
+        {"a.webp", 0, " (4 frames, 0.064 s, ", "RIFF"},
+        {"new/", 0, " (4 frames, 0.064 s, ", "\x89PNG"},
+        {"existing", 0, " (4 frames, 0.064 s, ", "\x89PNG"},
+        {"a.png", 2,
+         ": render writes an animation, not one picture; -o takes NAME.gif, NAME.webp or a "
+         "folder NAME/ for PNG frames\n",
+         ""},
+        {"a.mp4", 2,
+         ": not a form render writes; -o takes NAME.gif, NAME.webp or a folder NAME/ for PNG "
+         "frames\n",
+         ""},
+        {"frames", 2,
+         ": not a form render writes; -o takes NAME.gif, NAME.webp or a folder NAME/ for PNG "
+         "frames\n",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.out);
+        const std::string path = folder + "/" + c.out;
+        CliRun r = Cli({"render", "236A", "-o", path});
+        EXPECT_EQ(r.status, c.status);
+        if (c.status != 0) {
+            EXPECT_EQ(r.err, "kazanami-cli: " + path + c.said);
+            EXPECT_FALSE(std::filesystem::exists(path));
+            continue;
+        }
+        EXPECT_EQ(r.err, "kazanami-cli: wrote " + path + c.said + std::to_string(SizeOf(path)) +
+                             " bytes)\n");
+        bool isFolder = std::filesystem::is_directory(path);
+        EXPECT_EQ(
+            ReadFileBytes(isFolder ? path + "/frame_0001.png" : path).substr(0, c.magic.size()),
+            c.magic);
+    }
+    // At the default scale of 2 the panel is 612x196; -q says nothing.
+    CliRun quiet = Cli({"render", "236A", "-o", folder + "/q.gif", "-q"});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, "");
+    std::string gif = ReadFileBytes(folder + "/q.gif");
+    ASSERT_GE(gif.size(), 10u);
+    EXPECT_EQ(static_cast<uint8_t>(gif[6]) | static_cast<uint8_t>(gif[7]) << 8, 612);
+    EXPECT_EQ(static_cast<uint8_t>(gif[8]) | static_cast<uint8_t>(gif[9]) << 8, 196);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(Program, BuiltInSkinsByNameAndSkinFilesByPath) {
+    CliRun plain = Cli({"render", "236A", "--frames-only"});
+    CliRun arcade = Cli({"render", "236A", "--frames-only", "--skin", "arcade"});
+    EXPECT_EQ(arcade.status, 0);
+    EXPECT_EQ(arcade.err, "");
+    EXPECT_NE(arcade.out, plain.out);
+    if (std::string(KZ_ARCADE_DLL).size()) {
+        EXPECT_EQ(Cli({"render", "236A", "--frames-only", "--skin", KZ_ARCADE_DLL}).out,
+                  arcade.out);
+    }
+    CliRun unknown = Cli({"render", "236A", "--frames-only", "--skin", "nosuch"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.err,
+              "kazanami-cli: nosuch: no built-in skin of that name (there is arcade) and no such "
+              "file\n");
+    // A name with a slash is a file's, even where it ends like a built-in skin's name.
+    const std::string path = Temp("x") + "/arcade";
+    CliRun file = Cli({"render", "236A", "--frames-only", "--skin", path});
+    EXPECT_EQ(file.status, 2);
+    EXPECT_EQ(file.err, "kazanami-cli: " + path + ": cannot open: No such file or directory\n");
+    CliRun folder = Cli({"render", "236A", "--frames-only", "--skin", KZ_SOURCE_DIR});
+    EXPECT_EQ(folder.status, 2);
+    EXPECT_EQ(folder.err, std::string("kazanami-cli: ") + KZ_SOURCE_DIR +
+                              ": cannot read: Is a directory\n");
+}
+
+TEST(Program, HelpAndVersionComeFromTheirSources) {
+    CliRun help = Cli({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out, ReadFileBytes(std::string(KZ_SOURCE_DIR) + "/src/cli/usage.txt"));
+    CliRun version = Cli({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("kazanami-cli ") + KZ_PROJECT_VERSION + "\n");
+}
+
+// Every line of the examples file parses, as the README shows it.
+TEST(Program, EveryExampleCommandParses) {
+    const std::string examples = std::string(KZ_SOURCE_DIR) + "/examples/combos.txt";
+    std::string text = ReadFileBytes(examples);
+    ASSERT_FALSE(text.empty());
+    size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    CliRun r = Cli({"check", "-f", examples});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    for (size_t n = 1; n <= lines; ++n) {
+        std::string header = examples + ":" + std::to_string(n) + ":\n  ";
+        EXPECT_NE(r.out.find(header), std::string::npos) << "line " << n;
+    }
+    EXPECT_EQ(r.out.find(examples + ":" + std::to_string(lines + 1) + ":"), std::string::npos);
+}
+
 TEST(Program, WrongUseExitsWith2AndSaysWhy) {
     struct Case {
         std::vector<std::string> args;
@@ -419,9 +535,6 @@ TEST(Program, WrongUseExitsWith2AndSaysWhy) {
         Cli({"render", "6", "--frames-only", "--skin", SkinPath("expected/121_16.rgb")});
     EXPECT_EQ(notSkin.err, "kazanami-cli: " + SkinPath("expected/121_16.rgb") +
                                ": not a Windows module (no MZ header)\n");
-    CliRun help = Cli({"--help"});
-    EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("shorter than 20 ms"), std::string::npos);
 }
 
 }  // namespace
