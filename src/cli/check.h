@@ -1,9 +1,9 @@
 #pragma once
 // kazanami-cli check: each command parsed as the play button parses it, its listing on the
-// output, its error message on the error stream, each with where it stands. Commands come one a
+// output, its error and its warnings on the error stream (diagnostics.h). Commands come one a
 // line from a stream, read and answered one at a time (command_input.h), or as one text.
-// Returns the exit status: 0 every command parsed, 1 one did not, 2 the input could not be
-// read or the output not written (the caller says which).
+// Returns the exit status: 0 every command parsed, 1 one did not (or, with --strict, one had a
+// warning), 2 the output could not be written (a read error is the caller's to tell).
 #include <cstdio>
 #include <string>
 
@@ -15,6 +15,8 @@ inline constexpr int kExitUsageOrIo = 2;
 
 struct CheckOptions {
     Encoding encoding = Encoding::kAuto;
+    bool warnings = true;        // --no-warnings: print none (they still count for --strict)
+    bool strict = false;         // --strict: a warning makes the exit status 1
     bool flushEachLine = false;  // answer each line at once (input from a pipe or a terminal)
 };
 
@@ -24,7 +26,3 @@ struct CheckOptions {
 // One command given as text (an argument): line 1, no name.
 [[nodiscard]] int CheckText(const std::string& command, const CheckOptions& options, std::FILE* out,
                             std::FILE* err);
-
-// The position (from 1) of the character at UTF-16 unit `unit` of `text`, counting a
-// surrogate pair as one character.
-size_t ColumnOf(const std::u16string& text, size_t unit);

@@ -17,6 +17,7 @@
 #include "cli/builtin_skins.h"
 #include "cli/check.h"
 #include "cli/command_input.h"
+#include "cli/diagnostics.h"
 #include "cli/frame_writers.h"
 #include "cli/render.h"
 #include "cli/usage_text.h"
@@ -76,6 +77,12 @@ int Check(int argc, char** argv) {
             if (i + 1 >= argc) return Usage("--encoding needs a value (utf-8 or cp932)");
             if (!ParseEncodingName(argv[++i], options.encoding))
                 return Usage("--encoding takes utf-8 or cp932");
+        } else if (a == "--strict") {
+            options.strict = true;
+        } else if (a == "--no-warnings") {
+            options.warnings = false;
+        } else if (a.size() > 1 && a[0] == '-' && a != "-f") {
+            return Usage(("unknown option " + a).c_str());
         } else {
             rest.push_back(a);
         }
@@ -223,15 +230,20 @@ void SayWritten(const std::string& path, size_t frames, uint64_t ticks, uint64_t
         static_cast<unsigned long long>(ms % 1000), static_cast<unsigned long long>(bytes));
 }
 
-// A command given as an argument, decoded as chosen; an encoding warning goes to stderr.
-std::u16string TypedCommand(const std::string& command, Encoding encoding) {
+// A command given as an argument, decoded as chosen. An encoding warning goes to stderr, and
+// so does a parse error with its place; false then.
+bool TypedCommand(const std::string& command, Encoding encoding, std::u16string& text) {
     InputLine typed = WholeText(command);
     DecodeNote note;
-    std::u16string text = DecodeLine(typed, encoding, note);
-    std::string warning = EncodingWarning(typed, note);
-    if (!warning.empty())
-        std::fprintf(stderr, "1:%zu: warning: %s\n", ColumnOf(text, note.unit), warning.c_str());
-    return text;
+    text = DecodeLine(typed, encoding, note);
+    CommandDiagnosis d = DiagnoseCommand(text, typed, note);
+    // Only what concerns reading the command: the analysis's warnings are check's to give.
+    std::vector<Diagnostic> said;
+    for (const Diagnostic& x : d.diagnostics)
+        if (x.error || x.text.rfind("not UTF-8", 0) == 0) said.push_back(x);
+    d.diagnostics = said;
+    PrintDiagnostics(stderr, nullptr, 1, d, true);
+    return !d.failed;
 }
 
 int Render(int argc, char** argv) {
@@ -299,15 +311,12 @@ int Render(int argc, char** argv) {
         skinUsed = &skin;
     }
 
-    std::u16string text = TypedCommand(command, encoding);
+    std::u16string text;
+    if (!TypedCommand(command, encoding, text)) return kCommandError;
     progress.terminal = !quiet && isatty(2) != 0;
     Playback playback;
     ParseOutcome o = RenderCommand(text, skinUsed, skinName.c_str(), playback, ShowTicks);
-    if (o.failed) {
-        EndProgress();
-        std::fprintf(stderr, "kazanami-cli: %s\n", Utf8From932(o.error932).c_str());
-        return kCommandError;
-    }
+    if (o.failed) return kCommandError;  // said above
     if (framesOnly) {
         EndProgress();
         std::printf("# %zu frames, %llu ticks, %dx%d\n", playback.frames.size(),

@@ -1,5 +1,6 @@
 // kazanami-cli as a user runs it: check's listings and messages for the parser's cases, files
 // and standard input, render's outputs, and the exit codes and messages of wrong usage.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -74,6 +75,8 @@ Coprocess Start(const std::vector<std::string>& args) {
     if (c.pid == 0) {
         dup2(toChild[0], 0);
         dup2(fromChild[1], 1);
+        int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, 2);
         close(toChild[1]);
         close(fromChild[0]);
         std::vector<char*> argv = {const_cast<char*>(KZ_CLI_PROGRAM)};
@@ -112,36 +115,47 @@ bool WriteAll(int fd, const std::string& bytes) {
     return true;
 }
 
+// What the program says on standard error about a command: where, what, the line and a caret
+// under the column (ASCII commands here, so one column is one cell).
+std::string Said(const std::string& where, int column, const char* what, const std::string& text,
+                 const std::string& line) {
+    return where + std::to_string(column) + ": " + what + ": " + text + "\n  " + line + "\n  " +
+           std::string(static_cast<size_t>(column - 1), ' ') + "^\n";
+}
+
 struct CheckCase {
     const char* command;
     int status;
-    const char* output;  // standard output for 0, standard error for 1
+    const char* out;
+    int column;         // of the error, for status 1
+    const char* error;  // the program's message
 };
 
 // The parser's cases, through the program: listings as the message pane shows them (with
-// LF line breaks), errors as the program's own messages.
+// LF line breaks), errors as the program's own messages at their place.
 const CheckCase kChecks[] = {
-    {"\"Fireball\" (A1) 2 3 6+A", 0, "Fireball\nA=>1 \nKey(2)\nKey(3)\nKey(6) Key(A)\n"},
+    {"\"Fireball\" (A1) 2 3 6+A", 0, "Fireball\nA=>1 \nKey(2)\nKey(3)\nKey(6) Key(A)\n", 0, ""},
     {"(A1B2) 623A [5] #FF0000 \"Go\" . _", 0,
      "A=>1 B=>2 \nKey(6)\nKey(2)\nKey(3)\nKey(A)\nWait(5)\nCaption(\"Go\", "
-     "#0000FF)\nWait(1)\nCaptionOff\n"},
-    {"(A1 B2)", 0, "A=>1 B=>2 \n"},
-    {"6+", 0, "Key(6) \n"},
-    {"# _", 0, "Caption(\"\", #FFFFFF)\nCaptionOff\n"},
-    {"#000000 _", 0, "CaptionOff\n"},
-    {"\"\u3042\u3044\" 6", 0, "\u3042\u3044\nKey(6)\n"},
-    {"", 0, ""},
-    {"\"x\" \"y\"", 1, "kazanami-cli: Duplicated definition of Description clause.\n"},
-    {"(A1) 6 (B2)", 1, "kazanami-cli: Duplicated definition of Let clause.\n"},
-    {"6 (A1)", 1, "kazanami-cli: Let clause cannot come after Events clause.\n"},
-    {"\"abc", 1, "kazanami-cli: Unterminated string.\n"},
-    {"(A12)", 1, "kazanami-cli: Illegal occurrence of '2' within Let clause.\n"},
-    {"(A1", 1, "kazanami-cli: Let clause does not end with ')'.\n"},
-    {"(a1)", 1, "kazanami-cli: Cannot use lowercase 'a' within Let clause.\n"},
-    {"[1234567890]", 1, "kazanami-cli: Wait symbol's multiplicant should not exceed 9 units.\n"},
-    {"#1234567", 1, "kazanami-cli: ColorRef should not exceed 6 units.\n"},
-    {"[3x]", 1, "kazanami-cli: Illegal occurrence of 'x' within Wait clause.\n"},
-    {"[3", 1, "kazanami-cli: Wait clause does not end with ']'.\n"},
+     "#0000FF)\nWait(1)\nCaptionOff\n",
+     0, ""},
+    {"(A1 B2)", 0, "A=>1 B=>2 \n", 0, ""},
+    {"6+", 0, "Key(6) \n", 0, ""},
+    {"# _", 0, "Caption(\"\", #FFFFFF)\nCaptionOff\n", 0, ""},
+    {"#000000 _", 0, "CaptionOff\n", 0, ""},
+    {"\"\u3042\u3044\" 6", 0, "\u3042\u3044\nKey(6)\n", 0, ""},
+    {"", 0, "", 0, ""},
+    {"\"x\" \"y\"", 1, "", 5, "Duplicated definition of Description clause."},
+    {"(A1) 6 (B2)", 1, "", 8, "Duplicated definition of Let clause."},
+    {"6 (A1)", 1, "", 3, "Let clause cannot come after Events clause."},
+    {"\"abc", 1, "", 1, "Unterminated string."},
+    {"(A12)", 1, "", 4, "Illegal occurrence of '2' within Let clause."},
+    {"(A1", 1, "", 1, "Let clause does not end with ')'."},
+    {"(a1)", 1, "", 2, "Cannot use lowercase 'a' within Let clause."},
+    {"[1234567890]", 1, "", 11, "Wait symbol's multiplicant should not exceed 9 units."},
+    {"#1234567", 1, "", 8, "ColorRef should not exceed 6 units."},
+    {"[3x]", 1, "", 3, "Illegal occurrence of 'x' within Wait clause."},
+    {"[3", 1, "", 1, "Wait clause does not end with ']'."},
 };
 
 TEST(Program, CheckPrintsTheListingOrTheMessage) {
@@ -149,8 +163,8 @@ TEST(Program, CheckPrintsTheListingOrTheMessage) {
         SCOPED_TRACE(c.command);
         CliRun r = Cli({"check", c.command});
         EXPECT_EQ(r.status, c.status);
-        EXPECT_EQ(c.status == 0 ? r.out : r.err, c.output);
-        EXPECT_EQ(c.status == 0 ? r.err : r.out, "");
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.status ? Said("1:", c.column, "error", c.error, c.command) : "");
     }
 }
 
@@ -158,8 +172,8 @@ TEST(Program, CheckReadsOneCommandALineFromFilesAndStandardInput) {
     const std::string content = "6+A\r\n\n(A12)\n\"x\" 2\n[3";
     const std::string out = "FILE:1:\n  Key(6) Key(A)\nFILE:2:\nFILE:4:\n  x\n  Key(2)\n";
     const std::string err =
-        "FILE:3: Illegal occurrence of '2' within Let clause.\n"
-        "FILE:5: Wait clause does not end with ']'.\n";
+        Said("FILE:3:", 4, "error", "Illegal occurrence of '2' within Let clause.", "(A12)") +
+        Said("FILE:5:", 1, "error", "Wait clause does not end with ']'.", "[3");
     auto named = [](std::string text, const std::string& name) {
         for (size_t at; (at = text.find("FILE")) != std::string::npos;) text.replace(at, 4, name);
         return text;
@@ -195,46 +209,133 @@ TEST(Program, CheckReadsOneCommandALineFromFilesAndStandardInput) {
     std::filesystem::remove(Temp("folder"));
 }
 
+TEST(Program, CheckWarnsWhereACommandIsProbablyNotWhatWasMeant) {
+    const std::string release = "'p' releases button 0, which is not held here";
+    const std::string skipped = "'>' means nothing here and is skipped";
+    struct Case {
+        std::vector<std::string> args;
+        std::string input;
+        int status;
+        std::string err;
+    } cases[] = {
+        {{"check", "236p"}, "", 0, Said("1:", 4, "warning", release, "236p")},
+        {{"check", "236p", "--strict"}, "", 1, Said("1:", 4, "warning", release, "236p")},
+        {{"check", "236p", "--no-warnings"}, "", 0, ""},
+        // Silenced, a warning still counts for --strict.
+        {{"check", "236p", "--no-warnings", "--strict"}, "", 1, ""},
+        {{"check", "2 3 6+A", "--strict"}, "", 0, ""},
+        {{"check", "-"}, "6\n5L > 5M\n", 0, Said("-:2:", 4, "warning", skipped, "5L > 5M")},
+        // Each line of a file in order; an error has no warnings of its own.
+        {{"check", "-", "--strict"},
+         "236p\n(a1) >\n6\n",
+         1,
+         Said("-:1:", 4, "warning", release, "236p") +
+             Said("-:2:", 2, "error", "Cannot use lowercase 'a' within Let clause.", "(a1) >")},
+        // A tab stays a tab under the line, so the caret stands under its character.
+        {{"check", "6\t>"}, "", 0, "1:3: warning: " + skipped + "\n  6\t>\n   \t^\n"},
+        // A full-width character takes two cells.
+        {{"check", "\xEF\xBC\xA1>"},
+         "",
+         0,
+         "1:1: warning: '\xEF\xBC\xA1' is outside ASCII and does nothing as a key\n"
+         "  \xEF\xBC\xA1>\n  ^\n"
+         "1:2: warning: " +
+             skipped + "\n  \xEF\xBC\xA1>\n    ^\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1] + " " + (c.args.size() > 2 ? c.args[2] : ""));
+        CliRun r = Cli(c.args, c.input);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+// Lines longer than the command box and lines that are no text: answered like any other.
+TEST(Program, CheckAnswersHostileLines) {
+    struct Case {
+        const char* what;
+        std::string line;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        // The listing is cut as the message pane's is: 127 keys fill its 1023 bytes.
+        {"a long line", std::string(5000, '6'),
+         "-:1:\n" +
+             [] {
+                 std::string keys;
+                 for (int i = 0; i < 127; ++i) keys += "  Key(6)\n";
+                 return keys;
+             }(),
+         "-:1:1024: warning: the command box holds 1023 bytes: the rest of the line is not read\n"
+         "  " +
+             std::string(1023, '6') + "\n  " + std::string(1023, ' ') + "^\n"},
+        {"binary", std::string("6\x00\x01\x02(", 5), "-:1:\n  Key(6)\n", ""},
+        {"control characters", "6\x01>", "-:1:\n  Key(6)\n",
+         "-:1:2: warning: '\x01' means nothing here and is skipped\n  6?>\n   ^\n"
+         "-:1:3: warning: '>' means nothing here and is skipped\n  6?>\n    ^\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CliRun r = Cli({"check", "-"}, c.line + "\n");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
 TEST(Program, CheckSaysWhichLinesAreNotUtf8AndReadsThemAsChosen) {
+    const std::string as932 =
+        "not UTF-8 (byte 0xFF), so the line is read as code page 932 (--encoding utf-8 or cp932 "
+        "chooses)";
+    const std::string sjis932 =
+        "not UTF-8 (byte 0x82), so the line is read as code page 932 (--encoding utf-8 or cp932 "
+        "chooses)";
+    // U+3053 and A, read as code page 932: two other characters, keys that do nothing.
+    const std::string other = "\xE7\xB8\xBA\xE9\x84\xAD 2 \xE3\x83\xBB";
     struct Case {
         const char* what;
         std::vector<std::string> options;
         std::string line;
         std::string out, err;
     } cases[] = {
-        // U+3053 A 2 and a stray byte: read as code page 932, other keys, and said so.
         {"not UTF-8",
          {},
          "\xE3\x81\x93"
          "A 2 \xFF",
          "-:1:\n  Key(\xE7\xB8\xBA)\n  Key(\xE9\x84\xAD)\n  Key(2)\n",
-         "-:1:6: warning: not UTF-8 (byte 0xFF), so the line is read as code page 932 "
-         "(--encoding utf-8 or cp932 chooses)\n"},
+         Said("-:1:", 1, "warning", "'\xE7\xB8\xBA' is outside ASCII and does nothing as a key",
+              other) +
+             "-:1:2: warning: '\xE9\x84\xAD' is outside ASCII and does nothing as a key\n  " +
+             other + "\n    ^\n-:1:6: warning: " + as932 + "\n  " + other +
+             "\n         ^\n-:1:6: warning: '\xE3\x83\xBB' means nothing here and is skipped\n  " +
+             other + "\n         ^\n"},
+        // Read as UTF-8 by choice, the byte is U+FFFD, which code page 932 has as '?'.
         {"read as UTF-8 by choice",
          {"--encoding", "utf-8"},
-         "\xE3\x81\x93"
-         "A 2 \xFF",
-         "-:1:\n  Key(\xE3\x81\x93)\n  Key(A)\n  Key(2)\n",
-         "-:1:6: warning: not UTF-8 (byte 0xFF), read as U+FFFD\n"},
-        // A Shift_JIS full-width A.
+         "\"\xE3\x81\x93\" 2 \xFF",
+         "-:1:\n  \xE3\x81\x93\n  Key(2)\n",
+         "-:1:7: warning: not UTF-8 (byte 0xFF), read as U+FFFD\n  \"\xE3\x81\x93\" 2 ?\n"
+         "         ^\n-:1:7: warning: '?' means nothing here and is skipped\n"
+         "  \"\xE3\x81\x93\" 2 ?\n         ^\n"},
+        // A Shift_JIS full-width A as the title.
         {"Shift_JIS",
          {},
-         "\x82\x60",
-         "-:1:\n  Key(\xEF\xBC\xA1)\n",
-         "-:1:1: warning: not UTF-8 (byte 0x82), so the line is read as code page 932 "
-         "(--encoding utf-8 or cp932 chooses)\n"},
+         "\"\x82\x60\" 6",
+         "-:1:\n  \xEF\xBC\xA1\n  Key(6)\n",
+         "-:1:2: warning: " + sjis932 + "\n  \"\xEF\xBC\xA1\" 6\n   ^\n"},
         {"Shift_JIS by choice",
          {"--encoding", "cp932"},
-         "\x82\x60",
-         "-:1:\n  Key(\xEF\xBC\xA1)\n",
+         "\"\x82\x60\" 6",
+         "-:1:\n  \xEF\xBC\xA1\n  Key(6)\n",
          ""},
         // A sequence cut short is named by its first byte.
         {"cut sequence",
          {"--encoding", "utf-8"},
          "6 \xE3\x81 A",
          "-:1:\n  Key(6)\n  Key(A)\n",
-         "-:1:3: warning: not UTF-8 (byte 0xE3), read as U+FFFD\n"},
-        {"valid UTF-8", {}, "\xE3\x81\x93", "-:1:\n  Key(\xE3\x81\x93)\n", ""},
+         "-:1:3: warning: not UTF-8 (byte 0xE3), read as U+FFFD\n  6 ? A\n    ^\n"
+         "-:1:3: warning: '?' means nothing here and is skipped\n  6 ? A\n    ^\n"},
+        {"valid UTF-8", {}, "\"\xE3\x81\x93\" 6", "-:1:\n  \xE3\x81\x93\n  Key(6)\n", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -245,11 +346,10 @@ TEST(Program, CheckSaysWhichLinesAreNotUtf8AndReadsThemAsChosen) {
         EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(r.err, c.err);
     }
+    // render says how it read its command too, and nothing else about it.
     CliRun render = Cli({"render", "6 \x82\x60", "--frames-only"});
     EXPECT_EQ(render.status, 0);
-    EXPECT_EQ(render.err,
-              "1:3: warning: not UTF-8 (byte 0x82), so the line is read as code page 932 "
-              "(--encoding utf-8 or cp932 chooses)\n");
+    EXPECT_EQ(render.err, "1:3: warning: " + sjis932 + "\n  6 \xEF\xBC\xA1\n    ^\n");
     CliRun wrong = Cli({"check", "-", "--encoding", "latin-1"});
     EXPECT_EQ(wrong.status, 2);
     EXPECT_EQ(wrong.err.substr(0, 45), "kazanami-cli: --encoding takes utf-8 or cp932");
@@ -467,8 +567,8 @@ TEST(Program, BuiltInSkinsByNameAndSkinFilesByPath) {
     EXPECT_EQ(file.err, "kazanami-cli: " + path + ": cannot open: No such file or directory\n");
     CliRun folder = Cli({"render", "236A", "--frames-only", "--skin", KZ_SOURCE_DIR});
     EXPECT_EQ(folder.status, 2);
-    EXPECT_EQ(folder.err, std::string("kazanami-cli: ") + KZ_SOURCE_DIR +
-                              ": cannot read: Is a directory\n");
+    EXPECT_EQ(folder.err,
+              std::string("kazanami-cli: ") + KZ_SOURCE_DIR + ": cannot read: Is a directory\n");
 }
 
 TEST(Program, HelpAndVersionComeFromTheirSources) {
@@ -486,9 +586,9 @@ TEST(Program, EveryExampleCommandParses) {
     std::string text = ReadFileBytes(examples);
     ASSERT_FALSE(text.empty());
     size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
-    CliRun r = Cli({"check", "-f", examples});
+    CliRun r = Cli({"check", "--strict", "-f", examples});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, "");  // and no warning
     for (size_t n = 1; n <= lines; ++n) {
         std::string header = examples + ":" + std::to_string(n) + ":\n  ";
         EXPECT_NE(r.out.find(header), std::string::npos) << "line " << n;
@@ -521,7 +621,7 @@ TEST(Program, WrongUseExitsWith2AndSaysWhy) {
         {{"render", "6", "--loop"}, 2, "kazanami-cli: unknown option --loop"},
         {{"render", "(a1)", "--frames-only"},
          1,
-         "kazanami-cli: Cannot use lowercase 'a' within Let clause."},
+         "1:2: error: Cannot use lowercase 'a' within Let clause.\n  (a1)\n   ^\n"},
         {{"render", "6", "--frames-only", "--skin", SkinPath("expected/121_16.rgb")}, 2, ""},
         {{"render", "6", "-o", "/proc/none/x.gif"}, 2, "kazanami-cli: /proc/none/x.gif: "},
     };
