@@ -9,13 +9,15 @@
 #include <cstdint>
 #include <vector>
 
-inline constexpr uint32_t kMinGifDelay = 2;
-inline constexpr uint32_t kMaxGifDelay = 65535;
+inline constexpr uint64_t kMinGifDelay = 2;
+inline constexpr uint64_t kMaxGifDelay = 65535;
 
+// In 64 bits: waits add up to some 2^42 ticks at most, far past 32 bits of hundredths.
 struct GifFrameTiming {
     size_t frame;    // index into the recorded pictures
-    uint32_t start;  // hundredths of a second
-    uint32_t delay;  // hundredths of a second, at least 2
+    uint64_t start;  // hundredths of a second
+    uint64_t delay;  // hundredths of a second, at least 2; longer than the file's 16-bit field
+                     // holds, it is written as repeats (NextGifDelayPart)
 };
 
 // `frameStartTicks` holds the tick that drew each recorded picture (ascending, tick 1 first);
@@ -23,6 +25,7 @@ struct GifFrameTiming {
 std::vector<GifFrameTiming> GifTimings(const std::vector<uint64_t>& frameStartTicks,
                                        uint64_t totalTicks);
 
-// A delay longer than the GIF field holds, as the parts of repeated frames: none over
-// kMaxGifDelay and none under kMinGifDelay, adding up to `delay`.
-std::vector<uint32_t> GifDelayParts(uint32_t delay);
+// The next part of a delay longer than the GIF field holds, written as repeated frames: none
+// over kMaxGifDelay and none under kMinGifDelay, the parts adding up to the delay. Called with
+// what is left until it returns all of it.
+uint32_t NextGifDelayPart(uint64_t remaining);

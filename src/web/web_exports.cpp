@@ -103,9 +103,10 @@ EMSCRIPTEN_KEEPALIVE int kz_record(const char16_t* command, int length) {
     gifPlan.clear();
     for (const GifFrameTiming& t : GifTimings(recording.frameStartTicks, recording.totalTicks)) {
         bool first = true;
-        for (uint32_t part : GifDelayParts(t.delay)) {
+        for (uint64_t delay = t.delay; delay > 0; first = false) {
+            uint32_t part = NextGifDelayPart(delay);
             gifPlan.insert(gifPlan.end(), {static_cast<uint32_t>(t.frame), part, first ? 0u : 1u});
-            first = false;
+            delay -= part;
         }
     }
     return 1;
