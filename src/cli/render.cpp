@@ -6,6 +6,7 @@
 #include "display/panel_compose.h"
 #include "display/player.h"
 #include "display/sprite_sheet.h"
+#include "display/surface.h"
 #include "playback/headless.h"
 #include "playback/playback_control.h"
 #include "playback/playback_state.h"
@@ -74,13 +75,48 @@ ParseOutcome CheckCommand(const std::u16string& command) {
     return outcome;
 }
 
-ParseOutcome RenderCommand(const std::u16string& command, const SkinFile* skin,
-                           const char* skinName, Playback& playback, RenderProgress progress) {
-    playback = Playback{};
-    StartProgram(skin, skinName);
-    playback.width = backBuffer.width;
-    playback.height = backBuffer.height;
+namespace {
 
+// What a playback is recorded into: its pictures, its steps, or both.
+struct Recording {
+    Playback* pictures = nullptr;
+    StepList* steps = nullptr;
+};
+
+// The events from `from` up to `to` (the play cursor before and after a tick), as handled.
+void NoteHandled(StepList& steps, uint64_t tick, const Event* from, const Event* to) {
+    for (const Event* e = from; e && e != to; e = e->next) {
+        HandledEvent h;
+        h.tick = tick;
+        h.kind = e->kind;
+        h.key = e->key;
+        h.letter = e->letter;
+        h.button = e->button;
+        h.count = e->count;
+        h.colorRef = e->colorRef;
+        if (e->text) h.text = e->text;
+        if (e->kind == Key) {
+            char16_t k = e->key;
+            if (k >= u'A' && k <= u'Z') h.button = playbackState.buttonMap[k - u'A'];
+            if (k >= u'a' && k <= u'z') h.button = playbackState.buttonMap[k - u'a'];
+        }
+        steps.handled.push_back(std::move(h));
+    }
+}
+
+bool CaptionShown(const PlaybackState& s) {
+    return s.captionOn != 0 &&
+           (s.caption[0] != 0 || (s.captionColor != 0 && s.captionColor != kWhiteColorRef));
+}
+
+// The one playback loop of every recording: the program's player ticked by a simulated clock.
+ParseOutcome Play(const std::u16string& command, const SkinFile* skin, const char* skinName,
+                  Recording rec, RenderProgress progress) {
+    StartProgram(skin, skinName);
+    if (rec.pictures) {
+        rec.pictures->width = backBuffer.width;
+        rec.pictures->height = backBuffer.height;
+    }
     headlessWindow = HeadlessWindow{};
     HostWindow window = &headlessWindow;
     PlayCommand(window, command.c_str());
@@ -102,15 +138,34 @@ ParseOutcome RenderCommand(const std::u16string& command, const SkinFile* skin,
             playbackState.waitCounter = 0;
         }
         ++tick;
-        uint64_t presents = headlessPanel.presents;
+        const uint64_t presents = headlessPanel.presents;
+        const uint32_t rowLever = shownState.historyLever, rowMask = shownState.historyMask;
+        const Event* cursor = scriptContext.cursor;
         HandlePlaybackTick(window, playbackControl.serial);
-        if (headlessPanel.presents != presents) {
+        const bool stopped = !PlaybackRunning();
+        if (rec.steps && !stopped) {
+            NoteHandled(*rec.steps, tick, cursor, scriptContext.cursor);
+            if (tick == 1) rec.steps->title932 = playbackState.description;
+            // The panel's own record says whether the history strip gained a row.
+            if (shownState.historyLever != rowLever || shownState.historyMask != rowMask) {
+                Step step;
+                step.tick = tick;
+                step.lever = shownState.historyLever;
+                step.buttons = shownState.historyMask;
+                step.captionShown = CaptionShown(playbackState);
+                step.captionColor = playbackState.captionColor;
+                step.caption932 = step.captionShown ? playbackState.caption : "";
+                rec.steps->steps.push_back(std::move(step));
+            }
+        }
+        if (rec.pictures && headlessPanel.presents != presents) {
             std::vector<uint32_t> pixels = BackBufferPixels();
-            if (playback.frames.empty() || playback.frames.back().pixels != pixels) {
+            Playback& p = *rec.pictures;
+            if (p.frames.empty() || p.frames.back().pixels != pixels) {
                 Frame frame;
                 frame.startTick = tick;
                 frame.pixels = std::move(pixels);
-                playback.frames.push_back(std::move(frame));
+                p.frames.push_back(std::move(frame));
             }
         }
         if (progress && tick >= nextReport) {
@@ -118,21 +173,47 @@ ParseOutcome RenderCommand(const std::u16string& command, const SkinFile* skin,
             nextReport = tick + (1u << 20);
         }
     }
-    if (playback.frames.empty()) {
-        // Nothing to play: the stop drew the idle panel at once.
-        Frame frame;
-        frame.startTick = 1;
-        frame.pixels = BackBufferPixels();
-        playback.frames.push_back(std::move(frame));
-        tick = 1;
+    if (rec.pictures) {
+        Playback& p = *rec.pictures;
+        if (p.frames.empty()) {
+            // Nothing to play: the stop drew the idle panel at once.
+            Frame frame;
+            frame.startTick = 1;
+            frame.pixels = BackBufferPixels();
+            p.frames.push_back(std::move(frame));
+        }
+        p.totalTicks = tick == 0 ? 1 : tick;
+        for (size_t i = 0; i < p.frames.size(); ++i) {
+            uint64_t end = i + 1 < p.frames.size() ? p.frames[i + 1].startTick : p.totalTicks + 1;
+            p.frames[i].ticks = end - p.frames[i].startTick;
+        }
     }
-    playback.totalTicks = tick;
-    for (size_t i = 0; i < playback.frames.size(); ++i) {
-        uint64_t end = i + 1 < playback.frames.size() ? playback.frames[i + 1].startTick : tick + 1;
-        playback.frames[i].ticks = end - playback.frames[i].startTick;
+    if (rec.steps) {
+        StepList& s = *rec.steps;
+        s.stopTick = tick;
+        for (size_t i = 0; i < s.steps.size(); ++i)
+            s.steps[i].ticks = (i + 1 < s.steps.size() ? s.steps[i + 1].tick : tick) - s.steps[i].tick;
     }
     ClearEvents(scriptContext);
     return outcome;
+}
+
+}  // namespace
+
+ParseOutcome RenderCommand(const std::u16string& command, const SkinFile* skin,
+                           const char* skinName, Playback& playback, RenderProgress progress) {
+    playback = Playback{};
+    Recording rec;
+    rec.pictures = &playback;
+    return Play(command, skin, skinName, rec, progress);
+}
+
+ParseOutcome RecordSteps(const std::u16string& command, const SkinFile* skin,
+                         const char* skinName, StepList& steps) {
+    steps = StepList{};
+    Recording rec;
+    rec.steps = &steps;
+    return Play(command, skin, skinName, rec, nullptr);
 }
 
 uint64_t PictureHash(const std::vector<uint32_t>& pixels) {

@@ -116,16 +116,17 @@ void FillSheetWhite() {
 
 namespace {
 constexpr uint64_t kAllCells = (uint64_t{1} << kSheetCellCount) - 1;
-
-// White, and every cell to be drawn from the skin in use when it is first needed.
-void FillSheetPending() {
-    FillSheetWhite();
-    if (spriteSheet.image.pixels) spriteSheet.pendingCells = kAllCells;
-}
 }  // namespace
 
+void FillSheetPendingOver(uint32_t background) {
+    FillSheetWhite();
+    if (!spriteSheet.image.pixels) return;
+    if (background != kWhitePixel) FillPixels(spriteSheet.image, spriteSheet.rect, background);
+    spriteSheet.pendingCells = kAllCells;
+}
+
 void FillSheetWithBuiltinCells() {
-    FillSheetPending();
+    FillSheetPendingOver(kWhitePixel);
 }
 
 void DrawCellIfPending(int kind, int index) {
@@ -147,7 +148,7 @@ void ActivateSkin(HostModule module, const char* name932) {
     ZeroFill(skinState.currentSkinName, sizeof skinState.currentSkinName);
     for (size_t i = 0; i < sizeof skinState.currentSkinName - 1 && name932[i]; ++i)
         skinState.currentSkinName[i] = name932[i];
-    FillSheetPending();
+    FillSheetPendingOver(kWhitePixel);
     EmptySkinSets();
     char filter[kSkinStringSize];
     char exemption[kSkinStringSize];

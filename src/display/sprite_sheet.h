@@ -43,8 +43,8 @@ struct SpriteSheet {
     void* surface;          // Windows: the memory DC (HDC) the bitmap is selected into
     void* bitmap;           // Windows: the HBITMAP
     Rect rect;              // {0, 0, 320, 144} once created
-    uint64_t pendingCells;  // bit n: kSheetCells[n] is white, still to be drawn
-    uint64_t builtinCells;  // bit n: kSheetCells[n] holds the program's own icon, drawn on white
+    uint64_t pendingCells;  // bit n: kSheetCells[n] is the bare fill, still to be drawn
+    uint64_t builtinCells;  // bit n: kSheetCells[n] holds the program's own icon on the fill
 };
 extern SpriteSheet spriteSheet;
 
@@ -83,6 +83,11 @@ int SheetCellNumber(int kind, int index);
 void DrawCellIfPending(int kind, int index);
 // Draws every pending cell, in kSheetCells order, for readers of the whole sheet.
 void DrawPendingCells();
+// The sheet filled with `background` (a pixel, 0x00RRGGBB) and every cell pending from the
+// skin in use, to be drawn over that background when needed: a shell that wants the cells'
+// transparency draws them over black and over white and compares. White is the sheet's own
+// state again (FillSheetWithBuiltinCells).
+void FillSheetPendingOver(uint32_t background);
 
 // Puts the opened skin `module` in use under `name932` (at most 255 bytes): every cell
 // pending from the skin's icon, else the program's own, and the skin filter and exemption
@@ -99,8 +104,8 @@ void RestoreDefaultSkin();
 // The sheet's memory: made white-less (CreateSpriteSheet fills it), released, each only once.
 void CreateSheetSurface(void* referenceSurface, Rect rect);
 void ReleaseSheetSurface();
-// Draws the program's own icon of the cell at the kind's size, with its mask, into the white
-// cell. A face may copy the picture from a cell of the same kind and icon that builtinCells
+// Draws the program's own icon of the cell at the kind's size, with its mask, into the cell
+// (white, or the fill of FillSheetPendingOver). A face may copy the picture from a cell of the same kind and icon that builtinCells
 // marks instead (the seven buttons share one released and one pressed icon).
 void DrawBuiltinCell(int kind, int index);
 // The same from a skin module with the skin's id: 1 when drawn, 0 when the module has no
