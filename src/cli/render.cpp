@@ -6,10 +6,8 @@
 #include "display/panel_compose.h"
 #include "display/player.h"
 #include "display/sprite_sheet.h"
-#include "display/surface.h"
 #include "playback/headless.h"
 #include "playback/playback_control.h"
-#include "playback/playback_state.h"
 #include "script/event_list.h"
 #include "text/text.h"
 #include "text/utf8.h"
@@ -77,46 +75,43 @@ ParseOutcome CheckCommand(const std::u16string& command) {
 
 namespace {
 
-// What a playback is recorded into: its pictures, its steps, or both.
-struct Recording {
-    Playback* pictures = nullptr;
-    StepList* steps = nullptr;
+// What a render keeps between ticks.
+struct RenderRun {
+    Playback* playback;
+    RenderProgress progress;
+    uint64_t presents;
+    uint64_t nextReport;
 };
 
-// The events from `from` up to `to` (the play cursor before and after a tick), as handled.
-void NoteHandled(StepList& steps, uint64_t tick, const Event* from, const Event* to) {
-    for (const Event* e = from; e && e != to; e = e->next) {
-        HandledEvent h;
-        h.tick = tick;
-        h.kind = e->kind;
-        h.key = e->key;
-        h.letter = e->letter;
-        h.button = e->button;
-        h.count = e->count;
-        h.colorRef = e->colorRef;
-        if (e->text) h.text = e->text;
-        if (e->kind == Key) {
-            char16_t k = e->key;
-            if (k >= u'A' && k <= u'Z') h.button = playbackState.buttonMap[k - u'A'];
-            if (k >= u'a' && k <= u'z') h.button = playbackState.buttonMap[k - u'a'];
+// Keeps the panel as a frame after every tick that drew a picture that changed.
+void RecordFrame(uint64_t tick, void* context) {
+    RenderRun& run = *static_cast<RenderRun*>(context);
+    if (headlessPanel.presents != run.presents) {
+        run.presents = headlessPanel.presents;
+        std::vector<uint32_t> pixels = BackBufferPixels();
+        std::vector<Frame>& frames = run.playback->frames;
+        if (frames.empty() || frames.back().pixels != pixels) {
+            Frame frame;
+            frame.startTick = tick;
+            frame.pixels = std::move(pixels);
+            frames.push_back(std::move(frame));
         }
-        steps.handled.push_back(std::move(h));
+    }
+    if (run.progress && tick >= run.nextReport) {
+        run.progress(tick);
+        run.nextReport = tick + (1u << 20);
     }
 }
 
-bool CaptionShown(const PlaybackState& s) {
-    return s.captionOn != 0 &&
-           (s.caption[0] != 0 || (s.captionColor != 0 && s.captionColor != kWhiteColorRef));
-}
+}  // namespace
 
-// The one playback loop of every recording: the program's player ticked by a simulated clock.
-ParseOutcome Play(const std::u16string& command, const SkinFile* skin, const char* skinName,
-                  Recording rec, RenderProgress progress) {
+ParseOutcome RenderCommand(const std::u16string& command, const SkinFile* skin,
+                           const char* skinName, Playback& playback, RenderProgress progress) {
+    playback = Playback{};
     StartProgram(skin, skinName);
-    if (rec.pictures) {
-        rec.pictures->width = backBuffer.width;
-        rec.pictures->height = backBuffer.height;
-    }
+    playback.width = backBuffer.width;
+    playback.height = backBuffer.height;
+
     headlessWindow = HeadlessWindow{};
     HostWindow window = &headlessWindow;
     PlayCommand(window, command.c_str());
@@ -128,92 +123,23 @@ ParseOutcome Play(const std::u16string& command, const SkinFile* skin, const cha
     }
     outcome.listing932 = scriptContext.listingText;
 
-    uint64_t tick = 0;
-    uint64_t nextReport = 1u << 20;
-    while (PlaybackRunning()) {
-        // A countdown tick only decrements the wait counter and draws nothing, so a run of
-        // them is skipped at once; the tick that follows the wait is played as usual.
-        if (playbackState.waitCounter > 0) {
-            tick += playbackState.waitCounter;
-            playbackState.waitCounter = 0;
-        }
-        ++tick;
-        const uint64_t presents = headlessPanel.presents;
-        const uint32_t rowLever = shownState.historyLever, rowMask = shownState.historyMask;
-        const Event* cursor = scriptContext.cursor;
-        HandlePlaybackTick(window, playbackControl.serial);
-        const bool stopped = !PlaybackRunning();
-        if (rec.steps && !stopped) {
-            NoteHandled(*rec.steps, tick, cursor, scriptContext.cursor);
-            if (tick == 1) rec.steps->title932 = playbackState.description;
-            // The panel's own record says whether the history strip gained a row.
-            if (shownState.historyLever != rowLever || shownState.historyMask != rowMask) {
-                Step step;
-                step.tick = tick;
-                step.lever = shownState.historyLever;
-                step.buttons = shownState.historyMask;
-                step.captionShown = CaptionShown(playbackState);
-                step.captionColor = playbackState.captionColor;
-                step.caption932 = step.captionShown ? playbackState.caption : "";
-                rec.steps->steps.push_back(std::move(step));
-            }
-        }
-        if (rec.pictures && headlessPanel.presents != presents) {
-            std::vector<uint32_t> pixels = BackBufferPixels();
-            Playback& p = *rec.pictures;
-            if (p.frames.empty() || p.frames.back().pixels != pixels) {
-                Frame frame;
-                frame.startTick = tick;
-                frame.pixels = std::move(pixels);
-                p.frames.push_back(std::move(frame));
-            }
-        }
-        if (progress && tick >= nextReport) {
-            progress(tick);
-            nextReport = tick + (1u << 20);
-        }
+    RenderRun run{&playback, progress, headlessPanel.presents, 1u << 20};
+    uint64_t tick = PlayToStop(window, RecordFrame, &run);
+    if (playback.frames.empty()) {
+        // Nothing to play: the stop drew the idle panel at once.
+        Frame frame;
+        frame.startTick = 1;
+        frame.pixels = BackBufferPixels();
+        playback.frames.push_back(std::move(frame));
+        tick = 1;
     }
-    if (rec.pictures) {
-        Playback& p = *rec.pictures;
-        if (p.frames.empty()) {
-            // Nothing to play: the stop drew the idle panel at once.
-            Frame frame;
-            frame.startTick = 1;
-            frame.pixels = BackBufferPixels();
-            p.frames.push_back(std::move(frame));
-        }
-        p.totalTicks = tick == 0 ? 1 : tick;
-        for (size_t i = 0; i < p.frames.size(); ++i) {
-            uint64_t end = i + 1 < p.frames.size() ? p.frames[i + 1].startTick : p.totalTicks + 1;
-            p.frames[i].ticks = end - p.frames[i].startTick;
-        }
-    }
-    if (rec.steps) {
-        StepList& s = *rec.steps;
-        s.stopTick = tick;
-        for (size_t i = 0; i < s.steps.size(); ++i)
-            s.steps[i].ticks = (i + 1 < s.steps.size() ? s.steps[i + 1].tick : tick) - s.steps[i].tick;
+    playback.totalTicks = tick;
+    for (size_t i = 0; i < playback.frames.size(); ++i) {
+        uint64_t end = i + 1 < playback.frames.size() ? playback.frames[i + 1].startTick : tick + 1;
+        playback.frames[i].ticks = end - playback.frames[i].startTick;
     }
     ClearEvents(scriptContext);
     return outcome;
-}
-
-}  // namespace
-
-ParseOutcome RenderCommand(const std::u16string& command, const SkinFile* skin,
-                           const char* skinName, Playback& playback, RenderProgress progress) {
-    playback = Playback{};
-    Recording rec;
-    rec.pictures = &playback;
-    return Play(command, skin, skinName, rec, progress);
-}
-
-ParseOutcome RecordSteps(const std::u16string& command, const SkinFile* skin,
-                         const char* skinName, StepList& steps) {
-    steps = StepList{};
-    Recording rec;
-    rec.steps = &steps;
-    return Play(command, skin, skinName, rec, nullptr);
 }
 
 uint64_t PictureHash(const std::vector<uint32_t>& pixels) {

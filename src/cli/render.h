@@ -60,42 +60,5 @@ ParseOutcome RenderCommand(const std::u16string& command, const SkinFile* skin,
                            const char* skinName, Playback& playback,
                            RenderProgress progress = nullptr);
 
-// One step of a playback: a row that the history strip gains, by the panel's own rule (the
-// lever or the button mask differs from the newest row; rows start from the neutral lever and
-// no button), from tick 1 up to the tick before the stop.
-struct Step {
-    uint64_t tick = 0;   // the tick it appears on (1: the first timer tick)
-    uint64_t ticks = 0;  // until the next step or the stop
-    uint32_t lever = 5;
-    uint32_t buttons = 0;       // bit n: button n held
-    bool captionShown = false;  // the caption strip shows a text or a colour at that tick
-    uint32_t captionColor = 0;  // 0x00BBGGRR
-    std::string caption932;     // as the strip draws it (filtered, code page 932)
-};
-
-// An event as one tick handled it, for saying what each tick did.
-struct HandledEvent {
-    uint64_t tick = 0;
-    int32_t kind = 0;  // EventKind
-    char16_t key = 0;
-    char16_t letter = 0;
-    int16_t button = 0;       // Let: the button given; Key: the button pressed or released
-    uint32_t count = 0;       // Wait
-    uint32_t colorRef = 0;    // Caption
-    std::u16string text;      // Description, Caption (as written)
-};
-
-struct StepList {
-    std::string title932;   // what the title strip shows: the title at the end of tick 1
-    uint64_t stopTick = 0;  // the tick that stopped the playback
-    std::vector<Step> steps;
-    std::vector<HandledEvent> handled;  // every event, with the tick that handled it
-};
-
-// Plays `command` as RenderCommand does, recording its steps instead of its pictures; the
-// panel and the sprite sheet stay set up with the skin afterwards (for drawing a sheet).
-ParseOutcome RecordSteps(const std::u16string& command, const SkinFile* skin,
-                         const char* skinName, StepList& steps);
-
 // FNV-1a over the pixels, for comparing pictures.
 uint64_t PictureHash(const std::vector<uint32_t>& pixels);

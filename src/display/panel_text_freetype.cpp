@@ -116,29 +116,6 @@ const std::string& PanelFontName() {
     return font.name;
 }
 
-namespace {
-
-// The advance of a whole line, as DrawPanelText centres it.
-int LineWidth(FT_Face face, const char16_t* wide) {
-    int width = 0;
-    for (const char16_t* u = wide; *u; ++u) {
-        if (FT_Load_Char(face, *u, FT_LOAD_TARGET_MONO) == 0)
-            width += static_cast<int>((face->glyph->advance.x + 32) >> 6);
-    }
-    return width;
-}
-
-}  // namespace
-
-int PanelTextWidth(const char* text932) {
-    if (!font.face || !text932 || !text932[0]) return 0;
-    char16_t* wide = ToWide(text932);
-    if (!wide) return 0;
-    int width = LineWidth(font.face, wide);
-    FreeText(wide);
-    return width;
-}
-
 void DrawPanelText(Surface& target, Rect r, const char* text932, uint32_t) {
     // The strip under the text already has the background colour, so only the glyphs are
     // drawn; the opaque text background would repaint the same colour.
@@ -147,7 +124,11 @@ void DrawPanelText(Surface& target, Rect r, const char* text932, uint32_t) {
     if (!wide) return;
     FT_Face face = font.face;
     const FT_Int32 flags = FT_LOAD_TARGET_MONO;
-    int width = LineWidth(face, wide);
+    int width = 0;
+    for (const char16_t* u = wide; *u; ++u) {
+        if (FT_Load_Char(face, *u, flags) == 0)
+            width += static_cast<int>((face->glyph->advance.x + 32) >> 6);
+    }
     int penX = r.left + ((r.right - r.left) - width) / 2;
     int baseline = r.top + ((r.bottom - r.top) - font.height) / 2 + font.ascent;
     for (const char16_t* u = wide; *u; ++u) {

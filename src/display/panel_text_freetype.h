@@ -4,6 +4,3 @@
 
 // The family the panel text is drawn with, or empty when no font was found (or none opened).
 const std::string& PanelFontName();
-// The width in pixels that DrawPanelText gives one line of code page 932 text (0 without a
-// font), for shells that lay texts out.
-int PanelTextWidth(const char* text932);

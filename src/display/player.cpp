@@ -48,3 +48,16 @@ void HandlePlaybackTick(HostWindow mainWindow, uint32_t playback) {
     // A drawing tick shows its picture; the final tick has stopped and shows the idle one.
     if (tick == kTickDrew || tick == kTickFinal) RedrawPanel();
 }
+
+uint64_t PlayToStop(HostWindow mainWindow, AfterTick afterTick, void* context) {
+    uint64_t tick = 0;
+    while (PlaybackRunning()) {
+        // A countdown tick only decrements the wait counter: the run is skipped in one step.
+        tick += playbackState.waitCounter;
+        playbackState.waitCounter = 0;
+        ++tick;
+        HandlePlaybackTick(mainWindow, playbackControl.serial);
+        if (afterTick) afterTick(tick, context);
+    }
+    return tick;
+}

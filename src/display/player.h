@@ -25,3 +25,11 @@ void HandlePlaybackTick(HostWindow mainWindow, uint32_t playback);
 
 // Recomposes the panel from the playback state and presents it (after a skin change).
 void RedrawPanel();
+
+// For shells that tick the playback themselves (the headless timer), without a clock: plays
+// the playback that PlayCommand started through to its stop. A run of countdown ticks draws
+// nothing, so it passes at once; every other tick goes through HandlePlaybackTick and is then
+// reported to `afterTick` (if given) with its number (1: the first tick) and `context`; the
+// last one reported is the stop's. Returns the stop's tick, 0 when nothing was playing.
+using AfterTick = void (*)(uint64_t tick, void* context);
+uint64_t PlayToStop(HostWindow mainWindow, AfterTick afterTick, void* context);

@@ -191,25 +191,36 @@ uint64_t PanelPresents() {
     return headlessPanel.presents;
 }
 
+namespace {
+
+// What a recording keeps between ticks.
+struct RecordRun {
+    Recording* recording;
+    uint64_t presents;
+    std::vector<uint32_t> shown;
+};
+
+// Notes the tick of every picture that changed.
+void NoteFrame(uint64_t tick, void* context) {
+    RecordRun& run = *static_cast<RecordRun*>(context);
+    if (headlessPanel.presents == run.presents) return;
+    run.presents = headlessPanel.presents;
+    std::vector<uint32_t> pixels = BackBufferPixels();
+    if (pixels != run.shown) {
+        run.recording->frameStartTicks.push_back(tick);
+        run.shown = std::move(pixels);
+    }
+}
+
+}  // namespace
+
 bool RecordCommand(const std::u16string& command, Recording& recording) {
     recording = Recording{};
     StartWebShell();
     PlayWebCommand(command);
     if (!PlaybackRunning() && scriptContext.errorText[0]) return false;
-    std::vector<uint32_t> shown;
-    uint64_t tick = 0;
-    while (PlaybackRunning()) {
-        uint64_t presents = headlessPanel.presents;
-        // A countdown run draws nothing: it is delivered at once, with the tick after it.
-        uint64_t wait = playbackState.waitCounter;
-        tick += DeliverTicks(wait + 1);
-        if (headlessPanel.presents == presents) continue;
-        std::vector<uint32_t> pixels = BackBufferPixels();
-        if (pixels != shown) {
-            recording.frameStartTicks.push_back(tick);
-            shown = std::move(pixels);
-        }
-    }
+    RecordRun run{&recording, headlessPanel.presents, {}};
+    uint64_t tick = PlayToStop(Window(), NoteFrame, &run);
     if (recording.frameStartTicks.empty()) {
         // Nothing to play: the stop drew the idle panel at once.
         recording.frameStartTicks.push_back(1);
