@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "cli/output_file.h"
+#include "display/picture.h"
 
 namespace {
 
@@ -102,20 +103,6 @@ std::vector<GifFrameTiming> GifTimings(const Playback& playback) {
     starts.reserve(playback.frames.size());
     for (const Frame& f : playback.frames) starts.push_back(f.startTick);
     return GifTimings(starts, playback.totalTicks);
-}
-
-std::vector<uint32_t> ScalePicture(const std::vector<uint32_t>& pixels, int width, int height,
-                                   int scale) {
-    if (scale == 1) return pixels;
-    const size_t w = static_cast<size_t>(width) * scale;
-    std::vector<uint32_t> out(w * height * scale);
-    for (int y = 0; y < height; ++y) {
-        uint32_t* row = out.data() + static_cast<size_t>(y) * scale * w;
-        for (int x = 0; x < width; ++x)
-            std::fill_n(row + static_cast<size_t>(x) * scale, scale, pixels[y * width + x]);
-        for (int k = 1; k < scale; ++k) std::copy_n(row, w, row + k * w);
-    }
-    return out;
 }
 
 bool WriteGif(const std::string& path, const Playback& playback, int scale, std::string& error,

@@ -31,9 +31,6 @@ using WriteProgress = void (*)(size_t done, size_t total);
 [[nodiscard]] bool WritePngFrames(const std::string& folder, const Playback& playback, int scale,
                                   std::string& error, WriteProgress progress = nullptr);
 
-// One picture enlarged by pixel replication.
-std::vector<uint32_t> ScalePicture(const std::vector<uint32_t>& pixels, int width, int height,
-                                   int scale);
 // One PNG file of a picture (RGB, 8 bits per channel).
 [[nodiscard]] bool WritePng(const std::string& path, const std::vector<uint32_t>& pixels, int width,
                             int height, std::string& error);

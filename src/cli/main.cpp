@@ -1,9 +1,11 @@
-// kazanami-cli: checks commands and renders their playback to GIF, animated WebP or PNG frames,
-// with the program's own parser, frame stepper and panel composition.
+// kazanami-cli: checks commands, renders their playback to GIF, animated WebP or PNG frames and
+// draws their steps on one sheet, with the program's own parser, frame stepper and panel
+// composition.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -19,7 +21,9 @@
 #include "cli/command_input.h"
 #include "cli/diagnostics.h"
 #include "cli/frame_writers.h"
+#include "cli/output_file.h"
 #include "cli/render.h"
+#include "cli/sheet.h"
 #include "cli/usage_text.h"
 #include "cli/version.h"
 #include "skinfile/skin_file.h"
@@ -230,10 +234,11 @@ void SayWritten(const std::string& path, size_t frames, uint64_t ticks, uint64_t
         static_cast<unsigned long long>(ms % 1000), static_cast<unsigned long long>(bytes));
 }
 
-// A command given as an argument, decoded as chosen. An encoding warning goes to stderr, and
-// so does a parse error with its place; false then.
-bool TypedCommand(const std::string& command, Encoding encoding, std::u16string& text) {
-    InputLine typed = WholeText(command);
+// A command as the command box would hold it, decoded as chosen. An encoding warning goes to
+// stderr, and so does a parse error with its place (`name` null for a command given as an
+// argument); false then.
+bool ReadCommand(const InputLine& typed, Encoding encoding, const std::string* name,
+                 uint64_t lineNumber, std::u16string& text) {
     DecodeNote note;
     text = DecodeLine(typed, encoding, note);
     CommandDiagnosis d = DiagnoseCommand(text, typed, note);
@@ -242,8 +247,12 @@ bool TypedCommand(const std::string& command, Encoding encoding, std::u16string&
     for (const Diagnostic& x : d.diagnostics)
         if (x.error || x.text.rfind("not UTF-8", 0) == 0) said.push_back(x);
     d.diagnostics = said;
-    PrintDiagnostics(stderr, nullptr, 1, d, true);
+    PrintDiagnostics(stderr, name, lineNumber, d, true);
     return !d.failed;
+}
+
+bool TypedCommand(const std::string& command, Encoding encoding, std::u16string& text) {
+    return ReadCommand(WholeText(command), encoding, nullptr, 1, text);
 }
 
 int Render(int argc, char** argv) {
@@ -349,6 +358,246 @@ int Render(int argc, char** argv) {
     return kOk;
 }
 
+// What kazanami-cli sheet writes, and how.
+enum class SheetForm { kPng, kSvg, kNone };
+
+SheetForm SheetFormOf(const std::string& path) {
+    if (EndsWith(path, ".png")) return SheetForm::kPng;
+    if (EndsWith(path, ".svg")) return SheetForm::kSvg;
+    return SheetForm::kNone;
+}
+
+struct SheetSettings {
+    const SkinFile* skin = nullptr;
+    std::string skinName;
+    int scale = 2;
+    int width = kSheetDefaultWidth;
+    bool transparent = false;
+};
+
+// What one sheet came to.
+struct SheetWritten {
+    size_t steps = 0;
+    int width = 0, height = 0;  // of the picture, scaled
+};
+
+// Records the steps of `text` and, unless `path` is empty, writes its sheet there as `form`;
+// with `printSteps` the steps go to standard output. The exit status (a parse error has been
+// said by ReadCommand already; a write error is said here).
+int MakeSheet(const std::u16string& text, const SheetSettings& s, const std::string& path,
+              SheetForm form, bool printSteps, SheetWritten& written) {
+    ComboSteps steps;
+    ParseOutcome o = RecordSteps(text, s.skin, s.skinName.c_str(), steps);
+    if (o.failed) return kCommandError;
+    written.steps = steps.steps.size();
+    if (printSteps) std::fputs(ComboStepsText(steps).c_str(), stdout);
+    if (path.empty()) return kOk;
+    SheetLayout layout = LayOutSheet(steps, s.width / s.scale);
+    written.width = layout.width * s.scale;
+    written.height = layout.height * s.scale;
+    std::string error;
+    bool ok = false;
+    if (form == SheetForm::kPng) {
+        ok = WriteSheetPng(path, DrawComboSheet(layout, s.transparent), s.scale, s.transparent,
+                           error);
+    } else {
+        ok = WriteSheetSvg(path, layout, SheetCellPictures(layout, s.transparent), s.scale,
+                           s.transparent, error);
+    }
+    if (!ok) {
+        std::fprintf(stderr, "kazanami-cli: %s\n", error.c_str());
+        return kUsageError;
+    }
+    return kOk;
+}
+
+// The line number of a sheet file of a folder (line_0012.png: 12), or 0 for any other name.
+uint64_t SheetLineNumber(const std::string& name, const char* extension) {
+    const size_t ext = std::strlen(extension);
+    if (name.size() < 5 + 1 + ext || name.compare(0, 5, "line_") != 0 ||
+        name.compare(name.size() - ext, ext, extension) != 0)
+        return 0;
+    uint64_t n = 0;
+    for (size_t i = 5; i < name.size() - ext; ++i) {
+        if (name[i] < '0' || name[i] > '9' || n > UINT64_MAX / 10) return 0;
+        n = n * 10 + static_cast<uint64_t>(name[i] - '0');
+    }
+    return n;
+}
+
+bool BlankLine(const std::string& bytes) {
+    for (char c : bytes)
+        if (c != ' ' && c != '\t' && c != '\r') return false;
+    return true;
+}
+
+// sheet -f FILE -o FOLDER/: a sheet for every line that is not blank, named by its line; the
+// folder then holds the sheets of this file only.
+int SheetsOfFile(const std::string& file, const std::string& folder, SheetForm form,
+                 Encoding encoding, const SheetSettings& s, bool quiet) {
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    if (made || !std::filesystem::is_directory(folder, made)) {
+        std::fprintf(stderr, "kazanami-cli: %s: %s\n", folder.c_str(),
+                     made ? made.message().c_str() : "not a folder");
+        return kUsageError;
+    }
+    LineReader reader;
+    reader.fd = OpenInput(file.c_str());
+    if (reader.fd < 0) {
+        std::fprintf(stderr, "kazanami-cli: %s: %s\n", file.c_str(), std::strerror(errno));
+        return kUsageError;
+    }
+    const char* extension = form == SheetForm::kSvg ? ".svg" : ".png";
+    std::string base = folder.back() == '/' ? folder : folder + "/";
+    int status = kOk;
+    std::vector<uint64_t> madeLines;
+    uint64_t bytes = 0;
+    InputLine line;
+    for (uint64_t number = 1; ReadLine(reader, line); ++number) {
+        if (BlankLine(line.kept) && line.length == line.kept.size()) continue;
+        std::u16string text;
+        if (!ReadCommand(line, encoding, &file, number, text)) {
+            status = kCommandError;
+            continue;
+        }
+        char name[48];
+        std::snprintf(name, sizeof name, "line_%04llu%s", static_cast<unsigned long long>(number),
+                      extension);
+        SheetWritten written;
+        int one = MakeSheet(text, s, base + name, form, false, written);
+        if (one == kUsageError) {
+            close(reader.fd);
+            return kUsageError;
+        }
+        if (one != kOk) status = one;
+        madeLines.push_back(number);
+        std::error_code e;
+        bytes += std::filesystem::file_size(base + name, e);
+    }
+    close(reader.fd);
+    if (reader.error) {
+        std::fprintf(stderr, "kazanami-cli: %s: %s\n", file.c_str(), std::strerror(reader.error));
+        return kUsageError;
+    }
+    // Sheets of lines an earlier run wrote would be taken for this file's.
+    std::error_code listed;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, listed)) {
+        const std::string name = entry.path().filename().string();
+        uint64_t n = SheetLineNumber(name, extension);
+        if (n == 0 || std::binary_search(madeLines.begin(), madeLines.end(), n)) continue;
+        std::string error;
+        if (entry.is_regular_file(listed) && !RemoveIfPresent(entry.path().string(), error)) {
+            std::fprintf(stderr, "kazanami-cli: %s\n", error.c_str());
+            return kUsageError;
+        }
+    }
+    if (!quiet) {
+        std::fprintf(stderr, "kazanami-cli: wrote %zu sheet%s into %s (%llu bytes)\n",
+                     madeLines.size(), madeLines.size() == 1 ? "" : "s", folder.c_str(),
+                     static_cast<unsigned long long>(bytes));
+    }
+    return status;
+}
+
+int Sheet(int argc, char** argv) {
+    std::string command, out, skinSpec, file, formName;
+    bool haveCommand = false, optionsEnd = false, quiet = false, printSteps = false;
+    SheetSettings settings;
+    Encoding encoding = Encoding::kAuto;
+    for (int i = 0; i < argc; ++i) {
+        std::string a = argv[i];
+        if (!optionsEnd && a == "--") {
+            optionsEnd = true;
+        } else if (!optionsEnd && (a == "-o" || a == "-f" || a == "--skin" || a == "--scale" ||
+                                   a == "--width" || a == "--encoding" || a == "--form")) {
+            if (i + 1 >= argc) return Usage((a + " needs a value").c_str());
+            std::string v = argv[++i];
+            long n = 0;
+            if (a == "-o") {
+                out = v;
+            } else if (a == "-f") {
+                file = v;
+            } else if (a == "--skin") {
+                skinSpec = v;
+            } else if (a == "--form") {
+                if (v != "png" && v != "svg") return Usage("--form takes png or svg");
+                formName = v;
+            } else if (a == "--encoding") {
+                if (!ParseEncodingName(v, encoding))
+                    return Usage("--encoding takes utf-8 or cp932");
+            } else if (a == "--scale") {
+                if (!ParseWholeNumber(v, 1, 8, n))
+                    return Usage("--scale takes a whole number from 1 to 8");
+                settings.scale = static_cast<int>(n);
+            } else {
+                if (!ParseWholeNumber(v, 100, 100000, n))
+                    return Usage("--width takes a whole number of pixels from 100 to 100000");
+                settings.width = static_cast<int>(n);
+            }
+        } else if (!optionsEnd && a == "--steps") {
+            printSteps = true;
+        } else if (!optionsEnd && a == "--transparent") {
+            settings.transparent = true;
+        } else if (!optionsEnd && a == "-q") {
+            quiet = true;
+        } else if (!optionsEnd && a.size() > 1 && a[0] == '-') {
+            return Usage(("unknown option " + a).c_str());
+        } else if (!haveCommand) {
+            command = a;
+            haveCommand = true;
+        } else {
+            return Usage("sheet takes one COMMAND (quote it)");
+        }
+    }
+    const bool fromFile = !file.empty();
+    if (fromFile && haveCommand) return Usage("sheet takes a COMMAND or -f FILE, not both");
+    if (!fromFile && !haveCommand) return Usage("sheet needs a COMMAND or -f FILE");
+    if (fromFile && printSteps) return Usage("--steps takes one COMMAND, not -f FILE");
+    if (!fromFile && !formName.empty())
+        return Usage("--form is for -f FILE; the form of OUT comes from its name");
+    if (out.empty() && !printSteps)
+        return Usage(fromFile ? "sheet -f needs -o FOLDER/" : "sheet needs -o OUT (or --steps)");
+    SheetForm form = SheetForm::kNone;
+    if (fromFile) {
+        form = formName == "svg" ? SheetForm::kSvg : SheetForm::kPng;
+        if (FormOf(out) != OutputForm::kFolder) {
+            std::fprintf(stderr,
+                         "kazanami-cli: %s: sheet -f writes a sheet a line into a folder; -o "
+                         "takes a folder NAME/\n",
+                         out.c_str());
+            return kUsageError;
+        }
+    } else if (!out.empty()) {
+        form = SheetFormOf(out);
+        if (form == SheetForm::kNone) {
+            std::fprintf(stderr,
+                         "kazanami-cli: %s: not a form sheet writes; -o takes NAME.png or "
+                         "NAME.svg\n",
+                         out.c_str());
+            return kUsageError;
+        }
+    }
+
+    SkinFile skin;
+    if (!skinSpec.empty()) {
+        if (int status = OpenSkin(skinSpec, skin, settings.skinName)) return status;
+        settings.skin = &skin;
+    }
+    if (fromFile) return SheetsOfFile(file, out, form, encoding, settings, quiet);
+
+    std::u16string text;
+    if (!TypedCommand(command, encoding, text)) return kCommandError;
+    SheetWritten written;
+    int status = MakeSheet(text, settings, out, form, printSteps, written);
+    if (status != kOk || out.empty() || quiet) return status;
+    std::error_code e;
+    std::fprintf(stderr, "kazanami-cli: wrote %s (%zu step%s, %dx%d, %llu bytes)\n", out.c_str(),
+                 written.steps, written.steps == 1 ? "" : "s", written.width, written.height,
+                 static_cast<unsigned long long>(std::filesystem::file_size(out, e)));
+    return kOk;
+}
+
 // Standard input, output and error are open from here on: a closed one is opened on /dev/null,
 // so that no file this program opens can take its number (output would land in it). A closed
 // standard output is opened read-only, so that writing it fails as it should.
@@ -373,7 +622,7 @@ int FinishStandardOutput(int status) {
 }
 
 int Run(int argc, char** argv) {
-    if (argc < 2) return Usage("missing a subcommand (check or render)");
+    if (argc < 2) return Usage("missing a subcommand (check, render or sheet)");
     std::string sub = argv[1];
     if (sub == "--help" || sub == "-h" || sub == "help") {
         std::fputs(kUsageText, stdout);
@@ -385,6 +634,7 @@ int Run(int argc, char** argv) {
     }
     if (sub == "check") return Check(argc - 2, argv + 2);
     if (sub == "render") return Render(argc - 2, argv + 2);
+    if (sub == "sheet") return Sheet(argc - 2, argv + 2);
     return Usage(("unknown subcommand " + sub).c_str());
 }
 

@@ -142,6 +142,21 @@ ParseOutcome RenderCommand(const std::u16string& command, const SkinFile* skin,
     return outcome;
 }
 
+ParseOutcome RecordSteps(const std::u16string& command, const SkinFile* skin, const char* skinName,
+                         ComboSteps& steps) {
+    StartProgram(skin, skinName);
+    headlessWindow = HeadlessWindow{};
+    ParseOutcome outcome;
+    if (!RecordComboSteps(&headlessWindow, command.c_str(), steps)) {
+        outcome.failed = true;
+        outcome.error932 = scriptContext.errorText;
+        return outcome;
+    }
+    outcome.listing932 = scriptContext.listingText;
+    ClearEvents(scriptContext);
+    return outcome;
+}
+
 uint64_t PictureHash(const std::vector<uint32_t>& pixels) {
     uint64_t h = 1469598103934665603ull;
     for (uint32_t p : pixels) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "display/combo_sheet.h"
 #include "skinfile/skin_file.h"
 
 inline constexpr int kTickMs = 16;
@@ -59,6 +60,12 @@ using RenderProgress = void (*)(uint64_t ticks);
 ParseOutcome RenderCommand(const std::u16string& command, const SkinFile* skin,
                            const char* skinName, Playback& playback,
                            RenderProgress progress = nullptr);
+
+// Plays `command` with `skin` from the program's start as RenderCommand does, recording its
+// steps instead of its pictures. The panel stays set up with the skin afterwards, for drawing
+// the sheet. On a parse error returns the outcome with failed set.
+ParseOutcome RecordSteps(const std::u16string& command, const SkinFile* skin, const char* skinName,
+                         ComboSteps& steps);
 
 // FNV-1a over the pixels, for comparing pictures.
 uint64_t PictureHash(const std::vector<uint32_t>& pixels);

@@ -105,8 +105,9 @@ void RestoreDefaultSkin();
 void CreateSheetSurface(void* referenceSurface, Rect rect);
 void ReleaseSheetSurface();
 // Draws the program's own icon of the cell at the kind's size, with its mask, into the cell
-// (white, or the fill of FillSheetPendingOver). A face may copy the picture from a cell of the same kind and icon that builtinCells
-// marks instead (the seven buttons share one released and one pressed icon).
+// (white, or the fill of FillSheetPendingOver). A face may copy the picture from a cell of the
+// same kind and icon that builtinCells marks instead (the seven buttons share one released and
+// one pressed icon).
 void DrawBuiltinCell(int kind, int index);
 // The same from a skin module with the skin's id: 1 when drawn, 0 when the module has no
 // such icon (the cell is left as it was).

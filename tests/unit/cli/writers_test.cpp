@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "cli/frame_writers.h"
+#include "display/picture.h"
 #include "skin_test_files.h"
 
 namespace {
@@ -309,12 +310,6 @@ TEST(Writers, PngFramesAndTheirTimingFile) {
     std::filesystem::remove_all(folder);
     EXPECT_FALSE(WritePngFrames("/proc/no/such/folder", p, 1, error));
     EXPECT_NE(error.find("/proc/no/such/folder"), std::string::npos);
-}
-
-TEST(Writers, ScaleReplicatesPixels) {
-    std::vector<uint32_t> two = {1, 2, 3, 4};
-    EXPECT_EQ(ScalePicture(two, 2, 2, 2),
-              (std::vector<uint32_t>{1, 1, 2, 2, 1, 1, 2, 2, 3, 3, 4, 4, 3, 3, 4, 4}));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "display/picture.h"
+
 #include <vector>
 
 namespace {
@@ -101,6 +103,13 @@ TEST(FillPixels, ClipsAndSkipsAMissingSurface) {
     CopyPixels(s, 0, 0, missing, {0, 0, 4, 4});
     CopyPixels(missing, 0, 0, s, {0, 0, 4, 4});
     EXPECT_EQ(*PixelAt(s, 0, 0), 0u);
+}
+
+TEST(Picture, ScaleReplicatesPixels) {
+    std::vector<uint32_t> two = {1, 2, 3, 4};
+    EXPECT_EQ(ScalePicture(two, 2, 2, 2),
+              (std::vector<uint32_t>{1, 1, 2, 2, 1, 1, 2, 2, 3, 3, 4, 4, 3, 3, 4, 4}));
+    EXPECT_EQ(ScalePicture(two, 2, 2, 1), two);
 }
 
 }  // namespace

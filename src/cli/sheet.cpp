@@ -1,0 +1,299 @@
+#include "cli/sheet.h"
+
+#include <png.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <unordered_map>
+
+#include "cli/output_file.h"
+#include "cli/render.h"
+#include "display/surface.h"
+
+namespace {
+
+// libpng reports errors by a long jump back into the writer.
+struct PngTarget {
+    std::vector<uint8_t>* bytes;
+    char message[200];
+    std::jmp_buf jump;
+};
+
+void PngFailed(png_structp png, png_const_charp message) {
+    auto* target = static_cast<PngTarget*>(png_get_error_ptr(png));
+    std::snprintf(target->message, sizeof target->message, "%s", message);
+    std::longjmp(target->jump, 1);
+}
+
+void PngWarned(png_structp, png_const_charp) {}
+
+void PngWrite(png_structp png, png_bytep data, size_t size) {
+    auto* target = static_cast<PngTarget*>(png_get_io_ptr(png));
+    target->bytes->insert(target->bytes->end(), data, data + size);
+}
+
+void PngFlush(png_structp) {}
+
+// How the rows are stored: palette indices, RGB or RGBA bytes.
+struct PngForm {
+    int colorType;
+    int channels;
+    std::vector<png_color> palette;
+    std::vector<png_byte> paletteAlpha;
+    std::unordered_map<uint32_t, uint8_t> index;
+};
+
+PngForm ChooseForm(const SheetPicture& p, bool alpha) {
+    PngForm form;
+    const uint32_t keep = alpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
+    uint32_t last = 0;
+    bool any = false;
+    for (uint32_t px : p.argb) {
+        px &= keep;
+        // Sheets are long runs of one colour: most pixels repeat the one before.
+        if ((any && px == last) || form.index.count(px)) continue;
+        any = true;
+        last = px;
+        if (form.index.size() == 256) {
+            form.index.clear();
+            form.palette.clear();
+            form.paletteAlpha.clear();
+            form.colorType = alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
+            form.channels = alpha ? 4 : 3;
+            return form;
+        }
+        form.index[px] = static_cast<uint8_t>(form.palette.size());
+        form.palette.push_back({static_cast<png_byte>(px >> 16), static_cast<png_byte>(px >> 8),
+                                static_cast<png_byte>(px)});
+        form.paletteAlpha.push_back(alpha ? static_cast<png_byte>(px >> 24) : 0xFF);
+    }
+    form.colorType = PNG_COLOR_TYPE_PALETTE;
+    form.channels = 1;
+    return form;
+}
+
+// One unscaled row as the stored bytes of a scaled one.
+void StoredRow(const SheetPicture& p, int y, int scale, bool alpha, const PngForm& form,
+               std::vector<png_byte>& row) {
+    const uint32_t* in = p.argb.data() + static_cast<size_t>(y) * p.width;
+    png_byte* out = row.data();
+    uint32_t last = 0;
+    png_byte lastIndex = 0;
+    bool any = false;
+    for (int x = 0; x < p.width; ++x) {
+        const uint32_t px = alpha ? in[x] : in[x] & 0x00FFFFFFu;
+        png_byte bytes[4] = {static_cast<png_byte>(px >> 16), static_cast<png_byte>(px >> 8),
+                             static_cast<png_byte>(px), static_cast<png_byte>(px >> 24)};
+        if (form.colorType == PNG_COLOR_TYPE_PALETTE) {
+            if (!any || px != last) lastIndex = form.index.at(px);
+            any = true;
+            last = px;
+            bytes[0] = lastIndex;
+        }
+        for (int k = 0; k < scale; ++k)
+            for (int c = 0; c < form.channels; ++c) *out++ = bytes[c];
+    }
+}
+
+// The libpng part: only plain data lives in this frame, which a long jump may leave.
+bool WriteRows(PngTarget& target, const SheetPicture& p, int scale, bool alpha, const PngForm& form,
+               std::vector<png_byte>& row) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &target, PngFailed, PngWarned);
+    if (!png) {
+        std::snprintf(target.message, sizeof target.message, "out of memory");
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(target.jump)) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &target, PngWrite, PngFlush);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(p.width * scale),
+                 static_cast<png_uint_32>(p.height * scale), 8, form.colorType, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (form.colorType == PNG_COLOR_TYPE_PALETTE) {
+        png_set_PLTE(png, info, form.palette.data(), static_cast<int>(form.palette.size()));
+        if (alpha)
+            png_set_tRNS(png, info, form.paletteAlpha.data(),
+                         static_cast<int>(form.paletteAlpha.size()), nullptr);
+    }
+    // Sheets are large flat areas: runs compress them well and fast.
+    png_set_compression_level(png, 6);
+    png_set_compression_strategy(png, Z_RLE);
+    png_set_filter(png, 0,
+                   form.colorType == PNG_COLOR_TYPE_PALETTE ? PNG_FILTER_NONE : PNG_FILTER_UP);
+    png_write_info(png, info);
+    for (int y = 0; y < p.height; ++y) {
+        StoredRow(p, y, scale, alpha, form, row);
+        for (int k = 0; k < scale; ++k) png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+std::string Base64(const std::vector<uint8_t>& bytes) {
+    static const char kDigits[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        uint32_t v = static_cast<uint32_t>(bytes[i]) << 16;
+        if (i + 1 < bytes.size()) v |= static_cast<uint32_t>(bytes[i + 1]) << 8;
+        if (i + 2 < bytes.size()) v |= bytes[i + 2];
+        out += kDigits[(v >> 18) & 63];
+        out += kDigits[(v >> 12) & 63];
+        out += i + 1 < bytes.size() ? kDigits[(v >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? kDigits[v & 63] : '=';
+    }
+    return out;
+}
+
+// Text for XML: escaped, and characters XML does not allow as spaces.
+std::string XmlText(const std::string& utf8) {
+    std::string out;
+    for (unsigned char c : utf8) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            default:
+                out += c < 0x20 || c == 0x7F ? ' ' : static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+std::string Colour(uint32_t pixel) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06X", pixel & 0xFFFFFFu);
+    return text;
+}
+
+std::string CellId(int kind, int index) {
+    return "cell" + std::to_string(kind) + "-" + std::to_string(index);
+}
+
+const char* RoleName(SheetTextRole role) {
+    switch (role) {
+        case SheetTextRole::kTitle:
+            return "title";
+        case SheetTextRole::kCaption:
+            return "caption";
+        default:
+            return "ticks";
+    }
+}
+
+}  // namespace
+
+bool EncodeSheetPng(const SheetPicture& picture, int scale, bool alpha, std::vector<uint8_t>& bytes,
+                    std::string& error) {
+    bytes.clear();
+    if (picture.width <= 0 || picture.height <= 0) {
+        error = "an empty picture";
+        return false;
+    }
+    PngForm form = ChooseForm(picture, alpha);
+    std::vector<png_byte> row(static_cast<size_t>(picture.width) * scale * form.channels);
+    PngTarget target{&bytes, {}, {}};
+    if (!WriteRows(target, picture, scale, alpha, form, row)) {
+        error = target.message;
+        return false;
+    }
+    return true;
+}
+
+bool WriteSheetPng(const std::string& path, const SheetPicture& picture, int scale, bool alpha,
+                   std::string& error) {
+    const uint64_t pixels = static_cast<uint64_t>(picture.width) * scale *
+                            static_cast<uint64_t>(picture.height) * scale;
+    if (pixels > kSheetMaxPixels) {
+        error = path + ": the sheet would be " + std::to_string(picture.width * scale) + "x" +
+                std::to_string(static_cast<uint64_t>(picture.height) * scale) +
+                " pixels, more than the 100 million a PNG sheet may have (a smaller --scale, or "
+                "SVG, makes it)";
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    if (!EncodeSheetPng(picture, scale, alpha, bytes, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return WriteWholeFile(path, bytes.data(), bytes.size(), error);
+}
+
+bool WriteSheetSvg(const std::string& path, const SheetLayout& layout,
+                   const std::vector<SheetCellArt>& cells, int scale, bool transparent,
+                   std::string& error) {
+    const std::string w = std::to_string(layout.width), h = std::to_string(layout.height);
+    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\"";
+    svg += " width=\"" + std::to_string(layout.width * scale) + "\" height=\"" +
+           std::to_string(static_cast<uint64_t>(layout.height) * scale) + "\" viewBox=\"0 0 " + w +
+           " " + h + "\">\n";
+    for (const SheetText& t : layout.texts) {
+        if (t.role == SheetTextRole::kTitle)
+            svg += "<title>" + XmlText(Utf8From932(t.text932)) + "</title>\n";
+    }
+    // Cells stay sharp when the picture is shown larger.
+    svg +=
+        "<style>image{image-rendering:pixelated;image-rendering:crisp-edges}"
+        "text{font-family:'MS UI Gothic','IPAPGothic','IPA P Gothic',sans-serif;"
+        "font-size:10px;fill:#000000}</style>\n";
+    svg += "<defs>\n";
+    for (const SheetCellArt& c : cells) {
+        SheetPicture cell{c.width, c.height, c.argb};
+        std::vector<uint8_t> png;
+        if (!EncodeSheetPng(cell, 1, transparent, png, error)) {
+            error = path + ": " + error;
+            return false;
+        }
+        svg += "<image id=\"" + CellId(c.kind, c.index) + "\" width=\"" + std::to_string(c.width) +
+               "\" height=\"" + std::to_string(c.height) +
+               "\" xlink:href=\"data:image/png;base64," + Base64(png) + "\"/>\n";
+    }
+    svg += "</defs>\n";
+    if (!transparent) svg += "<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"#FFFFFF\"/>\n";
+    for (const SheetLabel& l : layout.labels) {
+        // The frame is the rectangle's outermost pixels, as in the PNG.
+        char rect[200];
+        std::snprintf(rect, sizeof rect,
+                      "<rect x=\"%.1f\" y=\"%.1f\" width=\"%d\" height=\"%d\" fill=\"%s\" "
+                      "stroke=\"%s\" stroke-width=\"1\"/>\n",
+                      l.rect.left + 0.5, l.rect.top + 0.5, l.rect.right - l.rect.left - 1,
+                      l.rect.bottom - l.rect.top - 1, Colour(l.fill).c_str(),
+                      Colour(kSheetLabelFrame).c_str());
+        svg += rect;
+    }
+    for (const SheetCellPlace& c : layout.cells) {
+        svg += "<use xlink:href=\"#" + CellId(c.kind, c.index) + "\" x=\"" + std::to_string(c.x) +
+               "\" y=\"" + std::to_string(c.y) + "\"/>\n";
+    }
+    for (const SheetText& t : layout.texts) {
+        char place[160];
+        std::snprintf(place, sizeof place,
+                      "<text class=\"%s\" x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\" "
+                      "dominant-baseline=\"central\">",
+                      RoleName(t.role), (t.rect.left + t.rect.right) / 2.0,
+                      (t.rect.top + t.rect.bottom) / 2.0);
+        svg += place + XmlText(Utf8From932(t.text932)) + "</text>\n";
+    }
+    svg += "</svg>\n";
+    return WriteWholeFile(path, svg.data(), svg.size(), error);
+}

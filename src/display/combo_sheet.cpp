@@ -1,0 +1,340 @@
+#include "display/combo_sheet.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "display/panel_compose.h"
+#include "display/panel_text.h"
+#include "display/player.h"
+#include "display/sprite_sheet.h"
+#include "playback/playback_control.h"
+#include "playback/playback_state.h"
+#include "script/event_list.h"
+#include "text/text.h"
+#include "text/utf8.h"
+
+namespace {
+
+// What a recording keeps between ticks: the newest history row seen so far.
+struct StepRun {
+    ComboSteps* steps;
+    uint32_t rowLever;
+    uint32_t rowMask;
+};
+
+bool CaptionStripShows() {
+    // The strip's rule: text only while the flag is 1, a colour other than black or white
+    // while it is set.
+    const ShownState& s = shownState;
+    if (s.shownCaptionOn == 0) return false;
+    return (s.shownCaption[0] != 0 && s.shownCaptionOn == 1) ||
+           (s.shownCaptionColor != 0 && s.shownCaptionColor != kWhiteColorRef);
+}
+
+void NoteStep(uint64_t tick, void* context) {
+    StepRun& run = *static_cast<StepRun*>(context);
+    // The stop's tick draws the idle panel: it is no step of the command.
+    if (!PlaybackRunning()) return;
+    if (tick == 1) run.steps->title932 = playbackState.description;
+    if (shownState.historyLever == run.rowLever && shownState.historyMask == run.rowMask) return;
+    run.rowLever = shownState.historyLever;
+    run.rowMask = shownState.historyMask;
+    ComboStep step;
+    step.tick = tick;
+    step.lever = run.rowLever;
+    step.buttons = run.rowMask;
+    step.captionShown = CaptionStripShows();
+    if (step.captionShown) {
+        step.captionColor = shownState.shownCaptionColor;
+        if (shownState.shownCaptionOn == 1) step.caption932 = shownState.shownCaption;
+    }
+    run.steps->steps.push_back(std::move(step));
+}
+
+int HeldCells(uint32_t buttons) {
+    int n = 0;
+    for (int b = 0; b < 7; ++b) n += (buttons >> b) & 1u;
+    return n;
+}
+
+int CellsWidth(const ComboStep& s) {
+    return 48 + 32 * HeldCells(s.buttons);
+}
+
+bool SameCaption(const ComboStep& a, const ComboStep& b) {
+    return a.captionShown && b.captionShown && a.captionColor == b.captionColor &&
+           a.caption932 == b.caption932;
+}
+
+// Black and white captions are black text on white, as on the strip.
+uint32_t LabelColorRef(uint32_t colorRef) {
+    return colorRef == 0 ? kWhiteColorRef : colorRef;
+}
+
+// UTF-8 of a 932 text, control characters as spaces.
+std::string OneLineUtf8(const std::string& text932) {
+    char16_t* wide = ToWide(text932.c_str());
+    if (!wide) return std::string();
+    std::u16string text = wide;
+    FreeText(wide);
+    for (char16_t& u : text)
+        if (u < 0x20 || u == 0x7F) u = u' ';
+    return Utf16ToUtf8(text);
+}
+
+}  // namespace
+
+bool RecordComboSteps(HostWindow mainWindow, const char16_t* command, ComboSteps& steps) {
+    steps = ComboSteps{};
+    PlayCommand(mainWindow, command);
+    if (!PlaybackRunning() && scriptContext.errorText[0]) return false;
+    // The start reset the panel's record: rows begin from the neutral lever and no button.
+    StepRun run{&steps, shownState.historyLever, shownState.historyMask};
+    steps.stopTick = PlayToStop(mainWindow, NoteStep, &run);
+    for (size_t i = 0; i < steps.steps.size(); ++i) {
+        uint64_t end = i + 1 < steps.steps.size() ? steps.steps[i + 1].tick : steps.stopTick;
+        steps.steps[i].ticks = end - steps.steps[i].tick;
+    }
+    return true;
+}
+
+std::string ComboStepsText(const ComboSteps& steps) {
+    std::string out = "tick\tticks\tlever\tbuttons\tcaption\n";
+    for (const ComboStep& s : steps.steps) {
+        std::string buttons;
+        for (int b = 0; b < 32; ++b) {
+            if (!((s.buttons >> b) & 1u)) continue;
+            if (!buttons.empty()) buttons += '+';
+            buttons += std::to_string(b);
+        }
+        std::string caption = "-";
+        if (s.captionShown) {
+            char colour[8];
+            std::snprintf(colour, sizeof colour, "#%02X%02X%02X", s.captionColor & 0xFFu,
+                          (s.captionColor >> 8) & 0xFFu, (s.captionColor >> 16) & 0xFFu);
+            caption = colour;
+            if (!s.caption932.empty()) caption += " " + OneLineUtf8(s.caption932);
+        }
+        out += std::to_string(s.tick) + '\t' + std::to_string(s.ticks) + '\t' +
+               std::to_string(s.lever) + '\t' + (buttons.empty() ? "-" : buttons) + '\t' + caption +
+               '\n';
+    }
+    return out;
+}
+
+int SheetTextRoom(const std::string& text932) {
+    return 6 * static_cast<int>(text932.size()) + 4;
+}
+
+SheetLayout LayOutSheet(const ComboSteps& combo, int maxWidth) {
+    const std::vector<ComboStep>& steps = combo.steps;
+    const size_t n = steps.size();
+    const int room = std::max(maxWidth - 2 * kSheetMargin, 0);
+    // Each step's slot: its cells, and after the last step of a caption the room its label's
+    // text needs beyond the steps under it.
+    std::vector<int> slot(n);
+    for (size_t i = 0; i < n; ++i) slot[i] = CellsWidth(steps[i]);
+    bool labels = false;
+    for (size_t i = 0; i < n;) {
+        size_t j = i;
+        if (!steps[i].captionShown) {
+            ++i;
+            continue;
+        }
+        labels = true;
+        while (j + 1 < n && SameCaption(steps[i], steps[j + 1])) ++j;
+        int width = kSheetStepGap * static_cast<int>(j - i);
+        for (size_t k = i; k <= j; ++k) width += slot[k];
+        int need = std::min(SheetTextRoom(steps[i].caption932), room);
+        if (width < need) slot[j] += need - width;
+        i = j + 1;
+    }
+
+    SheetLayout layout;
+    const bool title = !combo.title932.empty();
+    const int rowsTop = kSheetMargin + (title ? kSheetTitleHeight + 6 : 0);
+    const int labelBand = labels ? kSheetLabelHeight + 2 : 0;
+    const int rowHeight = labelBand + 48 + 2 + kSheetTicksHeight;
+
+    // Rows: a step that would pass the width starts the next one.
+    std::vector<int> xs(n), rowOf(n);
+    int x = kSheetMargin, row = 0, right = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (x > kSheetMargin && x + slot[i] > maxWidth - kSheetMargin) {
+            x = kSheetMargin;
+            ++row;
+        }
+        xs[i] = x;
+        rowOf[i] = row;
+        right = std::max(right, x + slot[i]);
+        x += slot[i] + kSheetStepGap;
+    }
+    const int rows = n ? row + 1 : 0;
+    layout.width = std::max(kSheetMinWidth, right + kSheetMargin);
+    if (title)
+        layout.width = std::max(
+            layout.width, std::min(maxWidth, SheetTextRoom(combo.title932) + 2 * kSheetMargin));
+    layout.height = rows ? rowsTop + rows * rowHeight + (rows - 1) * kSheetRowGap + kSheetMargin
+                         : kSheetMargin + (title ? kSheetTitleHeight : 0) + kSheetMargin;
+
+    if (title) {
+        layout.texts.push_back({{kSheetMargin, kSheetMargin, layout.width - kSheetMargin,
+                                 kSheetMargin + kSheetTitleHeight},
+                                combo.title932,
+                                SheetTextRole::kTitle,
+                                kWhiteColorRef});
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const ComboStep& s = steps[i];
+        const int top = rowsTop + rowOf[i] * (rowHeight + kSheetRowGap);
+        // A label over each run of steps in this row under one caption.
+        bool runStart = i == 0 || rowOf[i - 1] != rowOf[i] || !SameCaption(steps[i - 1], s);
+        if (s.captionShown && runStart) {
+            size_t j = i;
+            while (j + 1 < n && rowOf[j + 1] == rowOf[i] && SameCaption(s, steps[j + 1])) ++j;
+            Rect r{xs[i], top, xs[j] + slot[j], top + kSheetLabelHeight};
+            uint32_t colorRef = LabelColorRef(s.captionColor);
+            layout.labels.push_back({r, PixelFromColorRef(colorRef)});
+            if (!s.caption932.empty()) {
+                layout.texts.push_back({{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1},
+                                        s.caption932,
+                                        SheetTextRole::kCaption,
+                                        colorRef});
+            }
+        }
+        const int cellTop = top + labelBand;
+        layout.cells.push_back({kLargeLever, static_cast<int>(s.lever), xs[i], cellTop});
+        int bx = xs[i] + 48;
+        for (int b = 0; b < 7; ++b) {
+            if (!((s.buttons >> b) & 1u)) continue;
+            layout.cells.push_back({kLargePressedButton, b, bx, cellTop + 8});
+            bx += 32;
+        }
+        const int ticksTop = cellTop + 48 + 2;
+        layout.texts.push_back(
+            {{xs[i], ticksTop, xs[i] + CellsWidth(s), ticksTop + kSheetTicksHeight},
+             std::to_string(s.ticks),
+             SheetTextRole::kTicks,
+             kWhiteColorRef});
+    }
+    return layout;
+}
+
+namespace {
+
+// The cell's pixels in the sheet as it stands now (drawn first if pending).
+std::vector<uint32_t> ReadCell(int kind, int index) {
+    Rect r = CellRect(kind, index);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * h, kWhitePixel);
+    DrawCellIfPending(kind, index);
+    Surface out{pixels.data(), w, h, w};
+    CopyPixels(out, 0, 0, spriteSheet.image, r);
+    return pixels;
+}
+
+// A pixel drawn over white (w) and over black (b) as one with alpha: the icon blended a over
+// the background, so w - b = 255 - a in each channel, and b = a * colour.
+uint32_t Unblend(uint32_t w, uint32_t b) {
+    int spread = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        int d = static_cast<int>((w >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+        spread = std::max(spread, d);
+    }
+    const uint32_t a = static_cast<uint32_t>(255 - spread);
+    if (a == 0) return kWhitePixel;  // nothing, white where alpha is not read
+    uint32_t argb = a << 24;
+    for (int shift = 0; shift < 24; shift += 8) {
+        uint32_t c = ((b >> shift) & 0xFF) * 255 + a / 2;
+        argb |= std::min<uint32_t>(c / a, 255) << shift;
+    }
+    return argb;
+}
+
+}  // namespace
+
+std::vector<SheetCellArt> SheetCellPictures(const SheetLayout& layout, bool transparent) {
+    std::vector<SheetCellArt> arts;
+    uint64_t seen = 0;
+    for (const SheetCellPlace& c : layout.cells) {
+        int number = SheetCellNumber(c.kind, c.index);
+        if (number < 0 || (seen >> number) & 1u) continue;
+        seen |= uint64_t{1} << number;
+        Rect r = CellRect(c.kind, c.index);
+        arts.push_back(
+            {c.kind, c.index, r.right - r.left, r.bottom - r.top, ReadCell(c.kind, c.index)});
+    }
+    if (!transparent) {
+        for (SheetCellArt& art : arts)
+            for (uint32_t& p : art.argb) p |= 0xFF000000u;
+        return arts;
+    }
+    FillSheetPendingOver(0);
+    for (SheetCellArt& art : arts) {
+        std::vector<uint32_t> overBlack = ReadCell(art.kind, art.index);
+        for (size_t i = 0; i < art.argb.size(); ++i)
+            art.argb[i] = Unblend(art.argb[i], overBlack[i]);
+    }
+    // The panel's sheet again: its cells drawn over white when next needed.
+    FillSheetPendingOver(kWhitePixel);
+    return arts;
+}
+
+SheetPicture DrawComboSheet(const SheetLayout& layout, bool transparent) {
+    SheetPicture picture;
+    picture.width = layout.width;
+    picture.height = layout.height;
+    const size_t count = static_cast<size_t>(layout.width) * layout.height;
+    std::vector<uint32_t> colour(count, kWhitePixel);
+    std::vector<uint8_t> alpha(count, transparent ? 0 : 0xFF);
+    Surface canvas{colour.data(), layout.width, layout.height, layout.width};
+    auto opaque = [&](Rect r) {
+        for (int y = std::max(r.top, 0); y < std::min(r.bottom, layout.height); ++y)
+            for (int x = std::max(r.left, 0); x < std::min(r.right, layout.width); ++x)
+                alpha[static_cast<size_t>(y) * layout.width + x] = 0xFF;
+    };
+
+    for (const SheetLabel& l : layout.labels) {
+        FillPixels(canvas, l.rect, kSheetLabelFrame);
+        FillPixels(canvas, {l.rect.left + 1, l.rect.top + 1, l.rect.right - 1, l.rect.bottom - 1},
+                   l.fill);
+        opaque(l.rect);
+    }
+
+    std::vector<SheetCellArt> arts = SheetCellPictures(layout, transparent);
+    for (const SheetCellPlace& c : layout.cells) {
+        const SheetCellArt* art = nullptr;
+        for (const SheetCellArt& a : arts)
+            if (a.kind == c.kind && a.index == c.index) art = &a;
+        if (!art) continue;
+        for (int dy = 0; dy < art->height; ++dy) {
+            const int y = c.y + dy;
+            if (y < 0 || y >= layout.height) continue;
+            for (int dx = 0; dx < art->width; ++dx) {
+                const int x = c.x + dx;
+                if (x < 0 || x >= layout.width) continue;
+                const uint32_t p = art->argb[static_cast<size_t>(dy) * art->width + dx];
+                const size_t k = static_cast<size_t>(y) * layout.width + x;
+                colour[k] = p & 0x00FFFFFFu;
+                alpha[k] = static_cast<uint8_t>(p >> 24);
+            }
+        }
+    }
+
+    for (const SheetText& t : layout.texts) {
+        DrawPanelText(canvas, t.rect, t.text932.c_str(), t.backgroundColorRef);
+        if (!transparent || t.role == SheetTextRole::kCaption) continue;
+        // On nothing, the glyphs (black on the white underneath) are what is opaque.
+        for (int y = std::max(t.rect.top, 0); y < std::min(t.rect.bottom, layout.height); ++y)
+            for (int x = std::max(t.rect.left, 0); x < std::min(t.rect.right, layout.width); ++x) {
+                const size_t k = static_cast<size_t>(y) * layout.width + x;
+                if (colour[k] == 0) alpha[k] = 0xFF;
+            }
+    }
+
+    picture.argb.resize(count);
+    for (size_t k = 0; k < count; ++k)
+        picture.argb[k] = (static_cast<uint32_t>(alpha[k]) << 24) | colour[k];
+    return picture;
+}

@@ -1,0 +1,19 @@
+#include "display/picture.h"
+
+#include <algorithm>
+#include <cstddef>
+
+std::vector<uint32_t> ScalePicture(const std::vector<uint32_t>& pixels, int width, int height,
+                                   int scale) {
+    if (scale == 1) return pixels;
+    const size_t w = static_cast<size_t>(width) * scale;
+    std::vector<uint32_t> out(w * height * scale);
+    for (int y = 0; y < height; ++y) {
+        uint32_t* row = out.data() + static_cast<size_t>(y) * scale * w;
+        for (int x = 0; x < width; ++x)
+            std::fill_n(row + static_cast<size_t>(x) * scale, scale,
+                        pixels[static_cast<size_t>(y) * width + x]);
+        for (int k = 1; k < scale; ++k) std::copy_n(row, w, row + k * w);
+    }
+    return out;
+}
