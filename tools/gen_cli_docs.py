@@ -27,7 +27,8 @@ import sys
 
 GAP = re.compile(r"\S( {2,})\S")
 OPTION = re.compile(r"^-{1,2}[A-Za-z][A-Za-z0-9-]*$")
-METAVAR = re.compile(r"^[A-Z][A-Z0-9_]*(\.[A-Za-z0-9]+)?$")
+METAVAR = re.compile(r"^[A-Z][A-Z0-9_]*(\.[A-Za-z0-9]+|/)?$")
+NUMBER = re.compile(r"^([A-Z]|PIXELS)$")
 CHOICES = re.compile(r"^[a-z0-9-]+(\|[a-z0-9-]+)+$")
 HEADING = re.compile(r"^([A-Z][a-z]+(?: [a-z]+){0,2}): +(.*)$")
 
@@ -233,8 +234,10 @@ def make_completion(text, program):
         for option, metavar in options.items():
             if metavar is None:
                 continue
-            if re.match(r"^[A-Z]$", metavar):  # a number: nothing to offer
+            if NUMBER.match(metavar):  # a number: nothing to offer
                 action = "return"
+            elif metavar.endswith("/"):
+                action = "COMPREPLY=($(compgen -d -- \"$cur\")); compopt -o filenames; return"
             elif CHOICES.match(metavar):
                 words = " ".join(metavar.split("|"))
                 action = f"COMPREPLY=($(compgen -W \"{words}\" -- \"$cur\")); return"

@@ -104,7 +104,7 @@ for name in ("arcade.dll", "LOUD.DLL", "notes.txt"):
     open(os.path.join(folder, name), "w").close()
 os.mkdir(os.path.join(folder, "skins"))
 CASES = [
-    ("kazanami-cli ", "--help --version check render"),
+    ("kazanami-cli ", "--help --version check render sheet"),
     ("kazanami-cli ren", "render"),
     ("kazanami-cli check -", "--encoding --no-warnings --strict -f"),
     ("kazanami-cli check 236A --encoding ", "cp932 utf-8"),
@@ -114,6 +114,11 @@ CASES = [
     ("kazanami-cli render 236A --scale ", ""),
     ("kazanami-cli check -f n", "notes.txt"),
     ("kazanami-cli render 236A 2", ""),
+    ("kazanami-cli sheet 236A --",
+     "--encoding --form --scale --skin --steps --transparent --width"),
+    ("kazanami-cli sheet 236A --width ", ""),
+    ("kazanami-cli sheet -f notes.txt --form ", "png svg"),
+    ("kazanami-cli sheet -f notes.txt -o ", "skins"),
 ]
 for line, offered in CASES:
     script = (f"source {COMPLETION!r}; read -ra COMP_WORDS <<< {line!r}; "
