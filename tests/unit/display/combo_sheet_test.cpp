@@ -1,0 +1,266 @@
+// A command's sheet on the headless faces with the recording doubles: the steps a playback
+// gives (the worked timings, holds, captions, titles), their text, and the layout and pixels of
+// small sheets against pictures put together from the sprite sheet's cells.
+#include "display/combo_sheet.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "display/panel.h"
+#include "display/player.h"
+#include "display/sprite_sheet.h"
+#include "display_double.h"
+#include "playback/headless.h"
+#include "playback/playback_control.h"
+#include "script/event_list.h"
+
+namespace {
+
+HostWindow const kWindow = &headlessWindow;
+const std::string kHeader = "tick\tticks\tlever\tbuttons\tcaption\n";
+
+class ComboSheet : public ::testing::Test {
+protected:
+    void SetUp() override {
+        displayDouble = DisplayDouble{};
+        headlessWindow = HeadlessWindow{};
+        SetUpPanel(nullptr);
+        ShowFirstPanel();
+    }
+    void TearDown() override {
+        ClearEvents(scriptContext);
+        TearDownDisplay();
+    }
+    ComboSteps Steps(const char16_t* command) {
+        ComboSteps steps;
+        EXPECT_TRUE(RecordComboSteps(kWindow, command, steps));
+        return steps;
+    }
+};
+
+struct StepsCase {
+    const char16_t* command;
+    const char* title;
+    uint64_t stopTick;
+    const char* lines;  // ComboStepsText after its header
+};
+
+const StepsCase kSteps[] = {
+    // The worked timings: a row for every lever; a wait that draws no new row adds none.
+    {u"2 3 6+A", "", 4, "1\t1\t2\t-\t-\n2\t1\t3\t-\t-\n3\t1\t6\t0\t-\n"},
+    {u"[10]", "", 12, ""},
+    {u"..", "", 4, ""},
+    {u"[2][3] 6", "", 8, "7\t1\t6\t-\t-\n"},
+    {u"\"T\" (A1 B2) 236A", "T", 6, "3\t1\t2\t-\t-\n4\t1\t3\t-\t-\n5\t1\t6\t1\t-\n"},
+    {u"#FF0000 \"Hi\" 6A _ 2", "", 3, "1\t1\t6\t0\t#FF0000 Hi\n2\t1\t2\t0\t-\n"},
+    // A wait is the hold of the step before it; a held button stays in the rows after it.
+    {u"6 [5]", "", 8, "1\t7\t6\t-\t-\n"},
+    {u"(A1 B2) 6+A+B [3] a b", "", 9, "2\t5\t6\t1+2\t-\n7\t1\t6\t2\t-\n8\t1\t6\t-\t-\n"},
+    {u"6 [999999999] 4", "", 1000000003, "1\t1000000001\t6\t-\t-\n1000000002\t1\t4\t-\t-\n"},
+    // The same row again, and the neutral row the strip starts from, are no steps.
+    {u"6 6 6", "", 4, "1\t3\t6\t-\t-\n"},
+    {u"5", "", 2, ""},
+    // A button the panel does not draw still gives the strip a row.
+    {u"(A7) A", "", 3, "2\t1\t5\t7\t-\n"},
+    // Captions as the strip shows them: a colour alone, black and white with their text, none
+    // for white without text; control characters become spaces.
+    {u"#00FF00 6 #FFFFFF \"y\" 4 # 2 #000000 \"k\" 8", "", 5,
+     "1\t1\t6\t-\t#00FF00\n2\t1\t4\t-\t#FFFFFF y\n3\t1\t2\t-\t-\n4\t1\t8\t-\t#000000 k\n"},
+    {u"#FF8000 \"a\tb\" 6", "", 2, "1\t1\t6\t-\t#FF8000 a b\n"},
+    {u"#FF8000 \"\u6CE2\u52D5\u62F3\" 6", "", 2, "1\t1\t6\t-\t#FF8000 \u6CE2\u52D5\u62F3\n"},
+    // The title is what the title strip shows: filtered, and only when tick 1 reaches it.
+    {u"\"a\\\"b\" 6", "a \"b", 3, "2\t1\t6\t-\t-\n"},
+    {u"6 \"Title\" 4", "", 4, "1\t2\t6\t-\t-\n3\t1\t4\t-\t-\n"},
+    // Nothing to play.
+    {u"", "", 0, ""},
+};
+
+TEST_F(ComboSheet, StepsAreTheRowsTheHistoryStripGains) {
+    for (const StepsCase& c : kSteps) {
+        ComboSteps steps = Steps(c.command);
+        SCOPED_TRACE(ComboStepsText(steps));
+        EXPECT_EQ(steps.title932, c.title);
+        EXPECT_EQ(steps.stopTick, c.stopTick);
+        EXPECT_EQ(ComboStepsText(steps), kHeader + c.lines);
+        // Every tick from the first step to the stop belongs to one step.
+        uint64_t sum = 0;
+        for (const ComboStep& s : steps.steps) sum += s.ticks;
+        if (!steps.steps.empty()) {
+            EXPECT_EQ(steps.steps[0].tick + sum, steps.stopTick);
+        }
+    }
+}
+
+TEST_F(ComboSheet, ACommandThatDoesNotParseHasNoSteps) {
+    ComboSteps steps;
+    steps.title932 = "old";
+    EXPECT_FALSE(RecordComboSteps(kWindow, u"(A12)", steps));
+    EXPECT_EQ(steps.title932, "");
+    EXPECT_TRUE(steps.steps.empty());
+    EXPECT_EQ(headlessWindow.messagePane, "Illegal occurrence of '2' within Let clause.");
+    EXPECT_FALSE(PlaybackRunning());
+}
+
+// A white picture of the layout's size with the sheet's cells put where a reader expects them.
+struct Expected {
+    int width, height;
+    std::vector<uint32_t> pixels;
+    Expected(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h, kWhitePixel) {}
+    void Fill(Rect r, uint32_t pixel) {
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                pixels[static_cast<size_t>(y) * width + x] = pixel;
+    }
+    void Label(Rect r, uint32_t pixel) {
+        Fill(r, 0x808080);
+        Fill({r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, pixel);
+    }
+    void Cell(int kind, int index, int x, int y) {
+        Rect c = CellRect(kind, index);
+        for (int dy = 0; dy < c.bottom - c.top; ++dy)
+            for (int dx = 0; dx < c.right - c.left; ++dx)
+                pixels[static_cast<size_t>(y + dy) * width + x + dx] =
+                    *PixelAt(spriteSheet.image, c.left + dx, c.top + dy);
+    }
+    std::vector<uint32_t> Opaque() const {
+        std::vector<uint32_t> out = pixels;
+        for (uint32_t& p : out) p |= 0xFF000000u;
+        return out;
+    }
+};
+
+struct Written {
+    Rect rect;
+    std::string text;
+    bool operator==(const Written& o) const {
+        return rect.left == o.rect.left && rect.top == o.rect.top && rect.right == o.rect.right &&
+               rect.bottom == o.rect.bottom && text == o.text;
+    }
+};
+void PrintTo(const Written& w, std::ostream* os) {
+    *os << "(" << w.rect.left << "," << w.rect.top << ")-(" << w.rect.right << "," << w.rect.bottom
+        << ") " << w.text;
+}
+
+std::vector<Written> TextsDrawn() {
+    std::vector<Written> out;
+    for (const DisplayTextCall& t : displayDouble.texts) out.push_back({t.rect, t.text});
+    return out;
+}
+
+TEST_F(ComboSheet, ATitledCommandIsOneRowUnderItsTitle) {
+    SheetLayout layout = LayOutSheet(Steps(u"\"Go\" 2 3 6+A"), 512);
+    ASSERT_EQ(layout.width, 204);
+    ASSERT_EQ(layout.height, 92);
+    displayDouble.texts.clear();
+    SheetPicture picture = DrawComboSheet(layout, false);
+    DrawPendingCells();
+    // Margins of 8, the title's line and a gap of 6, then lever 2, lever 3, and lever 6 with
+    // button 0 held, 6 apart; each step's ticks under its cells.
+    Expected e(204, 92);
+    e.Cell(kLargeLever, 2, 8, 24);
+    e.Cell(kLargeLever, 3, 62, 24);
+    e.Cell(kLargeLever, 6, 116, 24);
+    e.Cell(kLargePressedButton, 0, 164, 32);
+    EXPECT_EQ(picture.width, 204);
+    EXPECT_EQ(picture.height, 92);
+    EXPECT_EQ(picture.argb, e.Opaque());
+    const std::vector<Written> texts = {{{8, 8, 196, 18}, "Go"},
+                                        {{8, 74, 56, 84}, "1"},
+                                        {{62, 74, 110, 84}, "1"},
+                                        {{116, 74, 196, 84}, "1"}};
+    EXPECT_EQ(TextsDrawn(), texts);
+}
+
+TEST_F(ComboSheet, RowsWrapAndACaptionIsALabelInEachRowItCovers) {
+    // At 150 pixels the third step starts a second row, the fourth a third; the caption covers
+    // the first three steps, the fourth comes after it is off (A still held).
+    SheetLayout layout = LayOutSheet(Steps(u"#FF8000 \"Hadoken\" 2 3 6+A _ 4"), 150);
+    ASSERT_EQ(layout.width, 118);
+    ASSERT_EQ(layout.height, 254);
+    displayDouble.texts.clear();
+    SheetPicture picture = DrawComboSheet(layout, false);
+    DrawPendingCells();
+    // Every row: a label line of 12 and a gap of 2 over the cells, rows 8 apart.
+    Expected e(118, 254);
+    e.Label({8, 8, 110, 20}, 0xFF8000);
+    e.Cell(kLargeLever, 2, 8, 22);
+    e.Cell(kLargeLever, 3, 62, 22);
+    e.Label({8, 90, 88, 102}, 0xFF8000);
+    e.Cell(kLargeLever, 6, 8, 104);
+    e.Cell(kLargePressedButton, 0, 56, 112);
+    e.Cell(kLargeLever, 4, 8, 186);
+    e.Cell(kLargePressedButton, 0, 56, 194);
+    EXPECT_EQ(picture.argb, e.Opaque());
+    const std::vector<Written> texts = {{{9, 9, 109, 19}, "Hadoken"}, {{8, 72, 56, 82}, "1"},
+                                        {{62, 72, 110, 82}, "1"},     {{9, 91, 87, 101}, "Hadoken"},
+                                        {{8, 154, 88, 164}, "1"},     {{8, 236, 88, 246}, "1"}};
+    EXPECT_EQ(TextsDrawn(), texts);
+    for (const DisplayTextCall& t : displayDouble.texts)
+        EXPECT_EQ(t.backgroundColorRef, t.text == "1" ? 0xFFFFFFu : 0x000080FFu) << t.text;
+}
+
+TEST_F(ComboSheet, RoomIsMadeForALabelsTextAndTheTitle) {
+    struct Case {
+        const char16_t* command;
+        int maxWidth;
+        int width;
+        Rect label;  // of the first label
+    } cases[] = {
+        // Ten bytes need 64 pixels: the one step's slot grows to them, its cells stay left.
+        {u"#FF8000 \"Hadoken!!!\" 6", 512, 80, {8, 8, 72, 20}},
+        // Within the width only.
+        {u"#FF8000 \"Hadoken!!! Hadoken!!!\" 6", 100, 100, {8, 8, 92, 20}},
+        // A white caption has a white label; its steps are wide enough already.
+        {u"#FFFFFF \"Go\" 6", 512, 64, {8, 8, 56, 20}},
+        // Twelve bytes of title: 76 pixels and the margins.
+        {u"\"Raging demon\" 6", 512, 92, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SheetLayout layout = LayOutSheet(Steps(c.command), c.maxWidth);
+        SCOPED_TRACE(layout.width);
+        EXPECT_EQ(layout.width, c.width);
+        if (c.label.right == 0) {
+            EXPECT_TRUE(layout.labels.empty());
+            continue;
+        }
+        ASSERT_FALSE(layout.labels.empty());
+        EXPECT_EQ(layout.labels[0].rect.left, c.label.left);
+        EXPECT_EQ(layout.labels[0].rect.right, c.label.right);
+        EXPECT_EQ(layout.labels[0].rect.top, c.label.top);
+        EXPECT_EQ(layout.labels[0].rect.bottom, c.label.bottom);
+        EXPECT_EQ(layout.cells[0].x, 8);
+    }
+}
+
+TEST_F(ComboSheet, WithoutStepsOnlyTheTitleIsDrawn) {
+    SheetLayout bare = LayOutSheet(Steps(u"[10]"), 512);
+    EXPECT_EQ(bare.width, 64);
+    EXPECT_EQ(bare.height, 16);
+    SheetPicture picture = DrawComboSheet(bare, false);
+    EXPECT_EQ(picture.argb, std::vector<uint32_t>(64 * 16, 0xFFFFFFFFu));
+    SheetLayout titled = LayOutSheet(Steps(u"\"Wait\" [10]"), 512);
+    EXPECT_EQ(titled.height, 26);
+    ASSERT_EQ(titled.texts.size(), 1u);
+    EXPECT_EQ(titled.texts[0].text932, "Wait");
+}
+
+TEST_F(ComboSheet, OnNothingOnlyCellsLabelsAndGlyphsAreOpaque) {
+    SheetLayout layout = LayOutSheet(Steps(u"#FF8000 \"Go\" 6"), 512);
+    SheetPicture picture = DrawComboSheet(layout, true);
+    auto alpha = [&](int x, int y) { return picture.argb[y * picture.width + x] >> 24; };
+    EXPECT_EQ(alpha(0, 0), 0u);       // margin
+    EXPECT_EQ(alpha(8, 8), 0xFFu);    // the label's frame
+    EXPECT_EQ(alpha(20, 14), 0xFFu);  // its colour
+    EXPECT_EQ(picture.argb[14 * picture.width + 20], 0xFFFF8000u);
+    EXPECT_EQ(alpha(8 + 24, 22 + 24), 0xFFu);  // the doubles' cells are opaque pictures
+    EXPECT_EQ(alpha(30, 75), 0u);              // under the ticks, where no glyph is
+    // The cells were drawn over black for their transparency; the panel's sheet is back to
+    // its own state, every cell to be drawn over white.
+    EXPECT_EQ(spriteSheet.pendingCells, (uint64_t{1} << kSheetCellCount) - 1);
+    EXPECT_EQ(*PixelAt(spriteSheet.image, 0, 0), kWhitePixel);
+}
+
+}  // namespace
