@@ -398,7 +398,9 @@ int MakeSheet(const std::u16string& text, const SheetSettings& s, const std::str
     std::string error;
     bool ok = false;
     if (form == SheetForm::kPng) {
-        ok = WriteSheetPng(path, DrawComboSheet(layout, s.transparent), s.scale, s.transparent,
+        // Refused before anything is drawn.
+        ok = SheetPngFits(path, layout.width, layout.height, s.scale, error) &&
+             WriteSheetPng(path, DrawComboSheet(layout, s.transparent), s.scale, s.transparent,
                            error);
     } else {
         ok = WriteSheetSvg(path, layout, SheetCellPictures(layout, s.transparent), s.scale,

@@ -219,17 +219,19 @@ bool EncodeSheetPng(const SheetPicture& picture, int scale, bool alpha, std::vec
     return true;
 }
 
+bool SheetPngFits(const std::string& path, int width, int height, int scale, std::string& error) {
+    const uint64_t w = static_cast<uint64_t>(width) * scale,
+                   h = static_cast<uint64_t>(height) * scale;
+    if (w * h <= kSheetMaxPixels) return true;
+    error = path + ": the sheet would be " + std::to_string(w) + "x" + std::to_string(h) +
+            " pixels, more than the 100 million a PNG sheet may have (a smaller --scale, or SVG, "
+            "makes it)";
+    return false;
+}
+
 bool WriteSheetPng(const std::string& path, const SheetPicture& picture, int scale, bool alpha,
                    std::string& error) {
-    const uint64_t pixels = static_cast<uint64_t>(picture.width) * scale *
-                            static_cast<uint64_t>(picture.height) * scale;
-    if (pixels > kSheetMaxPixels) {
-        error = path + ": the sheet would be " + std::to_string(picture.width * scale) + "x" +
-                std::to_string(static_cast<uint64_t>(picture.height) * scale) +
-                " pixels, more than the 100 million a PNG sheet may have (a smaller --scale, or "
-                "SVG, makes it)";
-        return false;
-    }
+    if (!SheetPngFits(path, picture.width, picture.height, scale, error)) return false;
     std::vector<uint8_t> bytes;
     if (!EncodeSheetPng(picture, scale, alpha, bytes, error)) {
         error = path + ": " + error;

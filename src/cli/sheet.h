@@ -13,6 +13,11 @@
 // The largest PNG sheet written, in pixels after scaling.
 inline constexpr uint64_t kSheetMaxPixels = 100'000'000;
 
+// Whether a PNG sheet of an unscaled width x height fits kSheetMaxPixels once scaled; if not,
+// says so naming `path`.
+[[nodiscard]] bool SheetPngFits(const std::string& path, int width, int height, int scale,
+                                std::string& error);
+
 // `picture` is unscaled, 0xAARRGGBB; with `alpha` the PNG keeps its transparency, else it is
 // written opaque.
 [[nodiscard]] bool WriteSheetPng(const std::string& path, const SheetPicture& picture, int scale,

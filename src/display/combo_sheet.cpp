@@ -127,32 +127,32 @@ int SheetTextRoom(const std::string& text932) {
     return 6 * static_cast<int>(text932.size()) + 4;
 }
 
-SheetLayout LayOutSheet(const ComboSteps& combo, int maxWidth) {
-    const std::vector<ComboStep>& steps = combo.steps;
-    const size_t n = steps.size();
+SheetLayout LayOutSheet(const ComboSteps& steps, int maxWidth) {
+    const std::vector<ComboStep>& list = steps.steps;
+    const size_t n = list.size();
     const int room = std::max(maxWidth - 2 * kSheetMargin, 0);
     // Each step's slot: its cells, and after the last step of a caption the room its label's
     // text needs beyond the steps under it.
     std::vector<int> slot(n);
-    for (size_t i = 0; i < n; ++i) slot[i] = CellsWidth(steps[i]);
+    for (size_t i = 0; i < n; ++i) slot[i] = CellsWidth(list[i]);
     bool labels = false;
     for (size_t i = 0; i < n;) {
         size_t j = i;
-        if (!steps[i].captionShown) {
+        if (!list[i].captionShown) {
             ++i;
             continue;
         }
         labels = true;
-        while (j + 1 < n && SameCaption(steps[i], steps[j + 1])) ++j;
+        while (j + 1 < n && SameCaption(list[i], list[j + 1])) ++j;
         int width = kSheetStepGap * static_cast<int>(j - i);
         for (size_t k = i; k <= j; ++k) width += slot[k];
-        int need = std::min(SheetTextRoom(steps[i].caption932), room);
+        int need = std::min(SheetTextRoom(list[i].caption932), room);
         if (width < need) slot[j] += need - width;
         i = j + 1;
     }
 
     SheetLayout layout;
-    const bool title = !combo.title932.empty();
+    const bool title = !steps.title932.empty();
     const int rowsTop = kSheetMargin + (title ? kSheetTitleHeight + 6 : 0);
     const int labelBand = labels ? kSheetLabelHeight + 2 : 0;
     const int rowHeight = labelBand + 48 + 2 + kSheetTicksHeight;
@@ -174,25 +174,25 @@ SheetLayout LayOutSheet(const ComboSteps& combo, int maxWidth) {
     layout.width = std::max(kSheetMinWidth, right + kSheetMargin);
     if (title)
         layout.width = std::max(
-            layout.width, std::min(maxWidth, SheetTextRoom(combo.title932) + 2 * kSheetMargin));
+            layout.width, std::min(maxWidth, SheetTextRoom(steps.title932) + 2 * kSheetMargin));
     layout.height = rows ? rowsTop + rows * rowHeight + (rows - 1) * kSheetRowGap + kSheetMargin
                          : kSheetMargin + (title ? kSheetTitleHeight : 0) + kSheetMargin;
 
     if (title) {
         layout.texts.push_back({{kSheetMargin, kSheetMargin, layout.width - kSheetMargin,
                                  kSheetMargin + kSheetTitleHeight},
-                                combo.title932,
+                                steps.title932,
                                 SheetTextRole::kTitle,
                                 kWhiteColorRef});
     }
     for (size_t i = 0; i < n; ++i) {
-        const ComboStep& s = steps[i];
+        const ComboStep& s = list[i];
         const int top = rowsTop + rowOf[i] * (rowHeight + kSheetRowGap);
         // A label over each run of steps in this row under one caption.
-        bool runStart = i == 0 || rowOf[i - 1] != rowOf[i] || !SameCaption(steps[i - 1], s);
+        bool runStart = i == 0 || rowOf[i - 1] != rowOf[i] || !SameCaption(list[i - 1], s);
         if (s.captionShown && runStart) {
             size_t j = i;
-            while (j + 1 < n && rowOf[j + 1] == rowOf[i] && SameCaption(s, steps[j + 1])) ++j;
+            while (j + 1 < n && rowOf[j + 1] == rowOf[i] && SameCaption(s, list[j + 1])) ++j;
             Rect r{xs[i], top, xs[j] + slot[j], top + kSheetLabelHeight};
             uint32_t colorRef = LabelColorRef(s.captionColor);
             layout.labels.push_back({r, PixelFromColorRef(colorRef)});

@@ -1,0 +1,374 @@
+// kazanami-cli sheet as a user runs it and as its files read back: the steps, the PNG's pixels
+// against the sheet the display room draws (indexed and full colour, opaque and transparent,
+// the icon's own mask), SVG through python3's XML parser, -f into a folder, hostile lines,
+// and the errors of wrong use.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "cli/render.h"
+#include "cli/sheet.h"
+#include "display/picture.h"
+#include "display/sprite_sheet.h"
+#include "skin_test_files.h"
+#include "skinfile/skin_file.h"
+
+namespace {
+
+struct CliRun {
+    int status;
+    std::string out, err;
+};
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string Temp(const std::string& name) {
+    return (std::filesystem::temp_directory_path() /
+            ("kz_cli_sheet_" + std::to_string(getpid()) + "_" + name))
+        .string();
+}
+
+CliRun Cli(const std::vector<std::string>& args) {
+    std::string out = Temp("out"), err = Temp("err");
+    std::string command = Quote(KZ_CLI_PROGRAM);
+    for (const std::string& a : args) command += " " + Quote(a);
+    command += " </dev/null >" + Quote(out) + " 2>" + Quote(err);
+    int raw = std::system(command.c_str());
+    CliRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFileBytes(out), ReadFileBytes(err)};
+    std::filesystem::remove(out);
+    std::filesystem::remove(err);
+    return r;
+}
+
+// A PNG file's pixels as 0xAARRGGBB.
+struct Decoded {
+    int width = 0, height = 0;
+    std::vector<uint32_t> argb;
+};
+Decoded ReadPng(const std::string& path) {
+    Decoded d;
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str())) return d;
+    png.format = PNG_FORMAT_BGRA;  // 0xAARRGGBB in little-endian memory
+    d.width = static_cast<int>(png.width);
+    d.height = static_cast<int>(png.height);
+    d.argb.resize(static_cast<size_t>(d.width) * d.height);
+    if (!png_image_finish_read(&png, nullptr, d.argb.data(), 0, nullptr)) d.argb.clear();
+    return d;
+}
+
+// The sheet as the display room draws it, in this process (the same font face as the program),
+// and its number of steps.
+SheetPicture Drawn(const std::string& command, int scale, bool transparent,
+                   size_t* stepCount = nullptr) {
+    ComboSteps steps;
+    ParseOutcome o = RecordSteps(CommandText(command), nullptr, nullptr, steps);
+    EXPECT_FALSE(o.failed);
+    if (stepCount) *stepCount = steps.steps.size();
+    SheetLayout layout = LayOutSheet(steps, kSheetDefaultWidth / scale);
+    SheetPicture p = DrawComboSheet(layout, transparent);
+    p.argb = ScalePicture(p.argb, p.width, p.height, scale);
+    p.width *= scale;
+    p.height *= scale;
+    if (!transparent)
+        for (uint32_t& px : p.argb) px |= 0xFF000000u;
+    return p;
+}
+
+const char kFireball[] = "\"Fireball\" (A1) 2 3 6+A [30] _ 5a [20]";
+
+TEST(Sheet, StepsAsText) {
+    CliRun r = Cli({"sheet", kFireball, "--steps"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out,
+              "tick\tticks\tlever\tbuttons\tcaption\n3\t1\t2\t-\t-\n4\t1\t3\t-\t-\n5\t32\t6\t1\t-\n"
+              "37\t22\t5\t-\t-\n");
+    // A Japanese caption in UTF-8, and the command box's 1023 bytes of a longer line.
+    CliRun caption = Cli({"sheet", "#FF8000 \"\xE6\xB3\xA2\xE5\x8B\x95\" 2 3 6", "--steps"});
+    EXPECT_EQ(caption.out.substr(caption.out.find('\n') + 1),
+              "1\t1\t2\t-\t#FF8000 \xE6\xB3\xA2\xE5\x8B\x95\n2\t1\t3\t-\t#FF8000 "
+              "\xE6\xB3\xA2\xE5\x8B\x95\n3\t1\t6\t-\t#FF8000 \xE6\xB3\xA2\xE5\x8B\x95\n");
+    CliRun longLine = Cli({"sheet", std::string(100000, '4') + "6", "--steps"});
+    EXPECT_EQ(longLine.status, 0);
+    EXPECT_EQ(longLine.out, "tick\tticks\tlever\tbuttons\tcaption\n1\t1023\t4\t-\t-\n");
+}
+
+TEST(Sheet, PngHoldsTheSheetTheDisplayDraws) {
+    struct Case {
+        const char* command;
+        std::vector<std::string> options;
+        int scale;
+        bool transparent;
+    } cases[] = {
+        {kFireball, {}, 2, false},
+        {"(A1 B2 C3) #FF8000 \"Hadoken!\" 2 3 6+A+B+C _ 4abc", {"--scale", "3"}, 3, false},
+        {kFireball, {"--scale", "1", "--transparent"}, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const std::string path = Temp("sheet.png");
+        std::vector<std::string> args = {"sheet", c.command, "-o", path};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        CliRun r = Cli(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        Decoded got = ReadPng(path);
+        size_t steps = 0;
+        SheetPicture expected = Drawn(c.command, c.scale, c.transparent, &steps);
+        EXPECT_EQ(got.width, expected.width);
+        EXPECT_EQ(got.height, expected.height);
+        EXPECT_TRUE(got.argb == expected.argb);
+        std::error_code e;
+        EXPECT_EQ(r.err, "kazanami-cli: wrote " + path + " (" + std::to_string(steps) + " steps, " +
+                             std::to_string(expected.width) + "x" +
+                             std::to_string(expected.height) + ", " +
+                             std::to_string(std::filesystem::file_size(path, e)) + " bytes)\n");
+        std::filesystem::remove(path);
+    }
+}
+
+TEST(Sheet, TransparentCellsKeepTheIconsOwnMask) {
+    const std::string path = Temp("mask.png");
+    ASSERT_EQ(Cli({"sheet", "6", "-o", path, "--scale", "1", "--transparent", "-q"}).status, 0);
+    Decoded got = ReadPng(path);
+    std::filesystem::remove(path);
+    ASSERT_EQ(got.width, 64);
+    IconPicture icon;
+    std::string error;
+    ASSERT_TRUE(
+        LoadBuiltinIcon(static_cast<uint32_t>(BuiltinIconId(kLargeLever, 6)), 48, icon, error));
+    ASSERT_FALSE(icon.alpha);
+    // The lever cell stands at the margin, (8, 8).
+    int masked = 0;
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 48; ++x) {
+            const size_t i = static_cast<size_t>(y) * 48 + x;
+            const uint32_t p = got.argb[static_cast<size_t>(y + 8) * got.width + x + 8];
+            if (icon.mask[i]) {
+                EXPECT_EQ(p >> 24, 0u) << x << "," << y;
+                ++masked;
+            } else {
+                EXPECT_EQ(p, 0xFF000000u | icon.color[i]) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(masked, 100);
+    EXPECT_EQ(got.argb[0] >> 24, 0u);
+}
+
+TEST(Sheet, IndexedAndFullColourPngsReadBackTheSame) {
+    // 300 colours need full colour; three fit a palette. Opaque and with alpha.
+    SheetPicture many{30, 10, {}};
+    for (uint32_t i = 0; i < 300; ++i) many.argb.push_back(0x80000000u | (i * 0x010305u));
+    SheetPicture few{
+        3, 2, {0xFF102030u, 0x00FFFFFFu, 0xFF102030u, 0x80FF0000u, 0xFF000000u, 0x00FFFFFFu}};
+    for (const SheetPicture& p : {many, few}) {
+        for (bool alpha : {false, true}) {
+            SCOPED_TRACE(std::to_string(p.argb.size()) + (alpha ? " with alpha" : ""));
+            const std::string path = Temp("colours.png");
+            std::string error;
+            ASSERT_TRUE(WriteSheetPng(path, p, 2, alpha, error)) << error;
+            Decoded got = ReadPng(path);
+            std::filesystem::remove(path);
+            std::vector<uint32_t> expected = ScalePicture(p.argb, p.width, p.height, 2);
+            if (!alpha)
+                for (uint32_t& px : expected) px |= 0xFF000000u;
+            EXPECT_EQ(got.width, 2 * p.width);
+            EXPECT_TRUE(got.argb == expected);
+        }
+    }
+}
+
+TEST(Sheet, SvgIsXmlWithItsTextsAsText) {
+    const std::string svg = Temp("sheet.svg");
+    const std::string command = "\"<Tom & Jerry's>\" #FF8000 \"a<b&c\" 2 3 6+A _ 4";
+    ASSERT_EQ(Cli({"sheet", command, "-o", svg, "-q"}).status, 0);
+    const std::string transparent = Temp("clear.svg");
+    ASSERT_EQ(Cli({"sheet", command, "-o", transparent, "--transparent", "-q"}).status, 0);
+    // python3's XML parser reads both and lists what they hold.
+    const std::string script = Temp("svg.py");
+    std::ofstream(script) << R"(import base64, struct, sys
+import xml.etree.ElementTree as ET
+S = '{http://www.w3.org/2000/svg}'
+X = '{http://www.w3.org/1999/xlink}href'
+for path in sys.argv[1:]:
+    root = ET.parse(path).getroot()
+    print(root.get('width'), root.get('height'), root.get('viewBox'))
+    print('title:', root.find(S + 'title').text)
+    for t in root.iter(S + 'text'):
+        print(t.get('class') + ':', t.text)
+    for image in root.iter(S + 'image'):
+        png = base64.b64decode(image.get(X).split(',', 1)[1])
+        w, h = struct.unpack('>II', png[16:24])
+        print('image', image.get('id'), png[:8] == b'\x89PNG\r\n\x1a\n', w, h,
+              image.get('width'), image.get('height'))
+    print('uses', len(list(root.iter(S + 'use'))), 'rects',
+          [r.get('fill') for r in root.iter(S + 'rect')])
+)";
+    std::string out = Temp("svg.out");
+    int raw = std::system(("python3 " + Quote(script) + " " + Quote(svg) + " " +
+                           Quote(transparent) + " >" + Quote(out) + " 2>&1")
+                              .c_str());
+    EXPECT_EQ(WEXITSTATUS(raw), 0);
+    const std::string listed = ReadFileBytes(out);
+    // Title, a caption over the first three steps, the ticks; lever 2, 3, 6 and 4, button 0
+    // once: each cell embedded once and used where it stands.
+    const std::string body =
+        "title: <Tom & Jerry's>\n"
+        "title: <Tom & Jerry's>\n"
+        "caption: a<b&c\n"
+        "ticks: 1\nticks: 1\nticks: 1\nticks: 1\n"
+        "image cell0-2 True 48 48 48 48\n"
+        "image cell0-3 True 48 48 48 48\n"
+        "image cell0-6 True 48 48 48 48\n"
+        "image cell3-0 True 32 32 32 32\n"
+        "image cell0-4 True 48 48 48 48\n";
+    EXPECT_EQ(listed, "580 212 0 0 290 106\n" + body + "uses 6 rects ['#FFFFFF', '#FF8000']\n" +
+                          "580 212 0 0 290 106\n" + body + "uses 6 rects ['#FF8000']\n");
+    for (const std::string& f : {svg, transparent, script, out}) std::filesystem::remove(f);
+}
+
+TEST(Sheet, OneSheetALineOfAFileIntoAFolder) {
+    const std::string folder = Temp("sheets");
+    const std::string file = Temp("combos.txt");
+    std::ofstream(file, std::ios::binary)
+        << "2 3 6+A\n\n(A12)\n\"x\" 6\n" + std::string(5000, '6') + "\n6\x01\x02>\n6 \x82\x60\n";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/line_0009.png") << "from an earlier run";
+    std::ofstream(folder + "/notes.png") << "not a sheet";
+    CliRun r = Cli({"sheet", "-f", file, "-o", folder + "/"});
+    EXPECT_EQ(r.status, 1);
+    std::vector<std::string> names;
+    uint64_t bytes = 0;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        names.push_back(e.path().filename().string());
+        if (names.back() != "notes.png") bytes += e.file_size();
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"line_0001.png", "line_0004.png", "line_0005.png",
+                                               "line_0006.png", "line_0007.png", "notes.png"}));
+    EXPECT_EQ(r.err,
+              file +
+                  ":3:4: error: Illegal occurrence of '2' within Let clause.\n  (A12)\n     ^\n" +
+                  file +
+                  ":7:3: warning: not UTF-8 (byte 0x82), so the line is read as "
+                  "code page 932 (--encoding utf-8 or cp932 chooses)\n  6 \xEF\xBC\xA1\n    ^\n" +
+                  "kazanami-cli: wrote 5 sheets into " + folder + "/ (" + std::to_string(bytes) +
+                  " bytes)\n");
+    EXPECT_TRUE(ReadPng(folder + "/line_0001.png").argb == Drawn("2 3 6+A", 2, false).argb);
+
+    // Again, as SVG from a file of one line: that sheet is added, the PNGs stay.
+    std::ofstream(file, std::ios::binary) << "6";
+    CliRun svg = Cli({"sheet", "-f", file, "-o", folder, "--form", "svg", "-q"});
+    EXPECT_EQ(svg.status, 0);
+    EXPECT_EQ(svg.err, "");
+    EXPECT_EQ(ReadFileBytes(folder + "/line_0001.svg").substr(0, 5), "<?xml");
+    EXPECT_TRUE(std::filesystem::exists(folder + "/line_0004.png"));
+    // As PNG: the sheets of lines this file does not have are gone.
+    CliRun png = Cli({"sheet", "-f", file, "-o", folder, "-q"});
+    EXPECT_EQ(png.status, 0);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/line_0004.png"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/line_0001.png"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/notes.png"));
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove(file);
+}
+
+std::string Alternating(int keys) {
+    std::string levers;
+    for (int i = 0; i < keys; ++i) levers += i % 2 ? '6' : '4';
+    return levers;
+}
+
+TEST(Sheet, WrongUseExitsWith2AndSaysWhy) {
+    const std::string file = Temp("one.txt");
+    std::ofstream(file) << "6\n";
+    const std::string width = "--width takes a whole number of pixels from 100 to 100000";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+        bool usage;  // followed by the pointer to --help
+    } cases[] = {
+        {{"sheet"}, 2, "sheet needs a COMMAND or -f FILE", true},
+        {{"sheet", "6"}, 2, "sheet needs -o OUT (or --steps)", true},
+        {{"sheet", "6", "-o", "x.png", "--width", "99"}, 2, width, true},
+        {{"sheet", "6", "-o", "x.png", "--width", "1e3"}, 2, width, true},
+        {{"sheet", "6", "-o", "x.png", "--width", "100001"}, 2, width, true},
+        {{"sheet", "6", "-o", "x.png", "--scale", "0"},
+         2,
+         "--scale takes a whole number from 1 to 8",
+         true},
+        {{"sheet", "6", "-o", "x.png", "--width"}, 2, "--width needs a value", true},
+        {{"sheet", "6", "7", "--steps"}, 2, "sheet takes one COMMAND (quote it)", true},
+        {{"sheet", "6", "-f", file, "--steps"},
+         2,
+         "sheet takes a COMMAND or -f FILE, not both",
+         true},
+        {{"sheet", "-f", file, "--steps"}, 2, "--steps takes one COMMAND, not -f FILE", true},
+        {{"sheet", "6", "--form", "svg", "-o", "x.png"},
+         2,
+         "--form is for -f FILE; the form of OUT comes from its name",
+         true},
+        {{"sheet", "-f", file, "-o", "d/", "--form", "gif"}, 2, "--form takes png or svg", true},
+        {{"sheet", "6", "-o", "x.gif"},
+         2,
+         "x.gif: not a form sheet writes; -o takes NAME.png or NAME.svg",
+         false},
+        {{"sheet", "-f", file, "-o", "x.png"},
+         2,
+         "x.png: sheet -f writes a sheet a line into a folder; -o takes a folder NAME/",
+         false},
+        {{"sheet", "6", "-o", "/proc/none/x.png"},
+         2,
+         "/proc/none/x.png: No such file or directory",
+         false},
+        {{"sheet", "6", "-o", "/proc/none/x.svg"},
+         2,
+         "/proc/none/x.svg: No such file or directory",
+         false},
+        {{"sheet", "-f", Temp("missing.txt"), "-o", Temp("d") + "/"},
+         2,
+         Temp("missing.txt") + ": No such file or directory",
+         false},
+        {{"sheet", "6", "--steps", "--skin", "nosuch"},
+         2,
+         "nosuch: no built-in skin of that name (there is arcade) and no such file",
+         false},
+        // 1023 steps at the largest scale, each alone in the narrowest rows.
+        {{"sheet", Alternating(1023), "-o", Temp("huge.png"), "--scale", "8", "--width", "100"},
+         2,
+         Temp("huge.png") +
+             ": the sheet would be 512x556576 pixels, more than the 100 million a PNG sheet may "
+             "have (a smaller --scale, or SVG, makes it)",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.err);
+        CliRun r = Cli(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, "kazanami-cli: " + c.err + "\n" +
+                             (c.usage ? "Try 'kazanami-cli --help'.\n" : ""));
+    }
+    // A command that does not parse: the program's message at its place, as render says it.
+    CliRun bad = Cli({"sheet", "(a1) 6", "-o", Temp("bad.png")});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err, "1:2: error: Cannot use lowercase 'a' within Let clause.\n  (a1) 6\n   ^\n");
+    for (const char* name : {"x.png", "x.gif"}) EXPECT_FALSE(std::filesystem::exists(name));
+    EXPECT_FALSE(std::filesystem::exists(Temp("huge.png")));
+    EXPECT_FALSE(std::filesystem::exists(Temp("bad.png")));
+    std::filesystem::remove(file);
+}
+
+}  // namespace
