@@ -27,6 +27,7 @@ const char* Out(std::string& slot, std::string text) {
 
 std::string message, title, button, played, reason;
 Recording recording;
+SheetImage sheet;
 std::vector<uint32_t> gifPlan;
 
 }  // namespace
@@ -126,6 +127,19 @@ EMSCRIPTEN_KEEPALIVE const uint32_t* kz_gif_plan() {
 }
 EMSCRIPTEN_KEEPALIVE int kz_gif_plan_entries() {
     return static_cast<int>(gifPlan.size() / 3);
+}
+// The sheet of a command at `scale`, from a fresh panel: 0 when it does not parse.
+EMSCRIPTEN_KEEPALIVE int kz_sheet(const char16_t* command, int length, int scale) {
+    return MakeSheet(Text(command, length), scale < 1 ? 1 : scale, sheet) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE const uint8_t* kz_sheet_rgba() {
+    return sheet.rgba.data();
+}
+EMSCRIPTEN_KEEPALIVE int kz_sheet_width() {
+    return sheet.width;
+}
+EMSCRIPTEN_KEEPALIVE int kz_sheet_height() {
+    return sheet.height;
 }
 EMSCRIPTEN_KEEPALIVE void kz_replay_begin(const char16_t* command, int length) {
     BeginReplay(Text(command, length));

@@ -4,8 +4,10 @@
 #include <cstring>
 #include <memory>
 
+#include "display/combo_sheet.h"
 #include "display/panel.h"
 #include "display/panel_compose.h"
+#include "display/picture.h"
 #include "display/player.h"
 #include "display/sprite_sheet.h"
 #include "playback/headless.h"
@@ -227,6 +229,27 @@ bool RecordCommand(const std::u16string& command, Recording& recording) {
         tick = 1;
     }
     recording.totalTicks = tick;
+    return true;
+}
+
+bool MakeSheet(const std::u16string& command, int scale, SheetImage& image) {
+    image = SheetImage{};
+    StartWebShell();
+    ComboSteps steps;
+    if (!RecordComboSteps(Window(), command.c_str(), steps)) return false;
+    SheetLayout layout = LayOutSheet(steps, kSheetDefaultWidth / scale);
+    SheetPicture picture = DrawComboSheet(layout, false);
+    std::vector<uint32_t> pixels = ScalePicture(picture.argb, picture.width, picture.height, scale);
+    image.width = picture.width * scale;
+    image.height = picture.height * scale;
+    image.rgba.resize(pixels.size() * 4);
+    uint8_t* out = image.rgba.data();
+    for (uint32_t p : pixels) {
+        *out++ = static_cast<uint8_t>(p >> 16);
+        *out++ = static_cast<uint8_t>(p >> 8);
+        *out++ = static_cast<uint8_t>(p);
+        *out++ = 0xFF;
+    }
     return true;
 }
 

@@ -4,8 +4,8 @@
 // with its skin, the player, the headless window texts. The page's clock decides how many
 // 16 ms ticks have elapsed and delivers them with DeliverTicks; pictures are read from the
 // back buffer. A recording plays a command from a fresh panel, for the GIF download, without
-// a clock. Skins are files dropped on the page: their bytes are owned here while in use. A
-// file the skin reader refuses leaves the skin in use as it was.
+// a clock; so does a sheet. Skins are files dropped on the page: their bytes are owned here while
+// in use. A file the skin reader refuses leaves the skin in use as it was.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -58,6 +58,16 @@ struct Recording {
     uint64_t totalTicks = 0;
 };
 [[nodiscard]] bool RecordCommand(const std::u16string& command, Recording& recording);
+// The sheet of `command` (display/combo_sheet.h) from a fresh panel with the skin in use, as
+// kazanami-cli's sheet draws it at `scale` with its default width: RGBA bytes, width x height,
+// top row first, opaque. False when it does not parse (the message pane says why).
+struct SheetImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+};
+[[nodiscard]] bool MakeSheet(const std::u16string& command, int scale, SheetImage& image);
+
 // Plays `command` again from a fresh panel up to tick `tick` (0: before the first tick), for
 // the picture of a recorded frame; the pictures are read with PanelRgba. Ticks must come in
 // ascending order after one BeginReplay.

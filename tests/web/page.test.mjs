@@ -28,10 +28,14 @@ function cli(...args) {
   const r = spawnSync(cliPath, args, { encoding: 'utf8', env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' } });
   return { status: r.status, stdout: r.stdout, stderr: r.stderr };
 }
-// The message pane's text for a command, as kazanami-cli gives it (LF line breaks).
+// The message pane's text for a command, as kazanami-cli gives it (LF line breaks): the
+// listing, or the parser's message, which check gives as "LINE:COLUMN: error: MESSAGE".
 function cliMessage(command) {
   const r = cli('check', command);
-  return r.status === 0 ? r.stdout.replace(/\n$/, '') : r.stderr.replace(/^kazanami-cli: /, '').replace(/\n$/, '');
+  if (r.status === 0) return r.stdout.replace(/\n$/, '');
+  const error = /^\d+:\d+: error: (.*)$/m.exec(r.stderr);
+  assert.ok(error, r.stderr);
+  return error[1];
 }
 // The page's listing has the message pane's own ending (often a line break); the terminal's
 // always ends in one, which cliMessage drops.
@@ -80,10 +84,10 @@ function pngPixels(page, file) {
   }, data);
 }
 
-// kazanami-cli's frames of a command: [{file, start, ticks}].
+// kazanami-cli's frames of a command at the panel's own size: [{file, start, ticks}].
 function cliFrames(command) {
   const dir = mkdtempSync(join(scratch, 'frames-'));
-  const r = cli('render', command, '-o', `${dir}/`);
+  const r = cli('render', command, '--scale', '1', '-o', `${dir}/`);
   assert.equal(r.status, 0, r.stderr);
   return readFileSync(join(dir, 'timing.txt'), 'utf8').split('\n').filter((l) => l && !l.startsWith('#'))
     .map((l) => { const [file, start, ticks] = l.split(' '); return { file: join(dir, file), start: +start, ticks: +ticks }; });
@@ -237,7 +241,7 @@ describe('links', () => {
 
 describe('skins', () => {
   test('the sample skin is built in and draws as kazanami-cli draws it', async () => {
-    const skinFile = join(import.meta.dirname, '..', '..', 'build', 'web', 'src', 'web', 'arcade.dll');
+    const skinFile = join(import.meta.dirname, '..', '..', 'build', 'web', 'plugin', 'arcade.dll');
     const page = await openPage();
     await page.getByLabel('Skin', { exact: true }).selectOption('sample');
     assert.equal(await listingText(page), 'arcade.dll をロードしました。');
@@ -245,7 +249,7 @@ describe('skins', () => {
     // Eight changes: the row that the panel drew before the skin came scrolls away.
     const command = '(A1 B2) 6+A 2B 4a 8b 6 2 4 8 6 2';
     const dir = mkdtempSync(join(scratch, 'skin-'));
-    assert.equal(cli('render', command, '--skin', skinFile, '-o', `${dir}/`).status, 0);
+    assert.equal(cli('render', command, '--skin', skinFile, '--scale', '1', '-o', `${dir}/`).status, 0);
     // Through a dropped file too: the same reader.
     const dropped = await openPage();
     await dropped.getByLabel('Open skin file').setInputFiles(skinFile);
@@ -292,11 +296,63 @@ describe('downloads', () => {
       const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: 'Download GIF' }).click()]);
       const bytes = readFileSync(await download.path());
       const file = join(scratch, `cli-${commands.indexOf(command)}.gif`);
-      assert.equal(cli('render', command, '-o', file).status, 0);
+      // The page's GIF is the panel's own size.
+      assert.equal(cli('render', command, '--scale', '1', '-o', file).status, 0);
       assert.deepEqual(gifDelays(bytes), gifDelays(readFileSync(file)));
       await page.close();
     });
   }
+
+  // A sheet against kazanami-cli's: the same size and the same pixels, except where either
+  // picture has a glyph (black) of its own shell's text face.
+  function assertSameSheet(actual, expected, what) {
+    assert.equal(actual.width, expected.width, `${what}: width`);
+    assert.equal(actual.height, expected.height, `${what}: height`);
+    const bad = [];
+    let glyphs = 0;
+    for (let i = 0; i < expected.pixels.length; ++i) {
+      const a = actual.pixels[i], e = expected.pixels[i];
+      if (a === e) continue;
+      if (a === 0 || e === 0) { ++glyphs; continue; }
+      bad.push(`(${i % expected.width},${Math.floor(i / expected.width)}) ${a.toString(16)} != ${e.toString(16)}`);
+    }
+    assert.deepEqual(bad.slice(0, 5), [], `${what}: ${bad.length} pixels differ`);
+    assert.ok(glyphs < expected.pixels.length / 20, `${what}: ${glyphs} pixels differ in black`);
+  }
+
+  const sheets = [
+    { command: '"Fireball" (A1) #FF8000 "Hadoken!" 2 3 6+A [30] _ 5a [20]', skin: null },
+    { command: '(A1 B2) #00C000 "Go" 6+A 2B 4a 8b 6 2 4 8 6 2 4 8 6 2 4 8 _ 6 4 6', skin: 'arcade' },
+  ];
+  for (const [n, c] of sheets.entries()) {
+    test(`the sheet is kazanami-cli's sheet${c.skin ? ` with --skin ${c.skin}` : ''}: ${c.command}`, async () => {
+      const page = await openPage();
+      if (c.skin) await page.getByLabel('Skin', { exact: true }).selectOption('sample');
+      await page.getByRole('textbox', { name: 'Command' }).fill(c.command);
+      const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: 'Download sheet' }).click()]);
+      assert.equal(download.suggestedFilename(), 'kazanami-sheet.png');
+      const file = join(scratch, `sheet-${n}.png`);
+      const r = cli('sheet', c.command, '-o', file, '-q', ...(c.skin ? ['--skin', c.skin] : []));
+      assert.equal(r.status, 0, r.stderr);
+      assertSameSheet(await pngPixels(page, await download.path()), await pngPixels(page, file), c.command);
+      // The panel shown is left as it was.
+      assert.equal(await page.title(), 'Kazanami');
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+  }
+
+  test('a command that does not parse gives no sheet, and says why', async () => {
+    const page = await openPage();
+    await page.getByRole('textbox', { name: 'Command' }).fill('(A1 2');
+    let downloads = 0;
+    page.on('download', () => ++downloads);
+    await page.getByRole('button', { name: 'Download sheet' }).click();
+    await page.getByRole('status').filter({ hasText: 'No sheet' }).waitFor();
+    assert.equal(await page.getByRole('status').textContent(), `No sheet: ${cliMessage('(A1 2')}`);
+    assert.equal(downloads, 0);
+    await page.close();
+  });
 
   test('the PNG is the panel as shown', async () => {
     const page = await openPage(link('(A1) 3+A', 1));

@@ -144,6 +144,14 @@ export class Core {
     for (let i = 0; i < entries; ++i) out.push({ frame: plan[3 * i], delay: plan[3 * i + 1], repeat: plan[3 * i + 2] === 1 });
     return out;
   }
+  // The sheet of a command from a fresh panel, as kazanami-cli's sheet draws it at `scale`:
+  // {width, height, rgba (a copy)}, or null when the command does not parse.
+  sheet(command, scale) {
+    if (this.withText(command, (p, n) => this.m._kz_sheet(p, n, scale)) !== 1) return null;
+    const width = this.m._kz_sheet_width(), height = this.m._kz_sheet_height();
+    const rgba = new Uint8ClampedArray(this.m.HEAPU8.buffer, this.m._kz_sheet_rgba(), width * height * 4).slice();
+    return { width, height, rgba };
+  }
   replayBegin(command) { this.withText(command, (p, n) => this.m._kz_replay_begin(p, n)); }
   replayTo(tick) { this.m._kz_replay_to(tick); }
 }

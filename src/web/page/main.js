@@ -10,11 +10,14 @@ import { makeGif } from './gif.js';
 const MAX_FRAGMENT = 16384;
 // The skin reader refuses larger files; the page does so before reading them.
 const MAX_SKIN_BYTES = 64 * 1024 * 1024;
+// The sheet's pixels are kazanami-cli's at its default scale.
+const SHEET_SCALE = 2;
 
 const $ = (id) => document.getElementById(id);
 const ui = {
   panel: $('panel'), command: $('command'), play: $('play'), listing: $('listing'),
-  share: $('share'), gif: $('gif'), png: $('png'), skin: $('skin'), skinFile: $('skinfile'),
+  share: $('share'), gif: $('gif'), png: $('png'), sheet: $('sheet'), skin: $('skin'),
+  skinFile: $('skinfile'),
   notice: $('notice'),
 };
 const context = ui.panel.getContext('2d');
@@ -175,13 +178,19 @@ function download(blob, name) {
   setTimeout(() => URL.revokeObjectURL(url), 10000);
 }
 
-async function downloadGif() {
+// The recorder core with the skin in use.
+async function readyRecorder() {
   await loadPanelFont();
   if (!recorder) recorder = await loadCore();
   if (recorderSkin !== skin) {
     applySkin(recorder, skin);
     recorderSkin = skin;
   }
+  return recorder;
+}
+
+async function downloadGif() {
+  await readyRecorder();
   const gif = makeGif(recorder, ui.command.value);
   if (!gif) {
     notice(`No GIF: ${recorder.message.replace(/\r\n/g, ' ')}`);
@@ -189,6 +198,21 @@ async function downloadGif() {
   }
   notice('');
   download(new Blob([gif], { type: 'image/gif' }), 'kazanami.gif');
+}
+
+async function downloadSheet() {
+  await readyRecorder();
+  const sheet = recorder.sheet(ui.command.value, SHEET_SCALE);
+  if (!sheet) {
+    notice(`No sheet: ${recorder.message.replace(/\r\n/g, ' ')}`);
+    return;
+  }
+  notice('');
+  const canvas = document.createElement('canvas');
+  canvas.width = sheet.width;
+  canvas.height = sheet.height;
+  canvas.getContext('2d').putImageData(new ImageData(sheet.rgba, sheet.width, sheet.height), 0, 0);
+  canvas.toBlob((blob) => download(blob, 'kazanami-sheet.png'), 'image/png');
 }
 
 function downloadPng() {
@@ -262,6 +286,7 @@ ui.play.addEventListener('click', toggle);
 ui.share.addEventListener('click', share);
 ui.gif.addEventListener('click', downloadGif);
 ui.png.addEventListener('click', downloadPng);
+ui.sheet.addEventListener('click', downloadSheet);
 ui.skin.addEventListener('change', () => chooseSkin(ui.skin.value));
 ui.skinFile.addEventListener('change', () => { openSkinFile(ui.skinFile.files[0]); ui.skinFile.value = ''; });
 document.addEventListener('dragover', (e) => { e.preventDefault(); document.body.classList.add('dropping'); });
@@ -282,7 +307,7 @@ async function start() {
     return;
   }
   clock = new TickClock(core);
-  for (const control of [ui.play, ui.share, ui.gif, ui.png, ui.skin, ui.skinFile]) control.disabled = false;
+  for (const control of [ui.play, ui.share, ui.gif, ui.png, ui.sheet, ui.skin, ui.skinFile]) control.disabled = false;
   draw();
   showTexts();
   performance.mark('kazanami-interactive');

@@ -1,11 +1,13 @@
 // The web page's shell without a browser: the page's clock delivers ticks as the program's
-// timer would, its GIF recording sees the frames that kazanami-cli records, and a skin file it
-// is given replaces the skin in use only when the reader accepts it.
+// timer would, its GIF recording sees the frames that kazanami-cli records, its sheet is
+// kazanami-cli's, and a skin file it is given replaces the skin in use only when the reader
+// accepts it.
 #include <gtest/gtest.h>
 
-
 #include "cli/render.h"
+#include "display/combo_sheet.h"
 #include "display/panel_compose.h"
+#include "display/picture.h"
 #include "display/sprite_sheet.h"
 #include "skin_test_files.h"
 #include "web/web_shell.h"
@@ -26,13 +28,18 @@ TEST(WebShell, DeliversTicksAsTheTimerWould) {
         std::u16string command;
         uint64_t ticks;
     } cases[] = {
-        {u"2 3 6+A", 4}, {u"[10]", 12}, {u"..", 4}, {u"[2][3]", 7}, {u"\"T\" (A1 B2) 236A", 6},
+        {u"2 3 6+A", 4},
+        {u"[10]", 12},
+        {u"..", 4},
+        {u"[2][3]", 7},
+        {u"\"T\" (A1 B2) 236A", 6},
         // A wait of a billion ticks: delivered at once, not one by one.
         {u"[999999999] 6", 1000000002},
     };
     for (const auto& c : cases) {
         for (uint64_t step : {1ull, 3ull, 1000000000000ull}) {
-            if (c.ticks / step > 1000000) continue;  // a frame at a time over a long wait: real time
+            if (c.ticks / step > 1000000)
+                continue;  // a frame at a time over a long wait: real time
             SCOPED_TRACE(step);
             EXPECT_EQ(TicksToStop(c.command, step), c.ticks);
         }
@@ -75,7 +82,8 @@ TEST(WebShell, RecordsTheFramesKazanamiCliRecords) {
             std::vector<uint32_t> pixels;
             const std::vector<uint8_t>& rgba = PanelRgba();
             for (size_t i = 0; i < rgba.size(); i += 4)
-                pixels.push_back(uint32_t{rgba[i]} << 16 | uint32_t{rgba[i + 1]} << 8 | rgba[i + 2]);
+                pixels.push_back(uint32_t{rgba[i]} << 16 | uint32_t{rgba[i + 1]} << 8 |
+                                 rgba[i + 2]);
             EXPECT_EQ(pixels, f.pixels) << "tick " << f.startTick;
         }
     }
@@ -106,6 +114,56 @@ TEST(WebShell, ARefusedSkinFileKeepsTheSkinInUse) {
     UseDefaultSkin();
     EXPECT_EQ(MessagePaneText(), "デフォルトをロードしました。");
     EXPECT_STREQ(skinState.currentSkinName, "");
+}
+
+// The page's sheet against kazanami-cli's steps, layout and drawing at the same scale, with the
+// default skin and with a skin file, which the page keeps for its fresh panel.
+TEST(WebShell, TheSheetIsKazanamiClisSheet) {
+    SkinFile skin;
+    std::string error;
+    ASSERT_TRUE(OpenSkinFile(SkinPath("skin64.dll").c_str(), skin, error)) << error;
+    const char* commands[] = {"\"Fireball\" (A1) #FF8000 \"Go\" 2 3 6+A [30] _ 5a [20]",
+                              "(A1 B2 C3) 6+A+B+C 4abc 2 8 2 8 2 8 2 8 2 8 2 8 2 8", ""};
+    for (bool skinned : {false, true}) {
+        for (const char* command : commands) {
+            for (int scale : {1, 3}) {
+                SCOPED_TRACE(std::string(command) + (skinned ? " skinned " : " ") +
+                             std::to_string(scale));
+                ComboSteps steps;
+                ASSERT_FALSE(RecordSteps(CommandText(command), skinned ? &skin : nullptr,
+                                         "skin64.dll", steps)
+                                 .failed);
+                SheetPicture cli =
+                    DrawComboSheet(LayOutSheet(steps, kSheetDefaultWidth / scale), false);
+                std::vector<uint32_t> expected =
+                    ScalePicture(cli.argb, cli.width, cli.height, scale);
+
+                StartWebShell();
+                std::string reason;
+                if (skinned) {
+                    ASSERT_TRUE(UseSkinBytes(ReadFileVector(SkinPath("skin64.dll")), u"skin64.dll",
+                                             reason));
+                } else {
+                    UseDefaultSkin();
+                }
+                SheetImage page;
+                ASSERT_TRUE(MakeSheet(CommandText(command), scale, page));
+                EXPECT_EQ(page.width, cli.width * scale);
+                EXPECT_EQ(page.height, cli.height * scale);
+                std::vector<uint32_t> pixels;
+                for (size_t i = 0; i < page.rgba.size(); i += 4) {
+                    pixels.push_back(uint32_t{page.rgba[i + 3]} << 24 |
+                                     uint32_t{page.rgba[i]} << 16 |
+                                     uint32_t{page.rgba[i + 1]} << 8 | page.rgba[i + 2]);
+                }
+                EXPECT_TRUE(pixels == expected);
+            }
+        }
+    }
+    UseDefaultSkin();
+    SheetImage none;
+    EXPECT_FALSE(MakeSheet(u"(A1", 2, none));
+    EXPECT_EQ(MessagePaneText(), "Let clause does not end with ')'.");
 }
 
 }  // namespace
