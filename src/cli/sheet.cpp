@@ -1,12 +1,12 @@
 #include "cli/sheet.h"
 
 #include <png.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
-#include <unordered_map>
+#include <iterator>
+#include <memory>
 
 #include "cli/output_file.h"
 #include "cli/render.h"
@@ -36,42 +36,67 @@ void PngWrite(png_structp png, png_bytep data, size_t size) {
 
 void PngFlush(png_structp) {}
 
-// How the rows are stored: palette indices, RGB or RGBA bytes.
-struct PngForm {
-    int colorType;
-    int channels;
-    std::vector<png_color> palette;
-    std::vector<png_byte> paletteAlpha;
-    std::unordered_map<uint32_t, uint8_t> index;
+// At most 256 colours and their palette numbers, by open addressing: a lookup per change of
+// colour along a row costs a multiplication, not a node map's walk.
+class ColourIndex {
+public:
+    ColourIndex() { std::fill(std::begin(number_), std::end(number_), -1); }
+    // The colour's number, or -1.
+    int Find(uint32_t colour) const {
+        for (size_t i = Slot(colour);; i = (i + 1) % kSlots) {
+            if (number_[i] < 0 || key_[i] == colour) return number_[i];
+        }
+    }
+    void Add(uint32_t colour, int number) {
+        size_t i = Slot(colour);
+        while (number_[i] >= 0) i = (i + 1) % kSlots;
+        key_[i] = colour;
+        number_[i] = static_cast<int16_t>(number);
+    }
+
+private:
+    static constexpr size_t kSlots = 1024;  // a quarter full at most
+    static size_t Slot(uint32_t colour) { return (colour * 2654435761u) >> 22; }
+    uint32_t key_[kSlots] = {};
+    int16_t number_[kSlots];
 };
 
-PngForm ChooseForm(const SheetPicture& p, bool alpha) {
-    PngForm form;
-    const uint32_t keep = alpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
+// How the rows are stored: palette numbers, RGB or RGBA bytes.
+struct PngForm {
+    int colorType = PNG_COLOR_TYPE_PALETTE;
+    int channels = 1;
+    int bitDepth = 8;  // a small palette packs 2, 4 or 8 pixels a byte
+    std::vector<png_color> palette;
+    std::vector<png_byte> paletteAlpha;
+    ColourIndex index;
+};
+
+uint32_t Kept(uint32_t pixel, bool alpha) {
+    return alpha ? pixel : pixel & 0x00FFFFFFu;
+}
+
+void ChooseForm(const SheetPicture& p, bool alpha, PngForm& form) {
     uint32_t last = 0;
     bool any = false;
     for (uint32_t px : p.argb) {
-        px &= keep;
+        px = Kept(px, alpha);
         // Sheets are long runs of one colour: most pixels repeat the one before.
-        if ((any && px == last) || form.index.count(px)) continue;
+        if (any && px == last) continue;
         any = true;
         last = px;
-        if (form.index.size() == 256) {
-            form.index.clear();
-            form.palette.clear();
-            form.paletteAlpha.clear();
+        if (form.index.Find(px) >= 0) continue;
+        if (form.palette.size() == 256) {
             form.colorType = alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
             form.channels = alpha ? 4 : 3;
-            return form;
+            return;
         }
-        form.index[px] = static_cast<uint8_t>(form.palette.size());
+        form.index.Add(px, static_cast<int>(form.palette.size()));
         form.palette.push_back({static_cast<png_byte>(px >> 16), static_cast<png_byte>(px >> 8),
                                 static_cast<png_byte>(px)});
         form.paletteAlpha.push_back(alpha ? static_cast<png_byte>(px >> 24) : 0xFF);
     }
-    form.colorType = PNG_COLOR_TYPE_PALETTE;
-    form.channels = 1;
-    return form;
+    const size_t colours = form.palette.size();
+    form.bitDepth = colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 16 ? 4 : 8;
 }
 
 // One unscaled row as the stored bytes of a scaled one.
@@ -79,19 +104,39 @@ void StoredRow(const SheetPicture& p, int y, int scale, bool alpha, const PngFor
                std::vector<png_byte>& row) {
     const uint32_t* in = p.argb.data() + static_cast<size_t>(y) * p.width;
     png_byte* out = row.data();
-    uint32_t last = 0;
-    png_byte lastIndex = 0;
-    bool any = false;
-    for (int x = 0; x < p.width; ++x) {
-        const uint32_t px = alpha ? in[x] : in[x] & 0x00FFFFFFu;
-        png_byte bytes[4] = {static_cast<png_byte>(px >> 16), static_cast<png_byte>(px >> 8),
-                             static_cast<png_byte>(px), static_cast<png_byte>(px >> 24)};
-        if (form.colorType == PNG_COLOR_TYPE_PALETTE) {
-            if (!any || px != last) lastIndex = form.index.at(px);
-            any = true;
-            last = px;
-            bytes[0] = lastIndex;
+    if (form.colorType == PNG_COLOR_TYPE_PALETTE) {
+        // Palette numbers of the scaled row, MSB first, `depth` bits each: a pixel's `scale`
+        // copies are one pattern of bits (the number times 1, 2^depth, 2^(2 depth) ...).
+        const int depth = form.bitDepth;
+        uint64_t copies = 0;
+        for (int k = 0; k < scale; ++k) copies |= uint64_t{1} << (k * depth);
+        const int span = depth * scale;
+        uint32_t last = Kept(in[0], alpha);
+        uint64_t pattern = static_cast<uint64_t>(form.index.Find(last)) * copies;
+        uint64_t bits = 0;
+        int held = 0;
+        for (int x = 0; x < p.width; ++x) {
+            const uint32_t px = Kept(in[x], alpha);
+            if (px != last) {
+                last = px;
+                pattern = static_cast<uint64_t>(form.index.Find(px)) * copies;
+            }
+            if (depth == 8) {
+                for (int k = 0; k < scale; ++k) *out++ = static_cast<png_byte>(pattern);
+                continue;
+            }
+            // At most 4 x 8 bits a pixel, after fewer than 8 held: within 64.
+            bits = (bits << span) | pattern;
+            held += span;
+            for (; held >= 8; held -= 8) *out++ = static_cast<png_byte>(bits >> (held - 8));
         }
+        if (held > 0) *out = static_cast<png_byte>(bits << (8 - held));
+        return;
+    }
+    for (int x = 0; x < p.width; ++x) {
+        const uint32_t px = in[x];
+        const png_byte bytes[4] = {static_cast<png_byte>(px >> 16), static_cast<png_byte>(px >> 8),
+                                   static_cast<png_byte>(px), static_cast<png_byte>(px >> 24)};
         for (int k = 0; k < scale; ++k)
             for (int c = 0; c < form.channels; ++c) *out++ = bytes[c];
     }
@@ -112,19 +157,18 @@ bool WriteRows(PngTarget& target, const SheetPicture& p, int scale, bool alpha, 
     }
     png_set_write_fn(png, &target, PngWrite, PngFlush);
     png_set_IHDR(png, info, static_cast<png_uint_32>(p.width * scale),
-                 static_cast<png_uint_32>(p.height * scale), 8, form.colorType, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 static_cast<png_uint_32>(p.height * scale), form.bitDepth, form.colorType,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (form.colorType == PNG_COLOR_TYPE_PALETTE) {
         png_set_PLTE(png, info, form.palette.data(), static_cast<int>(form.palette.size()));
         if (alpha)
             png_set_tRNS(png, info, form.paletteAlpha.data(),
                          static_cast<int>(form.paletteAlpha.size()), nullptr);
     }
-    // Sheets are large flat areas: runs compress them well and fast.
-    png_set_compression_level(png, 6);
-    png_set_compression_strategy(png, Z_RLE);
-    png_set_filter(png, 0,
-                   form.colorType == PNG_COLOR_TYPE_PALETTE ? PNG_FILTER_NONE : PNG_FILTER_UP);
+    // A scaled sheet repeats every row `scale` times: against the row above it a repeat is all
+    // zeros, and zlib's fastest level finds those and the flat areas at once.
+    png_set_compression_level(png, 1);
+    png_set_filter(png, 0, PNG_FILTER_UP);
     png_write_info(png, info);
     for (int y = 0; y < p.height; ++y) {
         StoredRow(p, y, scale, alpha, form, row);
@@ -209,10 +253,11 @@ bool EncodeSheetPng(const SheetPicture& picture, int scale, bool alpha, std::vec
         error = "an empty picture";
         return false;
     }
-    PngForm form = ChooseForm(picture, alpha);
-    std::vector<png_byte> row(static_cast<size_t>(picture.width) * scale * form.channels);
+    auto form = std::make_unique<PngForm>();
+    ChooseForm(picture, alpha, *form);
+    std::vector<png_byte> row(static_cast<size_t>(picture.width) * scale * form->channels);
     PngTarget target{&bytes, {}, {}};
-    if (!WriteRows(target, picture, scale, alpha, form, row)) {
+    if (!WriteRows(target, picture, scale, alpha, *form, row)) {
         error = target.message;
         return false;
     }

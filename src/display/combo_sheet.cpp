@@ -286,10 +286,13 @@ SheetPicture DrawComboSheet(const SheetLayout& layout, bool transparent) {
     picture.width = layout.width;
     picture.height = layout.height;
     const size_t count = static_cast<size_t>(layout.width) * layout.height;
-    std::vector<uint32_t> colour(count, kWhitePixel);
-    std::vector<uint8_t> alpha(count, transparent ? 0 : 0xFF);
-    Surface canvas{colour.data(), layout.width, layout.height, layout.width};
+    // Drawn as 0x00RRGGBB on the picture's own memory; the alpha goes in at the end, from its
+    // own plane when the picture is transparent.
+    picture.argb.assign(count, kWhitePixel);
+    std::vector<uint8_t> alpha(transparent ? count : 0, 0);
+    Surface canvas{picture.argb.data(), layout.width, layout.height, layout.width};
     auto opaque = [&](Rect r) {
+        if (!transparent) return;
         for (int y = std::max(r.top, 0); y < std::min(r.bottom, layout.height); ++y)
             for (int x = std::max(r.left, 0); x < std::min(r.right, layout.width); ++x)
                 alpha[static_cast<size_t>(y) * layout.width + x] = 0xFF;
@@ -303,22 +306,22 @@ SheetPicture DrawComboSheet(const SheetLayout& layout, bool transparent) {
     }
 
     std::vector<SheetCellArt> arts = SheetCellPictures(layout, transparent);
+    const SheetCellArt* artOf[kSheetCellCount] = {};
+    for (const SheetCellArt& a : arts) artOf[SheetCellNumber(a.kind, a.index)] = &a;
     for (const SheetCellPlace& c : layout.cells) {
-        const SheetCellArt* art = nullptr;
-        for (const SheetCellArt& a : arts)
-            if (a.kind == c.kind && a.index == c.index) art = &a;
-        if (!art) continue;
+        const SheetCellArt* art = artOf[SheetCellNumber(c.kind, c.index)];
+        // The layout keeps every cell inside the picture; one that is not is left out.
+        if (c.x < 0 || c.y < 0 || c.x + art->width > layout.width ||
+            c.y + art->height > layout.height)
+            continue;
         for (int dy = 0; dy < art->height; ++dy) {
-            const int y = c.y + dy;
-            if (y < 0 || y >= layout.height) continue;
-            for (int dx = 0; dx < art->width; ++dx) {
-                const int x = c.x + dx;
-                if (x < 0 || x >= layout.width) continue;
-                const uint32_t p = art->argb[static_cast<size_t>(dy) * art->width + dx];
-                const size_t k = static_cast<size_t>(y) * layout.width + x;
-                colour[k] = p & 0x00FFFFFFu;
-                alpha[k] = static_cast<uint8_t>(p >> 24);
-            }
+            const uint32_t* from = art->argb.data() + static_cast<size_t>(dy) * art->width;
+            const size_t k = static_cast<size_t>(c.y + dy) * layout.width + c.x;
+            uint32_t* to = picture.argb.data() + k;
+            for (int dx = 0; dx < art->width; ++dx) to[dx] = from[dx] & 0x00FFFFFFu;
+            if (transparent)
+                for (int dx = 0; dx < art->width; ++dx)
+                    alpha[k + dx] = static_cast<uint8_t>(from[dx] >> 24);
         }
     }
 
@@ -329,12 +332,14 @@ SheetPicture DrawComboSheet(const SheetLayout& layout, bool transparent) {
         for (int y = std::max(t.rect.top, 0); y < std::min(t.rect.bottom, layout.height); ++y)
             for (int x = std::max(t.rect.left, 0); x < std::min(t.rect.right, layout.width); ++x) {
                 const size_t k = static_cast<size_t>(y) * layout.width + x;
-                if (colour[k] == 0) alpha[k] = 0xFF;
+                if (picture.argb[k] == 0) alpha[k] = 0xFF;
             }
     }
 
-    picture.argb.resize(count);
-    for (size_t k = 0; k < count; ++k)
-        picture.argb[k] = (static_cast<uint32_t>(alpha[k]) << 24) | colour[k];
+    if (!transparent) {
+        for (uint32_t& p : picture.argb) p |= 0xFF000000u;
+    } else {
+        for (size_t k = 0; k < count; ++k) picture.argb[k] |= static_cast<uint32_t>(alpha[k]) << 24;
+    }
     return picture;
 }

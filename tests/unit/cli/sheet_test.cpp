@@ -167,27 +167,50 @@ TEST(Sheet, TransparentCellsKeepTheIconsOwnMask) {
     EXPECT_EQ(got.argb[0] >> 24, 0u);
 }
 
-TEST(Sheet, IndexedAndFullColourPngsReadBackTheSame) {
-    // 300 colours need full colour; three fit a palette. Opaque and with alpha.
-    SheetPicture many{30, 10, {}};
-    for (uint32_t i = 0; i < 300; ++i) many.argb.push_back(0x80000000u | (i * 0x010305u));
-    SheetPicture few{
-        3, 2, {0xFF102030u, 0x00FFFFFFu, 0xFF102030u, 0x80FF0000u, 0xFF000000u, 0x00FFFFFFu}};
-    for (const SheetPicture& p : {many, few}) {
-        for (bool alpha : {false, true}) {
-            SCOPED_TRACE(std::to_string(p.argb.size()) + (alpha ? " with alpha" : ""));
-            const std::string path = Temp("colours.png");
-            std::string error;
-            ASSERT_TRUE(WriteSheetPng(path, p, 2, alpha, error)) << error;
-            Decoded got = ReadPng(path);
-            std::filesystem::remove(path);
-            std::vector<uint32_t> expected = ScalePicture(p.argb, p.width, p.height, 2);
-            if (!alpha)
-                for (uint32_t& px : expected) px |= 0xFF000000u;
-            EXPECT_EQ(got.width, 2 * p.width);
-            EXPECT_TRUE(got.argb == expected);
+// A picture of `colours` colours in runs of a few pixels, some of them transparent or half so.
+SheetPicture Colours(int width, int height, uint32_t colours) {
+    SheetPicture p{width, height, {}};
+    for (int i = 0; i < width * height; ++i) {
+        const uint32_t c = static_cast<uint32_t>(i / 3) % colours;
+        const uint32_t alpha = c % 3 == 0 ? 0xFFu : c % 3 == 1 ? 0x80u : 0u;
+        p.argb.push_back(alpha << 24 | (c * 0x0A0305u & 0xFFFFFFu));
+    }
+    return p;
+}
+
+TEST(Sheet, PngsOfAnyNumberOfColoursReadBackTheSame) {
+    // Palettes of 1, 2, 4 and 8 bits, rows that end inside a byte, and full colour.
+    for (uint32_t colours : {2u, 3u, 10u, 100u, 300u}) {
+        for (int scale : {1, 3}) {
+            for (bool alpha : {false, true}) {
+                SCOPED_TRACE(std::to_string(colours) + " colours, scale " + std::to_string(scale) +
+                             (alpha ? ", alpha" : ""));
+                const SheetPicture p = Colours(7, 61, colours);
+                std::vector<uint8_t> png;
+                std::string error;
+                ASSERT_TRUE(EncodeSheetPng(p, scale, alpha, png, error)) << error;
+                const std::string path = Temp("colours.png");
+                std::ofstream(path, std::ios::binary)
+                    .write(reinterpret_cast<const char*>(png.data()),
+                           static_cast<std::streamsize>(png.size()));
+                Decoded got = ReadPng(path);
+                std::filesystem::remove(path);
+                std::vector<uint32_t> expected = ScalePicture(p.argb, p.width, p.height, scale);
+                for (uint32_t& px : expected) {
+                    if (!alpha) px |= 0xFF000000u;
+                    if ((px >> 24) == 0) px = 0;  // nothing: its colour is not kept
+                }
+                for (uint32_t& px : got.argb)
+                    if ((px >> 24) == 0) px = 0;
+                EXPECT_EQ(got.width, scale * p.width);
+                EXPECT_EQ(got.height, scale * p.height);
+                EXPECT_TRUE(got.argb == expected);
+            }
         }
     }
+    std::vector<uint8_t> png;
+    std::string error;
+    EXPECT_FALSE(EncodeSheetPng(SheetPicture{}, 1, false, png, error));
 }
 
 TEST(Sheet, SvgIsXmlWithItsTextsAsText) {
