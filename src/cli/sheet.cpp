@@ -69,70 +69,71 @@ struct PngForm {
     std::vector<png_color> palette;
     std::vector<png_byte> paletteAlpha;
     ColourIndex index;
+    std::vector<png_byte> numbers;  // each pixel's palette number, while it fits a palette
 };
 
 uint32_t Kept(uint32_t pixel, bool alpha) {
     return alpha ? pixel : pixel & 0x00FFFFFFu;
 }
 
+// The palette and every pixel's number in it, unless the picture has more than 256 colours.
 void ChooseForm(const SheetPicture& p, bool alpha, PngForm& form) {
-    uint32_t last = 0;
-    bool any = false;
-    for (uint32_t px : p.argb) {
-        px = Kept(px, alpha);
-        // Sheets are long runs of one colour: most pixels repeat the one before.
-        if (any && px == last) continue;
-        any = true;
-        last = px;
-        if (form.index.Find(px) >= 0) continue;
-        if (form.palette.size() == 256) {
-            form.colorType = alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
-            form.channels = alpha ? 4 : 3;
-            return;
+    const size_t count = p.argb.size();
+    form.numbers.resize(count);
+    for (size_t i = 0; i < count;) {
+        const uint32_t raw = p.argb[i];
+        const uint32_t px = Kept(raw, alpha);
+        int number = form.index.Find(px);
+        if (number < 0) {
+            if (form.palette.size() == 256) {
+                form.colorType = alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
+                form.channels = alpha ? 4 : 3;
+                form.numbers.clear();
+                return;
+            }
+            number = static_cast<int>(form.palette.size());
+            form.index.Add(px, number);
+            form.palette.push_back({static_cast<png_byte>(px >> 16), static_cast<png_byte>(px >> 8),
+                                    static_cast<png_byte>(px)});
+            form.paletteAlpha.push_back(alpha ? static_cast<png_byte>(px >> 24) : 0xFF);
         }
-        form.index.Add(px, static_cast<int>(form.palette.size()));
-        form.palette.push_back({static_cast<png_byte>(px >> 16), static_cast<png_byte>(px >> 8),
-                                static_cast<png_byte>(px)});
-        form.paletteAlpha.push_back(alpha ? static_cast<png_byte>(px >> 24) : 0xFF);
+        // Sheets are long runs of one colour: the run takes the number without a lookup.
+        do {
+            form.numbers[i++] = static_cast<png_byte>(number);
+        } while (i < count && p.argb[i] == raw);
     }
     const size_t colours = form.palette.size();
     form.bitDepth = colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 16 ? 4 : 8;
 }
 
 // One unscaled row as the stored bytes of a scaled one.
-void StoredRow(const SheetPicture& p, int y, int scale, bool alpha, const PngForm& form,
+void StoredRow(const SheetPicture& p, int y, int scale, const PngForm& form,
                std::vector<png_byte>& row) {
-    const uint32_t* in = p.argb.data() + static_cast<size_t>(y) * p.width;
     png_byte* out = row.data();
     if (form.colorType == PNG_COLOR_TYPE_PALETTE) {
-        // Palette numbers of the scaled row, MSB first, `depth` bits each: a pixel's `scale`
-        // copies are one pattern of bits (the number times 1, 2^depth, 2^(2 depth) ...).
+        const png_byte* in = form.numbers.data() + static_cast<size_t>(y) * p.width;
         const int depth = form.bitDepth;
+        if (depth == 8) {
+            for (int x = 0; x < p.width; ++x)
+                for (int k = 0; k < scale; ++k) *out++ = in[x];
+            return;
+        }
+        // MSB first, `depth` bits each: a pixel's `scale` copies are one pattern of bits (its
+        // number times 1 + 2^depth + 2^(2 depth) ...), at most 4 x 8 bits.
         uint64_t copies = 0;
         for (int k = 0; k < scale; ++k) copies |= uint64_t{1} << (k * depth);
         const int span = depth * scale;
-        uint32_t last = Kept(in[0], alpha);
-        uint64_t pattern = static_cast<uint64_t>(form.index.Find(last)) * copies;
         uint64_t bits = 0;
         int held = 0;
         for (int x = 0; x < p.width; ++x) {
-            const uint32_t px = Kept(in[x], alpha);
-            if (px != last) {
-                last = px;
-                pattern = static_cast<uint64_t>(form.index.Find(px)) * copies;
-            }
-            if (depth == 8) {
-                for (int k = 0; k < scale; ++k) *out++ = static_cast<png_byte>(pattern);
-                continue;
-            }
-            // At most 4 x 8 bits a pixel, after fewer than 8 held: within 64.
-            bits = (bits << span) | pattern;
+            bits = (bits << span) | (in[x] * copies);
             held += span;
             for (; held >= 8; held -= 8) *out++ = static_cast<png_byte>(bits >> (held - 8));
         }
         if (held > 0) *out = static_cast<png_byte>(bits << (8 - held));
         return;
     }
+    const uint32_t* in = p.argb.data() + static_cast<size_t>(y) * p.width;
     for (int x = 0; x < p.width; ++x) {
         const uint32_t px = in[x];
         const png_byte bytes[4] = {static_cast<png_byte>(px >> 16), static_cast<png_byte>(px >> 8),
@@ -171,7 +172,7 @@ bool WriteRows(PngTarget& target, const SheetPicture& p, int scale, bool alpha, 
     png_set_filter(png, 0, PNG_FILTER_UP);
     png_write_info(png, info);
     for (int y = 0; y < p.height; ++y) {
-        StoredRow(p, y, scale, alpha, form, row);
+        StoredRow(p, y, scale, form, row);
         for (int k = 0; k < scale; ++k) png_write_row(png, row.data());
     }
     png_write_end(png, info);
