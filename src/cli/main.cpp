@@ -255,17 +255,41 @@ bool TypedCommand(const std::string& command, Encoding encoding, std::u16string&
     return ReadCommand(WholeText(command), encoding, nullptr, 1, text);
 }
 
+// The words that render and sheet read alike besides their own options: "--" (what follows
+// is the COMMAND, whatever it looks like), -q, an unknown option and the one COMMAND.
+struct CommandWords {
+    bool optionsEnd = false;
+    bool quiet = false;
+    bool haveCommand = false;
+    std::string command;
+};
+
+// Takes `a` as one of those words of subcommand `sub`: -1, or the exit status of wrong use.
+int TakeCommandWord(const std::string& a, const char* sub, CommandWords& w) {
+    if (!w.optionsEnd && a == "--") {
+        w.optionsEnd = true;
+    } else if (!w.optionsEnd && a == "-q") {
+        w.quiet = true;
+    } else if (!w.optionsEnd && a.size() > 1 && a[0] == '-') {
+        return Usage(("unknown option " + a).c_str());
+    } else if (w.haveCommand) {
+        return Usage((std::string(sub) + " takes one COMMAND (quote it)").c_str());
+    } else {
+        w.command = a;
+        w.haveCommand = true;
+    }
+    return -1;
+}
+
 int Render(int argc, char** argv) {
-    std::string command, out, skinSpec;
-    bool haveCommand = false, framesOnly = false, optionsEnd = false, quiet = false;
+    std::string out, skinSpec;
+    bool framesOnly = false;
+    CommandWords w;
     int scale = 2;
     Encoding encoding = Encoding::kAuto;
     for (int i = 0; i < argc; ++i) {
         std::string a = argv[i];
-        if (!optionsEnd && a == "--") {
-            optionsEnd = true;
-        } else if (!optionsEnd &&
-                   (a == "-o" || a == "--skin" || a == "--scale" || a == "--encoding")) {
+        if (!w.optionsEnd && (a == "-o" || a == "--skin" || a == "--scale" || a == "--encoding")) {
             if (i + 1 >= argc) return Usage((a + " needs a value").c_str());
             std::string v = argv[++i];
             if (a == "-o") {
@@ -281,20 +305,13 @@ int Render(int argc, char** argv) {
                     return Usage("--scale takes a whole number from 1 to 8");
                 scale = static_cast<int>(n);
             }
-        } else if (!optionsEnd && a == "--frames-only") {
+        } else if (!w.optionsEnd && a == "--frames-only") {
             framesOnly = true;
-        } else if (!optionsEnd && a == "-q") {
-            quiet = true;
-        } else if (!optionsEnd && a.size() > 1 && a[0] == '-') {
-            return Usage(("unknown option " + a).c_str());
-        } else if (!haveCommand) {
-            command = a;
-            haveCommand = true;
-        } else {
-            return Usage("render takes one COMMAND (quote it)");
+        } else if (int status = TakeCommandWord(a, "render", w); status >= 0) {
+            return status;
         }
     }
-    if (!haveCommand) return Usage("render needs a COMMAND");
+    if (!w.haveCommand) return Usage("render needs a COMMAND");
     if (out.empty() && !framesOnly) return Usage("render needs -o OUT (or --frames-only)");
     OutputForm form = framesOnly ? OutputForm::kUnknown : FormOf(out);
     if (!framesOnly && form == OutputForm::kPng) {
@@ -321,8 +338,8 @@ int Render(int argc, char** argv) {
     }
 
     std::u16string text;
-    if (!TypedCommand(command, encoding, text)) return kCommandError;
-    progress.terminal = !quiet && isatty(2) != 0;
+    if (!TypedCommand(w.command, encoding, text)) return kCommandError;
+    progress.terminal = !w.quiet && isatty(2) != 0;
     Playback playback;
     ParseOutcome o = RenderCommand(text, skinUsed, skinName.c_str(), playback, ShowTicks);
     if (o.failed) return kCommandError;  // said above
@@ -354,7 +371,7 @@ int Render(int argc, char** argv) {
         std::fprintf(stderr, "kazanami-cli: %s\n", error.c_str());
         return kUsageError;
     }
-    if (!quiet) SayWritten(out, frames, playback.totalTicks, BytesWritten(out, form, frames));
+    if (!w.quiet) SayWritten(out, frames, playback.totalTicks, BytesWritten(out, form, frames));
     return kOk;
 }
 
@@ -503,16 +520,15 @@ int SheetsOfFile(const std::string& file, const std::string& folder, SheetForm f
 }
 
 int Sheet(int argc, char** argv) {
-    std::string command, out, skinSpec, file, formName;
-    bool haveCommand = false, optionsEnd = false, quiet = false, printSteps = false;
+    std::string out, skinSpec, file, formName;
+    bool printSteps = false;
+    CommandWords w;
     SheetSettings settings;
     Encoding encoding = Encoding::kAuto;
     for (int i = 0; i < argc; ++i) {
         std::string a = argv[i];
-        if (!optionsEnd && a == "--") {
-            optionsEnd = true;
-        } else if (!optionsEnd && (a == "-o" || a == "-f" || a == "--skin" || a == "--scale" ||
-                                   a == "--width" || a == "--encoding" || a == "--form")) {
+        if (!w.optionsEnd && (a == "-o" || a == "-f" || a == "--skin" || a == "--scale" ||
+                              a == "--width" || a == "--encoding" || a == "--form")) {
             if (i + 1 >= argc) return Usage((a + " needs a value").c_str());
             std::string v = argv[++i];
             long n = 0;
@@ -537,24 +553,17 @@ int Sheet(int argc, char** argv) {
                     return Usage("--width takes a whole number of pixels from 100 to 100000");
                 settings.width = static_cast<int>(n);
             }
-        } else if (!optionsEnd && a == "--steps") {
+        } else if (!w.optionsEnd && a == "--steps") {
             printSteps = true;
-        } else if (!optionsEnd && a == "--transparent") {
+        } else if (!w.optionsEnd && a == "--transparent") {
             settings.transparent = true;
-        } else if (!optionsEnd && a == "-q") {
-            quiet = true;
-        } else if (!optionsEnd && a.size() > 1 && a[0] == '-') {
-            return Usage(("unknown option " + a).c_str());
-        } else if (!haveCommand) {
-            command = a;
-            haveCommand = true;
-        } else {
-            return Usage("sheet takes one COMMAND (quote it)");
+        } else if (int status = TakeCommandWord(a, "sheet", w); status >= 0) {
+            return status;
         }
     }
     const bool fromFile = !file.empty();
-    if (fromFile && haveCommand) return Usage("sheet takes a COMMAND or -f FILE, not both");
-    if (!fromFile && !haveCommand) return Usage("sheet needs a COMMAND or -f FILE");
+    if (fromFile && w.haveCommand) return Usage("sheet takes a COMMAND or -f FILE, not both");
+    if (!fromFile && !w.haveCommand) return Usage("sheet needs a COMMAND or -f FILE");
     if (fromFile && printSteps) return Usage("--steps takes one COMMAND, not -f FILE");
     if (!fromFile && !formName.empty())
         return Usage("--form is for -f FILE; the form of OUT comes from its name");
@@ -586,13 +595,13 @@ int Sheet(int argc, char** argv) {
         if (int status = OpenSkin(skinSpec, skin, settings.skinName)) return status;
         settings.skin = &skin;
     }
-    if (fromFile) return SheetsOfFile(file, out, form, encoding, settings, quiet);
+    if (fromFile) return SheetsOfFile(file, out, form, encoding, settings, w.quiet);
 
     std::u16string text;
-    if (!TypedCommand(command, encoding, text)) return kCommandError;
+    if (!TypedCommand(w.command, encoding, text)) return kCommandError;
     SheetWritten written;
     int status = MakeSheet(text, settings, out, form, printSteps, written);
-    if (status != kOk || out.empty() || quiet) return status;
+    if (status != kOk || out.empty() || w.quiet) return status;
     std::error_code e;
     std::fprintf(stderr, "kazanami-cli: wrote %s (%zu step%s, %dx%d, %llu bytes)\n", out.c_str(),
                  written.steps, written.steps == 1 ? "" : "s", written.width, written.height,

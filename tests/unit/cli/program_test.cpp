@@ -13,40 +13,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "cli_run.h"
 #include "skin_test_files.h"
 
 namespace {
-
-struct CliRun {
-    int status;
-    std::string out, err;
-};
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string Temp(const std::string& name) {
-    return (std::filesystem::temp_directory_path() /
-            ("kz_cli_prog_" + std::to_string(getpid()) + "_" + name))
-        .string();
-}
-
-CliRun Cli(const std::vector<std::string>& args, const std::string& input = "") {
-    std::string in = Temp("in"), out = Temp("out"), err = Temp("err");
-    std::ofstream(in, std::ios::binary) << input;
-    std::string command = Quote(KZ_CLI_PROGRAM);
-    for (const std::string& a : args) command += " " + Quote(a);
-    command += " <" + Quote(in) + " >" + Quote(out) + " 2>" + Quote(err);
-    int raw = std::system(command.c_str());
-    CliRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFileBytes(out), ReadFileBytes(err)};
-    std::filesystem::remove(in);
-    std::filesystem::remove(out);
-    std::filesystem::remove(err);
-    return r;
-}
 
 // A shell script run by /bin/sh with the program's path in $CLI.
 CliRun Shell(const std::string& script) {

@@ -16,39 +16,11 @@
 #include "cli/sheet.h"
 #include "display/picture.h"
 #include "display/sprite_sheet.h"
+#include "cli_run.h"
 #include "skin_test_files.h"
 #include "skinfile/skin_file.h"
 
 namespace {
-
-struct CliRun {
-    int status;
-    std::string out, err;
-};
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string Temp(const std::string& name) {
-    return (std::filesystem::temp_directory_path() /
-            ("kz_cli_sheet_" + std::to_string(getpid()) + "_" + name))
-        .string();
-}
-
-CliRun Cli(const std::vector<std::string>& args) {
-    std::string out = Temp("out"), err = Temp("err");
-    std::string command = Quote(KZ_CLI_PROGRAM);
-    for (const std::string& a : args) command += " " + Quote(a);
-    command += " </dev/null >" + Quote(out) + " 2>" + Quote(err);
-    int raw = std::system(command.c_str());
-    CliRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFileBytes(out), ReadFileBytes(err)};
-    std::filesystem::remove(out);
-    std::filesystem::remove(err);
-    return r;
-}
 
 // A PNG file's pixels as 0xAARRGGBB.
 struct Decoded {

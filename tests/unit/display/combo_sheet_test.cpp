@@ -12,27 +12,17 @@
 #include "display/player.h"
 #include "display/sprite_sheet.h"
 #include "display_double.h"
+#include "panel_fixture.h"
 #include "playback/headless.h"
 #include "playback/playback_control.h"
 #include "script/event_list.h"
 
 namespace {
 
-HostWindow const kWindow = &headlessWindow;
 const std::string kHeader = "tick\tticks\tlever\tbuttons\tcaption\n";
 
-class ComboSheet : public ::testing::Test {
+class ComboSheet : public PanelFixture {
 protected:
-    void SetUp() override {
-        displayDouble = DisplayDouble{};
-        headlessWindow = HeadlessWindow{};
-        SetUpPanel(nullptr);
-        ShowFirstPanel();
-    }
-    void TearDown() override {
-        ClearEvents(scriptContext);
-        TearDownDisplay();
-    }
     ComboSteps Steps(const char16_t* command) {
         ComboSteps steps;
         EXPECT_TRUE(RecordComboSteps(kWindow, command, steps));
@@ -150,56 +140,78 @@ std::vector<Written> TextsDrawn() {
     return out;
 }
 
-TEST_F(ComboSheet, ATitledCommandIsOneRowUnderItsTitle) {
-    SheetLayout layout = LayOutSheet(Steps(u"\"Go\" 2 3 6+A"), 512);
-    ASSERT_EQ(layout.width, 204);
-    ASSERT_EQ(layout.height, 92);
-    displayDouble.texts.clear();
-    SheetPicture picture = DrawComboSheet(layout, false);
-    DrawPendingCells();
-    // Margins of 8, the title's line and a gap of 6, then lever 2, lever 3, and lever 6 with
-    // button 0 held, 6 apart; each step's ticks under its cells.
-    Expected e(204, 92);
-    e.Cell(kLargeLever, 2, 8, 24);
-    e.Cell(kLargeLever, 3, 62, 24);
-    e.Cell(kLargeLever, 6, 116, 24);
-    e.Cell(kLargePressedButton, 0, 164, 32);
-    EXPECT_EQ(picture.width, 204);
-    EXPECT_EQ(picture.height, 92);
-    EXPECT_EQ(picture.argb, e.Opaque());
-    const std::vector<Written> texts = {{{8, 8, 196, 18}, "Go"},
-                                        {{8, 74, 56, 84}, "1"},
-                                        {{62, 74, 110, 84}, "1"},
-                                        {{116, 74, 196, 84}, "1"}};
-    EXPECT_EQ(TextsDrawn(), texts);
-}
+struct Placed {
+    int kind, index, x, y;
+};
+struct PictureCase {
+    const char* what;
+    const char16_t* command;
+    int maxWidth;
+    int width, height;
+    std::vector<std::pair<Rect, uint32_t>> labels;  // the label and its colour
+    std::vector<Placed> cells;
+    std::vector<Written> texts;
+};
 
-TEST_F(ComboSheet, RowsWrapAndACaptionIsALabelInEachRowItCovers) {
-    // At 150 pixels the third step starts a second row, the fourth a third; the caption covers
-    // the first three steps, the fourth comes after it is off (A still held).
-    SheetLayout layout = LayOutSheet(Steps(u"#FF8000 \"Hadoken\" 2 3 6+A _ 4"), 150);
-    ASSERT_EQ(layout.width, 118);
-    ASSERT_EQ(layout.height, 254);
-    displayDouble.texts.clear();
-    SheetPicture picture = DrawComboSheet(layout, false);
-    DrawPendingCells();
-    // Every row: a label line of 12 and a gap of 2 over the cells, rows 8 apart.
-    Expected e(118, 254);
-    e.Label({8, 8, 110, 20}, 0xFF8000);
-    e.Cell(kLargeLever, 2, 8, 22);
-    e.Cell(kLargeLever, 3, 62, 22);
-    e.Label({8, 90, 88, 102}, 0xFF8000);
-    e.Cell(kLargeLever, 6, 8, 104);
-    e.Cell(kLargePressedButton, 0, 56, 112);
-    e.Cell(kLargeLever, 4, 8, 186);
-    e.Cell(kLargePressedButton, 0, 56, 194);
-    EXPECT_EQ(picture.argb, e.Opaque());
-    const std::vector<Written> texts = {{{9, 9, 109, 19}, "Hadoken"}, {{8, 72, 56, 82}, "1"},
-                                        {{62, 72, 110, 82}, "1"},     {{9, 91, 87, 101}, "Hadoken"},
-                                        {{8, 154, 88, 164}, "1"},     {{8, 236, 88, 246}, "1"}};
-    EXPECT_EQ(TextsDrawn(), texts);
-    for (const DisplayTextCall& t : displayDouble.texts)
-        EXPECT_EQ(t.backgroundColorRef, t.text == "1" ? 0xFFFFFFu : 0x000080FFu) << t.text;
+TEST_F(ComboSheet, SmallSheetsArePutTogetherFromTheCells) {
+    const PictureCase cases[] = {
+        // Margins of 8, the title's line and a gap of 6, then lever 2, lever 3, and lever 6
+        // with button 0 held, 6 apart; each step's ticks under its cells.
+        {"a title and one row",
+         u"\"Go\" 2 3 6+A",
+         512,
+         204,
+         92,
+         {},
+         {{kLargeLever, 2, 8, 24},
+          {kLargeLever, 3, 62, 24},
+          {kLargeLever, 6, 116, 24},
+          {kLargePressedButton, 0, 164, 32}},
+         {{{8, 8, 196, 18}, "Go"},
+          {{8, 74, 56, 84}, "1"},
+          {{62, 74, 110, 84}, "1"},
+          {{116, 74, 196, 84}, "1"}}},
+        // At 150 pixels the third step starts a second row, the fourth a third; the caption
+        // covers the first three steps and has a label in each of their rows (a line of 12
+        // and a gap of 2 over the cells); the fourth comes after it is off, A still held.
+        {"rows wrapped under a caption",
+         u"#FF8000 \"Hadoken\" 2 3 6+A _ 4",
+         150,
+         118,
+         254,
+         {{{8, 8, 110, 20}, 0xFF8000}, {{8, 90, 88, 102}, 0xFF8000}},
+         {{kLargeLever, 2, 8, 22},
+          {kLargeLever, 3, 62, 22},
+          {kLargeLever, 6, 8, 104},
+          {kLargePressedButton, 0, 56, 112},
+          {kLargeLever, 4, 8, 186},
+          {kLargePressedButton, 0, 56, 194}},
+         {{{9, 9, 109, 19}, "Hadoken"},
+          {{8, 72, 56, 82}, "1"},
+          {{62, 72, 110, 82}, "1"},
+          {{9, 91, 87, 101}, "Hadoken"},
+          {{8, 154, 88, 164}, "1"},
+          {{8, 236, 88, 246}, "1"}}},
+    };
+    for (const PictureCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SheetLayout layout = LayOutSheet(Steps(c.command), c.maxWidth);
+        ASSERT_EQ(layout.width, c.width);
+        ASSERT_EQ(layout.height, c.height);
+        displayDouble.texts.clear();
+        SheetPicture picture = DrawComboSheet(layout, false);
+        DrawPendingCells();
+        Expected e(c.width, c.height);
+        for (const auto& [rect, pixel] : c.labels) e.Label(rect, pixel);
+        for (const Placed& p : c.cells) e.Cell(p.kind, p.index, p.x, p.y);
+        EXPECT_EQ(picture.width, c.width);
+        EXPECT_EQ(picture.height, c.height);
+        EXPECT_EQ(picture.argb, e.Opaque());
+        EXPECT_EQ(TextsDrawn(), c.texts);
+        // A caption's text lies on its colour, the rest on white.
+        for (const DisplayTextCall& t : displayDouble.texts)
+            EXPECT_EQ(t.backgroundColorRef, t.text == "Hadoken" ? 0x000080FFu : 0xFFFFFFu);
+    }
 }
 
 TEST_F(ComboSheet, RoomIsMadeForALabelsTextAndTheTitle) {

@@ -10,6 +10,7 @@
 #include "display/panel_compose.h"
 #include "display/sprite_sheet.h"
 #include "display_double.h"
+#include "panel_fixture.h"
 #include "playback/headless.h"
 #include "playback/playback_control.h"
 #include "playback/playback_state.h"
@@ -18,21 +19,8 @@
 
 namespace {
 
-HostWindow const kWindow = &headlessWindow;
-
-class Player : public ::testing::Test {
+class Player : public PanelFixture {
 protected:
-    void SetUp() override {
-        displayDouble = DisplayDouble{};
-        headlessWindow = HeadlessWindow{};
-        SetUpPanel(nullptr);
-        ShowFirstPanel();
-    }
-    void TearDown() override {
-        if (PlaybackRunning()) StopPlaying(kWindow);
-        ClearEvents(scriptContext);
-        TearDownDisplay();
-    }
     void Tick() { HandlePlaybackTick(kWindow, playbackControl.serial); }
 };
 

@@ -1,0 +1,28 @@
+#pragma once
+// A panel as the program starts it, on the headless faces with the recording doubles of the
+// icons and the text (display_double.h), torn down after each test.
+#include <gtest/gtest.h>
+
+#include "display/panel.h"
+#include "display/player.h"
+#include "display_double.h"
+#include "playback/headless.h"
+#include "playback/playback_control.h"
+#include "script/event_list.h"
+
+inline HostWindow const kWindow = &headlessWindow;
+
+class PanelFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        displayDouble = DisplayDouble{};
+        headlessWindow = HeadlessWindow{};
+        SetUpPanel(nullptr);
+        ShowFirstPanel();
+    }
+    void TearDown() override {
+        if (PlaybackRunning()) StopPlaying(kWindow);
+        ClearEvents(scriptContext);
+        TearDownDisplay();
+    }
+};
