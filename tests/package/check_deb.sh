@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Debian package as a user gets it: its record and files, then installed with apt-get,
-# used (a GIF rendered, the man page found, the completion loaded) and removed again with
+# used (a GIF rendered, a sheet drawn, the man page found, the completion loaded) and removed again with
 # nothing of it left. Installing needs root, or sudo without a password; without either the
 # check says so and is skipped (exit 77). A kazanami-cli already installed on this machine is
 # never replaced: skipped too.
@@ -71,9 +71,14 @@ for skin in "" /usr/share/kazanami-cli/skins/arcade.dll; do
   [ "$frames" -gt 1 ] || fail "$out is not animated ($frames frame)"
 done
 cmp -s "$tmp/fireball.gif" "$tmp/fireball-arcade.gif" && fail "the sample skin changed nothing"
+kazanami-cli sheet "$command" --skin arcade -o "$tmp/fireball-sheet.png" || fail "sheet"
+[ "$(head -c 4 "$tmp/fireball-sheet.png" | tail -c 3)" = PNG ] || fail "the sheet is no PNG"
 page=$(man -w kazanami-cli) || fail "man does not find kazanami-cli (does dpkg here exclude /usr/share/man?)"
 [ "$page" = /usr/share/man/man1/kazanami-cli.1.gz ] || fail "man finds $page"
-MANWIDTH=80 man -P cat kazanami-cli 2>/dev/null | grep -q 'render plays the command' || fail "the man page does not read right"
+shown=$(MANWIDTH=80 man -P cat kazanami-cli 2>/dev/null)
+for heading in 'check COMMAND' 'render COMMAND -o OUT' 'sheet COMMAND -o OUT'; do
+  grep -q "^ *$heading\$" <<<"$shown" || fail "the man page does not read right: no $heading"
+done
 offered=$(bash -c 'source /usr/share/bash-completion/completions/kazanami-cli
   COMP_WORDS=(kazanami-cli ren); COMP_CWORD=1; _kazanami_cli; echo "${COMPREPLY[*]}"')
 [ "$offered" = render ] || fail "the bash completion offers '$offered'"
