@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package as a user gets it: its record and files, then installed with apt-get,
-# used (a GIF rendered, a sheet drawn, the man page found, the completion loaded) and removed again with
-# nothing of it left. Installing needs root, or sudo without a password; without either the
-# check says so and is skipped (exit 77). A kazanami-cli already installed on this machine is
-# never replaced: skipped too.
+# used (a GIF rendered, a sheet drawn, the man page found, the completion loaded) and removed
+# again with nothing of it left. Installing needs root, or sudo without a password; without
+# either the check says so and is skipped (exit 77). A kazanami-cli already installed on this
+# machine is never replaced: skipped too.
 #   check_deb.sh PACKAGE.deb VERSION
 set -euo pipefail
 deb=$(realpath "$1")
