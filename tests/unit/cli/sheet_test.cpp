@@ -14,9 +14,9 @@
 
 #include "cli/render.h"
 #include "cli/sheet.h"
+#include "cli_run.h"
 #include "display/picture.h"
 #include "display/sprite_sheet.h"
-#include "cli_run.h"
 #include "skin_test_files.h"
 #include "skinfile/skin_file.h"
 
