@@ -7,9 +7,17 @@
 
 The usage file is the --help text as the program prints it: a "Usage:" block of forms (each
 "  NAME WORDS...", optionally followed by two or more spaces and a short description), then
-paragraphs separated by blank lines. In a paragraph, a line indented by two spaces with a term,
-two or more spaces and a text is a list item; deeper indented lines without a term continue
-it. A paragraph that opens with "Heading words: " becomes a section of its own.
+paragraphs separated by blank lines.
+
+- A paragraph that opens with "Heading words: " becomes a section of its own.
+- A paragraph whose first line stands alone at the margin and whose other lines are indented
+  is titled by that line: a section when it ends with ":" ("Options:"), else a subsection
+  ("check COMMAND"). Its body is read at its indent.
+- In a body, a line indented by two spaces or more with a term, two or more spaces and a
+  text is a list item; lines at the column of that text continue it. A line at the body's
+  indent that starts with "-" and is followed by deeper lines is an option, the deeper lines
+  its text. Other deeper lines are shown as typed (an example). Lines at the body's indent
+  are prose.
 """
 import argparse
 import gzip
@@ -20,6 +28,7 @@ import sys
 GAP = re.compile(r"\S( {2,})\S")
 OPTION = re.compile(r"^-{1,2}[A-Za-z][A-Za-z0-9-]*$")
 METAVAR = re.compile(r"^[A-Z][A-Z0-9_]*(\.[A-Za-z0-9]+)?$")
+CHOICES = re.compile(r"^[a-z0-9-]+(\|[a-z0-9-]+)+$")
 HEADING = re.compile(r"^([A-Z][a-z]+(?: [a-z]+){0,2}): +(.*)$")
 
 
@@ -53,13 +62,15 @@ def parse(text):
 
 
 def options_of(words):
-    """{option: metavar or None} of one usage form: '[--skin SKIN.dll]' takes a value."""
+    """{option: metavar or None} of one usage form: '[--skin SKIN.dll]' takes a value, and
+    '[--encoding utf-8|cp932]' one of those words."""
     found = {}
     plain = [w.strip("[]") for w in words]
     for i, w in enumerate(plain):
         if OPTION.match(w):
             nxt = plain[i + 1] if i + 1 < len(plain) else ""
-            found[w] = nxt if METAVAR.match(nxt) and not words[i].endswith("]") else None
+            takes = (METAVAR.match(nxt) or CHOICES.match(nxt)) and not words[i].endswith("]")
+            found[w] = nxt if takes else None
     return found
 
 
@@ -118,11 +129,16 @@ def styled(words, program):
     return " ".join(out)
 
 
-def paragraph_roff(lines, program, out):
-    prose, item = [], None
+def indent_of(line):
+    return len(line) - len(line.lstrip(" "))
+
+
+def body_roff(lines, program, out, base=0):
+    """Prose, items, options and examples of one paragraph body whose prose is at `base`."""
+    prose, item, example = [], None, []
 
     def flush():
-        nonlocal prose, item
+        nonlocal prose, item, example
         if prose:
             out.append(".PP")
             out.extend(roff_line(p) for p in prose)
@@ -132,23 +148,54 @@ def paragraph_roff(lines, program, out):
             out.append(styled(item[0].split(), program))
             out.extend(roff_line(t) for t in item[1])
             item = None
+        if example:
+            out.extend([".RS", ".nf"])
+            out.extend(roff_line(e) for e in example)
+            out.extend([".fi", ".RE"])
+            example = []
 
-    for line in lines:
-        parts = split_item(line)
-        if parts:
-            term, text, column = parts
+    for i, line in enumerate(lines):
+        indent = indent_of(line)
+        nxt = lines[i + 1] if i + 1 < len(lines) else ""
+        parts = split_item(line) if indent >= max(base, 2) else None
+        if item and indent > base and (line.startswith(" " * item[2]) or item[2] < 0):
+            item[1].append(line.strip())
+        elif parts:
+            flush()
+            item = (parts[0], [parts[1]], parts[2])
+        elif indent == base and line.strip().startswith("-") and indent_of(nxt) > base:
+            flush()
+            item = (line.strip(), [], -1)
+        elif indent > base:
+            if base == 0 and not (prose or example):
+                raise UsageError(f"an indented line that is neither an item nor its text: {line!r}")
             if item or prose:
                 flush()
-            item = (term, [text], column)
-        elif item and line.startswith(" " * item[2]):
-            item[1].append(line.strip())
-        elif line.startswith("  "):
-            raise UsageError(f"an indented line that is neither an item nor its text: {line!r}")
+            example.append(line[base + 2:] if line.startswith(" " * (base + 2)) else line.strip())
         else:
-            if item:
+            if item or example:
                 flush()
-            prose.append(line)
+            prose.append(line.strip())
     flush()
+
+
+def paragraph_roff(lines, program, out):
+    first = lines[0]
+    heading = HEADING.match(first)
+    titled = (len(lines) > 1 and not first.startswith(" ") and
+              all(line.startswith("  ") for line in lines[1:]))
+    if titled:
+        title = first.strip()
+        if title.endswith(":"):
+            out.append(f'.SH "{roff_text(title[:-1].upper())}"')
+        else:
+            out.append(f".SS {styled(title.split(), program)}")
+        body_roff(lines[1:], program, out, base=min(indent_of(line) for line in lines[1:]))
+        return
+    if heading:
+        out.append(f'.SH "{roff_text(heading.group(1).upper())}"')
+        lines = [heading.group(2)] + lines[1:]
+    body_roff(lines, program, out)
 
 
 def make_man(text, program, version, summary):
@@ -159,14 +206,12 @@ def make_man(text, program, version, summary):
            ".SH SYNOPSIS", ".nf"]
     out.extend(styled(words, program) for words, _ in forms)
     out.extend([".fi", ".SH DESCRIPTION"])
-    # Every form again, with its description where it has one.
-    for words, description in forms:
-        out.extend([".TP", styled(words, program)] + ([roff_line(description)] if description else []))
+    # Every form again with its description, where the forms have them.
+    if any(description for _, description in forms):
+        for words, description in forms:
+            out.extend([".TP", styled(words, program)] +
+                       ([roff_line(description)] if description else []))
     for lines in paragraphs:
-        heading = HEADING.match(lines[0])
-        if heading:
-            out.append(f'.SH "{roff_text(heading.group(1).upper())}"')
-            lines = [heading.group(2)] + lines[1:]
         paragraph_roff(lines, program, out)
     return "\n".join(out) + "\n"
 
@@ -190,6 +235,9 @@ def make_completion(text, program):
                 continue
             if re.match(r"^[A-Z]$", metavar):  # a number: nothing to offer
                 action = "return"
+            elif CHOICES.match(metavar):
+                words = " ".join(metavar.split("|"))
+                action = f"COMPREPLY=($(compgen -W \"{words}\" -- \"$cur\")); return"
             elif "." in metavar:
                 ext = metavar.rsplit(".", 1)[1]
                 glob = "".join(f"[{c.lower()}{c.upper()}]" if c.isalpha() else c for c in ext)

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs and the Japanese locale that Wine
-# needs for Japanese file names. Safe to run again: it does nothing when all is there.
+# Installs every Debian package the project needs, the Japanese locale that Wine needs for
+# Japanese file names, and the web page's npm packages (each into its own folder's
+# node_modules, exactly as its committed package-lock.json says). Safe to run again: it does
+# nothing when all is there.
 set -euo pipefail
 
 packages=(
@@ -9,6 +11,7 @@ packages=(
   wine64 fonts-wine xvfb xdotool xclip imagemagick fonts-ipafont-gothic locales python3
   libgif-dev libwebp-dev libpng-dev libfreetype-dev libfontconfig-dev
   dpkg-dev file man-db openbox x11-utils
+  emscripten node-acorn chromium
 )
 
 missing=()
@@ -29,3 +32,17 @@ if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
   echo "setup: generating the ja_JP.UTF-8 locale"
   "${sudo_cmd[@]}" localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
 fi
+
+# npm packages of the web page (src/web: the GIF encoder it vendors) and of its browser tests
+# (tests/web: playwright-core, which drives Debian's chromium and downloads no browser).
+# A folder is installed again only when its lock file changed since the last install.
+for dir in src/web tests/web; do
+  folder="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/$dir"
+  [ -f "$folder/package-lock.json" ] || continue
+  stamp="$folder/node_modules/.package-lock.json"
+  if [ ! -f "$stamp" ] || [ "$folder/package-lock.json" -nt "$stamp" ]; then
+    echo "setup: installing the npm packages of $dir"
+    (cd "$folder" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --ignore-scripts >/dev/null) ||
+      { echo "setup: npm ci failed in $dir"; exit 1; }
+  fi
+done

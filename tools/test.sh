@@ -2,7 +2,8 @@
 # Runs every test: installs what is missing, builds the native and the Windows presets,
 # runs both test suites (the Windows one under Wine, headless), builds the two packages (the
 # Windows zip and the Debian package of kazanami-cli, release builds) and checks them as a
-# user gets them, then a bounded fuzz run.
+# user gets them, builds the web page and runs its browser tests (headless chromium, against
+# kazanami-cli of the native build), then a bounded fuzz run.
 # KAZANAMI_FUZZ_SECONDS sets the fuzz time per target (default 60; 0 skips fuzzing).
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -29,11 +30,31 @@ run_suite() {  # preset, then ctest arguments
   if [ -n "$line" ]; then passed=$((passed + total - bad)); failed=$((failed + bad)); else failed=$((failed + 1)); status=1; fi
 }
 
+# The web page: its build, then the browser tests (node's test runner) with the native
+# build's kazanami-cli as the reference.
+run_web() {
+  echo "== web: configure and build"
+  if ! cmake --preset web >/dev/null || ! cmake --build --preset web -j "$jobs" >build/web-build.log 2>&1; then
+    tail -n 40 build/web-build.log 2>/dev/null
+    echo "== web: build failed"
+    failed=$((failed + 1)); status=1; return
+  fi
+  echo "== web: browser tests"
+  local log=build/web-test.log
+  (cd tests/web && timeout 900 node --test --test-concurrency=1 --test-reporter=tap page.test.mjs) 2>&1 | tee "$log"
+  [ "${PIPESTATUS[0]}" = 0 ] || status=1
+  local pass fail
+  pass=$(grep -E '^# pass [0-9]+' "$log" | tail -n 1 | awk '{print $3}')
+  fail=$(grep -E '^# fail [0-9]+' "$log" | tail -n 1 | awk '{print $3}')
+  if [ -n "$pass" ] && [ -n "$fail" ]; then passed=$((passed + pass)); failed=$((failed + fail)); else failed=$((failed + 1)); status=1; fi
+}
+
 mkdir -p build
 run_suite native
 run_suite windows --timeout 600
 run_suite windows-release --timeout 600
 run_suite cli-release --timeout 300
+run_web
 
 fuzz_seconds=${KAZANAMI_FUZZ_SECONDS:-60}
 if [ "$fuzz_seconds" != 0 ] && ls tests/fuzz/*/CMakeLists.txt >/dev/null 2>&1; then

@@ -6,6 +6,7 @@
 
 #include "app/clipboard.h"
 #include "app/window_text_win32.h"
+#include "playback/host_window.h"
 #include "text/resource_ids.h"
 #include "text/text.h"
 
@@ -41,6 +42,25 @@ void* TerminatedCopy(HANDLE block, size_t unitSize) {
     if (copy) std::memcpy(copy, data, units * unitSize);
     GlobalUnlock(block);
     return copy;
+}
+
+// "The command box kept the first N of the M characters pasted." in the message pane.
+void ShowPasteCut(HostWindow mainWindow, size_t kept, size_t units) {
+    char counts[2][12];
+    IntToDecimal(static_cast<int32_t>(kept), counts[0]);
+    IntToDecimal(static_cast<int32_t>(units), counts[1]);
+    char message[kLoadBufferSize + 2 * sizeof counts[0]] = {};
+    size_t used = 0;
+    int next = 0;
+    for (const char* p = LoadText(kStrPasteCut); *p && used < sizeof message - 1;) {
+        if (p[0] == '%' && p[1] == 'u' && next < 2) {
+            for (const char* d = counts[next++]; *d && used < sizeof message - 1;) message[used++] = *d++;
+            p += 2;
+        } else {
+            message[used++] = *p++;
+        }
+    }
+    SetMessagePaneText(mainWindow, message);
 }
 
 }  // namespace
@@ -99,8 +119,13 @@ int PasteAll(HostWindow mainWindow) {
     wide = text ? ToWide(text) : nullptr;
     FreeText(text);
     if (!wide) return 0;
+    size_t units = WideLength(wide);
+    size_t kept = KeptUnits(wide, units);
+    wide[kept] = 0;
     int result = SetWindowTextW(CommandBox(mainWindow), reinterpret_cast<wchar_t*>(wide)) ? 1 : 0;
     FreeText(wide);
+    // Nothing is lost without a word: the pane says how much of the clipboard the box kept.
+    if (result && kept < units) ShowPasteCut(mainWindow, kept, units);
     return result;
 }
 

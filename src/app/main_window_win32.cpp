@@ -42,6 +42,8 @@ void InitialiseWindow(HWND window) {
     mainWindowState.playButton = GetDlgItem(window, KZ_CONTROL_PLAY_BUTTON);
     mainWindowState.commandBox = GetDlgItem(window, KZ_CONTROL_COMMAND_BOX);
     mainWindowState.messagePane = GetDlgItem(window, KZ_CONTROL_MESSAGE_PANE);
+    // Typing and the box's own paste stop where Paste All cuts (see kCommandBoxUnits).
+    SendMessageW(mainWindowState.commandBox, EM_SETLIMITTEXT, kCommandBoxUnits, 0);
 
     SetUpPanel(mainWindowState.panel);
     // May load the startup skin; moves the still hidden window to its saved place.

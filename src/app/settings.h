@@ -29,7 +29,9 @@ ScreenPoint CentredPosition(int32_t left, int32_t top, int32_t right, int32_t bo
                             int32_t screenWidth, int32_t screenHeight);
 
 // Loads the startup skin (when one is named) and moves the hidden main window to its saved
-// place, or centres it in the full-screen client area when none is saved.
+// place, or centres it in the full-screen client area when none is saved or no monitor shows
+// any part of the saved place.
 void RestoreSettings(HostWindow mainWindow);
-// Writes the main window's left and top and the current skin name.
+// Writes the left and top of the main window's normal place (where it stands when neither
+// minimised nor maximised) and the current skin name.
 void SaveSettings(HostWindow mainWindow);

@@ -48,6 +48,27 @@ wchar_t* AnsiReading(const char* bytes) {
     return wide;
 }
 
+// Where the window stands when it is neither minimised nor maximised, in screen coordinates:
+// a minimised window is parked off-screen, and its place there must not be saved.
+RECT NormalWindowRect(HWND window) {
+    RECT r = {};
+    GetWindowRect(window, &r);
+    if (!IsIconic(window) && !IsZoomed(window)) return r;
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof placement;
+    if (!GetWindowPlacement(window, &placement)) return r;
+    // The normal place is in workspace coordinates: relative to the work area of its monitor,
+    // which a taskbar at the top or the left moves away from the monitor's corner.
+    r = placement.rcNormalPosition;
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoW(MonitorFromRect(&r, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
+        OffsetRect(&r, monitor.rcWork.left - monitor.rcMonitor.left,
+                   monitor.rcWork.top - monitor.rcMonitor.top);
+    }
+    return r;
+}
+
 }  // namespace
 
 void RestoreSettings(HostWindow mainWindow) {
@@ -75,14 +96,19 @@ void RestoreSettings(HostWindow mainWindow) {
         if (n > 0) std::memcpy(startup, bytes, kStartupCapacity - 1);
     }
     if (startup[0]) (void)LoadSkin(startup);
+    // A place that no monitor shows any part of (a monitor since unplugged, a value written by
+    // hand) would lose the window: it starts centred instead, as without a saved place.
+    RECT there = {at.x, at.y, at.x + (r.right - r.left), at.y + (r.bottom - r.top)};
+    if (!MonitorFromRect(&there, MONITOR_DEFAULTTONULL)) {
+        at = CentredPosition(r.left, r.top, r.right, r.bottom, cx, cy);
+    }
     SetWindowPos(window, HWND_TOP, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void SaveSettings(HostWindow mainWindow) {
     wchar_t path[kSettingsPathCapacity];
     if (!SettingsPath(path)) return;
-    RECT r = {};
-    GetWindowRect(static_cast<HWND>(mainWindow), &r);
+    RECT r = NormalWindowRect(static_cast<HWND>(mainWindow));
     char left[12];
     char top[12];
     IntToDecimal(r.left, left);

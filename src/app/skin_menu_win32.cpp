@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 
 #include "app/skin_menu.h"
 #include "app/skins.h"
@@ -27,6 +28,16 @@ char* Joined(const char* first, const char* second) {
     std::memcpy(text, first, a);
     std::memcpy(text + a, second, b + 1);
     return text;
+}
+
+// True when the 932 `name` is a plain skin name that converts back to exactly `fileName`.
+bool SpellsFileName(const char* name, const wchar_t* fileName) {
+    if (!IsPlainSkinName(name)) return false;
+    char16_t* back = ToWide(name);
+    if (!back) return false;
+    bool same = std::wcscmp(reinterpret_cast<wchar_t*>(back), fileName) == 0;
+    FreeText(back);
+    return same;
 }
 
 // The chosen item's text as code page 932 (FreeText), or null.
@@ -62,6 +73,12 @@ int BuildSkinMenuModel(SkinMenuModel& model) {
     do {
         char* name = ToMultiByte(reinterpret_cast<char16_t*>(entry.cFileName));
         bool directory = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        // Only names the program can open again are offered: a name that code page 932
+        // cannot spell would come back with '?' in it and fail.
+        if (name && !directory && !SpellsFileName(name, entry.cFileName)) {
+            FreeText(name);
+            continue;
+        }
         if (!name || !AddListedEntry(model, name, directory, skinState.currentSkinName)) result = 0;
         FreeText(name);
     } while (result && FindNextFileW(listing, &entry));

@@ -14,9 +14,11 @@ bool IsPlainSkinName(const char* name932) {
     bool plain = wide[0] != 0;
     for (size_t i = 0; plain && wide[i]; ++i) {
         char16_t u = wide[i];
-        if (u == u'\\' || u == u'/' || u == u':' || (u == u'.' && wide[i + 1] == u'.'))
-            plain = false;
+        if (u == u'\\' || u == u'/' || u == u':') plain = false;
     }
+    // "." and ".." name folders, never a file in plugin\.
+    if ((wide[0] == u'.' && wide[1] == 0) || (wide[0] == u'.' && wide[1] == u'.' && wide[2] == 0))
+        plain = false;
     FreeText(wide);
     return plain;
 }

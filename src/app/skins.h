@@ -12,12 +12,14 @@
 inline constexpr size_t kMaxSkinNameBytes = 255;
 
 // True for a plain file name: not empty, at most kMaxSkinNameBytes bytes, and, once read as
-// code page 932, free of '\', '/', ':' and "..". Any other name is treated as a missing file.
+// code page 932, free of '\', '/' and ':' and neither "." nor "..". Any other name is treated
+// as a missing file.
 bool IsPlainSkinName(const char* name932);
 
-// Switches to the skin plugin\<name932> (Windows): 1 when it is in use afterwards (also when it already
-// was, under exactly these bytes: then nothing is redrawn), 0 when it could not be opened, in
-// which case the default skin is restored.
+// Switches to the skin plugin\<name932> (Windows): 1 when it is in use afterwards (also when it
+// already was, under exactly these bytes: then nothing is redrawn), 0 when it could not be
+// opened, in which case the default skin is restored. The current skin name becomes the file's
+// name as the folder spells it, so that the menu ticks it and the settings keep that spelling.
 [[nodiscard]] int LoadSkin(const char* name932);
 // (RestoreDefaultSkin, in display/sprite_sheet.h, goes back to the program's own icons.)
 

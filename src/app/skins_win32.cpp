@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <cwchar>
 
 #include "app/skins.h"
 #include "display/sprite_sheet.h"
@@ -27,8 +28,13 @@ bool AppendWide(char16_t* out, size_t& used, size_t capacity, const char* text93
     return fits;
 }
 
-HMODULE OpenSkinModule(const char* name932) {
+// Opens plugin\<name932> as resources only; `spelling` becomes the name as the folder spells
+// it (a settings file may say ARCADE.DLL or arcade.dll. for arcade.dll), or stays `name932`
+// when that spelling cannot be kept.
+HMODULE OpenSkinModule(const char* name932, char (&spelling)[kSkinNameSize]) {
+    ZeroFill(spelling, sizeof spelling);
     if (!IsPlainSkinName(name932)) return nullptr;
+    std::memcpy(spelling, name932, std::strlen(name932));
     char16_t relative[kPathCapacity] = {};
     size_t used = 0;
     if (!AppendWide(relative, used, kPathCapacity, LoadText(kStrPluginFolder)) ||
@@ -37,8 +43,24 @@ HMODULE OpenSkinModule(const char* name932) {
     }
     char16_t path[kPathCapacity];
     if (!PathBesideProgram(relative, path, kPathCapacity)) return nullptr;
-    return LoadLibraryExW(reinterpret_cast<wchar_t*>(path), nullptr,
-                          LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    HMODULE module = LoadLibraryExW(reinterpret_cast<wchar_t*>(path), nullptr,
+                                    LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (!module) return nullptr;
+    WIN32_FIND_DATAW found;
+    HANDLE listing = FindFirstFileW(reinterpret_cast<wchar_t*>(path), &found);
+    if (listing != INVALID_HANDLE_VALUE) {
+        FindClose(listing);
+        char* real = ToMultiByte(reinterpret_cast<char16_t*>(found.cFileName));
+        char16_t* back = real ? ToWide(real) : nullptr;
+        if (real && back && IsPlainSkinName(real) &&
+            std::wcscmp(reinterpret_cast<wchar_t*>(back), found.cFileName) == 0) {
+            ZeroFill(spelling, sizeof spelling);
+            std::memcpy(spelling, real, std::strlen(real));
+        }
+        FreeText(back);
+        FreeText(real);
+    }
+    return module;
 }
 
 }  // namespace
@@ -65,12 +87,13 @@ int LoadSkin(const char* name932) {
         if (std::strcmp(name932, skinState.currentSkinName) == 0) return 1;
         UnloadSkin();
     }
-    HMODULE module = OpenSkinModule(name932);
+    char spelling[kSkinNameSize];
+    HMODULE module = OpenSkinModule(name932, spelling);
     if (!module) {
         RestoreDefaultSkin();
         return 0;
     }
     // A plain name has at most 255 bytes, so it is kept whole.
-    ActivateSkin(module, name932);
+    ActivateSkin(module, spelling);
     return 1;
 }

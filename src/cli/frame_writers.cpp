@@ -1,9 +1,7 @@
 #include "cli/frame_writers.h"
 
-#include <fcntl.h>
 #include <gif_lib.h>
 #include <png.h>
-#include <unistd.h>
 #include <webp/encode.h>
 #include <webp/mux.h>
 
@@ -15,15 +13,9 @@
 #include <filesystem>
 #include <unordered_map>
 
+#include "cli/output_file.h"
+
 namespace {
-
-uint32_t Hundredths(uint64_t ticks) {
-    // 16 ms per tick in hundredths, to the nearest (16 t / 10 never ends in .5).
-    return static_cast<uint32_t>((ticks * kTickMs + 5) / 10);
-}
-
-constexpr uint32_t kMinGifDelay = 2;
-constexpr uint32_t kMaxGifDelay = 65535;
 
 // A palette for GIF: the picture's own colours when they fit 256, else a 6x7x6 colour cube.
 struct Palette {
@@ -71,7 +63,7 @@ ColorMapObject* MakeColorMap(const Palette& p) {
     return GifMakeMapObject(size, colors.data());
 }
 
-bool PutDelay(GifFileType* gif, uint32_t delay) {
+bool PutDelay(GifFileType* gif, uint64_t delay) {
     GraphicsControlBlock gcb{};
     gcb.DisposalMode = DISPOSE_DO_NOT;
     gcb.UserInputFlag = false;
@@ -95,38 +87,21 @@ bool PutRect(GifFileType* gif, const std::vector<uint32_t>& picture, int width, 
 }
 
 std::string GifError(const std::string& path, int code) {
+    // A failed write says why in errno (a full disk, a file size limit).
+    if ((code == E_GIF_ERR_WRITE_FAILED || code == E_GIF_ERR_DISK_IS_FULL ||
+         code == E_GIF_ERR_CLOSE_FAILED) &&
+        errno != 0)
+        return path + ": " + std::strerror(errno);
     return path + ": " + (GifErrorString(code) ? GifErrorString(code) : "GIF error");
 }
 
 }  // namespace
 
 std::vector<GifFrameTiming> GifTimings(const Playback& playback) {
-    std::vector<GifFrameTiming> kept;
-    for (size_t i = 0; i < playback.frames.size(); ++i) {
-        uint32_t start = Hundredths(playback.frames[i].startTick - 1);
-        if (!kept.empty() && start - kept.back().start < kMinGifDelay) {
-            // Too short: the next picture takes over its time.
-            kept.back().frame = i;
-        } else {
-            kept.push_back({i, start, 0});
-        }
-    }
-    const uint32_t end = Hundredths(playback.totalTicks);
-    while (kept.size() > 1 && end - kept.back().start < kMinGifDelay) {
-        GifFrameTiming& previous = kept[kept.size() - 2];
-        if (end - kMinGifDelay - previous.start >= kMinGifDelay) {
-            kept.back().start = end - kMinGifDelay;
-        } else {
-            previous.frame = kept.back().frame;
-            kept.pop_back();
-        }
-    }
-    for (size_t i = 0; i < kept.size(); ++i) {
-        uint32_t next = i + 1 < kept.size() ? kept[i + 1].start : end;
-        kept[i].delay = next - kept[i].start;
-    }
-    if (!kept.empty() && kept.back().delay < kMinGifDelay) kept.back().delay = kMinGifDelay;
-    return kept;
+    std::vector<uint64_t> starts;
+    starts.reserve(playback.frames.size());
+    for (const Frame& f : playback.frames) starts.push_back(f.startTick);
+    return GifTimings(starts, playback.totalTicks);
 }
 
 std::vector<uint32_t> ScalePicture(const std::vector<uint32_t>& pixels, int width, int height,
@@ -152,15 +127,11 @@ bool WriteGif(const std::string& path, const Playback& playback, int scale, std:
     for (const GifFrameTiming& t : timings) AddColors(palette, playback.frames[t.frame].pixels);
 
     int code = 0;
-    // Opened here so that the file gets the usual permissions (giflib would make it private).
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (fd < 0) {
-        error = path + ": " + std::strerror(errno);
-        return false;
-    }
-    GifFileType* gif = EGifOpenFileHandle(fd, &code);
+    OutputFile out;
+    if (!OpenOutput(path, out, error)) return false;
+    GifFileType* gif = EGifOpenFileHandle(out.fd, &code);
     if (!gif) {
-        close(fd);
+        AbandonOutput(out);
         error = GifError(path, code);
         return false;
     }
@@ -174,6 +145,7 @@ bool WriteGif(const std::string& path, const Playback& playback, int scale, std:
          EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0") == GIF_OK &&
          EGifPutExtensionBlock(gif, 3, kLoop) == GIF_OK && EGifPutExtensionTrailer(gif) == GIF_OK;
 
+    errno = 0;
     std::vector<uint32_t> shown;
     for (size_t i = 0; ok && i < timings.size(); ++i) {
         std::vector<uint32_t> picture = ScalePicture(playback.frames[timings[i].frame].pixels,
@@ -194,9 +166,8 @@ bool WriteGif(const std::string& path, const Playback& playback, int scale, std:
         }
         // A delay longer than the field holds is spread over repeats of one pixel.
         bool first = true;
-        for (uint32_t delay = timings[i].delay; ok && delay > 0; first = false) {
-            uint32_t part = std::min(delay, kMaxGifDelay);
-            if (delay - part > 0 && delay - part < kMinGifDelay) part -= kMinGifDelay;
+        for (uint64_t delay = timings[i].delay; ok && delay > 0; first = false) {
+            uint32_t part = NextGifDelayPart(delay);
             ok = PutDelay(gif, part) && (first ? PutRect(gif, picture, width, left, top,
                                                          right - left, bottom - top, palette)
                                                : PutRect(gif, picture, width, 0, 0, 1, 1, palette));
@@ -206,12 +177,22 @@ bool WriteGif(const std::string& path, const Playback& playback, int scale, std:
         if (progress) progress(i + 1, timings.size());
     }
     if (!ok) error = GifError(path, gif->Error);
+    // Closing flushes the last bytes: a full disk may show only here.
     if (EGifCloseFile(gif, &code) != GIF_OK && ok) {
         error = GifError(path, code);
         ok = false;
     }
-    return ok;
+    if (!ok) {
+        AbandonOutput(out);
+        return false;
+    }
+    return CommitOutput(out, error, true);
 }
+
+namespace {
+// The longest duration a WebP frame holds, in milliseconds (24 bits).
+constexpr uint64_t kMaxWebpDuration = (1u << 24) - 1;
+}  // namespace
 
 bool WriteWebp(const std::string& path, const Playback& playback, int scale, std::string& error,
                WriteProgress progress) {
@@ -258,8 +239,14 @@ bool WriteWebp(const std::string& path, const Playback& playback, int scale, std
                 std::memcpy(picture.argb + static_cast<size_t>(y) * picture.argb_stride,
                             pixels.data() + static_cast<size_t>(y) * width,
                             static_cast<size_t>(width) * 4);
-            int timestamp = static_cast<int>((f.startTick - 1) * kTickMs);
-            ok = WebPAnimEncoderAdd(encoder, &picture, timestamp, &config) != 0;
+            // A frame of 2^24 ms or more does not fit the format's duration field: its picture
+            // is added again within each such span, and the encoder, which merges a repeat into
+            // the frame before it, stores the repeats it needs.
+            const uint64_t start = (f.startTick - 1) * kTickMs;
+            const uint64_t end = start + f.ticks * kTickMs;
+            for (uint64_t at = start; ok && at < end; at += kMaxWebpDuration) {
+                ok = WebPAnimEncoderAdd(encoder, &picture, static_cast<int>(at), &config) != 0;
+            }
             WebPPictureFree(&picture);
         }
         if (progress) progress(i + 1, playback.frames.size());
@@ -275,12 +262,7 @@ bool WriteWebp(const std::string& path, const Playback& playback, int scale, std
         error = path + ": " + (why && *why ? why : "WebP encoding failed");
     }
     WebPAnimEncoderDelete(encoder);
-    if (ok) {
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        ok = f && std::fwrite(data.bytes, 1, data.size, f) == data.size;
-        if (f && std::fclose(f) != 0) ok = false;
-        if (!ok) error = path + ": " + std::strerror(errno);
-    }
+    ok = ok && WriteWholeFile(path, data.bytes, data.size, error);
     WebPDataClear(&data);
     return ok;
 }
@@ -298,12 +280,35 @@ bool WritePng(const std::string& path, const std::vector<uint32_t>& pixels, int 
         rgb[3 * i + 1] = static_cast<uint8_t>(pixels[i] >> 8);
         rgb[3 * i + 2] = static_cast<uint8_t>(pixels[i]);
     }
-    if (!png_image_write_to_file(&png, path.c_str(), 0, rgb.data(), 0, nullptr)) {
+    png_alloc_size_t size = 0;
+    if (!png_image_write_get_memory_size(png, size, 0, rgb.data(), 0, nullptr)) {
         error = path + ": " + png.message;
         return false;
     }
-    return true;
+    std::vector<uint8_t> bytes(size);
+    if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, rgb.data(), 0, nullptr)) {
+        error = path + ": " + png.message;
+        return false;
+    }
+    return WriteWholeFile(path, bytes.data(), size, error);
 }
+
+namespace {
+
+// The number of a frame file's name (frame_0012.png: 12), or 0 for any other name.
+uint64_t FrameNumber(const std::string& name) {
+    if (name.size() < 14 || name.compare(0, 6, "frame_") != 0 ||
+        name.compare(name.size() - 4, 4, ".png") != 0)
+        return 0;
+    uint64_t n = 0;
+    for (size_t i = 6; i < name.size() - 4; ++i) {
+        if (name[i] < '0' || name[i] > '9' || n > UINT64_MAX / 10) return 0;
+        n = n * 10 + static_cast<uint64_t>(name[i] - '0');
+    }
+    return n;
+}
+
+}  // namespace
 
 bool WritePngFrames(const std::string& folder, const Playback& playback, int scale,
                     std::string& error, WriteProgress progress) {
@@ -313,6 +318,8 @@ bool WritePngFrames(const std::string& folder, const Playback& playback, int sca
         error = folder + ": " + (made ? made.message() : std::string("not a folder"));
         return false;
     }
+    const std::string timingPath = folder + "/timing.txt";
+    if (!RemoveIfPresent(timingPath, error)) return false;
     std::string timing = "# file start_tick ticks start_ms duration_ms (one tick is 16 ms)\n";
     for (size_t i = 0; i < playback.frames.size(); ++i) {
         const Frame& f = playback.frames[i];
@@ -332,10 +339,18 @@ bool WritePngFrames(const std::string& folder, const Playback& playback, int sca
         timing += line;
         if (progress) progress(i + 1, playback.frames.size());
     }
-    std::string path = folder + "/timing.txt";
-    std::FILE* f = std::fopen(path.c_str(), "w");
-    bool ok = f && std::fwrite(timing.data(), 1, timing.size(), f) == timing.size();
-    if (f && std::fclose(f) != 0) ok = false;
-    if (!ok) error = path + ": " + std::strerror(errno);
-    return ok;
+    if (!WriteWholeFile(timingPath, timing.data(), timing.size(), error)) return false;
+    // Frames of an earlier, longer playback would be taken for part of this one.
+    std::error_code listed;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, listed)) {
+        const std::string name = entry.path().filename().string();
+        if (FrameNumber(name) > playback.frames.size() && entry.is_regular_file(listed) &&
+            !RemoveIfPresent(entry.path().string(), error))
+            return false;
+    }
+    if (listed) {
+        error = folder + ": " + listed.message();
+        return false;
+    }
+    return true;
 }

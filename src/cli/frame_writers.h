@@ -2,23 +2,17 @@
 // Writing a recorded playback: an animated GIF (giflib), an animated WebP (libwebp, lossless,
 // each frame exactly its ticks x 16 ms), or a folder of PNG frames (libpng) with timing.txt
 // giving each frame's start tick and duration. Pictures are enlarged `scale` times by pixel
-// replication. The writers own nothing after they return; failures return false with a
-// reason naming the file.
+// replication. Every file is written whole or not at all (output_file.h): a failure leaves an
+// earlier file of the same name as it was. The writers own nothing after they return;
+// failures return false with a reason naming the file.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "cli/render.h"
+#include "playback/gif_timing.h"
 
-// GIF delays count hundredths of a second and browsers stretch frames shorter than 20 ms.
-// Frame boundaries are rounded from their exact times (so no error adds up), and a frame
-// that would last less than 2 hundredths is merged into the next, which keeps its picture
-// and starts earlier; a last frame that short starts earlier instead.
-struct GifFrameTiming {
-    size_t frame;    // index into Playback::frames
-    uint32_t start;  // hundredths of a second
-    uint32_t delay;  // hundredths of a second, at least 2
-};
+// The GIF timing of a recorded playback (playback/gif_timing.h).
 std::vector<GifFrameTiming> GifTimings(const Playback& playback);
 
 // Called after each frame written, with the number done and the number in all.
@@ -26,10 +20,14 @@ using WriteProgress = void (*)(size_t done, size_t total);
 
 [[nodiscard]] bool WriteGif(const std::string& path, const Playback& playback, int scale,
                             std::string& error, WriteProgress progress = nullptr);
+// A frame longer than WebP's 24-bit duration (2^24 ms, 4.7 hours) is stored as repeats of its
+// picture; the whole playback must stay within the format's 31-bit timestamps (24.8 days).
 [[nodiscard]] bool WriteWebp(const std::string& path, const Playback& playback, int scale,
                              std::string& error, WriteProgress progress = nullptr);
 // Writes folder/frame_0001.png ... and folder/timing.txt, making the folder (and its parents)
-// if needed.
+// if needed. The folder then holds the frames of this playback only: frame files of an earlier,
+// longer one are removed, and timing.txt is removed first and written last, so that a failure
+// leaves none that describes other frames.
 [[nodiscard]] bool WritePngFrames(const std::string& folder, const Playback& playback, int scale,
                                   std::string& error, WriteProgress progress = nullptr);
 

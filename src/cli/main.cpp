@@ -1,28 +1,35 @@
 // kazanami-cli: checks commands and renders their playback to GIF, animated WebP or PNG frames,
 // with the program's own parser, frame stepper and panel composition.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "cli/builtin_skins.h"
+#include "cli/check.h"
+#include "cli/command_input.h"
+#include "cli/diagnostics.h"
 #include "cli/frame_writers.h"
 #include "cli/render.h"
-#include "cli_usage.h"
+#include "cli/usage_text.h"
+#include "cli/version.h"
 #include "skinfile/skin_file.h"
 #include "text/text.h"
 
 namespace {
 
-constexpr int kOk = 0;
-constexpr int kCommandError = 1;
-constexpr int kUsageError = 2;
-
-// The --help text: usage.txt, which the man page and the bash completion come from too.
-const char* const kHelp = kUsageText;
+constexpr int kOk = kExitOk;
+constexpr int kCommandError = kExitCommandError;
+constexpr int kUsageError = kExitUsageOrIo;
 
 // The code page 932 bytes of a text, as the program holds a skin's file name.
 std::string To932(const std::u16string& text) {
@@ -37,88 +44,82 @@ int Usage(const char* why) {
     return kUsageError;
 }
 
-// The listing with LF line breaks and a final one.
-std::string ListingForTerminal(const std::string& listing932, const char* indent) {
-    std::string text = Utf8From932(listing932);
-    std::string out;
-    bool lineStart = true;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        if (lineStart) out += indent;
-        out += text[i];
-        lineStart = text[i] == '\n';
+// A whole number from `low` to `high` written as plain digits ("2", not " 2", "+2" or "2x").
+bool ParseWholeNumber(const std::string& text, long low, long high, long& value) {
+    if (text.empty() || text.size() > 9) return false;
+    value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
     }
-    if (!out.empty() && !lineStart) out += '\n';
-    return out;
+    return value >= low && value <= high;
 }
 
-bool ReadAll(std::FILE* f, std::string& out) {
-    char buffer[65536];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
-    return std::ferror(f) == 0;
-}
-
-int CheckLines(const std::string& name, const std::string& content) {
-    size_t start = 0;
-    int line = 0;
-    int result = kOk;
-    if (content.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;
-    while (start < content.size()) {
-        size_t end = content.find('\n', start);
-        if (end == std::string::npos) end = content.size();
-        std::string text = content.substr(start, end - start);
-        if (!text.empty() && text.back() == '\r') text.pop_back();
-        ++line;
-        ParseOutcome o = CheckCommand(CommandText(text));
-        if (o.failed) {
-            std::fprintf(stderr, "%s:%d: %s\n", name.c_str(), line,
-                         Utf8From932(o.error932).c_str());
-            result = kCommandError;
-        } else {
-            std::printf("%s:%d:\n%s", name.c_str(), line,
-                        ListingForTerminal(o.listing932, "  ").c_str());
-        }
-        start = end + 1;
+// Opens FILE for reading, refusing a folder with its reason; -1 with errno set.
+int OpenInput(const char* path) {
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        close(fd);
+        errno = EISDIR;
+        return -1;
     }
-    return result;
+    return fd;
 }
 
 int Check(int argc, char** argv) {
-    if (argc < 1) return Usage("check needs a COMMAND, -f FILE or -");
-    std::string arg = argv[0];
-    if (arg == "-f") {
-        if (argc != 2) return Usage("check -f needs exactly one FILE");
-        std::FILE* f = std::fopen(argv[1], "rb");
-        if (!f) {
-            std::fprintf(stderr, "kazanami-cli: %s: %s\n", argv[1], std::strerror(errno));
+    CheckOptions options;
+    std::vector<std::string> rest;
+    for (int i = 0; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--encoding") {
+            if (i + 1 >= argc) return Usage("--encoding needs a value (utf-8 or cp932)");
+            if (!ParseEncodingName(argv[++i], options.encoding))
+                return Usage("--encoding takes utf-8 or cp932");
+        } else if (a == "--strict") {
+            options.strict = true;
+        } else if (a == "--no-warnings") {
+            options.warnings = false;
+        } else if (a.size() > 1 && a[0] == '-' && a != "-f") {
+            return Usage(("unknown option " + a).c_str());
+        } else {
+            rest.push_back(a);
+        }
+    }
+    if (rest.empty()) return Usage("check needs a COMMAND, -f FILE or -");
+    LineReader reader;
+    if (rest[0] == "-f") {
+        if (rest.size() != 2) return Usage("check -f needs exactly one FILE");
+        const std::string& path = rest[1];
+        reader.fd = OpenInput(path.c_str());
+        if (reader.fd < 0) {
+            std::fprintf(stderr, "kazanami-cli: %s: %s\n", path.c_str(), std::strerror(errno));
             return kUsageError;
         }
-        std::string content;
-        bool ok = ReadAll(f, content);
-        std::fclose(f);
-        if (!ok) {
-            std::fprintf(stderr, "kazanami-cli: %s: read error\n", argv[1]);
+        int status = CheckLines(reader, path, options, stdout, stderr);
+        close(reader.fd);
+        if (reader.error) {
+            std::fprintf(stderr, "kazanami-cli: %s: %s\n", path.c_str(),
+                         std::strerror(reader.error));
             return kUsageError;
         }
-        return CheckLines(argv[1], content);
+        return status;
     }
-    if (argc != 1) return Usage("check takes one COMMAND (quote it)");
-    if (arg == "-") {
-        std::string content;
-        if (!ReadAll(stdin, content)) {
-            std::fprintf(stderr, "kazanami-cli: standard input: read error\n");
+    if (rest.size() != 1) return Usage("check takes one COMMAND (quote it)");
+    if (rest[0] == "-") {
+        reader.fd = 0;
+        // Whoever feeds a pipe or types may wait for each answer; a file needs no flushing.
+        struct stat st {};
+        options.flushEachLine = fstat(0, &st) != 0 || !S_ISREG(st.st_mode);
+        int status = CheckLines(reader, "-", options, stdout, stderr);
+        if (reader.error) {
+            std::fprintf(stderr, "kazanami-cli: standard input: %s\n", std::strerror(reader.error));
             return kUsageError;
         }
-        return CheckLines("-", content);
+        return status;
     }
-    ParseOutcome o = CheckCommand(CommandText(arg));
-    if (o.failed) {
-        std::fprintf(stderr, "kazanami-cli: %s\n", Utf8From932(o.error932).c_str());
-        return kCommandError;
-    }
-    std::fputs(ListingForTerminal(o.listing932, "").c_str(), stdout);
-    return kOk;
+    return CheckText(rest[0], options, stdout, stderr);
 }
 
 // The progress line: only on a terminal, and only once a render has taken a moment.
@@ -163,31 +164,119 @@ bool EndsWith(const std::string& s, const char* suffix) {
     return true;
 }
 
+// What -o names: the output's form comes from the name alone (a folder also by being one).
+enum class OutputForm { kGif, kWebp, kPng, kFolder, kUnknown };
+
+OutputForm FormOf(const std::string& path) {
+    if (EndsWith(path, ".gif")) return OutputForm::kGif;
+    if (EndsWith(path, ".webp")) return OutputForm::kWebp;
+    if (EndsWith(path, ".png")) return OutputForm::kPng;
+    struct stat st {};
+    if (!path.empty() &&
+        (path.back() == '/' || (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))))
+        return OutputForm::kFolder;
+    return OutputForm::kUnknown;
+}
+
+// Opens the skin SKIN names: a built-in skin by its name, else a skin module file. The name
+// kept as the program's current skin name is the file's (a built-in skin's is NAME.dll, as its
+// DLL beside the program is called). 0, or the exit status after saying why.
+int OpenSkin(const std::string& spec, SkinFile& skin, std::string& name932) {
+    if (spec.find('/') == std::string::npos && OpenBuiltinSkin(spec, skin)) {
+        name932 = To932(CommandText(spec + ".dll"));
+        return kOk;
+    }
+    std::string error;
+    if (!OpenSkinFile(spec.c_str(), skin, error)) {
+        if (spec.find('/') == std::string::npos && !EndsWith(spec, ".dll")) {
+            std::fprintf(stderr,
+                         "kazanami-cli: %s: no built-in skin of that name (there is %s) and no "
+                         "such file\n",
+                         spec.c_str(), BuiltinSkinNames().c_str());
+        } else {
+            std::fprintf(stderr, "kazanami-cli: %s: %s\n", spec.c_str(), error.c_str());
+        }
+        return kUsageError;
+    }
+    if (skin.pe.resourceRva == 0) {
+        std::fprintf(stderr, "kazanami-cli: %s: no resources; the built-in icons are used\n",
+                     spec.c_str());
+    }
+    size_t slash = spec.find_last_of('/');
+    name932 = To932(CommandText(slash == std::string::npos ? spec : spec.substr(slash + 1)));
+    return kOk;
+}
+
+// The size of what was written: the file, or a folder's frames and timing file.
+uint64_t BytesWritten(const std::string& path, OutputForm form, size_t frames) {
+    std::error_code e;
+    if (form != OutputForm::kFolder) return std::filesystem::file_size(path, e);
+    uint64_t bytes = std::filesystem::file_size(path + "/timing.txt", e);
+    for (size_t i = 1; i <= frames; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame_%04zu.png", i);
+        uintmax_t n = std::filesystem::file_size(path + name, e);
+        if (!e) bytes += n;
+    }
+    return bytes;
+}
+
+// The one line that says what was written.
+void SayWritten(const std::string& path, size_t frames, uint64_t ticks, uint64_t bytes) {
+    uint64_t ms = ticks * kTickMs;
+    std::fprintf(
+        stderr, "kazanami-cli: wrote %s (%zu frame%s, %llu.%03llu s, %llu bytes)\n", path.c_str(),
+        frames, frames == 1 ? "" : "s", static_cast<unsigned long long>(ms / 1000),
+        static_cast<unsigned long long>(ms % 1000), static_cast<unsigned long long>(bytes));
+}
+
+// A command given as an argument, decoded as chosen. An encoding warning goes to stderr, and
+// so does a parse error with its place; false then.
+bool TypedCommand(const std::string& command, Encoding encoding, std::u16string& text) {
+    InputLine typed = WholeText(command);
+    DecodeNote note;
+    text = DecodeLine(typed, encoding, note);
+    CommandDiagnosis d = DiagnoseCommand(text, typed, note);
+    // Only what concerns reading the command: the analysis's warnings are check's to give.
+    std::vector<Diagnostic> said;
+    for (const Diagnostic& x : d.diagnostics)
+        if (x.error || x.text.rfind("not UTF-8", 0) == 0) said.push_back(x);
+    d.diagnostics = said;
+    PrintDiagnostics(stderr, nullptr, 1, d, true);
+    return !d.failed;
+}
+
 int Render(int argc, char** argv) {
-    std::string command, out, skinPath;
-    bool haveCommand = false, framesOnly = false, optionsEnd = false;
-    int scale = 1;
+    std::string command, out, skinSpec;
+    bool haveCommand = false, framesOnly = false, optionsEnd = false, quiet = false;
+    int scale = 2;
+    Encoding encoding = Encoding::kAuto;
     for (int i = 0; i < argc; ++i) {
         std::string a = argv[i];
         if (!optionsEnd && a == "--") {
             optionsEnd = true;
-        } else if (!optionsEnd && (a == "-o" || a == "--skin" || a == "--scale")) {
+        } else if (!optionsEnd &&
+                   (a == "-o" || a == "--skin" || a == "--scale" || a == "--encoding")) {
             if (i + 1 >= argc) return Usage((a + " needs a value").c_str());
             std::string v = argv[++i];
             if (a == "-o") {
                 out = v;
             } else if (a == "--skin") {
-                skinPath = v;
+                skinSpec = v;
+            } else if (a == "--encoding") {
+                if (!ParseEncodingName(v, encoding))
+                    return Usage("--encoding takes utf-8 or cp932");
             } else {
-                char* end = nullptr;
-                long n = std::strtol(v.c_str(), &end, 10);
-                if (v.empty() || *end || n < 1 || n > 8)
+                long n = 0;
+                if (!ParseWholeNumber(v, 1, 8, n))
                     return Usage("--scale takes a whole number from 1 to 8");
                 scale = static_cast<int>(n);
             }
         } else if (!optionsEnd && a == "--frames-only") {
             framesOnly = true;
-        } else if (!optionsEnd && a.size() > 1 && a[0] == '-' && a[1] == '-') {
+        } else if (!optionsEnd && a == "-q") {
+            quiet = true;
+        } else if (!optionsEnd && a.size() > 1 && a[0] == '-') {
             return Usage(("unknown option " + a).c_str());
         } else if (!haveCommand) {
             command = a;
@@ -198,34 +287,36 @@ int Render(int argc, char** argv) {
     }
     if (!haveCommand) return Usage("render needs a COMMAND");
     if (out.empty() && !framesOnly) return Usage("render needs -o OUT (or --frames-only)");
+    OutputForm form = framesOnly ? OutputForm::kUnknown : FormOf(out);
+    if (!framesOnly && form == OutputForm::kPng) {
+        std::fprintf(stderr,
+                     "kazanami-cli: %s: render writes an animation, not one picture; -o takes "
+                     "NAME.gif, NAME.webp or a folder NAME/ for PNG frames\n",
+                     out.c_str());
+        return kUsageError;
+    }
+    if (!framesOnly && form == OutputForm::kUnknown) {
+        std::fprintf(stderr,
+                     "kazanami-cli: %s: not a form render writes; -o takes NAME.gif, NAME.webp "
+                     "or a folder NAME/ for PNG frames\n",
+                     out.c_str());
+        return kUsageError;
+    }
 
     SkinFile skin;
     const SkinFile* skinUsed = nullptr;
     std::string skinName;
-    if (!skinPath.empty()) {
-        std::string error;
-        if (!OpenSkinFile(skinPath.c_str(), skin, error)) {
-            std::fprintf(stderr, "kazanami-cli: %s: %s\n", skinPath.c_str(), error.c_str());
-            return kUsageError;
-        }
-        if (skin.pe.resourceRva == 0) {
-            std::fprintf(stderr, "kazanami-cli: %s: no resources; the built-in icons are used\n",
-                         skinPath.c_str());
-        }
+    if (!skinSpec.empty()) {
+        if (int status = OpenSkin(skinSpec, skin, skinName)) return status;
         skinUsed = &skin;
-        size_t slash = skinPath.find_last_of('/');
-        skinName = To932(CommandText(slash == std::string::npos ? skinPath : skinPath.substr(slash + 1)));
     }
 
-    progress.terminal = isatty(2) != 0;
+    std::u16string text;
+    if (!TypedCommand(command, encoding, text)) return kCommandError;
+    progress.terminal = !quiet && isatty(2) != 0;
     Playback playback;
-    ParseOutcome o =
-        RenderCommand(CommandText(command), skinUsed, skinName.c_str(), playback, ShowTicks);
-    if (o.failed) {
-        EndProgress();
-        std::fprintf(stderr, "kazanami-cli: %s\n", Utf8From932(o.error932).c_str());
-        return kCommandError;
-    }
+    ParseOutcome o = RenderCommand(text, skinUsed, skinName.c_str(), playback, ShowTicks);
+    if (o.failed) return kCommandError;  // said above
     if (framesOnly) {
         EndProgress();
         std::printf("# %zu frames, %llu ticks, %dx%d\n", playback.frames.size(),
@@ -239,27 +330,70 @@ int Render(int argc, char** argv) {
         return kOk;
     }
     std::string error;
-    bool ok = EndsWith(out, ".gif")    ? WriteGif(out, playback, scale, error, ShowFrames)
-              : EndsWith(out, ".webp") ? WriteWebp(out, playback, scale, error, ShowFrames)
-                                       : WritePngFrames(out, playback, scale, error, ShowFrames);
+    size_t frames = playback.frames.size();
+    bool ok = false;
+    if (form == OutputForm::kGif) {
+        ok = WriteGif(out, playback, scale, error, ShowFrames);
+        frames = GifTimings(playback).size();
+    } else if (form == OutputForm::kWebp) {
+        ok = WriteWebp(out, playback, scale, error, ShowFrames);
+    } else {
+        ok = WritePngFrames(out, playback, scale, error, ShowFrames);
+    }
     EndProgress();
     if (!ok) {
         std::fprintf(stderr, "kazanami-cli: %s\n", error.c_str());
         return kUsageError;
     }
+    if (!quiet) SayWritten(out, frames, playback.totalTicks, BytesWritten(out, form, frames));
     return kOk;
 }
 
-}  // namespace
+// Standard input, output and error are open from here on: a closed one is opened on /dev/null,
+// so that no file this program opens can take its number (output would land in it). A closed
+// standard output is opened read-only, so that writing it fails as it should.
+void KeepStandardStreamsApart() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        int opened = open("/dev/null", fd == 2 ? O_WRONLY : O_RDONLY);
+        if (opened >= 0 && opened != fd) {
+            dup2(opened, fd);
+            close(opened);
+        }
+    }
+}
 
-int main(int argc, char** argv) {
+// Everything written to standard output has reached it; else the run failed (exit status 2).
+int FinishStandardOutput(int status) {
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+    std::fprintf(stderr, "kazanami-cli: cannot write standard output: %s\n",
+                 errno ? std::strerror(errno) : "write error");
+    return kUsageError;
+}
+
+int Run(int argc, char** argv) {
     if (argc < 2) return Usage("missing a subcommand (check or render)");
     std::string sub = argv[1];
     if (sub == "--help" || sub == "-h" || sub == "help") {
-        std::fputs(kHelp, stdout);
+        std::fputs(kUsageText, stdout);
+        return kOk;
+    }
+    if (sub == "--version") {
+        std::printf("kazanami-cli %s\n", kKazanamiVersion);
         return kOk;
     }
     if (sub == "check") return Check(argc - 2, argv + 2);
     if (sub == "render") return Render(argc - 2, argv + 2);
     return Usage(("unknown subcommand " + sub).c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    KeepStandardStreamsApart();
+    // A file size limit makes writing fail like a full disk, which the writers clean up after,
+    // instead of killing the program with a half-written temporary file.
+    std::signal(SIGXFSZ, SIG_IGN);
+    return FinishStandardOutput(Run(argc, argv));
 }

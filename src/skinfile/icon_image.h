@@ -18,6 +18,8 @@ struct IconPicture {
 
 // Largest side accepted, as for the icons of the platform.
 inline constexpr int kMaxIconSide = 256;
+// Largest PNG icon image accepted: far beyond any real icon, and it bounds the work.
+inline constexpr size_t kMaxPngIconBytes = 1u << 20;
 
 // True for bytes that start with the PNG signature.
 bool IsPngImage(ByteSpan image);
@@ -25,6 +27,6 @@ bool IsPngImage(ByteSpan image);
 // A DIB icon image (BITMAPINFOHEADER, palette, colour rows, AND mask rows).
 [[nodiscard]] bool DecodeDibIcon(ByteSpan image, IconPicture& picture, std::string& error);
 
-// A PNG icon image, in icon_png.cpp (libpng).
+// A PNG icon image, in icon_png.cpp (libpng): read up to its last row and no further, so a
+// stream that goes on after the image costs nothing; refused above kMaxPngIconBytes.
 [[nodiscard]] bool DecodePngIcon(ByteSpan image, IconPicture& picture, std::string& error);
-

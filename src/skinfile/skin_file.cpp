@@ -1,5 +1,6 @@
 #include "skinfile/skin_file.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -16,9 +17,24 @@ bool DecodeImage(ByteSpan image, IconPicture& picture, std::string& error) {
 // Largest skin file read: far beyond any icon set, small enough to hold in memory.
 constexpr long kMaxSkinBytes = 64L << 20;
 
+// The outcome of decoding `image`, from the skin's record when it was decoded before.
+const DecodedImage& DecodeOnce(const SkinFile& skin, ByteSpan image) {
+    for (const DecodedImage& d : skin.decoded) {
+        if (d.data == image.data && d.size == image.size) return d;
+    }
+    DecodedImage& d = skin.decoded.emplace_back();
+    d.data = image.data;
+    d.size = image.size;
+    d.ok = DecodeImage(image, d.picture, d.error);
+    return d;
+}
+
 }  // namespace
 
 bool OpenSkinBytes(std::vector<uint8_t> bytes, SkinFile& skin, std::string& error) {
+    skin.decoded.clear();
+    skin.iconFiles.clear();
+    skin.strings.clear();
     skin.bytes = std::move(bytes);
     return OpenPeFile(ByteSpan{skin.bytes.data(), skin.bytes.size()}, skin.pe, error);
 }
@@ -40,17 +56,66 @@ bool OpenSkinFile(const char* path, SkinFile& skin, std::string& error) {
             return false;
         }
     }
-    bool readError = std::ferror(f) != 0;
+    const int readError = std::ferror(f) != 0 ? errno : 0;
     std::fclose(f);
     if (readError) {
-        error = "cannot read the file";
+        error = std::string("cannot read: ") + std::strerror(readError);
         return false;
     }
     return OpenSkinBytes(std::move(bytes), skin, error);
 }
 
+void OpenSkinIconFiles(std::vector<SkinIconFile> icons, std::vector<SkinString> strings,
+                       SkinFile& skin) {
+    skin = SkinFile{};
+    skin.iconFiles = std::move(icons);
+    skin.strings = std::move(strings);
+}
+
+namespace {
+
+// An icon group of a skin made of icon files, chosen and decoded as the module's would be.
+bool LoadIconFileIcon(const SkinFile& skin, uint32_t groupId, int size, IconPicture& picture,
+                      std::string& error) {
+    for (const SkinIconFile& icon : skin.iconFiles) {
+        if (icon.id != groupId) continue;
+        std::vector<IconEntry> entries;
+        if (!ReadIcoFile(icon.file, entries, error)) return false;
+        int chosen = ChooseIconEntry(entries, size);
+        if (chosen < 0) {
+            error = "empty icon group";
+            return false;
+        }
+        const DecodedImage& decoded = DecodeOnce(skin, entries[chosen].image);
+        picture = decoded.picture;
+        error = decoded.error;
+        return decoded.ok;
+    }
+    error = "missing";
+    return false;
+}
+
+// A string of the skin as UTF-16; false when it has none (an empty one counts as none, as for
+// a module's string table).
+bool FindSkinString(const SkinFile& skin, uint32_t id, std::u16string& text) {
+    if (skin.iconFiles.empty() && skin.strings.empty()) {
+        std::string error;
+        return FindStringEntry(skin.pe, id, text, error);
+    }
+    for (const SkinString& s : skin.strings) {
+        if (s.id == id && s.text && s.text[0]) {
+            text = s.text;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 bool LoadSkinIcon(const SkinFile& skin, uint32_t groupId, int size, IconPicture& picture,
                   std::string& error) {
+    if (!skin.iconFiles.empty()) return LoadIconFileIcon(skin, groupId, size, picture, error);
     ByteSpan group;
     if (!FindResourceData(skin.pe, kResourceGroupIcon, groupId, group, error)) return false;
     std::vector<IconEntry> entries;
@@ -65,14 +130,16 @@ bool LoadSkinIcon(const SkinFile& skin, uint32_t groupId, int size, IconPicture&
         error = "icon image " + std::to_string(entries[chosen].iconId) + ": " + error;
         return false;
     }
-    return DecodeImage(image, picture, error);
+    const DecodedImage& decoded = DecodeOnce(skin, image);
+    picture = decoded.picture;
+    error = decoded.error;
+    return decoded.ok;
 }
 
 void LoadSkinString(const SkinFile& skin, uint32_t id, char (&out)[256]) {
     ZeroFill(out, sizeof out);
     std::u16string text;
-    std::string error;
-    if (!FindStringEntry(skin.pe, id, text, error)) return;
+    if (!FindSkinString(skin, id, text)) return;
     char* bytes = ToMultiByte(text.c_str());
     if (!bytes) return;
     std::memcpy(out, bytes, WholeCharacterBytes932(bytes, sizeof out - 1));

@@ -3,7 +3,8 @@
 // with LoadText into one shared 292-byte buffer; multibyte text is code page 932 on every
 // system. ToWide and ToMultiByte return heap blocks that the caller frees with FreeText;
 // they return null only when memory runs out. Faces: text_win32.cpp (the program's string
-// table resource, MultiByteToWideChar), text_posix.cpp (a built-in table, iconv).
+// table resource, MultiByteToWideChar), text_table.cpp (built-in tables of the strings and of
+// code page 932, converting as Windows does; the native build and the web page).
 // This is the bottom room: it includes no other.
 #include <cstddef>
 #include <cstdint>

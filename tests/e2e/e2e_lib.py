@@ -6,6 +6,7 @@ Environment: KAZANAMI_WINE_DIR (the Wine world: prefix and display), KAZANAMI_BU
 Windows build folder with kazanami.exe, plugin/ and kzprobe.exe), KAZANAMI_WINE_LANG.
 """
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -128,22 +129,24 @@ class App:
         self.click((left + right) // 2, (top + bottom) // 2, button)
 
     def type(self, text):
-        """Clicks into the command box, as a user does, and types."""
+        """Clicks into the command box, as a user does, and types: ASCII with the keyboard,
+        other characters as the characters the keyboard would deliver (xdotool can only type
+        them by remapping a spare key, which races with the next key). Each run is read back
+        before the next one goes, so the order holds."""
         if self.state()["focus"] != "1001":
             self.click_control(1001)
-        # xdotool maps a character that the keymap lacks onto a spare key for each press;
-        # such characters go one at a time with a pause, or the next remapping overtakes them.
-        run = ""
-        for ch in text + "\0":
-            if ch != "\0" and ord(ch) < 0x80:
-                run += ch
-                continue
-            if run:
-                self.d.xdotool("type", "--delay", "15", run)
-                run = ""
-            if ch != "\0":
-                self.d.xdotool("type", "--delay", "60", ch)
-                time.sleep(0.1)
+        typed = self.state()["box"]
+        for ascii_run, chars in re.findall(r"([\x00-\x7f]*)([^\x00-\x7f]*)", text):
+            if ascii_run:
+                self.d.xdotool("type", "--delay", "15", ascii_run)
+                typed += ascii_run
+                self.wait_for(lambda s, t=typed: s["box"] == t, f"typing {ascii_run!r}")
+            if chars:
+                units = chars.encode("utf-16-le")
+                self.d.probe("chars", *("%04x" % int.from_bytes(units[i:i + 2], "little")
+                                        for i in range(0, len(units), 2)))
+                typed += chars
+                self.wait_for(lambda s, t=typed: s["box"] == t, f"typing {chars!r}")
 
     def key(self, *keys):
         self.focus()

@@ -108,6 +108,18 @@ int wmain(int argc, wchar_t** argv) {
             Sleep(5);
         }
     }
+    if (cmd == L"chars" && argc > 2) {
+        // Posts each UTF-16 unit (given in hex) to the command box as WM_CHAR, as the keyboard
+        // would deliver typed text: no remapping of keys, so nothing can be dropped.
+        HWND w = FindMain();
+        if (!w) return 1;
+        HWND box = GetDlgItem(w, 1001);
+        for (int i = 2; i < argc; ++i) {
+            auto unit = static_cast<WPARAM>(wcstoul(argv[i], nullptr, 16));
+            if (!PostMessageW(box, WM_CHAR, unit, 1)) return 1;
+        }
+        return 0;
+    }
     if (cmd == L"menu" && argc > 2) {
         // Waits until a popup menu is open on the screen.
         DWORD limit = static_cast<DWORD>(_wtoi(argv[2]));
@@ -162,6 +174,6 @@ int wmain(int argc, wchar_t** argv) {
         Print("closebutton", b);
         return 0;
     }
-    fwprintf(stderr, L"usage: kzprobe state | wait TITLE MS | menu MS\n");
+    fwprintf(stderr, L"usage: kzprobe state | wait TITLE MS | menu MS | chars HEX...\n");
     return 2;
 }

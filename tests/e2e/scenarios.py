@@ -184,3 +184,24 @@ def clipboard_commands(d, make_app, out):
     app.wait_for(lambda s: s["box"] == "", "cut all did not empty the box")
     time.sleep(0.3)
     check(x_clipboard(d) == pasted, f"X clipboard after cut all: {x_clipboard(d)!r}")
+
+    # A paste far longer than the box holds: the window answers at once and says what it kept.
+    huge = "2 3 6+A " + "x" * 99992
+    owner = subprocess.Popen(["xclip", "-quiet", "-i", "-selection", "clipboard"], env=d.env,
+                             stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL)
+    try:
+        owner.stdin.write(huge.encode("utf-8"))
+        owner.stdin.close()
+        time.sleep(0.5)
+        started = time.time()
+        app.key("ctrl+shift+v")
+        s = app.wait_for(lambda s: len(s["box"]) == 4096, "paste all of 100000 characters", 20)
+        print(f"paste all of 100000 characters answered in {time.time() - started:.2f} s "
+              "(xdotool and the probe included)")
+    finally:
+        owner.terminate()
+        owner.wait()
+    check(s["box"] == huge[:4096], "the box keeps the start of the paste")
+    check(s["pane"] == "The command box kept the first 4096 of the 100000 characters pasted.",
+          f"pane after a long paste: {s['pane']!r}")

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/clipboard.h"
 #include "app/settings.h"
 #include "app/skin_menu.h"
 #include "app/skins.h"
@@ -118,7 +119,12 @@ const NameCase kNames[] = {
     {u"C:foo.dll", false},
     {u"foo.dll:stream", false},
     {u"..", false},
-    {u"a..b.dll", false},
+    {u".", false},
+    // Dots inside or at the ends of a name are part of it.
+    {u"a..b.dll", true},
+    {u"v1..2.dll", true},
+    {u"...", true},
+    {u"..dll", true},
     {u"\u30BD\\x.dll", false},
 };
 
@@ -216,3 +222,31 @@ TEST(SkinMenuModel, TheCheckMarkComparesBytesExactly) {
 }
 
 }  // namespace
+
+// The command box keeps at most kCommandBoxUnits units of a paste, never parting a CR LF or a
+// surrogate pair.
+TEST(PasteCut, KeepsWholeLineBreaksAndPairs) {
+    const size_t n = kCommandBoxUnits;
+    struct Case {
+        const char* what;
+        std::u16string text;
+        size_t kept;
+    };
+    auto at = [n](const std::u16string& tail) {
+        return std::u16string(n - 1, u'x') + tail;
+    };
+    const Case cases[] = {
+        {"short", u"2 3 6+A", 7},
+        {"exactly the limit", std::u16string(n, u'x'), n},
+        {"one more", std::u16string(n + 1, u'x'), n},
+        {"far more", std::u16string(100000, u'x'), n},
+        {"CR LF across the cut", at(u"\r\nmore"), n - 1},
+        {"CR LF before the cut", at(u"\r") + u"\n", n - 1},
+        {"LF CR across the cut", at(u"\n\rmore"), n},
+        {"a pair across the cut", at(u"\U0001F600more"), n - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(KeptUnits(c.text.c_str(), c.text.size()), c.kept);
+    }
+}

@@ -93,7 +93,7 @@ if result.returncode == 0:
 
 # Usage files the generator refuses, with the reason.
 for text, reason in (("kazanami-cli --help\n", "must start with a 'Usage:' line"),
-                     ("Usage:\n  kazanami-cli x\n\nProse\n   orphan\n", "neither an item")):
+                     ("Usage:\n  kazanami-cli x\n\n   orphan\n", "neither an item")):
     result, _ = generate("man", text, "bad.1", "--version", "1", "--summary", "s")
     expect(result.returncode == 1 and reason in result.stderr,
            f"{text!r}: exit {result.returncode}, {result.stderr!r}")
@@ -104,12 +104,13 @@ for name in ("arcade.dll", "LOUD.DLL", "notes.txt"):
     open(os.path.join(folder, name), "w").close()
 os.mkdir(os.path.join(folder, "skins"))
 CASES = [
-    ("kazanami-cli ", "--help check render"),
+    ("kazanami-cli ", "--help --version check render"),
     ("kazanami-cli ren", "render"),
-    ("kazanami-cli check -", "-f"),
+    ("kazanami-cli check -", "--encoding --no-warnings --strict -f"),
+    ("kazanami-cli check 236A --encoding ", "cp932 utf-8"),
     ("kazanami-cli render 236A --s", "--scale --skin"),
     ("kazanami-cli render 236A -o out.gif --f", "--frames-only"),
-    ("kazanami-cli render 236A --skin ", "LOUD.DLL arcade.dll skins"),
+    ("kazanami-cli render 236A --skin ", "LOUD.DLL arcade.dll notes.txt skins"),
     ("kazanami-cli render 236A --scale ", ""),
     ("kazanami-cli check -f n", "notes.txt"),
     ("kazanami-cli render 236A 2", ""),

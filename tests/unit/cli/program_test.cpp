@@ -1,9 +1,14 @@
 // kazanami-cli as a user runs it: check's listings and messages for the parser's cases, files
 // and standard input, render's outputs, and the exit codes and messages of wrong usage.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -43,36 +48,114 @@ CliRun Cli(const std::vector<std::string>& args, const std::string& input = "") 
     return r;
 }
 
+// A shell script run by /bin/sh with the program's path in $CLI.
+CliRun Shell(const std::string& script) {
+    std::string out = Temp("sh_out"), err = Temp("sh_err");
+    std::string command = "CLI=" + Quote(KZ_CLI_PROGRAM) + "; " + script;
+    command = "sh -c " + Quote(command) + " >" + Quote(out) + " 2>" + Quote(err);
+    int raw = std::system(command.c_str());
+    CliRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFileBytes(out), ReadFileBytes(err)};
+    std::filesystem::remove(out);
+    std::filesystem::remove(err);
+    return r;
+}
+
+// The program with pipes on its standard input and output, to feed it a little at a time.
+struct Coprocess {
+    pid_t pid = -1;
+    int in = -1;   // the program's standard input
+    int out = -1;  // its standard output
+};
+
+Coprocess Start(const std::vector<std::string>& args) {
+    int toChild[2], fromChild[2];
+    Coprocess c;
+    if (pipe(toChild) != 0 || pipe(fromChild) != 0) return c;
+    c.pid = fork();
+    if (c.pid == 0) {
+        dup2(toChild[0], 0);
+        dup2(fromChild[1], 1);
+        int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, 2);
+        close(toChild[1]);
+        close(fromChild[0]);
+        std::vector<char*> argv = {const_cast<char*>(KZ_CLI_PROGRAM)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(KZ_CLI_PROGRAM, argv.data());
+        _exit(127);
+    }
+    close(toChild[0]);
+    close(fromChild[1]);
+    c.in = toChild[1];
+    c.out = fromChild[0];
+    return c;
+}
+
+// Reads the program's output until it holds `until` or 20 s pass.
+std::string ReadUntil(int fd, const std::string& until) {
+    std::string got;
+    char buffer[4096];
+    for (int waited = 0; got.find(until) == std::string::npos && waited < 200; ++waited) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0) continue;
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0) break;
+        got.append(buffer, static_cast<size_t>(n));
+    }
+    return got;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+    for (size_t at = 0; at < bytes.size();) {
+        ssize_t n = write(fd, bytes.data() + at, bytes.size() - at);
+        if (n <= 0) return false;
+        at += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// What the program says on standard error about a command: where, what, the line and a caret
+// under the column (ASCII commands here, so one column is one cell).
+std::string Said(const std::string& where, int column, const char* what, const std::string& text,
+                 const std::string& line) {
+    return where + std::to_string(column) + ": " + what + ": " + text + "\n  " + line + "\n  " +
+           std::string(static_cast<size_t>(column - 1), ' ') + "^\n";
+}
+
 struct CheckCase {
     const char* command;
     int status;
-    const char* output;  // standard output for 0, standard error for 1
+    const char* out;
+    int column;         // of the error, for status 1
+    const char* error;  // the program's message
 };
 
 // The parser's cases, through the program: listings as the message pane shows them (with
-// LF line breaks), errors as the program's own messages.
+// LF line breaks), errors as the program's own messages at their place.
 const CheckCase kChecks[] = {
-    {"\"Fireball\" (A1) 2 3 6+A", 0, "Fireball\nA=>1 \nKey(2)\nKey(3)\nKey(6) Key(A)\n"},
+    {"\"Fireball\" (A1) 2 3 6+A", 0, "Fireball\nA=>1 \nKey(2)\nKey(3)\nKey(6) Key(A)\n", 0, ""},
     {"(A1B2) 623A [5] #FF0000 \"Go\" . _", 0,
      "A=>1 B=>2 \nKey(6)\nKey(2)\nKey(3)\nKey(A)\nWait(5)\nCaption(\"Go\", "
-     "#0000FF)\nWait(1)\nCaptionOff\n"},
-    {"(A1 B2)", 0, "A=>1 B=>2 \n"},
-    {"6+", 0, "Key(6) \n"},
-    {"# _", 0, "Caption(\"\", #FFFFFF)\nCaptionOff\n"},
-    {"#000000 _", 0, "CaptionOff\n"},
-    {"\"\u3042\u3044\" 6", 0, "\u3042\u3044\nKey(6)\n"},
-    {"", 0, ""},
-    {"\"x\" \"y\"", 1, "kazanami-cli: Duplicated definition of Description clause.\n"},
-    {"(A1) 6 (B2)", 1, "kazanami-cli: Duplicated definition of Let clause.\n"},
-    {"6 (A1)", 1, "kazanami-cli: Let clause cannot come after Events clause.\n"},
-    {"\"abc", 1, "kazanami-cli: Unterminated string.\n"},
-    {"(A12)", 1, "kazanami-cli: Illegal occurrence of '2' within Let clause.\n"},
-    {"(A1", 1, "kazanami-cli: Let clause does not end with ')'.\n"},
-    {"(a1)", 1, "kazanami-cli: Cannot use lowercase 'a' within Let clause.\n"},
-    {"[1234567890]", 1, "kazanami-cli: Wait symbol's multiplicant should not exceed 9 units.\n"},
-    {"#1234567", 1, "kazanami-cli: ColorRef should not exceed 6 units.\n"},
-    {"[3x]", 1, "kazanami-cli: Illegal occurrence of 'x' within Wait clause.\n"},
-    {"[3", 1, "kazanami-cli: Wait clause does not end with ']'.\n"},
+     "#0000FF)\nWait(1)\nCaptionOff\n",
+     0, ""},
+    {"(A1 B2)", 0, "A=>1 B=>2 \n", 0, ""},
+    {"6+", 0, "Key(6) \n", 0, ""},
+    {"# _", 0, "Caption(\"\", #FFFFFF)\nCaptionOff\n", 0, ""},
+    {"#000000 _", 0, "CaptionOff\n", 0, ""},
+    {"\"\u3042\u3044\" 6", 0, "\u3042\u3044\nKey(6)\n", 0, ""},
+    {"", 0, "", 0, ""},
+    {"\"x\" \"y\"", 1, "", 5, "Duplicated definition of Description clause."},
+    {"(A1) 6 (B2)", 1, "", 8, "Duplicated definition of Let clause."},
+    {"6 (A1)", 1, "", 3, "Let clause cannot come after Events clause."},
+    {"\"abc", 1, "", 1, "Unterminated string."},
+    {"(A12)", 1, "", 4, "Illegal occurrence of '2' within Let clause."},
+    {"(A1", 1, "", 1, "Let clause does not end with ')'."},
+    {"(a1)", 1, "", 2, "Cannot use lowercase 'a' within Let clause."},
+    {"[1234567890]", 1, "", 11, "Wait symbol's multiplicant should not exceed 9 units."},
+    {"#1234567", 1, "", 8, "ColorRef should not exceed 6 units."},
+    {"[3x]", 1, "", 3, "Illegal occurrence of 'x' within Wait clause."},
+    {"[3", 1, "", 1, "Wait clause does not end with ']'."},
 };
 
 TEST(Program, CheckPrintsTheListingOrTheMessage) {
@@ -80,8 +163,8 @@ TEST(Program, CheckPrintsTheListingOrTheMessage) {
         SCOPED_TRACE(c.command);
         CliRun r = Cli({"check", c.command});
         EXPECT_EQ(r.status, c.status);
-        EXPECT_EQ(c.status == 0 ? r.out : r.err, c.output);
-        EXPECT_EQ(c.status == 0 ? r.err : r.out, "");
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.status ? Said("1:", c.column, "error", c.error, c.command) : "");
     }
 }
 
@@ -89,8 +172,8 @@ TEST(Program, CheckReadsOneCommandALineFromFilesAndStandardInput) {
     const std::string content = "6+A\r\n\n(A12)\n\"x\" 2\n[3";
     const std::string out = "FILE:1:\n  Key(6) Key(A)\nFILE:2:\nFILE:4:\n  x\n  Key(2)\n";
     const std::string err =
-        "FILE:3: Illegal occurrence of '2' within Let clause.\n"
-        "FILE:5: Wait clause does not end with ']'.\n";
+        Said("FILE:3:", 4, "error", "Illegal occurrence of '2' within Let clause.", "(A12)") +
+        Said("FILE:5:", 1, "error", "Wait clause does not end with ']'.", "[3");
     auto named = [](std::string text, const std::string& name) {
         for (size_t at; (at = text.find("FILE")) != std::string::npos;) text.replace(at, 4, name);
         return text;
@@ -113,15 +196,207 @@ TEST(Program, CheckReadsOneCommandALineFromFilesAndStandardInput) {
         good.out,
         named("FILE:1:\n  Key(2)\n  Key(3)\n  Key(6)\n  Key(A)\nFILE:2:\n  Key(\xEF\xBC\xA1)\n",
               file));
-    // A Shift_JIS file reads the same.
-    std::ofstream(file, std::ios::binary) << "\x82\x60\n";
-    EXPECT_EQ(Cli({"check", "-f", file}).out, named("FILE:1:\n  Key(\xEF\xBC\xA1)\n", file));
     std::filesystem::remove(file);
 
     CliRun missing = Cli({"check", "-f", Temp("missing.txt")});
     EXPECT_EQ(missing.status, 2);
     EXPECT_EQ(missing.err,
               "kazanami-cli: " + Temp("missing.txt") + ": No such file or directory\n");
+    std::filesystem::create_directory(Temp("folder"));
+    CliRun folder = Cli({"check", "-f", Temp("folder")});
+    EXPECT_EQ(folder.status, 2);
+    EXPECT_EQ(folder.err, "kazanami-cli: " + Temp("folder") + ": Is a directory\n");
+    std::filesystem::remove(Temp("folder"));
+}
+
+TEST(Program, CheckWarnsWhereACommandIsProbablyNotWhatWasMeant) {
+    const std::string release = "'p' releases button 0, which is not held here";
+    const std::string skipped = "'>' means nothing here and is skipped";
+    struct Case {
+        std::vector<std::string> args;
+        std::string input;
+        int status;
+        std::string err;
+    } cases[] = {
+        {{"check", "236p"}, "", 0, Said("1:", 4, "warning", release, "236p")},
+        {{"check", "236p", "--strict"}, "", 1, Said("1:", 4, "warning", release, "236p")},
+        {{"check", "236p", "--no-warnings"}, "", 0, ""},
+        // Silenced, a warning still counts for --strict.
+        {{"check", "236p", "--no-warnings", "--strict"}, "", 1, ""},
+        {{"check", "2 3 6+A", "--strict"}, "", 0, ""},
+        {{"check", "-"}, "6\n5L > 5M\n", 0, Said("-:2:", 4, "warning", skipped, "5L > 5M")},
+        // Each line of a file in order; an error has no warnings of its own.
+        {{"check", "-", "--strict"},
+         "236p\n(a1) >\n6\n",
+         1,
+         Said("-:1:", 4, "warning", release, "236p") +
+             Said("-:2:", 2, "error", "Cannot use lowercase 'a' within Let clause.", "(a1) >")},
+        // A tab stays a tab under the line, so the caret stands under its character.
+        {{"check", "6\t>"}, "", 0, "1:3: warning: " + skipped + "\n  6\t>\n   \t^\n"},
+        // A full-width character takes two cells.
+        {{"check", "\xEF\xBC\xA1>"},
+         "",
+         0,
+         "1:1: warning: '\xEF\xBC\xA1' is outside ASCII and does nothing as a key\n"
+         "  \xEF\xBC\xA1>\n  ^\n"
+         "1:2: warning: " +
+             skipped + "\n  \xEF\xBC\xA1>\n    ^\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1] + " " + (c.args.size() > 2 ? c.args[2] : ""));
+        CliRun r = Cli(c.args, c.input);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+// Lines longer than the command box and lines that are no text: answered like any other.
+TEST(Program, CheckAnswersHostileLines) {
+    struct Case {
+        const char* what;
+        std::string line;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        // The listing is cut as the message pane's is: 127 keys fill its 1023 bytes.
+        {"a long line", std::string(5000, '6'),
+         "-:1:\n" +
+             [] {
+                 std::string keys;
+                 for (int i = 0; i < 127; ++i) keys += "  Key(6)\n";
+                 return keys;
+             }(),
+         "-:1:1024: warning: the command box holds 1023 bytes: the rest of the line is not read\n"
+         "  " +
+             std::string(1023, '6') + "\n  " + std::string(1023, ' ') + "^\n"},
+        {"binary", std::string("6\x00\x01\x02(", 5), "-:1:\n  Key(6)\n", ""},
+        {"control characters", "6\x01>", "-:1:\n  Key(6)\n",
+         "-:1:2: warning: '\x01' means nothing here and is skipped\n  6?>\n   ^\n"
+         "-:1:3: warning: '>' means nothing here and is skipped\n  6?>\n    ^\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CliRun r = Cli({"check", "-"}, c.line + "\n");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+TEST(Program, CheckSaysWhichLinesAreNotUtf8AndReadsThemAsChosen) {
+    const std::string as932 =
+        "not UTF-8 (byte 0xFF), so the line is read as code page 932 (--encoding utf-8 or cp932 "
+        "chooses)";
+    const std::string sjis932 =
+        "not UTF-8 (byte 0x82), so the line is read as code page 932 (--encoding utf-8 or cp932 "
+        "chooses)";
+    // U+3053 and A, read as code page 932: two other characters, keys that do nothing; the
+    // lone byte 0xFF is U+F8F3 there, as Windows converts it.
+    const std::string other = "\xE7\xB8\xBA\xE9\x84\xAD 2 \xEF\xA3\xB3";
+    struct Case {
+        const char* what;
+        std::vector<std::string> options;
+        std::string line;
+        std::string out, err;
+    } cases[] = {
+        {"not UTF-8",
+         {},
+         "\xE3\x81\x93"
+         "A 2 \xFF",
+         "-:1:\n  Key(\xE7\xB8\xBA)\n  Key(\xE9\x84\xAD)\n  Key(2)\n",
+         Said("-:1:", 1, "warning", "'\xE7\xB8\xBA' is outside ASCII and does nothing as a key",
+              other) +
+             "-:1:2: warning: '\xE9\x84\xAD' is outside ASCII and does nothing as a key\n  " +
+             other + "\n    ^\n-:1:6: warning: " + as932 + "\n  " + other +
+             "\n         ^\n-:1:6: warning: '\xEF\xA3\xB3' means nothing here and is skipped\n  " +
+             other + "\n         ^\n"},
+        // Read as UTF-8 by choice, the byte is U+FFFD, which code page 932 has as '?'.
+        {"read as UTF-8 by choice",
+         {"--encoding", "utf-8"},
+         "\"\xE3\x81\x93\" 2 \xFF",
+         "-:1:\n  \xE3\x81\x93\n  Key(2)\n",
+         "-:1:7: warning: not UTF-8 (byte 0xFF), read as U+FFFD\n  \"\xE3\x81\x93\" 2 ?\n"
+         "         ^\n-:1:7: warning: '?' means nothing here and is skipped\n"
+         "  \"\xE3\x81\x93\" 2 ?\n         ^\n"},
+        // A Shift_JIS full-width A as the title.
+        {"Shift_JIS",
+         {},
+         "\"\x82\x60\" 6",
+         "-:1:\n  \xEF\xBC\xA1\n  Key(6)\n",
+         "-:1:2: warning: " + sjis932 + "\n  \"\xEF\xBC\xA1\" 6\n   ^\n"},
+        {"Shift_JIS by choice",
+         {"--encoding", "cp932"},
+         "\"\x82\x60\" 6",
+         "-:1:\n  \xEF\xBC\xA1\n  Key(6)\n",
+         ""},
+        // A sequence cut short is named by its first byte.
+        {"cut sequence",
+         {"--encoding", "utf-8"},
+         "6 \xE3\x81 A",
+         "-:1:\n  Key(6)\n  Key(A)\n",
+         "-:1:3: warning: not UTF-8 (byte 0xE3), read as U+FFFD\n  6 ? A\n    ^\n"
+         "-:1:3: warning: '?' means nothing here and is skipped\n  6 ? A\n    ^\n"},
+        {"valid UTF-8", {}, "\"\xE3\x81\x93\" 6", "-:1:\n  \xE3\x81\x93\n  Key(6)\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {"check", "-"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        CliRun r = Cli(args, c.line + "\n");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+    }
+    // render says how it read its command too, and nothing else about it.
+    CliRun render = Cli({"render", "6 \x82\x60", "--frames-only"});
+    EXPECT_EQ(render.status, 0);
+    EXPECT_EQ(render.err, "1:3: warning: " + sjis932 + "\n  6 \xEF\xBC\xA1\n    ^\n");
+    CliRun wrong = Cli({"check", "-", "--encoding", "latin-1"});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_EQ(wrong.err.substr(0, 45), "kazanami-cli: --encoding takes utf-8 or cp932");
+}
+
+TEST(Program, CheckAnswersEachLineBeforeTheNextArrives) {
+    Coprocess c = Start({"check", "-"});
+    ASSERT_GT(c.pid, 0);
+    ASSERT_TRUE(WriteAll(c.in, "236A\n"));
+    EXPECT_EQ(ReadUntil(c.out, "Key(A)\n"), "-:1:\n  Key(2)\n  Key(3)\n  Key(6)\n  Key(A)\n");
+    ASSERT_TRUE(WriteAll(c.in, "6\n"));
+    EXPECT_EQ(ReadUntil(c.out, "Key(6)\n"), "-:2:\n  Key(6)\n");
+    close(c.in);
+    EXPECT_EQ(ReadUntil(c.out, "\n\n"), "");
+    close(c.out);
+    int status = 0;
+    waitpid(c.pid, &status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// 64 MiB of input on one line and many more lines: memory stays where it was for a short
+// command, and only what the command box holds is read into the parser.
+TEST(Program, CheckKeepsOnlyWhatALineNeeds) {
+    auto peakKiB = [](const std::string& firstLine, size_t fill, char filler) {
+        Coprocess c = Start({"check", "-"});
+        std::signal(SIGPIPE, SIG_IGN);
+        std::string chunk(1 << 20, filler);
+        bool ok = WriteAll(c.in, firstLine);
+        for (size_t n = 0; ok && n < fill; n += chunk.size()) ok = WriteAll(c.in, chunk);
+        ok = ok && WriteAll(c.in, "\n6\n");
+        close(c.in);
+        std::string out = ReadUntil(c.out, "-:2:\n  Key(6)\n");
+        close(c.out);
+        int status = 0;
+        rusage usage{};
+        wait4(c.pid, &status, 0, &usage);
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_NE(out.find("-:2:\n  Key(6)\n"), std::string::npos);
+        return usage.ru_maxrss;
+    };
+    long small = peakKiB("236A", 0, 'A');
+    long keys = peakKiB("", 64u << 20, '2');
+    long zeros = peakKiB("", 64u << 20, '\0');
+    EXPECT_LT(keys, small + 16 * 1024);
+    EXPECT_LT(zeros, small + 16 * 1024);
 }
 
 TEST(Program, RenderWritesEachFormat) {
@@ -130,7 +405,7 @@ TEST(Program, RenderWritesEachFormat) {
     EXPECT_EQ(ReadFileBytes(gif).substr(0, 6), "GIF89a");
     EXPECT_EQ(Cli({"render", "236A", "-o", webp}).status, 0);
     EXPECT_EQ(ReadFileBytes(webp).substr(8, 4), "WEBP");
-    EXPECT_EQ(Cli({"render", "236A", "-o", frames}).status, 0);
+    EXPECT_EQ(Cli({"render", "236A", "-o", frames + "/"}).status, 0);
     // Levers 2, 3, then 6 with A, then the stop.
     EXPECT_TRUE(std::filesystem::exists(frames + "/frame_0004.png"));
     EXPECT_FALSE(std::filesystem::exists(frames + "/frame_0005.png"));
@@ -150,6 +425,178 @@ TEST(Program, RenderWritesEachFormat) {
     EXPECT_NE(skinned.out, listed.out);
 }
 
+TEST(Program, AFailedWriteLeavesTheEarlierOutputAsItWas) {
+    // A file size limit of two of the shell's blocks (512 or 1024 bytes): the pictures at scale
+    // 8 do not fit, the old files are a few bytes.
+    std::string folder = Temp("safe");
+    std::filesystem::create_directories(folder + "/frames");
+    const char* forms[] = {"out.gif", "out.webp", "frames"};
+    for (const char* form : forms) {
+        SCOPED_TRACE(form);
+        std::string target = folder + "/" + form;
+        std::string old = std::string(form) == "frames" ? target + "/timing.txt" : target;
+        std::ofstream(old) << "old";
+        CliRun r = Shell("ulimit -f 2; \"$CLI\" render '236A' --scale 8 -o " + Quote(target));
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find("File too large"), std::string::npos) << r.err;
+        if (std::string(form) == "frames") {
+            // A folder keeps no timing.txt that would describe other frames.
+            EXPECT_FALSE(std::filesystem::exists(old));
+        } else {
+            EXPECT_EQ(ReadFileBytes(old), "old");
+        }
+    }
+    // Nothing half-written is left beside them.
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"frames", "out.gif", "out.webp"}));
+    // Written whole, a file replaces the old one and keeps its permissions.
+    std::filesystem::permissions(folder + "/out.gif", std::filesystem::perms(0640));
+    EXPECT_EQ(Cli({"render", "236A", "-o", folder + "/out.gif"}).status, 0);
+    EXPECT_EQ(ReadFileBytes(folder + "/out.gif").substr(0, 6), "GIF89a");
+    EXPECT_EQ(std::filesystem::status(folder + "/out.gif").permissions(),
+              std::filesystem::perms(0640));
+    std::filesystem::remove_all(folder);
+}
+
+TEST(Program, StandardOutputThatCannotBeWrittenExitsWith2) {
+    std::string file = Temp("lines.txt");
+    std::ofstream(file) << "236A\n6\n";
+    const std::string scripts[] = {
+        "\"$CLI\" check '2 3' >/dev/full",
+        "\"$CLI\" check '2 3' >&-",
+        "\"$CLI\" check -f " + Quote(file) + " >/dev/full",
+        "\"$CLI\" render '[10] 6' --frames-only >/dev/full",
+        "\"$CLI\" --help >&-",
+    };
+    for (const std::string& script : scripts) {
+        SCOPED_TRACE(script);
+        CliRun r = Shell(script);
+        EXPECT_EQ(r.status, 2);
+        const std::string says = "kazanami-cli: cannot write standard output: ";
+        EXPECT_EQ(r.err.substr(0, says.size()), says);
+    }
+    std::filesystem::remove(file);
+}
+
+uint64_t SizeOf(const std::string& path) {
+    std::error_code e;
+    if (!std::filesystem::is_directory(path, e)) return std::filesystem::file_size(path, e);
+    uint64_t bytes = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(path, e))
+        bytes += entry.file_size(e);
+    return bytes;
+}
+
+TEST(Program, TheOutputsFormComesFromItsNameAndOneLineSaysWhatWasWritten) {
+    const std::string folder = Temp("forms");
+    std::filesystem::create_directories(folder + "/existing");
+    struct Case {
+        std::string out;
+        int status;
+        std::string said;   // the line on standard error, with the path in front
+        std::string magic;  // the first bytes of the file (or of frame_0001.png)
+    } cases[] = {
+        // 236A: four 16 ms pictures; GIF merges the second into the third.
+        {"a.gif", 0, " (3 frames, 0.064 s, ", "GIF89a"},
+        {"A.GIF", 0, " (3 frames, 0.064 s, ", "GIF89a"},
+        {"a.webp", 0, " (4 frames, 0.064 s, ", "RIFF"},
+        {"new/", 0, " (4 frames, 0.064 s, ", "\x89PNG"},
+        {"existing", 0, " (4 frames, 0.064 s, ", "\x89PNG"},
+        {"a.png", 2,
+         ": render writes an animation, not one picture; -o takes NAME.gif, NAME.webp or a "
+         "folder NAME/ for PNG frames\n",
+         ""},
+        {"a.mp4", 2,
+         ": not a form render writes; -o takes NAME.gif, NAME.webp or a folder NAME/ for PNG "
+         "frames\n",
+         ""},
+        {"frames", 2,
+         ": not a form render writes; -o takes NAME.gif, NAME.webp or a folder NAME/ for PNG "
+         "frames\n",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.out);
+        const std::string path = folder + "/" + c.out;
+        CliRun r = Cli({"render", "236A", "-o", path});
+        EXPECT_EQ(r.status, c.status);
+        if (c.status != 0) {
+            EXPECT_EQ(r.err, "kazanami-cli: " + path + c.said);
+            EXPECT_FALSE(std::filesystem::exists(path));
+            continue;
+        }
+        EXPECT_EQ(r.err, "kazanami-cli: wrote " + path + c.said + std::to_string(SizeOf(path)) +
+                             " bytes)\n");
+        bool isFolder = std::filesystem::is_directory(path);
+        EXPECT_EQ(
+            ReadFileBytes(isFolder ? path + "/frame_0001.png" : path).substr(0, c.magic.size()),
+            c.magic);
+    }
+    // At the default scale of 2 the panel is 612x196; -q says nothing.
+    CliRun quiet = Cli({"render", "236A", "-o", folder + "/q.gif", "-q"});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, "");
+    std::string gif = ReadFileBytes(folder + "/q.gif");
+    ASSERT_GE(gif.size(), 10u);
+    EXPECT_EQ(static_cast<uint8_t>(gif[6]) | static_cast<uint8_t>(gif[7]) << 8, 612);
+    EXPECT_EQ(static_cast<uint8_t>(gif[8]) | static_cast<uint8_t>(gif[9]) << 8, 196);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(Program, BuiltInSkinsByNameAndSkinFilesByPath) {
+    CliRun plain = Cli({"render", "236A", "--frames-only"});
+    CliRun arcade = Cli({"render", "236A", "--frames-only", "--skin", "arcade"});
+    EXPECT_EQ(arcade.status, 0);
+    EXPECT_EQ(arcade.err, "");
+    EXPECT_NE(arcade.out, plain.out);
+    if (std::string(KZ_ARCADE_DLL).size()) {
+        EXPECT_EQ(Cli({"render", "236A", "--frames-only", "--skin", KZ_ARCADE_DLL}).out,
+                  arcade.out);
+    }
+    CliRun unknown = Cli({"render", "236A", "--frames-only", "--skin", "nosuch"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.err,
+              "kazanami-cli: nosuch: no built-in skin of that name (there is arcade) and no such "
+              "file\n");
+    // A name with a slash is a file's, even where it ends like a built-in skin's name.
+    const std::string path = Temp("x") + "/arcade";
+    CliRun file = Cli({"render", "236A", "--frames-only", "--skin", path});
+    EXPECT_EQ(file.status, 2);
+    EXPECT_EQ(file.err, "kazanami-cli: " + path + ": cannot open: No such file or directory\n");
+    CliRun folder = Cli({"render", "236A", "--frames-only", "--skin", KZ_SOURCE_DIR});
+    EXPECT_EQ(folder.status, 2);
+    EXPECT_EQ(folder.err,
+              std::string("kazanami-cli: ") + KZ_SOURCE_DIR + ": cannot read: Is a directory\n");
+}
+
+TEST(Program, HelpAndVersionComeFromTheirSources) {
+    CliRun help = Cli({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out, ReadFileBytes(std::string(KZ_SOURCE_DIR) + "/src/cli/usage.txt"));
+    CliRun version = Cli({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("kazanami-cli ") + KZ_PROJECT_VERSION + "\n");
+}
+
+// Every line of the examples file parses, as the README shows it.
+TEST(Program, EveryExampleCommandParses) {
+    const std::string examples = std::string(KZ_SOURCE_DIR) + "/examples/combos.txt";
+    std::string text = ReadFileBytes(examples);
+    ASSERT_FALSE(text.empty());
+    size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    CliRun r = Cli({"check", "--strict", "-f", examples});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");  // and no warning
+    for (size_t n = 1; n <= lines; ++n) {
+        std::string header = examples + ":" + std::to_string(n) + ":\n  ";
+        EXPECT_NE(r.out.find(header), std::string::npos) << "line " << n;
+    }
+    EXPECT_EQ(r.out.find(examples + ":" + std::to_string(lines + 1) + ":"), std::string::npos);
+}
+
 TEST(Program, WrongUseExitsWith2AndSaysWhy) {
     struct Case {
         std::vector<std::string> args;
@@ -163,10 +610,19 @@ TEST(Program, WrongUseExitsWith2AndSaysWhy) {
         {{"render", "6", "-o", "x.gif", "--scale", "9"},
          2,
          "kazanami-cli: --scale takes a whole number from 1 to 8"},
+        {{"render", "6", "-o", "x.gif", "--scale", " 2"},
+         2,
+         "kazanami-cli: --scale takes a whole number from 1 to 8"},
+        {{"render", "6", "-o", "x.gif", "--scale", "+3"},
+         2,
+         "kazanami-cli: --scale takes a whole number from 1 to 8"},
+        {{"render", "6", "-o", "x.gif", "--scale", "2x"},
+         2,
+         "kazanami-cli: --scale takes a whole number from 1 to 8"},
         {{"render", "6", "--loop"}, 2, "kazanami-cli: unknown option --loop"},
         {{"render", "(a1)", "--frames-only"},
          1,
-         "kazanami-cli: Cannot use lowercase 'a' within Let clause."},
+         "1:2: error: Cannot use lowercase 'a' within Let clause.\n  (a1)\n   ^\n"},
         {{"render", "6", "--frames-only", "--skin", SkinPath("expected/121_16.rgb")}, 2, ""},
         {{"render", "6", "-o", "/proc/none/x.gif"}, 2, "kazanami-cli: /proc/none/x.gif: "},
     };
@@ -180,9 +636,6 @@ TEST(Program, WrongUseExitsWith2AndSaysWhy) {
         Cli({"render", "6", "--frames-only", "--skin", SkinPath("expected/121_16.rgb")});
     EXPECT_EQ(notSkin.err, "kazanami-cli: " + SkinPath("expected/121_16.rgb") +
                                ": not a Windows module (no MZ header)\n");
-    CliRun help = Cli({"--help"});
-    EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("shorter than 20 ms"), std::string::npos);
 }
 
 }  // namespace

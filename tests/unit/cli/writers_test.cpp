@@ -5,7 +5,9 @@
 #include <png.h>
 #include <webp/demux.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "cli/frame_writers.h"
 #include "skin_test_files.h"
@@ -29,7 +31,7 @@ Playback Synthetic(const std::vector<uint64_t>& starts, uint64_t total) {
 
 struct Gif {
     size_t frame;
-    uint32_t start, delay;
+    uint64_t start, delay;
     bool operator==(const Gif& o) const {
         return frame == o.frame && start == o.start && delay == o.delay;
     }
@@ -59,6 +61,11 @@ TEST(GifTimings, RoundCumulativelyAndMergeShortFramesIntoTheNext) {
         // 999 ticks are 15.984 s: 1598 hundredths, then the 1-tick stop picture.
         {"a 999-tick wait", {1, 1000}, 1000, {{0, 0, 1598}, {1, 1598, 2}}},
         {"a 2-tick frame keeps its own time", {1, 3}, 4, {{0, 0, 3}, {1, 3, 3}}},
+        // 3e9 ticks are 4.8e9 hundredths, past 32 bits.
+        {"a wait past 32 bits of hundredths",
+         {1, 3000000001},
+         3000000001,
+         {{0, 0, 4800000000}, {1, 4800000000, 2}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -79,7 +86,7 @@ TEST(GifTimings, NoDelayUnder20msAndNoDrift) {
         Playback p = Synthetic(starts, total);
         std::vector<GifFrameTiming> t = GifTimings(p);
         ASSERT_FALSE(t.empty());
-        uint32_t sum = 0;
+        uint64_t sum = 0;
         for (size_t i = 0; i < t.size(); ++i) {
             EXPECT_GE(t[i].delay, 2u);
             EXPECT_EQ(t[i].start, sum);
@@ -203,11 +210,75 @@ TEST(Writers, WebpFramesLastExactlyTheirTicks) {
     std::filesystem::remove(path);
 }
 
+// Decoded WebP frames as (picture, end in ms), repeats of one picture taken together.
+std::vector<std::pair<uint32_t, uint64_t>> WebpPictures(const std::string& path) {
+    std::string bytes = ReadFileBytes(path);
+    WebPData data{reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
+    WebPAnimDecoderOptions options;
+    std::vector<std::pair<uint32_t, uint64_t>> out;
+    if (!WebPAnimDecoderOptionsInit(&options)) return out;
+    options.color_mode = MODE_BGRA;
+    WebPAnimDecoder* decoder = WebPAnimDecoderNew(&data, &options);
+    if (!decoder) return out;
+    uint8_t* rgba = nullptr;
+    int timestamp = 0;
+    while (WebPAnimDecoderGetNext(decoder, &rgba, &timestamp)) {
+        uint32_t pixel = (static_cast<uint32_t>(rgba[2]) << 16) |
+                         (static_cast<uint32_t>(rgba[1]) << 8) | rgba[0];
+        if (!out.empty() && out.back().first == pixel) {
+            out.back().second = static_cast<uint64_t>(timestamp);
+        } else {
+            out.emplace_back(pixel, static_cast<uint64_t>(timestamp));
+        }
+    }
+    WebPAnimDecoderDelete(decoder);
+    return out;
+}
+
+TEST(Writers, WebpFramesLongerThanTheDurationFieldAreRepeated) {
+    std::string path = TempPath("long.webp");
+    std::string error;
+    struct Case {
+        const char* what;
+        std::vector<uint64_t> starts;
+        uint64_t total;
+    } cases[] = {
+        {"just under 2^24 ms", {1, 1048576}, 1048576},  // the first frame lasts 16777200 ms
+        {"2^24 ms and more", {1, 1048578}, 1048578},    // 16777232 ms
+        {"over 2^26 ms, between short ones", {1, 2, 4200000, 4200001}, 4200002},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Playback p = Synthetic(c.starts, c.total);
+        ASSERT_TRUE(WriteWebp(path, p, 1, error)) << error;
+        std::vector<std::pair<uint32_t, uint64_t>> expected;
+        for (const Frame& f : p.frames)
+            expected.emplace_back(f.pixels[0] & 0xFFFFFF, (f.startTick - 1 + f.ticks) * 16);
+        EXPECT_EQ(WebpPictures(path), expected);
+    }
+    // Past the format's 31-bit timestamps there is no way to store it.
+    EXPECT_FALSE(WriteWebp(path, Synthetic({1, 2}, 200000000), 1, error));
+    EXPECT_EQ(error, path +
+                         ": the playback is too long for an animated WebP (its times are "
+                         "31-bit milliseconds)");
+    std::filesystem::remove(path);
+}
+
 TEST(Writers, PngFramesAndTheirTimingFile) {
     Playback p = Recorded("6 [5] 4");
     std::string folder = TempPath("frames");
     std::string error;
+    // What an earlier, longer playback left, beside a file of the user's.
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"frame_0004.png", "frame_12345.png", "notes.txt", "frame_0009.txt"})
+        std::ofstream(folder + "/" + name) << "old";
     ASSERT_TRUE(WritePngFrames(folder, p, 1, error)) << error;
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"frame_0001.png", "frame_0002.png", "frame_0003.png",
+                                               "frame_0009.txt", "notes.txt", "timing.txt"}));
     EXPECT_EQ(ReadFileBytes(folder + "/timing.txt"),
               "# file start_tick ticks start_ms duration_ms (one tick is 16 ms)\n"
               "frame_0001.png 1 7 0 112\n"
@@ -229,6 +300,12 @@ TEST(Writers, PngFramesAndTheirTimingFile) {
                      (static_cast<uint32_t>(rgb[3 * k + 1]) << 8) | rgb[3 * k + 2];
         EXPECT_EQ(got, p.frames[i].pixels) << name;
     }
+    // A frame that cannot be written: the timing file of the render before is gone too.
+    std::filesystem::remove(folder + "/frame_0002.png");
+    std::filesystem::create_directory(folder + "/frame_0002.png");
+    EXPECT_FALSE(WritePngFrames(folder, p, 1, error));
+    EXPECT_EQ(error, folder + "/frame_0002.png: Is a directory");
+    EXPECT_FALSE(std::filesystem::exists(folder + "/timing.txt"));
     std::filesystem::remove_all(folder);
     EXPECT_FALSE(WritePngFrames("/proc/no/such/folder", p, 1, error));
     EXPECT_NE(error.find("/proc/no/such/folder"), std::string::npos);

@@ -55,27 +55,8 @@ TEST(ScriptContextAtStart, IsReadyWithAnEmptyList) {
     EXPECT_STREQ(scriptContext.listingText, "");
 }
 
-// The program's list is left at exit for the exit handler. The release below ends the
-// process with code 42 once the handler has released every block (two texts, three
-// events) and the context is ShutDown; exiting normally means something was not freed.
-int releasesAtExit = 0;
-void ReleaseAndCount(void* block) {
-    std::free(block);
-    if (++releasesAtExit == 5 && scriptContext.state == ShutDown) {
-        std::_Exit(42);
-    }
-}
+// What the exit handler frees is checked by at_exit_test.cpp, a program of its own.
 
-TEST(ScriptContextAtExitDeathTest, FreesEveryEventAndTextThatIsLeft) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            scriptRelease = ReleaseAndCount;
-            if (ParseScript(scriptContext, u"\"Fireball\" #FF \"Go\" 6") == 0) std::exit(0);
-            std::exit(1);
-        },
-        ::testing::ExitedWithCode(42), "");
-}
 
 // A parse rebuilds the list: the events and texts of the previous one are freed.
 TEST_F(ScriptTest, EachParseReplacesThePreviousList) {

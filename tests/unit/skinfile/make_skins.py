@@ -10,6 +10,14 @@
                            depth), 123 (a DIB cut after its header) and 126 (a cut PNG) are
                            damaged; the string block is cut short
   loop.dll                 a resource directory whose entries point back at the root
+  png_forms.dll            PNG images in the other forms a decoder must expand (Adam7
+                           interlacing, RGB, palette with tRNS, grey with alpha, 16 bits), a
+                           PNG cut right after its last row, and one larger than
+                           1 MiB; expected/forms/<id>_<size>.rgb as below
+  bomb.dll                 every icon group of the sheet names one 16x16 PNG image whose
+                           stream goes on with 900 MiB of compressed zeros after its last row
+                           and is then cut (a reader that inflates them fails, after seconds
+                           for each cell)
   icons/icon_<id>.ico      the same icons as .ico files (for a resource compiler)
   expected/<id>_<size>.rgb each icon drawn over white at the size asked for, 3 bytes a pixel
 
@@ -115,6 +123,132 @@ def png(ident, size):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
             + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def png_file(width, height, colour_type, depth, rows, interlace=False, plte=None, trns=None,
+             stream=None):
+    """A PNG of sample rows (one list of channel values per pixel), unfiltered; `stream`
+    replaces the compressed image data."""
+    channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[colour_type]
+
+    def line(pixels):
+        out, acc, nbits = bytearray(b"\x00"), 0, 0
+        for px in pixels:
+            for v in px[:channels]:
+                if depth == 16:
+                    out += struct.pack(">H", v)
+                elif depth == 8:
+                    out.append(v)
+                else:
+                    acc, nbits = (acc << depth) | v, nbits + depth
+                    if nbits == 8:
+                        out.append(acc)
+                        acc, nbits = 0, 0
+        if nbits:
+            out.append(acc << (8 - nbits))
+        return bytes(out)
+
+    if interlace:
+        raw = b""
+        for x0, y0, dx, dy in ((0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4),
+                               (1, 0, 2, 2), (0, 1, 1, 2)):
+            if x0 >= width or y0 >= height:
+                continue
+            raw += b"".join(line(rows[y][x0::dx]) for y in range(y0, height, dy))
+    else:
+        raw = b"".join(line(row) for row in rows)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    out = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, depth, colour_type,
+                                                               0, 0, 1 if interlace else 0))
+    if plte:
+        out += chunk(b"PLTE", b"".join(bytes((c >> 16, (c >> 8) & 255, c & 255)) for c in plte))
+    if trns:
+        out += chunk(b"tRNS", bytes(trns))
+    return out + chunk(b"IDAT", stream(raw) if stream else zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+
+
+def blend_over_white(c, a):
+    v = 0
+    for shift in (16, 8, 0):
+        s = (c >> shift) & 255
+        v |= ((s * a + 255 * (255 - a) + 127) // 255) << shift
+    return v
+
+
+def png_forms():
+    """{id: (png bytes, size, expected over white or None)}; None: the reader refuses it."""
+    forms = {}
+
+    def rgba_rows(ident, size):
+        return [[((c >> 16), (c >> 8) & 255, c & 255, a) for c, m, a, i in row]
+                for row in picture(ident, size, "png")]
+
+    def expected(rows):
+        return b"".join(bytes(((v := blend_over_white((r << 16) | (g << 8) | b, a)) >> 16,
+                               (v >> 8) & 255, v & 255))
+                        for row in rows for r, g, b, a in row)
+
+    rows = rgba_rows(121, 32)
+    forms[121] = (png_file(32, 32, 6, 8, rows, interlace=True), 32, expected(rows))
+    rows = rgba_rows(122, 13)  # an odd size leaves some passes short
+    forms[122] = (png_file(13, 13, 6, 8, rows, interlace=True), 13, expected(rows))
+    rows = [[(r, g, b, 255) for r, g, b, a in row] for row in rgba_rows(123, 16)]
+    forms[123] = (png_file(16, 16, 2, 8, rows), 16, expected(rows))
+    plte = [((i * 16) << 16) | ((255 - i * 16) << 8) | 0x40 for i in range(16)]
+    trns = [255 - 17 * i for i in range(16)]
+    index_rows = [[((x + 2 * y) % 16,) for x in range(16)] for y in range(16)]
+    rows = [[(plte[i] >> 16, (plte[i] >> 8) & 255, plte[i] & 255, trns[i]) for (i,) in row]
+            for row in index_rows]
+    forms[124] = (png_file(16, 16, 3, 4, index_rows, plte=plte, trns=trns), 16, expected(rows))
+    grey_rows = [[((x * 16 + y) & 255, 255 if (x + y) % 3 else 96) for x in range(16)] for y in range(16)]
+    rows = [[(g, g, g, a) for g, a in row] for row in grey_rows]
+    forms[125] = (png_file(16, 16, 4, 8, grey_rows), 16, expected(rows))
+    rows = rgba_rows(126, 16)
+    forms[126] = (png_file(16, 16, 6, 16, [[tuple(v * 257 for v in px) for px in row] for row in rows]),
+                  16, expected(rows))
+
+    # Cut right after the last row: the stream never ends and there is no IEND. A reader that
+    # stops after the last row needs nothing more.
+    def rows_only(raw):
+        z = zlib.compressobj(9)
+        return z.compress(raw) + z.flush(zlib.Z_SYNC_FLUSH)
+    rows = rgba_rows(127, 16)
+    cut = png_file(16, 16, 6, 8, rows, stream=rows_only)
+    forms[127] = (cut[:-12], 16, expected(rows))
+    # Stored without compression, so that it stays over 1 MiB.
+    rows = rgba_rows(400, 16)
+    forms[400] = (png_file(16, 16, 6, 8, rows, stream=lambda raw: zlib.compress(raw + bytes(1 << 20), 0)),
+                  16, None)
+    return forms
+
+
+def bomb_png(zeros):
+    """A 16x16 PNG whose compressed stream goes on with `zeros` zero bytes after the image and
+    is then cut, with no end of the stream and no IEND: a reader that stops after the last row
+    decodes it, one that reads on inflates all the zeros and then fails."""
+    rows = [[((c >> 16), (c >> 8) & 255, c & 255, a) for c, m, a, i in row] for row in picture(405, 16, "png")]
+
+    def stream(raw):
+        z = zlib.compressobj(9)
+        out = z.compress(raw)
+        chunk = bytes(1 << 20)
+        for _ in range(zeros >> 20):
+            out += z.compress(chunk)
+        return out + z.flush(zlib.Z_SYNC_FLUSH)
+    return png_file(16, 16, 6, 8, rows, stream=stream)[:-12]
+
+
+def bomb_module(zeros):
+    """Every icon group the sheet asks for (levers 201..209, buttons 121..127, 400..406) at
+    every size names the one bomb image."""
+    image = bomb_png(zeros)
+    res = {3: {1: image}, 14: {}}
+    for ident in list(range(201, 210)) + list(range(121, 128)) + list(range(400, 407)):
+        res[14][ident] = group_icon([(16, 32, len(image), 1), (32, 32, len(image), 1),
+                                     (48, 32, len(image), 1)])
+    return module(res)
 
 
 def over_white(ident, size, kind):
@@ -286,6 +420,14 @@ def main(out_dir):
     broken[3][5] = res[3][5][:40]     # icon 123, 16x16 (8 bits): cut after its header
     broken[3][11] = res[3][11][:60]   # icon 126, 16x16 (PNG): cut
     write("broken.dll", module(broken))
+    forms = png_forms()
+    write("png_forms.dll", module({3: {i: f[0] for i, f in forms.items()},
+                                   14: {i: group_icon([(f[1], 32, len(f[0]), i)]) for i, f in forms.items()}}))
+    os.makedirs(os.path.join(out_dir, "expected", "forms"), exist_ok=True)
+    for ident, (_, size, pixels) in forms.items():
+        if pixels is not None:
+            write(os.path.join("expected", "forms", f"{ident}_{size}.rgb"), pixels)
+    write("bomb.dll", bomb_module(900 << 20))
     for ident in [121 + n for n in range(7)] + [400 + n for n in range(7) if n != 3]:
         n = ident - 121 if ident < 400 else ident - 400
         for size in SIZES:
@@ -299,4 +441,9 @@ def main(out_dir):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    if sys.argv[1] == "--bomb-seed":
+        # The fuzz seed of the same shape: tests/fuzz/skinfile/seeds/png_rows_then_compressed_zeros.dll
+        with open(sys.argv[2], "wb") as f:
+            f.write(bomb_module(64 << 20))
+    else:
+        main(sys.argv[1])

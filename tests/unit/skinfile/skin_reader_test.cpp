@@ -9,11 +9,11 @@
 #include "display/icon_draw.h"
 #include "display/panel.h"
 #include "display/sprite_sheet.h"
+#include "playback/text_filter.h"
 #include "skin_test_files.h"
 #include "skinfile/skin_file.h"
-#include "text/text.h"
-#include "playback/text_filter.h"
 #include "test_text.h"
+#include "text/text.h"
 
 namespace {
 
@@ -117,8 +117,8 @@ TEST(SkinReader, StringsComeAsCodePage932Text) {
 bool DrawBuiltinIconCell(Surface& sheet, int kind, int index) {
     IconPicture picture;
     std::string error;
-    if (!LoadBuiltinIcon(static_cast<uint32_t>(BuiltinIconId(kind, index)), IconSize(kind),
-                         picture, error))
+    if (!LoadBuiltinIcon(static_cast<uint32_t>(BuiltinIconId(kind, index)), IconSize(kind), picture,
+                         error))
         return false;
     Rect cell = CellRect(kind, index);
     DrawIconPicture(sheet, cell.left, cell.top, cell.right - cell.left, picture);
@@ -262,6 +262,76 @@ TEST(SkinReader, DamagedResourcesFailOneByOne) {
     char text[256];
     LoadSkinString(skin, 30, text);
     EXPECT_EQ(text[0], 0);
+}
+
+std::vector<uint32_t> ExpectedForm(uint32_t id, int size) {
+    std::string rgb = ReadFileBytes(
+        SkinPath("expected/forms/" + std::to_string(id) + "_" + std::to_string(size) + ".rgb"));
+    std::vector<uint32_t> out;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+        out.push_back((static_cast<uint32_t>(static_cast<uint8_t>(rgb[i])) << 16) |
+                      (static_cast<uint32_t>(static_cast<uint8_t>(rgb[i + 1])) << 8) |
+                      static_cast<uint8_t>(rgb[i + 2]));
+    }
+    return out;
+}
+
+TEST(SkinReader, PngImagesAreReadInEveryFormUpToTheirLastRowOnly) {
+    if (!KZ_SKIN_READER_PNG) GTEST_SKIP() << "no PNG decoder in this build";
+    SkinFile skin;
+    std::string error;
+    ASSERT_TRUE(OpenSkinFile(SkinPath("png_forms.dll").c_str(), skin, error)) << error;
+    struct Case {
+        const char* what;
+        uint32_t id;
+        int size;
+        const char* error;  // empty: decodes to the expected picture
+    } cases[] = {
+        {"interlaced", 121, 32, ""},
+        {"interlaced, 13 pixels", 122, 13, ""},
+        {"RGB without alpha", 123, 16, ""},
+        {"4-bit palette with tRNS", 124, 16, ""},
+        {"grey with alpha", 125, 16, ""},
+        {"16 bits a sample", 126, 16, ""},
+        // Nothing after the last row is read.
+        {"cut right after its last row", 127, 16, ""},
+        {"over 1 MiB", 400, 16, "PNG icon image larger than 1 MiB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        IconPicture picture;
+        bool ok = LoadSkinIcon(skin, c.id, c.size, picture, error);
+        EXPECT_EQ(ok, c.error[0] == 0) << error;
+        if (ok) {
+            EXPECT_EQ(DrawOverWhite(picture, c.size), ExpectedForm(c.id, c.size));
+        } else {
+            EXPECT_EQ(error, c.error);
+        }
+    }
+}
+
+// A 16x16 PNG whose stream goes on with 900 MiB of compressed zeros and is then cut, named by
+// every icon group at every size: read to its last row, once, for all 46 cells. A reader that
+// inflated the rest would fail on the cut, after seconds for each cell.
+TEST(SkinReader, OneImageThatEveryCellNamesIsDecodedOnceUpToItsLastRow) {
+    if (!KZ_SKIN_READER_PNG) GTEST_SKIP() << "no PNG decoder in this build";
+    SkinFile skin;
+    std::string error;
+    ASSERT_TRUE(OpenSkinFile(SkinPath("bomb.dll").c_str(), skin, error)) << error;
+    SetUpDisplay(nullptr);
+    ActivateSkin(&skin, "bomb.dll");
+    DrawPendingCells();
+    ASSERT_EQ(skin.decoded.size(), 1u);
+    EXPECT_TRUE(skin.decoded[0].ok) << skin.decoded[0].error;
+    EXPECT_EQ(skin.decoded[0].picture.width, 16);
+    Rect small = CellRect(kSmallPressedButton, 4);
+    std::vector<uint32_t> cell;
+    for (int y = small.top; y < small.bottom; ++y)
+        for (int x = small.left; x < small.right; ++x)
+            cell.push_back(*PixelAt(spriteSheet.image, x, y));
+    EXPECT_EQ(cell, Expected(405, 16));  // the picture of skin64's PNG icon 405
+    RestoreDefaultSkin();
+    TearDownDisplay();
 }
 
 // Every cut and many corruptions of a good skin: reading must stay inside the bytes (the

@@ -43,12 +43,12 @@ TEST(StringTable, EntriesReadBackExactly) {
     }
 }
 
-TEST(StringTable, HasAllThirtyThreeEntriesAndNoOthers) {
-    for (uint32_t id = 1; id <= 33; ++id) {
+TEST(StringTable, HasAllItsEntriesAndNoOthers) {
+    for (uint32_t id = 1; id <= 34; ++id) {
         SCOPED_TRACE(id);
         EXPECT_NE(LoadText(id)[0], '\0');
     }
-    for (uint32_t id : {0u, 34u, 100u, 65535u}) EXPECT_STREQ(LoadText(id), "");
+    for (uint32_t id : {0u, 35u, 100u, 65535u}) EXPECT_STREQ(LoadText(id), "");
 }
 
 TEST(LoadText, EveryLoadOverwritesTheSharedBuffer) {
@@ -88,6 +88,58 @@ TEST(Codec, ConvertsBothWaysInCodePage932) {
         EXPECT_EQ(To932(c.wide), c.bytes);
         EXPECT_EQ(From932(c.bytes), c.wide);
     }
+}
+
+// Where C libraries' code page 932 differs from Windows': the NEC and IBM rows, the wave dash,
+// characters with two codes (Windows writes the JIS X 0208 one, then NEC row 13, then the IBM
+// extension, never the NEC-selected IBM one), the bytes around the katakana range.
+const ConversionCase kRoundTrips[] = {
+    {u"\u2460\u2160\u3231", "\x87\x40\x87\x54\x87\x8A"},  // NEC row 13: ① Ⅰ ㈱
+    {u"\u2170\u7E8A\uFA11", "\xFA\x40\xFA\x5C\xFA\xB1"},  // IBM: ⅰ 纊 﨑
+    {u"\uFF5E\u2225\uFF0D\uFFE0\uFFE1\uFFE2", "\x81\x60\x81\x61\x81\x7C\x81\x91\x81\x92\x81\xCA"},
+    {u"\u2252\u2261\u222B\u2235", "\x81\xE0\x81\xDF\x81\xE7\x81\xE6"},  // also in row 13
+    {u"\uE000\uE757", "\xF0\x40\xF9\xFC"},  // the user-defined area
+    {u"\u0080\uF8F0\uF8F1\uF8F3", "\x80\xA0\xFD\xFF"},
+};
+
+TEST(Codec, FollowsWindowsForTheExtensionsAndDoubleCodes) {
+    for (const auto& c : kRoundTrips) {
+        SCOPED_TRACE(ToUtf8(c.wide));
+        EXPECT_EQ(To932(c.wide), c.bytes);
+        EXPECT_EQ(From932(c.bytes), c.wide);
+    }
+}
+
+// Codes that read as a character which is written another way.
+const ConversionCase kReadOnly[] = {
+    {u"\u2252", "\x87\x90"},      // NEC row 13's ≒, written 81 E0
+    {u"\u2170", "\xEE\xEF"},      // NEC-selected IBM ⅰ, written FA 40
+    {u"\u7E8A", "\xED\x40"},      // NEC-selected IBM 纊, written FA 5C
+    {u"\uFFE2", "\xEE\xF9"},      // ¬, written 81 CA
+};
+
+TEST(Codec, ReadsEveryCodeOfACharacterWithTwo) {
+    for (const auto& c : kReadOnly) {
+        SCOPED_TRACE(ToUtf8(c.wide));
+        EXPECT_EQ(From932(c.bytes), c.wide);
+    }
+}
+
+TEST(Codec, BadSequencesReadAsTheMiddleDot) {
+    const ConversionCase cases[] = {
+        {u"\u30FB", "\x85\x40"},   // a pair without a character
+        {u"\u30FBa", "\x81\x20" "a"}, // a trail byte outside the range is still taken
+        {u"a\u30FB", "a\x81"},       // a lead byte at the end
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.wide));
+        EXPECT_EQ(From932(c.bytes), c.wide);
+    }
+}
+
+TEST(Codec, WritesOneDefaultCharacterPerUnitWithoutACode) {
+    EXPECT_EQ(To932(u"A\U0001F600B"), "A??B");  // a surrogate pair: two units
+    EXPECT_EQ(To932(u"\u00A5\u203E\u301C"), "???");  // no look-alikes (yen, overline, wave dash)
 }
 
 TEST(Codec, EmptyTextGivesATerminatorNotNull) {

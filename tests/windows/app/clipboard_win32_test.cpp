@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -157,6 +158,34 @@ TEST_F(ClipboardTest, PasteAllReplacesTheWholeText) {
         EXPECT_EQ(PasteAll(main_), 1);
         EXPECT_EQ(ToUtf8(WindowText(box_)), ToUtf8(c.shown));
     }
+}
+
+// A paste longer than the box holds keeps its start, says so in the pane, and returns at once:
+// the edit control wraps a long run in time that grows with the square of its length.
+TEST_F(ClipboardTest, PasteAllOfAVeryLongTextKeepsItsStartAndSaysSo) {
+    std::u16string huge(100000, u'x');
+    huge.replace(0, 7, u"2 3 6+A");
+    OfferUnicode(huge);
+    SetText(pane_, u"listing");
+    LARGE_INTEGER frequency, start, end;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    EXPECT_EQ(PasteAll(main_), 1);
+    QueryPerformanceCounter(&end);
+    double ms = 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) /
+                static_cast<double>(frequency.QuadPart);
+    std::printf("Paste All of 100000 characters: %.1f ms\n", ms);
+    RecordProperty("paste_100000_ms", std::to_string(ms));
+    EXPECT_EQ(WindowText(box_), huge.substr(0, kCommandBoxUnits));
+    EXPECT_EQ(ToUtf8(WindowText(pane_)),
+              "The command box kept the first 4096 of the 100000 characters pasted.");
+
+    // What fits is pasted whole and the pane keeps its text.
+    SetText(pane_, u"listing");
+    OfferUnicode(huge.substr(0, kCommandBoxUnits));
+    EXPECT_EQ(PasteAll(main_), 1);
+    EXPECT_EQ(WindowText(box_).size(), kCommandBoxUnits);
+    EXPECT_EQ(WindowText(pane_), u"listing");
 }
 
 TEST_F(ClipboardTest, PasteAllReadsPlainTextAs932) {

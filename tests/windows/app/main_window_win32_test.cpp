@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,156 @@ TEST_F(MainWindow, ClosingDuringAPlaybackStopsItSavesAndEndsTheLoop) {
     EXPECT_STREQ(x, L"-120");
     EXPECT_STREQ(y, L"40");
     EXPECT_STREQ(skin, L"");
+}
+
+// A paint request while a playback runs shows the back buffer as it is: it never recomposes.
+TEST_F(MainWindow, APaintDuringAPlaybackPresentsWithoutRecomposing) {
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    SetText(box, u"6 [1000]");
+    Command(1, KZ_COMMAND_TOGGLE_PLAYBACK);
+    ASSERT_TRUE(PumpUntil([] { return playbackState.waitCounter > 0; }, 2000));
+    // A mark where the lever is drawn: a recomposition would cover it.
+    constexpr uint32_t kMark = 0x00123456;
+    for (int y = 20; y < 30; ++y)
+        for (int x = 20; x < 30; ++x) *PixelAt(backBuffer, x, y) = kMark;
+    ShownState before = shownState;
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+    EXPECT_EQ(*PixelAt(backBuffer, 25, 25), kMark);
+    EXPECT_EQ(std::memcmp(&before, &shownState, sizeof before), 0);
+    HWND panel = GetDlgItem(window, KZ_CONTROL_PANEL);
+    HDC dc = GetDC(panel);
+    COLORREF shown = GetPixel(dc, 25, 25);
+    ReleaseDC(panel, dc);
+    EXPECT_EQ(shown, 0x00563412u) << "the panel shows the back buffer (COLORREF is BGR)";
+    Command(1, KZ_COMMAND_TOGGLE_PLAYBACK);
+}
+
+// Runs the program itself, its own message loop and accelerators included, and drives it from
+// a thread timer whose steps run inside that loop, one every 60 ms.
+struct LoopScript {
+    std::vector<void (*)(HWND)> steps;
+    size_t next = 0;
+    std::vector<std::string> failures;
+};
+LoopScript* loopScript = nullptr;
+
+BOOL CALLBACK NoteProgramWindow(HWND candidate, LPARAM found) {
+    wchar_t cls[16] = {};
+    GetClassNameW(candidate, cls, 16);
+    if (std::wstring(cls) == L"#32770") *reinterpret_cast<HWND*>(found) = candidate;
+    return TRUE;
+}
+
+HWND ProgramWindow() {
+    HWND found = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), NoteProgramWindow, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+void CALLBACK RunNextStep(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND program = ProgramWindow();
+    if (!program) return;
+    if (loopScript->next >= loopScript->steps.size()) {
+        KillTimer(nullptr, timer);
+        PostMessageW(program, WM_CLOSE, 0, 0);
+        return;
+    }
+    loopScript->steps[loopScript->next++](program);
+}
+
+void Check(bool ok, const std::string& what) {
+    if (!ok) loopScript->failures.push_back("step " + std::to_string(loopScript->next) + ": " + what);
+}
+
+// Enter as the keyboard gives it to the focused control, with Shift or Ctrl held or not.
+void PressEnter(HWND program, bool shift, bool ctrl) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = keys[VK_LSHIFT] = shift ? 0x80 : 0;
+    keys[VK_CONTROL] = keys[VK_LCONTROL] = ctrl ? 0x80 : 0;
+    SetKeyboardState(keys);
+    HWND target = GetFocus();
+    if (!target) target = program;
+    PostMessageW(target, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+    PostMessageW(target, WM_KEYUP, VK_RETURN, static_cast<LPARAM>(0xC01C0001u));
+}
+
+void ReleaseKeys() {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = keys[VK_LSHIFT] = keys[VK_CONTROL] = keys[VK_LCONTROL] = 0;
+    SetKeyboardState(keys);
+}
+
+bool Playing(HWND program) {
+    return WindowText(program) == u"Kazanami ->-";
+}
+
+void FocusAndEnter(HWND program, int control) {
+    ReleaseKeys();
+    SetFocus(GetDlgItem(program, control));
+    PressEnter(program, false, false);
+}
+
+TEST(ProgramLoop, EnterTogglesFromEveryFocusAndShiftOrCtrlEnterBreakTheLine) {
+    DeleteFileW(SettingsFile().c_str());
+    LoopScript script;
+    loopScript = &script;
+    script.steps = {
+        [](HWND p) {
+            SetText(GetDlgItem(p, KZ_CONTROL_COMMAND_BOX), u"6 [1000]");
+            FocusAndEnter(p, KZ_CONTROL_COMMAND_BOX);
+        },
+        [](HWND p) {
+            Check(Playing(p), "Enter in the command box plays");
+            FocusAndEnter(p, KZ_CONTROL_COMMAND_BOX);
+        },
+        [](HWND p) {
+            Check(!Playing(p), "Enter in the command box stops");
+            FocusAndEnter(p, KZ_CONTROL_MESSAGE_PANE);
+        },
+        [](HWND p) {
+            Check(Playing(p), "Enter in the message pane plays");
+            FocusAndEnter(p, KZ_CONTROL_MESSAGE_PANE);
+        },
+        [](HWND p) {
+            Check(!Playing(p), "Enter in the message pane stops");
+            FocusAndEnter(p, KZ_CONTROL_PLAY_BUTTON);
+        },
+        [](HWND p) {
+            Check(Playing(p), "Enter on the button plays");
+            FocusAndEnter(p, KZ_CONTROL_PLAY_BUTTON);
+        },
+        [](HWND p) {
+            Check(!Playing(p), "Enter on the button stops, once");
+            HWND box = GetDlgItem(p, KZ_CONTROL_COMMAND_BOX);
+            SetText(box, u"6");
+            SetFocus(box);
+            SendMessageW(box, EM_SETSEL, 1, 1);
+            PressEnter(p, true, false);
+        },
+        [](HWND p) {
+            Check(!Playing(p), "Shift+Enter does not play");
+            Check(WindowText(GetDlgItem(p, KZ_CONTROL_COMMAND_BOX)) == u"6\r\n",
+                  "Shift+Enter breaks the line");
+            PressEnter(p, false, true);
+        },
+        [](HWND p) {
+            ReleaseKeys();
+            Check(!Playing(p), "Ctrl+Enter does not play");
+            Check(WindowText(GetDlgItem(p, KZ_CONTROL_COMMAND_BOX)) == u"6\r\n\r\n",
+                  "Ctrl+Enter breaks the line");
+        },
+    };
+    UINT_PTR timer = SetTimer(nullptr, 0, 60, RunNextStep);
+    ASSERT_NE(timer, 0u);
+    EXPECT_EQ(RunProgram(GetModuleHandleW(nullptr)), 0);
+    KillTimer(nullptr, timer);
+    loopScript = nullptr;
+    EXPECT_EQ(script.next, script.steps.size());
+    for (const std::string& f : script.failures) ADD_FAILURE() << f;
+    DeleteFileW(SettingsFile().c_str());
 }
 
 }  // namespace

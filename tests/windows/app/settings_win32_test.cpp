@@ -48,15 +48,52 @@ TEST_F(Settings, ANegativePlaceIsSavedAndRestored) {
     SaveSettings(window_.main);
     EXPECT_EQ(ReadFileBytes(SettingsFile()), Example(7, -3000, ""));
 
+    // A place some monitor shows, even in part, comes back exactly, without a change of size.
+    SetWindowPos(window_.main, HWND_TOP, -120, 35, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    SaveSettings(window_.main);
     SetWindowPos(window_.main, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
     RestoreSettings(window_.main);
     POINT at = WindowPlace(window_.main);
-    EXPECT_EQ(at.x, 7);
-    EXPECT_EQ(at.y, -3000);
+    EXPECT_EQ(at.x, -120);
+    EXPECT_EQ(at.y, 35);
     RECT r = {};
     GetWindowRect(window_.main, &r);
     EXPECT_EQ(r.right - r.left, 320);
     EXPECT_EQ(r.bottom - r.top, 240);
+}
+
+// A place that no monitor shows (here the one screen is 1280x1024) starts centred.
+TEST_F(Settings, APlaceNoMonitorShowsStartsCentred) {
+    ScreenPoint d = CentredDefault();
+    struct Case {
+        long x, y;
+        long wantX, wantY;
+    };
+    const Case cases[] = {
+        {99999, 40, d.x, d.y},      {7, -3000, d.x, d.y},        {-32000, -32000, d.x, d.y},
+        {-320, 40, d.x, d.y},       {1280, 0, d.x, d.y},         {-319, 40, -319, 40},
+        {1279, 1023, 1279, 1023},   {0, -239, 0, -239},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        WriteFileBytes(SettingsFile(), Example(c.x, c.y, ""));
+        SetWindowPos(window_.main, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+        RestoreSettings(window_.main);
+        POINT at = WindowPlace(window_.main);
+        EXPECT_EQ(at.x, c.wantX);
+        EXPECT_EQ(at.y, c.wantY);
+    }
+}
+
+// A minimised window saves where it stood before, not where it is parked.
+TEST_F(Settings, AMinimisedWindowSavesItsNormalPlace) {
+    SetWindowPos(window_.main, HWND_TOP, 200, 150, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    ShowWindow(window_.main, SW_SHOWNOACTIVATE);
+    ShowWindow(window_.main, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(window_.main));
+    SaveSettings(window_.main);
+    ShowWindow(window_.main, SW_HIDE);
+    EXPECT_EQ(ReadFileBytes(SettingsFile()), Example(200, 150, ""));
 }
 
 TEST_F(Settings, MissingEmptyAndUnreadableValuesTakeTheirDefaults) {

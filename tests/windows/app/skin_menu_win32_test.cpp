@@ -2,6 +2,9 @@
 // choices acted on as the user's click would, without a human at the popup.
 #include "app/skin_menu.h"
 
+#include "display/panel_compose.h"
+#include "playback/playback_control.h"
+#include "playback/playback_state.h"
 #include "script/event_list.h"
 #include "app_fixture_win32.h"
 
@@ -162,15 +165,34 @@ TEST_F(SkinMenu, ChoicesSwitchTheSkinAndReport) {
     EXPECT_EQ(Pane(), u"kept");
 }
 
-TEST_F(SkinMenu, ANameThatDiffersInCaseIsNotMarkedAndLoadsAgain) {
+// A settings file may name a skin in another spelling: it is kept as the folder spells it.
+TEST_F(SkinMenu, ANameInAnotherSpellingIsKeptAsTheFolderSpellsIt) {
     PutSkin(L"arcade.dll", L"a.dll");
-    ASSERT_EQ(LoadSkin("A.DLL"), 1);  // as a settings file may name it
-    ExpectItems(
-        Offered(),
-        {{1, false, false, kDefaultText}, {0, true, false, u""}, {2, false, false, u"a.dll"}});
-    Choose(u"a.dll");
-    EXPECT_STREQ(skinState.currentSkinName, "a.dll");
-    EXPECT_EQ(ToUtf8(Pane()), ToUtf8(u"a.dll" + kLoaded));
+    for (const char* spelling : {"A.DLL", "a.dll."}) {
+        SCOPED_TRACE(spelling);
+        RestoreDefaultSkin();
+        ASSERT_EQ(LoadSkin(spelling), 1);
+        EXPECT_STREQ(skinState.currentSkinName, "a.dll");
+        ExpectItems(
+            Offered(),
+            {{1, false, false, kDefaultText}, {0, true, false, u""}, {2, false, true, u"a.dll"}});
+        SetWindowTextW(window_.pane, L"kept");
+        Choose(u"a.dll");  // already in use
+        EXPECT_EQ(Pane(), u"kept");
+    }
+}
+
+// Every item offered loads: dots inside a name are part of it, and a name that code page 932
+// cannot spell is not offered (it would come back as "?t?.dll").
+TEST_F(SkinMenu, EveryOfferedNameLoads) {
+    PutSkin(L"arcade.dll", L"v1..2.dll");
+    PutSkin(L"b.dll", L"\u00E9t\u00E9.dll");
+    ExpectItems(Offered(), {{1, false, true, kDefaultText},
+                            {0, true, false, u""},
+                            {2, false, false, u"v1..2.dll"}});
+    Choose(u"v1..2.dll");
+    EXPECT_STREQ(skinState.currentSkinName, "v1..2.dll");
+    EXPECT_EQ(ToUtf8(Pane()), ToUtf8(u"v1..2.dll" + kLoaded));
 }
 
 // Run under an English and a Japanese system code page.
@@ -203,6 +225,92 @@ TEST_F(SkinMenu, ShowSkinMenuOffersNothingWhileAParseRuns) {
     KillTimer(nullptr, timer);
     EXPECT_EQ(Pane(), u"kept");
     EXPECT_STREQ(skinState.currentSkinName, "");
+}
+
+// The back buffer's pixels inside `r`, row by row.
+std::vector<uint32_t> Strip(Rect r) {
+    std::vector<uint32_t> pixels;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) pixels.push_back(*PixelAt(backBuffer, x, y));
+    return pixels;
+}
+
+// The large lever as the back buffer shows it, against the sheet's cell for `lever`.
+bool LeverShowsTheSheetCell(int lever) {
+    Rect cell = CellRect(kLargeLever, lever);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 48; ++x)
+            if (*PixelAt(backBuffer, kLeverX + x, kLeverY + y) !=
+                *PixelAt(spriteSheet.image, cell.left + x, cell.top + y))
+                return false;
+    return true;
+}
+
+struct TickPicture {
+    int lever;
+    uint32_t mask;
+    bool operator==(const TickPicture& o) const { return lever == o.lever && mask == o.mask; }
+};
+
+const char16_t kSwitchCommand[] = u"\"T\" (A1 B2) #FF0000 \"cap\" 2 3 6+A 4 1+B 2 3 6 a b";
+
+// Plays kSwitchCommand tick by tick; after `switchAfter` ticks `between` runs once.
+template <class Between>
+std::vector<TickPicture> PlayTicks(HWND main, int switchAfter, Between between) {
+    std::vector<TickPicture> seen;
+    PlayCommand(main, kSwitchCommand);
+    for (int tick = 1; PlaybackRunning() && tick < 100; ++tick) {
+        HandlePlaybackTick(main, playbackControl.serial);
+        seen.push_back({playbackState.lever, playbackState.buttonMask});
+        if (tick == switchAfter) between();
+    }
+    return seen;
+}
+
+// A skin chosen during a playback shows at once on the lever and the buttons, adds no history
+// row, leaves the title and caption strips alone, and changes nothing of the ticks.
+TEST_F(SkinMenu, ASkinChosenDuringAPlaybackShowsAtOnceAndChangesNoTick) {
+    PutSkin(L"arcade.dll", L"a.dll");
+    std::vector<TickPicture> reference = PlayTicks(window_.main, 0, [] {});
+    ASSERT_FALSE(PlaybackRunning());
+    ASSERT_EQ(reference.size(), 12u) << "title, map, nine key ticks, the stop";
+    RestoreDefaultSkin();
+
+    bool switchedMidway = false;
+    std::vector<TickPicture> switched = PlayTicks(window_.main, 4, [this, &switchedMidway] {
+        switchedMidway = true;
+        ASSERT_TRUE(PlaybackRunning());
+        std::vector<uint32_t> history = Strip(kHistoryStrip);
+        std::vector<uint32_t> title = Strip(kTitleStrip);
+        std::vector<uint32_t> caption = Strip(kCaptionStrip);
+        ShownState shown = shownState;
+        Offered();
+        Choose(u"a.dll");
+        EXPECT_STREQ(skinState.currentSkinName, "a.dll");
+        EXPECT_TRUE(LeverShowsTheSheetCell(playbackState.lever));
+        EXPECT_TRUE(Strip(kHistoryStrip) == history) << "no history row for a skin change";
+        EXPECT_TRUE(Strip(kTitleStrip) == title);
+        EXPECT_TRUE(Strip(kCaptionStrip) == caption);
+        EXPECT_EQ(std::memcmp(&shown, &shownState, sizeof shown), 0);
+    });
+    EXPECT_TRUE(switchedMidway);
+    EXPECT_TRUE(switched == reference);
+}
+
+// A skin chosen while idle: the lever and buttons change, the history rows keep their pixels.
+TEST_F(SkinMenu, ASkinChosenWhileIdleLeavesTheHistoryAsDrawn) {
+    PutSkin(L"arcade.dll", L"a.dll");
+    PlayTicks(window_.main, 0, [] {});
+    ASSERT_FALSE(PlaybackRunning());
+    std::vector<uint32_t> history = Strip(kHistoryStrip);
+    std::vector<uint32_t> lever = Strip({kLeverX, kLeverY, kLeverX + 48, kLeverY + 48});
+    Offered();
+    Choose(u"a.dll");
+    EXPECT_STREQ(skinState.currentSkinName, "a.dll") << ToUtf8(Pane());
+    EXPECT_EQ(playbackState.lever, 5);
+    EXPECT_TRUE(Strip(kHistoryStrip) == history);
+    EXPECT_FALSE(Strip({kLeverX, kLeverY, kLeverX + 48, kLeverY + 48}) == lever);
+    EXPECT_TRUE(LeverShowsTheSheetCell(5));
 }
 
 }  // namespace

@@ -88,9 +88,10 @@ TEST_F(Skins, SwitchingRefillsEveryCellAndTheSameNameChangesNothing) {
     EXPECT_EQ(LoadSkin("b.dll"), 1);
     EXPECT_EQ(*PixelAt(spriteSheet.image, 10, 10), 0x00123456u);
     EXPECT_EQ(skinState.skinModule, module);
-    // The same file under other letters is another name: loaded again.
+    // The same file under other letters is another name: loaded again, and kept under the
+    // folder's spelling.
     EXPECT_EQ(LoadSkin("B.DLL"), 1);
-    EXPECT_STREQ(skinState.currentSkinName, "B.DLL");
+    EXPECT_STREQ(skinState.currentSkinName, "b.dll");
     EXPECT_NE(*PixelAt(spriteSheet.image, 10, 10), 0x00123456u);
     ExpectCellsOf(L"b.dll");
 }

@@ -198,7 +198,8 @@ TEST_F(PlaybackWin32Test, QuickStopAndStartBeginsTheNewPlaybackAtTickOne) {
     }
     EXPECT_GE(TicksOf(first) - 2, 1u) << "stale ticks of the first playback were queued";
     EXPECT_EQ(drawnLevers, (std::vector<int>{2, 3, 6, 5}));  // the last is the stop
-    EXPECT_EQ(TicksOf(second), 4u);
+    // Four ticks of the second playback acted; any later one was queued behind its stop.
+    EXPECT_GE(TicksOf(second), 4u);
 }
 
 TEST_F(PlaybackWin32Test, EndOfListStopKillsTheTimer) {
@@ -208,9 +209,17 @@ TEST_F(PlaybackWin32Test, EndOfListStopKillsTheTimer) {
     EXPECT_EQ(WindowText(main_), u"Kazanami");
     EXPECT_EQ(WindowText(button_), u">");
     EXPECT_EQ(WindowText(pane_), u"Key(6)\r\n");
-    EXPECT_EQ(ticksSeen.size(), 2u);
+    // Ticks the timer posted before its end may still be queued behind the stop (a busy
+    // machine lets them pile up): they arrive, but do nothing.
     PumpFor(200);
-    EXPECT_EQ(ticksSeen.size(), 2u);
+    ASSERT_GE(ticksSeen.size(), 2u);
+    EXPECT_TRUE(ticksSeen[0].drew);
+    EXPECT_TRUE(ticksSeen[1].drew) << "the stop redraws";
+    for (size_t i = 2; i < ticksSeen.size(); ++i) EXPECT_FALSE(ticksSeen[i].drew) << i;
+    // The timer is gone: nothing more arrives.
+    size_t settled = ticksSeen.size();
+    PumpFor(200);
+    EXPECT_EQ(ticksSeen.size(), settled);
 }
 
 TEST_F(PlaybackWin32Test, TimerTagsEveryTickWithItsPlayback) {

@@ -1,0 +1,42 @@
+#pragma once
+// What kazanami-cli says about a command on the error stream: the parser's error, the
+// warnings of the command analysis (script/command_analysis.h), and the reading of the line
+// (encoding, the command box's 1023 bytes), each as
+//   [NAME:]LINE:COLUMN: error|warning: TEXT
+// followed by the line as the parser reads it and a caret under the column (COLUMN counts
+// characters from 1). Errors keep the program's own message.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/command_input.h"
+
+struct Diagnostic {
+    bool error = false;
+    size_t unit = 0;     // where in the command text (UTF-16 units)
+    size_t column = 0;   // the character position from 1; 0 where it is not known
+    bool placed = true;  // false: the position is past what the parser reads (no caret)
+    std::string text;    // UTF-8
+};
+
+struct CommandDiagnosis {
+    bool failed = false;
+    std::u16string parsed;  // the text the parser reads: the command box's first line
+    std::string listing932;
+    std::vector<Diagnostic> diagnostics;  // in the order of the text
+    size_t warnings = 0;
+};
+
+// Parses and analyses a decoded command (`note` from DecodeLine, with `line` it came from).
+CommandDiagnosis DiagnoseCommand(const std::u16string& text, const InputLine& line,
+                                 const DecodeNote& note);
+
+// Prints the diagnostics (warnings too unless `warnings` is false), each with the line and a
+// caret; `name` null for a command given as an argument.
+void PrintDiagnostics(std::FILE* err, const std::string* name, uint64_t lineNumber,
+                      const CommandDiagnosis& d, bool warnings);
+
+// The position (from 1) of the character at UTF-16 unit `unit` of `text`, counting a
+// surrogate pair as one character.
+size_t ColumnOf(const std::u16string& text, size_t unit);

@@ -1,0 +1,232 @@
+#include "web/web_shell.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "display/panel.h"
+#include "display/panel_compose.h"
+#include "display/player.h"
+#include "display/sprite_sheet.h"
+#include "playback/headless.h"
+#include "playback/playback_control.h"
+#include "playback/playback_state.h"
+#include "script/event_list.h"
+#include "skinfile/skin_file.h"
+#include "text/text.h"
+#include "text/text_cut.h"
+#include "text/utf8.h"
+
+namespace {
+
+// The panel's client size as the program's dialog gets it with the project's fonts.
+constexpr int kPanelWidth = 306;
+constexpr int kPanelHeight = 98;
+
+struct WebShell {
+    std::unique_ptr<SkinFile> skin;  // the skin in use, null for the default
+    std::string skinName932;
+    std::vector<uint8_t> rgba;
+    uint64_t replayTick = 0;
+};
+WebShell shell;
+
+HostWindow Window() {
+    return &headlessWindow;
+}
+
+std::string Utf8Of932(const std::string& text932) {
+    char16_t* wide = ToWide(text932.c_str());
+    if (!wide) return std::string();
+    std::string out = Utf16ToUtf8(wide);
+    FreeText(wide);
+    return out;
+}
+
+// A fresh panel with the skin in use, as the program starts with its startup skin.
+void FreshPanel() {
+    headlessPanel.width = kPanelWidth;
+    headlessPanel.height = kPanelHeight;
+    SetUpPanel(nullptr);
+    if (shell.skin) ActivateSkin(shell.skin.get(), shell.skinName932.c_str());
+    ShowFirstPanel();
+}
+
+std::vector<uint32_t> BackBufferPixels() {
+    std::vector<uint32_t> pixels(static_cast<size_t>(backBuffer.width) * backBuffer.height);
+    for (int y = 0; y < backBuffer.height; ++y) {
+        std::memcpy(pixels.data() + static_cast<size_t>(y) * backBuffer.width,
+                    PixelAt(backBuffer, 0, y),
+                    static_cast<size_t>(backBuffer.width) * sizeof(uint32_t));
+    }
+    return pixels;
+}
+
+std::string SkinName932(const std::u16string& name) {
+    char* bytes = ToMultiByte(name.c_str());
+    if (!bytes) return std::string();
+    std::string out(bytes, WholeCharacterBytes932(bytes, kSkinNameSize - 1));
+    FreeText(bytes);
+    return out;
+}
+
+}  // namespace
+
+void StartWebShell() {
+    headlessWindow = HeadlessWindow{};
+    FreshPanel();
+}
+
+void TogglePlayback(const std::u16string& command) {
+    if (PlaybackRunning()) {
+        StopPlaying(Window());
+    } else {
+        PlayCommand(Window(), command.c_str());
+    }
+}
+
+void PlayWebCommand(const std::u16string& command) {
+    PlayCommand(Window(), command.c_str());
+}
+
+void StopWebPlayback() {
+    if (PlaybackRunning()) StopPlaying(Window());
+}
+
+bool WebPlaying() {
+    return PlaybackRunning();
+}
+
+uint64_t DeliverTicks(uint64_t ticks) {
+    uint64_t delivered = 0;
+    while (delivered < ticks && PlaybackRunning()) {
+        if (playbackState.waitCounter > 0) {
+            uint64_t skip = std::min<uint64_t>(playbackState.waitCounter, ticks - delivered);
+            playbackState.waitCounter -= static_cast<uint32_t>(skip);
+            delivered += skip;
+            continue;
+        }
+        HandlePlaybackTick(Window(), playbackControl.serial);
+        ++delivered;
+    }
+    return delivered;
+}
+
+std::string MessagePaneText() {
+    return Utf8Of932(headlessWindow.messagePane);
+}
+
+std::string WindowTitle() {
+    return Utf8Of932(headlessWindow.title.empty() ? LoadText(kStrIdleTitle) : headlessWindow.title);
+}
+
+std::string PlayButtonText() {
+    return Utf8Of932(headlessWindow.playButton.empty() ? LoadText(kStrIdleButton)
+                                                       : headlessWindow.playButton);
+}
+
+std::u16string PlayedText(const std::u16string& command) {
+    char box[kCommandBoxBytes + 1];
+    if (!CommandBoxBytes(command.c_str(), box)) return std::u16string();
+    char16_t* wide = ToWide(box);
+    if (!wide) return std::u16string();
+    std::u16string text = wide;
+    FreeText(wide);
+    return text.substr(0, text.find(u'\n'));
+}
+
+bool UseSkinBytes(std::vector<uint8_t> bytes, const std::u16string& name, std::string& reason) {
+    std::string name932 = SkinName932(name);
+    auto candidate = std::make_unique<SkinFile>();
+    bool opened = OpenSkinBytes(std::move(bytes), *candidate, reason);
+    if (opened) {
+        // The sheet lets go of the old skin before its bytes are freed.
+        UnloadSkin();
+        shell.skin = std::move(candidate);
+        shell.skinName932 = name932;
+        ActivateSkin(shell.skin.get(), shell.skinName932.c_str());
+    }
+    std::string message = name932 + LoadText(opened ? kStrSkinLoaded : kStrSkinLoadFailed);
+    headlessWindow.messagePane = message;
+    RedrawPanel();
+    return opened;
+}
+
+void UseDefaultSkin() {
+    if (shell.skin) {
+        RestoreDefaultSkin();
+        shell.skin.reset();
+        shell.skinName932.clear();
+        headlessWindow.messagePane = LoadText(kStrDefaultSkinLoaded);
+    }
+    RedrawPanel();
+}
+
+const std::vector<uint8_t>& PanelRgba() {
+    const size_t count = static_cast<size_t>(backBuffer.width) * backBuffer.height;
+    shell.rgba.resize(count * 4);
+    uint8_t* out = shell.rgba.data();
+    for (int y = 0; y < backBuffer.height; ++y) {
+        const uint32_t* row = PixelAt(backBuffer, 0, y);
+        for (int x = 0; x < backBuffer.width; ++x, out += 4) {
+            uint32_t p = row[x];
+            out[0] = static_cast<uint8_t>(p >> 16);
+            out[1] = static_cast<uint8_t>(p >> 8);
+            out[2] = static_cast<uint8_t>(p);
+            out[3] = 0xFF;
+        }
+    }
+    return shell.rgba;
+}
+
+int PanelWidth() {
+    return backBuffer.width;
+}
+
+int PanelHeight() {
+    return backBuffer.height;
+}
+
+uint64_t PanelPresents() {
+    return headlessPanel.presents;
+}
+
+bool RecordCommand(const std::u16string& command, Recording& recording) {
+    recording = Recording{};
+    StartWebShell();
+    PlayWebCommand(command);
+    if (!PlaybackRunning() && scriptContext.errorText[0]) return false;
+    std::vector<uint32_t> shown;
+    uint64_t tick = 0;
+    while (PlaybackRunning()) {
+        uint64_t presents = headlessPanel.presents;
+        // A countdown run draws nothing: it is delivered at once, with the tick after it.
+        uint64_t wait = playbackState.waitCounter;
+        tick += DeliverTicks(wait + 1);
+        if (headlessPanel.presents == presents) continue;
+        std::vector<uint32_t> pixels = BackBufferPixels();
+        if (pixels != shown) {
+            recording.frameStartTicks.push_back(tick);
+            shown = std::move(pixels);
+        }
+    }
+    if (recording.frameStartTicks.empty()) {
+        // Nothing to play: the stop drew the idle panel at once.
+        recording.frameStartTicks.push_back(1);
+        tick = 1;
+    }
+    recording.totalTicks = tick;
+    return true;
+}
+
+void BeginReplay(const std::u16string& command) {
+    StartWebShell();
+    shell.replayTick = 0;
+    PlayWebCommand(command);
+}
+
+void ReplayToTick(uint64_t tick) {
+    if (tick > shell.replayTick) shell.replayTick += DeliverTicks(tick - shell.replayTick);
+    // Past the stop the idle picture stays.
+    if (!PlaybackRunning()) shell.replayTick = tick;
+}

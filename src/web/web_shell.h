@@ -1,0 +1,65 @@
+#pragma once
+// The web page's shell around the portable core, as plain C++ (web_exports.cpp hands it to
+// JavaScript; the native tests call it directly). One page instance is one program: the panel
+// with its skin, the player, the headless window texts. The page's clock decides how many
+// 16 ms ticks have elapsed and delivers them with DeliverTicks; pictures are read from the
+// back buffer. A recording plays a command from a fresh panel, for the GIF download, without
+// a clock. Skins are files dropped on the page: their bytes are owned here while in use. A
+// file the skin reader refuses leaves the skin in use as it was.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The panel as the program's dialog gets it with the project's fonts, the default skin,
+// the first composition. Called once per instance (again: a fresh panel).
+void StartWebShell();
+
+// The command box's text (UTF-16; the first line is played): plays it, or stops the running
+// playback (the program's play/stop button).
+void TogglePlayback(const std::u16string& command);
+// Plays `command`, stopping a running playback first (a share link).
+void PlayWebCommand(const std::u16string& command);
+void StopWebPlayback();
+bool WebPlaying();
+
+// Delivers up to `ticks` ticks of the running playback, as its timer would: countdown ticks
+// only count down, so a run of them is delivered at once. Returns the number delivered
+// before the playback stopped (the stop's tick included).
+uint64_t DeliverTicks(uint64_t ticks);
+
+// The texts of the program's window, in UTF-8: message pane (CR LF line breaks), title, and
+// the play/stop button (">" or "-").
+std::string MessagePaneText();
+std::string WindowTitle();
+std::string PlayButtonText();
+
+// The text that the parser reads of `command`: the command box's 1023 bytes of code page 932,
+// its first line.
+std::u16string PlayedText(const std::u16string& command);
+
+// Skins. `name` is the file's name (UTF-16), kept as the skin name (code page 932, at most 255
+// bytes in whole characters). The message pane says what happened, as the program's skin
+// menu says it; `reason` says why a file was refused. The panel is redrawn.
+[[nodiscard]] bool UseSkinBytes(std::vector<uint8_t> bytes, const std::u16string& name,
+                                std::string& reason);
+void UseDefaultSkin();
+
+// The back buffer's pixels as RGBA bytes (for a canvas), width x height, top row first.
+const std::vector<uint8_t>& PanelRgba();
+int PanelWidth();
+int PanelHeight();
+// How often the panel was presented so far: a change means a new picture.
+uint64_t PanelPresents();
+
+// A recording of `command` from a fresh panel with the skin in use: the tick that drew each
+// picture that changed and the ticks to the stop; false when it does not parse.
+struct Recording {
+    std::vector<uint64_t> frameStartTicks;
+    uint64_t totalTicks = 0;
+};
+[[nodiscard]] bool RecordCommand(const std::u16string& command, Recording& recording);
+// Plays `command` again from a fresh panel up to tick `tick` (0: before the first tick), for
+// the picture of a recorded frame; the pictures are read with PanelRgba. Ticks must come in
+// ascending order after one BeginReplay.
+void BeginReplay(const std::u16string& command);
+void ReplayToTick(uint64_t tick);

@@ -1,0 +1,344 @@
+// The web page in Debian's chromium, as a user meets it: typing and playing, links, skins
+// dropped on it, downloads, hostile links and files. kazanami-cli (the native build) is the
+// reference for listings, messages, pictures and GIF timing.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import omggif from 'omggif';
+import { cliPath, launch, serve } from './harness.mjs';
+
+let server, browser;
+const scratch = mkdtempSync(join(tmpdir(), 'kazanami-web-test-'));
+
+before(async () => {
+  server = await serve();
+  browser = await launch();
+  await browser.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url });
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+  rmSync(scratch, { recursive: true, force: true });
+});
+
+function cli(...args) {
+  const r = spawnSync(cliPath, args, { encoding: 'utf8', env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' } });
+  return { status: r.status, stdout: r.stdout, stderr: r.stderr };
+}
+// The message pane's text for a command, as kazanami-cli gives it (LF line breaks).
+function cliMessage(command) {
+  const r = cli('check', command);
+  return r.status === 0 ? r.stdout.replace(/\n$/, '') : r.stderr.replace(/^kazanami-cli: /, '').replace(/\n$/, '');
+}
+// The page's listing has the message pane's own ending (often a line break); the terminal's
+// always ends in one, which cliMessage drops.
+const listingText = async (page) =>
+  (await page.getByRole('region', { name: 'Listing' }).evaluate((e) => e.textContent)).replace(/\n$/, '');
+
+const link = (command, tick) => `#c=${encodeURIComponent(command)}${tick === undefined ? '' : `&t=${tick}`}`;
+
+async function openPage(hash = '') {
+  const page = await browser.context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(server.url + hash);
+  await page.getByRole('button', { name: 'Play' }).and(page.locator(':enabled')).waitFor();
+  page.errors = errors;
+  return page;
+}
+
+
+// The canvas's pixels as 0xRRGGBB numbers.
+function canvasPixels(page) {
+  return page.getByRole('img', { name: 'Panel' }).evaluate((canvas) => {
+    const d = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const out = [];
+    for (let i = 0; i < d.length; i += 4) out.push((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
+    return { width: canvas.width, height: canvas.height, pixels: out };
+  });
+}
+
+// A PNG file's pixels, decoded by the browser.
+function pngPixels(page, file) {
+  const data = `data:image/png;base64,${readFileSync(file).toString('base64')}`;
+  return page.evaluate(async (src) => {
+    const image = new Image();
+    image.src = src;
+    await image.decode();
+    const c = document.createElement('canvas');
+    c.width = image.width;
+    c.height = image.height;
+    const ctx = c.getContext('2d');
+    ctx.drawImage(image, 0, 0);
+    const d = ctx.getImageData(0, 0, c.width, c.height).data;
+    const out = [];
+    for (let i = 0; i < d.length; i += 4) out.push((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
+    return { width: c.width, height: c.height, pixels: out };
+  }, data);
+}
+
+// kazanami-cli's frames of a command: [{file, start, ticks}].
+function cliFrames(command) {
+  const dir = mkdtempSync(join(scratch, 'frames-'));
+  const r = cli('render', command, '-o', `${dir}/`);
+  assert.equal(r.status, 0, r.stderr);
+  return readFileSync(join(dir, 'timing.txt'), 'utf8').split('\n').filter((l) => l && !l.startsWith('#'))
+    .map((l) => { const [file, start, ticks] = l.split(' '); return { file: join(dir, file), start: +start, ticks: +ticks }; });
+}
+
+const inTextStrip = (x, y) => y < 10 && (x < 192 || (x >= 200 && x < 300));
+
+// Pixel for pixel; in the text strips glyphs may differ, so there only pixels that neither
+// picture draws black (the strip's colour) are compared.
+function assertSamePicture(actual, expected, what) {
+  assert.equal(actual.width, expected.width, `${what}: width`);
+  assert.equal(actual.height, expected.height, `${what}: height`);
+  const bad = [];
+  for (let i = 0; i < expected.pixels.length; ++i) {
+    const x = i % expected.width, y = Math.floor(i / expected.width);
+    const a = actual.pixels[i], e = expected.pixels[i];
+    if (inTextStrip(x, y) && (a === 0 || e === 0)) continue;
+    if (a !== e) bad.push(`(${x},${y}) ${a.toString(16)} != ${e.toString(16)}`);
+  }
+  assert.deepEqual(bad.slice(0, 5), [], `${what}: ${bad.length} pixels differ`);
+}
+
+// The document titles from now on, with the time each appeared.
+function watchTitles(page) {
+  return page.evaluate(() => {
+    window.titles = [];
+    new MutationObserver(() => window.titles.push({ at: performance.now(), title: document.title }))
+      .observe(document.querySelector('title'), { childList: true, subtree: true, characterData: true });
+  });
+}
+
+describe('typed and played', () => {
+  // The worked timings: the playback stops on tick `ticks`.
+  const cases = [
+    { command: '2 3 6+A', ticks: 4 },
+    { command: '[10]', ticks: 12 },
+    { command: '..', ticks: 4 },
+    { command: '"T" (A1 B2) 236A', ticks: 6 },
+    { command: '#FF0000 "Hi" 6A _ 2', ticks: 3 },
+    { command: '"Fireball" (A1) 2 3 6+A [30] _ 5a [20]', ticks: 59 },
+  ];
+  for (const c of cases) {
+    test(c.command, async () => {
+      const page = await openPage();
+      const box = page.getByRole('textbox', { name: 'Command' });
+      await box.fill(c.command);
+      await watchTitles(page);
+      await box.press('Enter');
+      await page.waitForFunction(() => window.titles.some((t) => t.title === 'Kazanami'), null, { timeout: 10000 });
+      const titles = await page.evaluate(() => window.titles);
+      assert.deepEqual(titles.map((t) => t.title), ['Kazanami ->-', 'Kazanami']);
+      const measured = (titles[1].at - titles[0].at) / 16;
+      assert.ok(measured >= c.ticks - 0.5 && measured <= c.ticks + 4, `stopped after ${measured} ticks, not ${c.ticks}`);
+      assert.equal(await listingText(page), cliMessage(c.command));
+      await page.getByRole('button', { name: 'Play' }).waitFor();
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+  }
+
+  test('the button reads Stop while playing and stops; Shift+Enter and Ctrl+Enter break the line', async () => {
+    const page = await openPage();
+    const box = page.getByRole('textbox', { name: 'Command' });
+    await box.fill('[1000]');
+    await box.press('Shift+Enter');
+    await box.press('Control+Enter');
+    await box.pressSequentially('6');
+    assert.equal(await box.inputValue(), '[1000]\n\n6');
+    await page.getByRole('button', { name: 'Play' }).click();
+    await page.getByRole('button', { name: 'Stop' }).click();
+    await page.getByRole('button', { name: 'Play' }).waitFor();
+    assert.equal(await page.title(), 'Kazanami');
+    assert.equal(await listingText(page), cliMessage('[1000]'));
+    await page.close();
+  });
+
+  test('an error shows the program\'s message and changes nothing else', async () => {
+    const page = await openPage();
+    const before = await canvasPixels(page);
+    await page.getByRole('textbox', { name: 'Command' }).fill('(A1 2');
+    await page.keyboard.press('Enter');
+    assert.equal(await listingText(page), cliMessage('(A1 2'));
+    assert.equal(await page.title(), 'Kazanami');
+    assert.deepEqual(await canvasPixels(page), before);
+    await page.close();
+  });
+
+  test('a Japanese caption is drawn in the panel font on its colour', async () => {
+    const page = await openPage(link('#FF0000 "波動拳" 6', 1));
+    const { width, pixels } = await canvasPixels(page);
+    const strip = pixels.filter((_, i) => i % width < 192 && Math.floor(i / width) < 10);
+    const black = strip.filter((p) => p === 0).length;
+    assert.ok(black > 20, `only ${black} glyph pixels`);
+    assert.equal(strip.filter((p) => p !== 0 && p !== 0xFF0000).length, 0, 'only red and black');
+    assert.equal(await listingText(page), cliMessage('#FF0000 "波動拳" 6'));
+    await page.close();
+  });
+});
+
+describe('links', () => {
+  test('a shared link plays the same command', async () => {
+    const command = '"Shoryu" (A1) #00C000 "昇龍拳" 6 2 3+A [20]';
+    const page = await openPage();
+    await page.getByRole('textbox', { name: 'Command' }).fill(`${command}\nsecond line`);
+    await page.getByRole('button', { name: 'Share' }).click();
+    const shared = await page.evaluate(() => navigator.clipboard.readText());
+    assert.ok(shared.startsWith(`${server.url}#c=`), shared);
+    const opened = await browser.context.newPage();
+    await opened.goto(shared);
+    await opened.getByRole('region', { name: 'Listing' }).filter({ hasText: 'Shoryu' }).waitFor();
+    assert.equal(await opened.getByRole('textbox', { name: 'Command' }).inputValue(), command);
+    assert.equal(await listingText(opened), cliMessage(command));
+    await page.close();
+    await opened.close();
+  });
+
+  // Each picture a playback shows, at every tick where kazanami-cli starts a frame and one
+  // tick into it, against that frame.
+  const commands = [
+    '(A1 B2 C3) 2 3 6+A 6B 5abC [4] 4 1 2 3 6 9 8 7',
+    '"Fireball" (A1) #FF8000 "Hadoken!" 2 3 6+A [30] _ 5a [20]',
+    '#102030 "x" 6 #FFFFFF "y" 4 _ 2',
+  ];
+  for (const command of commands) {
+    test(`&t=N shows kazanami-cli's frame: ${command}`, async () => {
+      const frames = cliFrames(command);
+      const ticks = new Set();
+      for (const f of frames) { ticks.add(f.start); if (f.ticks > 1) ticks.add(f.start + 1); }
+      for (const tick of ticks) {
+        const frame = frames.find((f) => f.start <= tick && tick < f.start + f.ticks);
+        const page = await openPage(link(command, tick));
+        const total = frames.at(-1).start + frames.at(-1).ticks - 1;
+        assert.equal(await page.title(), tick >= total ? 'Kazanami' : 'Kazanami ->-');
+        assertSamePicture(await canvasPixels(page), await pngPixels(page, frame.file), `tick ${tick}`);
+        await page.close();
+      }
+    });
+  }
+
+  test('a held link plays on from its tick', async () => {
+    const page = await openPage(link('[20] 6', 10));
+    await watchTitles(page);
+    await page.getByRole('button', { name: 'Play' }).click();
+    await page.waitForFunction(() => window.titles.some((t) => t.title === 'Kazanami'));
+    const t0 = await page.evaluate(() => window.titles.at(-1).at);
+    assert.ok(t0 > 0);
+    assert.equal(await listingText(page), cliMessage('[20] 6'));
+    await page.close();
+  });
+});
+
+describe('skins', () => {
+  test('the sample skin is built in and draws as kazanami-cli draws it', async () => {
+    const skinFile = join(import.meta.dirname, '..', '..', 'build', 'web', 'src', 'web', 'arcade.dll');
+    const page = await openPage();
+    await page.getByLabel('Skin', { exact: true }).selectOption('sample');
+    assert.equal(await listingText(page), 'arcade.dll をロードしました。');
+    await page.close();
+    // Eight changes: the row that the panel drew before the skin came scrolls away.
+    const command = '(A1 B2) 6+A 2B 4a 8b 6 2 4 8 6 2';
+    const dir = mkdtempSync(join(scratch, 'skin-'));
+    assert.equal(cli('render', command, '--skin', skinFile, '-o', `${dir}/`).status, 0);
+    // Through a dropped file too: the same reader.
+    const dropped = await openPage();
+    await dropped.getByLabel('Open skin file').setInputFiles(skinFile);
+    await dropped.getByRole('region', { name: 'Listing' }).filter({ hasText: 'arcade.dll' }).waitFor();
+    await dropped.getByRole('textbox', { name: 'Command' }).fill(command);
+    await dropped.keyboard.press('Enter');
+    await dropped.getByRole('button', { name: 'Play' }).waitFor();
+    const files = readdirSync(dir).filter((f) => f.endsWith('.png')).sort();
+    assertSamePicture(await canvasPixels(dropped), await pngPixels(dropped, join(dir, files.at(-1))), 'idle with the skin');
+    await dropped.close();
+  });
+
+  test('a broken file dropped gives the program\'s failure message and keeps the skin', async () => {
+    const page = await openPage();
+    await page.getByLabel('Skin', { exact: true }).selectOption('sample');
+    const before = await canvasPixels(page);
+    await page.evaluate(() => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File(['MZ but nothing else'], 'broken.dll'));
+      document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    });
+    await page.getByRole('region', { name: 'Listing' }).filter({ hasText: 'broken.dll' }).waitFor();
+    assert.equal(await listingText(page), 'broken.dll のロードに失敗しました。');
+    assert.match(await page.getByRole('status').textContent(), /^broken\.dll: ./);
+    assert.equal(await page.getByLabel('Skin', { exact: true }).inputValue(), 'sample');
+    assert.deepEqual(await canvasPixels(page), before);
+    await page.close();
+  });
+});
+
+describe('downloads', () => {
+  function gifDelays(bytes) {
+    const reader = new omggif.GifReader(new Uint8Array(bytes));
+    const delays = [];
+    for (let i = 0; i < reader.numFrames(); ++i) delays.push(reader.frameInfo(i).delay);
+    return { width: reader.width, height: reader.height, delays };
+  }
+
+  const commands = ['"Fireball" (A1) #FF8000 "Hadoken!" 2 3 6+A [30] _ 5a [20]', '6 4 6 4 6 [5] 2', '[99999] 6', '(A1) A'];
+  for (const command of commands) {
+    test(`the GIF's frames and delays are kazanami-cli's: ${command}`, async () => {
+      const page = await openPage();
+      await page.getByRole('textbox', { name: 'Command' }).fill(command);
+      const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: 'Download GIF' }).click()]);
+      const bytes = readFileSync(await download.path());
+      const file = join(scratch, `cli-${commands.indexOf(command)}.gif`);
+      assert.equal(cli('render', command, '-o', file).status, 0);
+      assert.deepEqual(gifDelays(bytes), gifDelays(readFileSync(file)));
+      await page.close();
+    });
+  }
+
+  test('the PNG is the panel as shown', async () => {
+    const page = await openPage(link('(A1) 3+A', 1));
+    const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: 'Download PNG' }).click()]);
+    assert.deepEqual(await pngPixels(page, await download.path()), await canvasPixels(page));
+    await page.close();
+  });
+});
+
+describe('bad input', () => {
+  const links = [
+    { hash: '#c=%E3%81', says: /not valid percent-encoded UTF-8/ },
+    { hash: '#c=%ZZ6', says: /not valid percent-encoded UTF-8/ },
+    { hash: '#c=%FF%FE', says: /not valid percent-encoded UTF-8/ },
+    { hash: `#c=${'6'.repeat(100 * 1024)}`, says: /too long/ },
+    { hash: '#c=6&t=-3', says: /not a whole number/ },
+  ];
+  for (const c of links) {
+    test(`a link ${c.hash.slice(0, 24)}: a clear message, and the page stays usable`, async () => {
+      const page = await openPage(c.hash);
+      await page.getByRole('status').filter({ hasText: c.says }).waitFor({ timeout: 5000 });
+      assert.equal(await listingText(page), '');
+      await page.getByRole('textbox', { name: 'Command' }).fill('2 3 6+A');
+      await page.keyboard.press('Enter');
+      assert.equal(await listingText(page), cliMessage('2 3 6+A'));
+      await page.close();
+    });
+  }
+
+  test('a 50 MB file dropped is refused at once and the page stays usable', async () => {
+    const page = await openPage();
+    const started = Date.now();
+    const big = join(scratch, 'big.dll');
+    writeFileSync(big, Buffer.alloc(50 * 1024 * 1024, 0x41));
+    await page.getByLabel('Open skin file').setInputFiles(big);
+    await page.getByRole('region', { name: 'Listing' }).filter({ hasText: 'big.dll' }).waitFor({ timeout: 20000 });
+    assert.equal(await listingText(page), 'big.dll のロードに失敗しました。');
+    assert.match(await page.getByRole('status').textContent(), /^big\.dll: /);
+    assert.ok(Date.now() - started < 20000);
+    await page.getByRole('textbox', { name: 'Command' }).fill('6');
+    await page.keyboard.press('Enter');
+    assert.equal(await listingText(page), cliMessage('6'));
+    await page.close();
+  });
+});
