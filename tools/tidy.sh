@@ -8,7 +8,7 @@ build=${1:-$root/build/native}
 cd "$root"
 mapfile -t files < <(git ls-files 'src/text/*.cpp' 'src/script/*.cpp' 'src/skinfile/*.cpp' \
                                   'src/playback/*.cpp' 'src/display/*.cpp' | grep -v '_win32\.cpp$')
-if ! clang-tidy -p "$build" --quiet "${files[@]}" >"$build/tidy.log" 2>&1; then
+if ! clang-tidy -p "$build" --quiet --extra-arg=-Wno-unknown-warning-option "${files[@]}" >"$build/tidy.log" 2>&1; then
   grep -E 'warning:|error:' "$build/tidy.log" | head -n 40
   echo "tidy: findings in the portable rooms (all of them in $build/tidy.log)"
   exit 1

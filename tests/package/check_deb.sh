@@ -71,9 +71,11 @@ for skin in "" /usr/share/kazanami-cli/skins/arcade.dll; do
   [ "$frames" -gt 1 ] || fail "$out is not animated ($frames frame)"
 done
 cmp -s "$tmp/fireball.gif" "$tmp/fireball-arcade.gif" && fail "the sample skin changed nothing"
+kazanami-cli render "$command" -o "$tmp/builtin-arcade.gif" --skin arcade -q || fail "render --skin arcade"
+cmp -s "$tmp/builtin-arcade.gif" "$tmp/fireball-arcade.gif" || fail "--skin arcade is not the installed arcade.dll"
 page=$(man -w kazanami-cli) || fail "man does not find kazanami-cli (does dpkg here exclude /usr/share/man?)"
 [ "$page" = /usr/share/man/man1/kazanami-cli.1.gz ] || fail "man finds $page"
-MANWIDTH=80 man -P cat kazanami-cli 2>/dev/null | grep -q 'render plays the command' || fail "the man page does not read right"
+MANWIDTH=80 man -P cat kazanami-cli 2>/dev/null | tr -s ' ' | grep -q 'Plays the command tick by tick' || fail "the man page does not read right"
 offered=$(bash -c 'source /usr/share/bash-completion/completions/kazanami-cli
   COMP_WORDS=(kazanami-cli ren); COMP_CWORD=1; _kazanami_cli; echo "${COMPREPLY[*]}"')
 [ "$offered" = render ] || fail "the bash completion offers '$offered'"

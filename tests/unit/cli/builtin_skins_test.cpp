@@ -17,6 +17,7 @@ struct SheetPicture {
 SheetPicture SheetWith(SkinFile& skin) {
     SetUpDisplay(nullptr);
     ActivateSkin(&skin, "arcade.dll");
+    DrawPendingCells();
     SheetPicture p{std::vector<uint32_t>(spriteSheet.image.pixels,
                                          spriteSheet.image.pixels + kSheetWidth * kSheetHeight),
                    filterSets.skinSet, filterSets.skinExemptions};

@@ -88,6 +88,7 @@ TEST(WebShell, ARefusedSkinFileKeepsTheSkinInUse) {
     std::string reason;
     ASSERT_TRUE(UseSkinBytes(ReadFileVector(SkinPath("skin64.dll")), u"good.dll", reason));
     EXPECT_EQ(MessagePaneText(), "good.dll をロードしました。");
+    DrawPendingCells();  // every cell of the skin, not only those the panel shows
     std::vector<uint32_t> sheet(spriteSheet.image.pixels,
                                 spriteSheet.image.pixels + kSheetWidth * kSheetHeight);
     std::vector<uint8_t> cut = ReadFileVector(SkinPath("skin64.dll"));
@@ -99,6 +100,7 @@ TEST(WebShell, ARefusedSkinFileKeepsTheSkinInUse) {
         EXPECT_FALSE(reason.empty());
         EXPECT_EQ(MessagePaneText(), "bad.dll のロードに失敗しました。");
         EXPECT_STREQ(skinState.currentSkinName, "good.dll");
+        DrawPendingCells();
         EXPECT_EQ(std::vector<uint32_t>(spriteSheet.image.pixels,
                                         spriteSheet.image.pixels + kSheetWidth * kSheetHeight),
                   sheet);
