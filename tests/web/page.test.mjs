@@ -24,14 +24,17 @@ after(async () => {
   rmSync(scratch, { recursive: true, force: true });
 });
 
+// render at the page's size (the panel's own, scale 1) and quietly.
 function cli(...args) {
+  if (args[0] === 'render') args.push('--scale', '1', '-q');
   const r = spawnSync(cliPath, args, { encoding: 'utf8', env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' } });
   return { status: r.status, stdout: r.stdout, stderr: r.stderr };
 }
-// The message pane's text for a command, as kazanami-cli gives it (LF line breaks).
+// The message pane's text for a command, as kazanami-cli gives it (LF line breaks): the
+// listing, or the error's message without its place, the line and the caret.
 function cliMessage(command) {
   const r = cli('check', command);
-  return r.status === 0 ? r.stdout.replace(/\n$/, '') : r.stderr.replace(/^kazanami-cli: /, '').replace(/\n$/, '');
+  return r.status === 0 ? r.stdout.replace(/\n$/, '') : r.stderr.split('\n')[0].replace(/^\d+:\d+: error: /, '');
 }
 // The page's listing has the message pane's own ending (often a line break); the terminal's
 // always ends in one, which cliMessage drops.
@@ -237,7 +240,7 @@ describe('links', () => {
 
 describe('skins', () => {
   test('the sample skin is built in and draws as kazanami-cli draws it', async () => {
-    const skinFile = join(import.meta.dirname, '..', '..', 'build', 'web', 'src', 'web', 'arcade.dll');
+    const skinFile = join(import.meta.dirname, '..', '..', 'build', 'web', 'plugin', 'arcade.dll');
     const page = await openPage();
     await page.getByLabel('Skin', { exact: true }).selectOption('sample');
     assert.equal(await listingText(page), 'arcade.dll をロードしました。');
