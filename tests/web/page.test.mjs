@@ -104,10 +104,10 @@ function pngPixels(page, file) {
   }, data);
 }
 
-// kazanami-cli's frames of a command: [{file, start, ticks}].
+// kazanami-cli's frames of a command at the panel's own size: [{file, start, ticks}].
 function cliFrames(command) {
   const dir = mkdtempSync(join(scratch, 'frames-'));
-  const r = cli('render', command, '-o', `${dir}/`);
+  const r = cli('render', command, '--scale', '1', '-o', `${dir}/`);
   assert.equal(r.status, 0, r.stderr);
   return readFileSync(join(dir, 'timing.txt'), 'utf8').split('\n').filter((l) => l && !l.startsWith('#'))
     .map((l) => { const [file, start, ticks] = l.split(' '); return { file: join(dir, file), start: +start, ticks: +ticks }; });
@@ -324,7 +324,7 @@ describe('links', () => {
 
 describe('skins', () => {
   test('the sample skin is built in and draws as kazanami-cli draws it', async () => {
-    const skinFile = join(import.meta.dirname, '..', '..', 'build', 'web', 'src', 'web', 'arcade.dll');
+    const skinFile = join(import.meta.dirname, '..', '..', 'build', 'web', 'plugin', 'arcade.dll');
     const page = await openPage();
     await page.getByLabel('Skin', { exact: true }).selectOption('sample');
     assert.equal(await listingText(page), 'arcade.dll をロードしました。');
@@ -332,7 +332,7 @@ describe('skins', () => {
     // Eight changes: the row that the panel drew before the skin came scrolls away.
     const command = '(A1 B2) 6+A 2B 4a 8b 6 2 4 8 6 2';
     const dir = mkdtempSync(join(scratch, 'skin-'));
-    assert.equal(cli('render', command, '--skin', skinFile, '-o', `${dir}/`).status, 0);
+    assert.equal(cli('render', command, '--skin', skinFile, '--scale', '1', '-o', `${dir}/`).status, 0);
     // Through a dropped file too: the same reader.
     const dropped = await openPage();
     await dropped.getByLabel('Open skin file').setInputFiles(skinFile);
@@ -379,7 +379,7 @@ describe('downloads', () => {
       const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: 'Download GIF' }).click()]);
       const bytes = readFileSync(await download.path());
       const file = join(scratch, `cli-${commands.indexOf(command)}.gif`);
-      assert.equal(cli('render', command, '-o', file).status, 0);
+      assert.equal(cli('render', command, '--scale', '1', '-o', file).status, 0);
       assert.deepEqual(gifDelays(bytes), gifDelays(readFileSync(file)));
       await page.close();
     });
