@@ -24,22 +24,43 @@ after(async () => {
   rmSync(scratch, { recursive: true, force: true });
 });
 
-// render at the page's size (the panel's own, scale 1) and quietly.
 function cli(...args) {
-  if (args[0] === 'render') args.push('--scale', '1', '-q');
   const r = spawnSync(cliPath, args, { encoding: 'utf8', env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' } });
   return { status: r.status, stdout: r.stdout, stderr: r.stderr };
 }
 // The message pane's text for a command, as kazanami-cli gives it (LF line breaks): the
-// listing, or the error's message without its place, the line and the caret.
+// listing, or the text of its error ("1:COLUMN: error: TEXT", then the line and a caret).
 function cliMessage(command) {
   const r = cli('check', command);
-  return r.status === 0 ? r.stdout.replace(/\n$/, '') : r.stderr.split('\n')[0].replace(/^\d+:\d+: error: /, '');
+  if (r.status === 0) return r.stdout.replace(/\n$/, '');
+  const error = /^1:(?:\d+:)? error: (.*)$/m.exec(r.stderr);
+  assert.ok(error, r.stderr);
+  return error[1];
 }
 // The page's listing has the message pane's own ending (often a line break); the terminal's
 // always ends in one, which cliMessage drops.
 const listingText = async (page) =>
   (await page.getByRole('region', { name: 'Listing' }).evaluate((e) => e.textContent)).replace(/\n$/, '');
+
+// kazanami-cli check's warnings of a command as the page shows them: "Column N: TEXT", then
+// the line and the caret (the terminal's indent dropped).
+function cliWarnings(command) {
+  const lines = cli('check', command).stderr.split('\n');
+  const out = [];
+  lines.forEach((line, i) => {
+    const m = /^1:(\d+): warning: (.*)$/.exec(line);
+    if (!m) return;
+    assert.ok(lines[i + 1].startsWith('  ') && lines[i + 2].startsWith('  '), `no caret: ${line}`);
+    out.push({ note: `Column ${m[1]}: ${m[2]}`, place: `${lines[i + 1].slice(2)}\n${lines[i + 2].slice(2)}` });
+  });
+  return out;
+}
+// The page's warnings, and whether their region is hidden.
+const pageWarnings = (page) =>
+  page.getByRole('region', { name: 'Warnings', includeHidden: true }).evaluate((e) => ({
+    hidden: e.hidden,
+    warnings: [...e.querySelectorAll('li')].map((li) => ({ note: li.querySelector('p').textContent, place: li.querySelector('pre').textContent })),
+  }));
 
 const link = (command, tick) => `#c=${encodeURIComponent(command)}${tick === undefined ? '' : `&t=${tick}`}`;
 
@@ -83,10 +104,10 @@ function pngPixels(page, file) {
   }, data);
 }
 
-// kazanami-cli's frames of a command: [{file, start, ticks}].
+// kazanami-cli's frames of a command at the panel's own size: [{file, start, ticks}].
 function cliFrames(command) {
   const dir = mkdtempSync(join(scratch, 'frames-'));
-  const r = cli('render', command, '-o', `${dir}/`);
+  const r = cli('render', command, '--scale', '1', '-o', `${dir}/`);
   assert.equal(r.status, 0, r.stderr);
   return readFileSync(join(dir, 'timing.txt'), 'utf8').split('\n').filter((l) => l && !l.startsWith('#'))
     .map((l) => { const [file, start, ticks] = l.split(' '); return { file: join(dir, file), start: +start, ticks: +ticks }; });
@@ -186,6 +207,69 @@ describe('typed and played', () => {
   });
 });
 
+describe('warnings', () => {
+  // Each command's warnings as kazanami-cli check gives them, `count` of them.
+  const cases = [
+    { command: '236p', count: 1 },
+    { command: '5L > 5M', count: 1 },
+    { command: '[4]6+P', count: 1 },
+    { command: '#GG0000 "x"', count: 3 },
+    { command: '"波動拳" 6\t> 0', count: 2 },
+    { command: '"Fireball" (A1) 2 3 6+A', count: 0 },
+    { command: '(A1 2', count: 0 },
+  ];
+  for (const c of cases) {
+    test(`under the listing, as kazanami-cli check gives them: ${c.command}`, async () => {
+      const expected = cliWarnings(c.command);
+      assert.equal(expected.length, c.count, JSON.stringify(expected));
+      const page = await openPage();
+      await page.getByRole('textbox', { name: 'Command' }).fill(c.command);
+      await page.keyboard.press('Enter');
+      assert.deepEqual(await pageWarnings(page), { hidden: c.count === 0, warnings: expected });
+      assert.equal(await listingText(page), cliMessage(c.command));
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+  }
+
+  test('of what is played: the first line, as far as the command box holds it', async () => {
+    const page = await openPage();
+    const box = page.getByRole('textbox', { name: 'Command' });
+    // A title of 1020 or 1021 letters: the '0' after it is the box's last byte, or cut.
+    const title = (letters) => `"${'x'.repeat(letters)}"`;
+    const shown = [
+      { typed: '236p\n5L > 5M 0', played: '236p' },
+      { typed: `${title(1020)}0`, played: `${title(1020)}0` },
+      { typed: `${title(1021)}0`, played: title(1021) },
+    ];
+    for (const s of shown) {
+      await box.fill(s.typed);
+      await page.keyboard.press('Enter');
+      const expected = cliWarnings(s.played);
+      assert.deepEqual(await pageWarnings(page), { hidden: expected.length === 0, warnings: expected }, s.typed.slice(0, 20));
+      await page.getByRole('button', { name: 'Play' }).waitFor();
+    }
+    await page.close();
+  });
+
+  test('they stay with their listing: kept by Stop, gone with a skin\'s message, given by a link', async () => {
+    const page = await openPage();
+    await page.getByRole('textbox', { name: 'Command' }).fill('[1000] 5L > 5M');
+    await page.keyboard.press('Enter');
+    const expected = { hidden: false, warnings: cliWarnings('[1000] 5L > 5M') };
+    assert.deepEqual(await pageWarnings(page), expected);
+    await page.getByRole('button', { name: 'Stop' }).click();
+    assert.deepEqual(await pageWarnings(page), expected);
+    await page.getByLabel('Skin', { exact: true }).selectOption('sample');
+    assert.equal(await listingText(page), 'arcade.dll をロードしました。');
+    assert.deepEqual(await pageWarnings(page), { hidden: true, warnings: [] });
+    await page.close();
+    const linked = await openPage(link('5L > 5M', 1));
+    assert.deepEqual(await pageWarnings(linked), { hidden: false, warnings: cliWarnings('5L > 5M') });
+    await linked.close();
+  });
+});
+
 describe('links', () => {
   test('a shared link plays the same command', async () => {
     const command = '"Shoryu" (A1) #00C000 "昇龍拳" 6 2 3+A [20]';
@@ -248,7 +332,7 @@ describe('skins', () => {
     // Eight changes: the row that the panel drew before the skin came scrolls away.
     const command = '(A1 B2) 6+A 2B 4a 8b 6 2 4 8 6 2';
     const dir = mkdtempSync(join(scratch, 'skin-'));
-    assert.equal(cli('render', command, '--skin', skinFile, '-o', `${dir}/`).status, 0);
+    assert.equal(cli('render', command, '--skin', skinFile, '--scale', '1', '-o', `${dir}/`).status, 0);
     // Through a dropped file too: the same reader.
     const dropped = await openPage();
     await dropped.getByLabel('Open skin file').setInputFiles(skinFile);
@@ -295,7 +379,7 @@ describe('downloads', () => {
       const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: 'Download GIF' }).click()]);
       const bytes = readFileSync(await download.path());
       const file = join(scratch, `cli-${commands.indexOf(command)}.gif`);
-      assert.equal(cli('render', command, '-o', file).status, 0);
+      assert.equal(cli('render', command, '--scale', '1', '-o', file).status, 0);
       assert.deepEqual(gifDelays(bytes), gifDelays(readFileSync(file)));
       await page.close();
     });
