@@ -5,9 +5,9 @@
 
 #include "cli/render.h"
 #include "playback/playback_control.h"
+#include "script/caret_line.h"
 #include "script/command_analysis.h"
 #include "text/text.h"
-#include "text/utf8.h"
 
 namespace {
 
@@ -29,52 +29,7 @@ std::u16string BoxText(const std::u16string& text, bool& cut) {
     return box;
 }
 
-// Terminal cells of a character: East Asian wide and full-width ones take two.
-int Cells(char32_t c) {
-    if (c == u'\t') return 1;
-    bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) ||
-                (c >= 0x3041 && c <= 0x33FF) || (c >= 0x3400 && c <= 0x4DBF) ||
-                (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF) ||
-                (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
-                (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
-                (c >= 0xFFE0 && c <= 0xFFE6) || c >= 0x10000;
-    return wide ? 2 : 1;
-}
-
-// The shown line (control characters but the tab as '?') and the caret line under `unit`.
-void LineAndCaret(const std::u16string& line, size_t unit, std::string& shown, std::string& caret) {
-    std::u16string safe = line;
-    for (char16_t& c : safe)
-        if ((c < 0x20 && c != u'\t') || c == 0x7F) c = u'?';
-    shown = Utf16ToUtf8(safe);
-    caret.clear();
-    for (size_t i = 0; i < unit && i < safe.size(); ++i) {
-        char32_t c = safe[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < safe.size() && safe[i + 1] >= 0xDC00 &&
-            safe[i + 1] <= 0xDFFF) {
-            c = 0x10000;
-            ++i;
-        }
-        if (c == u'\t') {
-            caret += '\t';
-        } else {
-            caret.append(static_cast<size_t>(Cells(c)), ' ');
-        }
-    }
-    caret += '^';
-}
-
 }  // namespace
-
-size_t ColumnOf(const std::u16string& text, size_t unit) {
-    size_t column = 1;
-    for (size_t i = 0; i < unit && i < text.size(); ++i) {
-        bool low = text[i] >= 0xDC00 && text[i] <= 0xDFFF;
-        bool afterHigh = i > 0 && text[i - 1] >= 0xD800 && text[i - 1] <= 0xDBFF;
-        if (!(low && afterHigh)) ++column;
-    }
-    return column;
-}
 
 CommandDiagnosis DiagnoseCommand(const std::u16string& text, const InputLine& line,
                                  const DecodeNote& note) {
@@ -144,8 +99,7 @@ void PrintDiagnostics(std::FILE* err, const std::string* name, uint64_t lineNumb
         std::fprintf(err, "%s %s: %s\n", where.c_str(), x.error ? "error" : "warning",
                      x.text.c_str());
         if (!x.placed) continue;
-        std::string shown, caret;
-        LineAndCaret(d.parsed, x.unit, shown, caret);
-        std::fprintf(err, "  %s\n  %s\n", shown.c_str(), caret.c_str());
+        CaretLine shown = LineWithCaret(d.parsed, x.unit);
+        std::fprintf(err, "  %s\n  %s\n", shown.line.c_str(), shown.caret.c_str());
     }
 }

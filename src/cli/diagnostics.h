@@ -36,7 +36,3 @@ CommandDiagnosis DiagnoseCommand(const std::u16string& text, const InputLine& li
 // caret; `name` null for a command given as an argument.
 void PrintDiagnostics(std::FILE* err, const std::string* name, uint64_t lineNumber,
                       const CommandDiagnosis& d, bool warnings);
-
-// The position (from 1) of the character at UTF-16 unit `unit` of `text`, counting a
-// surrogate pair as one character.
-size_t ColumnOf(const std::u16string& text, size_t unit);

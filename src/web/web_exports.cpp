@@ -25,6 +25,13 @@ const char* Out(std::string& slot, std::string text) {
     return slot.c_str();
 }
 
+// Warning `i`, or an empty one out of range.
+const ListingWarning& Warning(int i) {
+    static const ListingWarning kNone;
+    const std::vector<ListingWarning>& all = ListingWarnings();
+    return i >= 0 && static_cast<size_t>(i) < all.size() ? all[static_cast<size_t>(i)] : kNone;
+}
+
 std::string message, title, button, played, reason;
 Recording recording;
 SheetImage sheet;
@@ -64,6 +71,27 @@ EMSCRIPTEN_KEEPALIVE const char* kz_button() {
 }
 EMSCRIPTEN_KEEPALIVE const char* kz_played_text(const char16_t* command, int length) {
     return Out(played, Utf16ToUtf8(PlayedText(Text(command, length))));
+}
+
+// The warnings of the command last played; their texts stay valid until the next play or
+// skin change.
+EMSCRIPTEN_KEEPALIVE double kz_warnings_serial() {
+    return static_cast<double>(ListingWarningsSerial());
+}
+EMSCRIPTEN_KEEPALIVE int kz_warnings() {
+    return static_cast<int>(ListingWarnings().size());
+}
+EMSCRIPTEN_KEEPALIVE int kz_warning_column(int i) {
+    return static_cast<int>(Warning(i).column);
+}
+EMSCRIPTEN_KEEPALIVE const char* kz_warning_text(int i) {
+    return Warning(i).text.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* kz_warning_line(int i) {
+    return Warning(i).line.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* kz_warning_caret(int i) {
+    return Warning(i).caret.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE int kz_use_skin(const uint8_t* bytes, int size, const char16_t* name,

@@ -13,6 +13,8 @@
 #include "playback/headless.h"
 #include "playback/playback_control.h"
 #include "playback/playback_state.h"
+#include "script/caret_line.h"
+#include "script/command_analysis.h"
 #include "script/event_list.h"
 #include "skinfile/skin_file.h"
 #include "text/text.h"
@@ -30,6 +32,8 @@ struct WebShell {
     std::string skinName932;
     std::vector<uint8_t> rgba;
     uint64_t replayTick = 0;
+    std::vector<ListingWarning> warnings;
+    uint64_t warningsSerial = 0;
 };
 WebShell shell;
 
@@ -72,10 +76,37 @@ std::string SkinName932(const std::u16string& name) {
     return out;
 }
 
+void SetWarnings(std::vector<ListingWarning> warnings) {
+    shell.warnings = std::move(warnings);
+    ++shell.warningsSerial;
+}
+
+// The analysis reads exactly what the parser was given: the first line after the cut.
+std::vector<ListingWarning> WarningsOf(const std::u16string& command) {
+    const std::u16string played = PlayedText(command);
+    CommandAnalysis analysis;
+    AnalyseCommand(played.c_str(), analysis);
+    std::vector<ListingWarning> out;
+    for (const CommandNote& note : analysis.notes) {
+        CaretLine shown = LineWithCaret(played, note.unit);
+        // The cut keeps the typed text's units, so a place counts on the text as typed, as
+        // kazanami-cli counts it.
+        out.push_back({ColumnOf(command, note.unit), NoteText(note), std::move(shown.line),
+                       std::move(shown.caret)});
+    }
+    return out;
+}
+
+void Play(const std::u16string& command) {
+    PlayCommand(Window(), command.c_str());
+    SetWarnings(scriptContext.errorText[0] ? std::vector<ListingWarning>() : WarningsOf(command));
+}
+
 }  // namespace
 
 void StartWebShell() {
     headlessWindow = HeadlessWindow{};
+    SetWarnings({});
     FreshPanel();
 }
 
@@ -83,12 +114,12 @@ void TogglePlayback(const std::u16string& command) {
     if (PlaybackRunning()) {
         StopPlaying(Window());
     } else {
-        PlayCommand(Window(), command.c_str());
+        Play(command);
     }
 }
 
 void PlayWebCommand(const std::u16string& command) {
-    PlayCommand(Window(), command.c_str());
+    Play(command);
 }
 
 void StopWebPlayback() {
@@ -137,6 +168,14 @@ std::u16string PlayedText(const std::u16string& command) {
     return text.substr(0, text.find(u'\n'));
 }
 
+const std::vector<ListingWarning>& ListingWarnings() {
+    return shell.warnings;
+}
+
+uint64_t ListingWarningsSerial() {
+    return shell.warningsSerial;
+}
+
 bool UseSkinBytes(std::vector<uint8_t> bytes, const std::u16string& name, std::string& reason) {
     std::string name932 = SkinName932(name);
     auto candidate = std::make_unique<SkinFile>();
@@ -150,6 +189,7 @@ bool UseSkinBytes(std::vector<uint8_t> bytes, const std::u16string& name, std::s
     }
     std::string message = name932 + LoadText(opened ? kStrSkinLoaded : kStrSkinLoadFailed);
     headlessWindow.messagePane = message;
+    SetWarnings({});
     RedrawPanel();
     return opened;
 }
@@ -160,6 +200,7 @@ void UseDefaultSkin() {
         shell.skin.reset();
         shell.skinName932.clear();
         headlessWindow.messagePane = LoadText(kStrDefaultSkinLoaded);
+        SetWarnings({});
     }
     RedrawPanel();
 }

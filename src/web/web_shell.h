@@ -37,6 +37,20 @@ std::string PlayButtonText();
 // its first line.
 std::u16string PlayedText(const std::u16string& command);
 
+// The warnings of the command analysis for the command last played, as kazanami-cli check
+// gives them, in the order of the text: the column (characters of the command as typed, from
+// 1), the note's text, and the played line with a caret under the place. There are none while
+// the message pane shows anything but that command's listing (its error, a skin's message).
+// The serial changes whenever the warnings are set anew.
+struct ListingWarning {
+    size_t column = 0;
+    std::string text;  // UTF-8, as are the line and the caret
+    std::string line;
+    std::string caret;
+};
+const std::vector<ListingWarning>& ListingWarnings();
+uint64_t ListingWarningsSerial();
+
 // Skins. `name` is the file's name (UTF-16), kept as the skin name (code page 932, at most 255
 // bytes in whole characters). The message pane says what happened, as the program's skin
 // menu says it; `reason` says why a file was refused. The panel is redrawn.

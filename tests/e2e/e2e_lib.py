@@ -25,6 +25,12 @@ def check(cond, what):
         raise Failure(what)
 
 
+def probe_end(out):
+    """How a kzprobe run ended: its exit status and the end of what it wrote to stderr."""
+    text = out.stderr[-1000:].decode("utf-8", "replace").strip()
+    return f"exit status {out.returncode:#x}" + (f", stderr: {text}" if text else "")
+
+
 class Desktop:
     """The private Wine world and its display."""
 
@@ -46,13 +52,16 @@ class Desktop:
         exe = os.path.join(self.build, "tests", "e2e", "kzprobe.exe")
         # Output goes through a file, not a pipe: a Wine background process that the probe
         # happens to start would keep a pipe open long after the probe has ended.
-        with tempfile.TemporaryFile() as f:
-            rc = subprocess.run([WINE, exe, *args], env=self.env, stdin=subprocess.DEVNULL,
-                                stdout=f, stderr=subprocess.DEVNULL, timeout=60).returncode
+        with tempfile.TemporaryFile() as f, tempfile.TemporaryFile() as e:
+            # Wine's own error channel stays on for the probe: shown only when it fails.
+            rc = subprocess.run([WINE, exe, *args], env=dict(self.env, WINEDEBUG="-all,err+all"),
+                                stdin=subprocess.DEVNULL,
+                                stdout=f, stderr=e, timeout=60).returncode
             f.seek(0)
-            out = subprocess.CompletedProcess(args, rc, f.read(), b"")
+            e.seek(0)
+            out = subprocess.CompletedProcess(args, rc, f.read(), e.read())
         if check_rc and out.returncode != 0:
-            raise Failure(f"kzprobe {' '.join(args)} failed ({out.returncode})")
+            raise Failure(f"kzprobe {' '.join(args)} failed ({probe_end(out)})")
         return out
 
     def state(self):
@@ -89,8 +98,10 @@ class App:
         self.proc = subprocess.Popen([WINE, os.path.join(self.folder, "kazanami.exe")],
                                      env=self.d.env, stdin=subprocess.DEVNULL,
                                      stdout=self.log, stderr=self.log)
-        check(self.d.probe("wait", "Kazanami", "20000", check_rc=False).returncode == 0,
-              "the window with the title Kazanami did not appear")
+        waited = self.d.probe("wait", "Kazanami", "20000", check_rc=False)
+        if waited.returncode != 0:
+            raise Failure(f"the window with the title Kazanami did not appear (kzprobe: "
+                          f"{probe_end(waited)}); {self.describe_end()}")
         self.window = self.d.xdotool("search", "--sync", "--onlyvisible", "--name", "^Kazanami$")
         self.window = self.window.splitlines()[0]
         self.focus()

@@ -71,11 +71,14 @@ for skin in "" /usr/share/kazanami-cli/skins/arcade.dll; do
   [ "$frames" -gt 1 ] || fail "$out is not animated ($frames frame)"
 done
 cmp -s "$tmp/fireball.gif" "$tmp/fireball-arcade.gif" && fail "the sample skin changed nothing"
+kazanami-cli render "$command" -o "$tmp/builtin-arcade.gif" --skin arcade -q || fail "render --skin arcade"
+cmp -s "$tmp/builtin-arcade.gif" "$tmp/fireball-arcade.gif" || fail "--skin arcade is not the installed arcade.dll"
 kazanami-cli sheet "$command" --skin arcade -o "$tmp/fireball-sheet.png" || fail "sheet"
 [ "$(head -c 4 "$tmp/fireball-sheet.png" | tail -c 3)" = PNG ] || fail "the sheet is no PNG"
 page=$(man -w kazanami-cli) || fail "man does not find kazanami-cli (does dpkg here exclude /usr/share/man?)"
 [ "$page" = /usr/share/man/man1/kazanami-cli.1.gz ] || fail "man finds $page"
 shown=$(MANWIDTH=80 man -P cat kazanami-cli 2>/dev/null)
+tr -s ' ' <<<"$shown" | grep -q 'Plays the command tick by tick' || fail "the man page does not read right"
 for heading in 'check COMMAND' 'render COMMAND -o OUT' 'sheet COMMAND -o OUT'; do
   grep -q "^ *$heading\$" <<<"$shown" || fail "the man page does not read right: no $heading"
 done

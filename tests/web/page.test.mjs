@@ -29,11 +29,11 @@ function cli(...args) {
   return { status: r.status, stdout: r.stdout, stderr: r.stderr };
 }
 // The message pane's text for a command, as kazanami-cli gives it (LF line breaks): the
-// listing, or the parser's message, which check gives as "LINE:COLUMN: error: MESSAGE".
+// listing, or the text of its error ("1:COLUMN: error: TEXT", then the line and a caret).
 function cliMessage(command) {
   const r = cli('check', command);
   if (r.status === 0) return r.stdout.replace(/\n$/, '');
-  const error = /^\d+:\d+: error: (.*)$/m.exec(r.stderr);
+  const error = /^1:(?:\d+:)? error: (.*)$/m.exec(r.stderr);
   assert.ok(error, r.stderr);
   return error[1];
 }
@@ -41,6 +41,26 @@ function cliMessage(command) {
 // always ends in one, which cliMessage drops.
 const listingText = async (page) =>
   (await page.getByRole('region', { name: 'Listing' }).evaluate((e) => e.textContent)).replace(/\n$/, '');
+
+// kazanami-cli check's warnings of a command as the page shows them: "Column N: TEXT", then
+// the line and the caret (the terminal's indent dropped).
+function cliWarnings(command) {
+  const lines = cli('check', command).stderr.split('\n');
+  const out = [];
+  lines.forEach((line, i) => {
+    const m = /^1:(\d+): warning: (.*)$/.exec(line);
+    if (!m) return;
+    assert.ok(lines[i + 1].startsWith('  ') && lines[i + 2].startsWith('  '), `no caret: ${line}`);
+    out.push({ note: `Column ${m[1]}: ${m[2]}`, place: `${lines[i + 1].slice(2)}\n${lines[i + 2].slice(2)}` });
+  });
+  return out;
+}
+// The page's warnings, and whether their region is hidden.
+const pageWarnings = (page) =>
+  page.getByRole('region', { name: 'Warnings', includeHidden: true }).evaluate((e) => ({
+    hidden: e.hidden,
+    warnings: [...e.querySelectorAll('li')].map((li) => ({ note: li.querySelector('p').textContent, place: li.querySelector('pre').textContent })),
+  }));
 
 const link = (command, tick) => `#c=${encodeURIComponent(command)}${tick === undefined ? '' : `&t=${tick}`}`;
 
@@ -184,6 +204,69 @@ describe('typed and played', () => {
     assert.equal(strip.filter((p) => p !== 0 && p !== 0xFF0000).length, 0, 'only red and black');
     assert.equal(await listingText(page), cliMessage('#FF0000 "波動拳" 6'));
     await page.close();
+  });
+});
+
+describe('warnings', () => {
+  // Each command's warnings as kazanami-cli check gives them, `count` of them.
+  const cases = [
+    { command: '236p', count: 1 },
+    { command: '5L > 5M', count: 1 },
+    { command: '[4]6+P', count: 1 },
+    { command: '#GG0000 "x"', count: 3 },
+    { command: '"波動拳" 6\t> 0', count: 2 },
+    { command: '"Fireball" (A1) 2 3 6+A', count: 0 },
+    { command: '(A1 2', count: 0 },
+  ];
+  for (const c of cases) {
+    test(`under the listing, as kazanami-cli check gives them: ${c.command}`, async () => {
+      const expected = cliWarnings(c.command);
+      assert.equal(expected.length, c.count, JSON.stringify(expected));
+      const page = await openPage();
+      await page.getByRole('textbox', { name: 'Command' }).fill(c.command);
+      await page.keyboard.press('Enter');
+      assert.deepEqual(await pageWarnings(page), { hidden: c.count === 0, warnings: expected });
+      assert.equal(await listingText(page), cliMessage(c.command));
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+  }
+
+  test('of what is played: the first line, as far as the command box holds it', async () => {
+    const page = await openPage();
+    const box = page.getByRole('textbox', { name: 'Command' });
+    // A title of 1020 or 1021 letters: the '0' after it is the box's last byte, or cut.
+    const title = (letters) => `"${'x'.repeat(letters)}"`;
+    const shown = [
+      { typed: '236p\n5L > 5M 0', played: '236p' },
+      { typed: `${title(1020)}0`, played: `${title(1020)}0` },
+      { typed: `${title(1021)}0`, played: title(1021) },
+    ];
+    for (const s of shown) {
+      await box.fill(s.typed);
+      await page.keyboard.press('Enter');
+      const expected = cliWarnings(s.played);
+      assert.deepEqual(await pageWarnings(page), { hidden: expected.length === 0, warnings: expected }, s.typed.slice(0, 20));
+      await page.getByRole('button', { name: 'Play' }).waitFor();
+    }
+    await page.close();
+  });
+
+  test('they stay with their listing: kept by Stop, gone with a skin\'s message, given by a link', async () => {
+    const page = await openPage();
+    await page.getByRole('textbox', { name: 'Command' }).fill('[1000] 5L > 5M');
+    await page.keyboard.press('Enter');
+    const expected = { hidden: false, warnings: cliWarnings('[1000] 5L > 5M') };
+    assert.deepEqual(await pageWarnings(page), expected);
+    await page.getByRole('button', { name: 'Stop' }).click();
+    assert.deepEqual(await pageWarnings(page), expected);
+    await page.getByLabel('Skin', { exact: true }).selectOption('sample');
+    assert.equal(await listingText(page), 'arcade.dll をロードしました。');
+    assert.deepEqual(await pageWarnings(page), { hidden: true, warnings: [] });
+    await page.close();
+    const linked = await openPage(link('5L > 5M', 1));
+    assert.deepEqual(await pageWarnings(linked), { hidden: false, warnings: cliWarnings('5L > 5M') });
+    await linked.close();
   });
 });
 

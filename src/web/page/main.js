@@ -1,5 +1,6 @@
 // The page: the program's window as a web page. The command box, the play/stop button, the
-// message pane ("Listing") and the panel behave as the program's; the page adds share links
+// message pane ("Listing") and the panel behave as the program's; the page adds the warnings
+// of the command played under its listing (as kazanami-cli check gives them), share links
 // (#c=COMMAND&t=TICK), downloads and skins dropped as files. Everything runs here: nothing is
 // sent anywhere.
 import { loadCore, loadPanelFont, TickClock } from './core.js';
@@ -16,6 +17,7 @@ const SHEET_SCALE = 2;
 const $ = (id) => document.getElementById(id);
 const ui = {
   panel: $('panel'), command: $('command'), play: $('play'), listing: $('listing'),
+  warnings: $('warnings'),
   share: $('share'), gif: $('gif'), png: $('png'), sheet: $('sheet'), skin: $('skin'),
   skinFile: $('skinfile'),
   notice: $('notice'),
@@ -26,6 +28,7 @@ let core = null;
 let clock = null;
 let held = false;         // a link's playback held at its tick, until Play resumes it
 let shownPresents = -1;
+let shownWarnings = -1;
 let frameRequested = false;
 let hiddenTimer = 0;
 // The skin in use, so that the recorder plays with it too.
@@ -47,6 +50,26 @@ function showTexts() {
   ui.play.textContent = core.playing && !held ? 'Stop' : 'Play';
   const message = core.message.replace(/\r\n/g, '\n');
   if (ui.listing.textContent !== message) ui.listing.textContent = message;
+  const serial = core.warningsSerial;
+  if (serial !== shownWarnings) {
+    shownWarnings = serial;
+    showWarnings(core.warnings);
+  }
+}
+
+// Each warning: its column and text, then the line as played with a caret under the place.
+function showWarnings(warnings) {
+  const items = warnings.map((w) => {
+    const item = document.createElement('li');
+    const note = document.createElement('p');
+    note.textContent = `Column ${w.column}: ${w.text}`;
+    const place = document.createElement('pre');
+    place.textContent = `${w.line}\n${w.caret}`;
+    item.append(note, place);
+    return item;
+  });
+  ui.warnings.firstElementChild.replaceChildren(...items);
+  ui.warnings.hidden = warnings.length === 0;
 }
 
 function frame() {

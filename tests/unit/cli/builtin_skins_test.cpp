@@ -2,8 +2,6 @@
 // pixel, and the same skin sets from strings 30 and 31.
 #include <gtest/gtest.h>
 
-
-
 #include "cli/builtin_skins.h"
 #include "display/panel.h"
 #include "display/sprite_sheet.h"
@@ -19,6 +17,7 @@ struct SheetPicture {
 SheetPicture SheetWith(SkinFile& skin) {
     SetUpDisplay(nullptr);
     ActivateSkin(&skin, "arcade.dll");
+    DrawPendingCells();
     SheetPicture p{std::vector<uint32_t>(spriteSheet.image.pixels,
                                          spriteSheet.image.pixels + kSheetWidth * kSheetHeight),
                    filterSets.skinSet, filterSets.skinExemptions};

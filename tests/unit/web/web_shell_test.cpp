@@ -1,7 +1,8 @@
 // The web page's shell without a browser: the page's clock delivers ticks as the program's
 // timer would, its GIF recording sees the frames that kazanami-cli records, its sheet is
-// kazanami-cli's, and a skin file it is given replaces the skin in use only when the reader
-// accepts it.
+// kazanami-cli's, a skin file it is given replaces the skin in use only when the reader
+// accepts it, and the warnings it gives are those of the command played, for as long as its
+// listing is shown.
 #include <gtest/gtest.h>
 
 #include "cli/render.h"
@@ -96,6 +97,7 @@ TEST(WebShell, ARefusedSkinFileKeepsTheSkinInUse) {
     std::string reason;
     ASSERT_TRUE(UseSkinBytes(ReadFileVector(SkinPath("skin64.dll")), u"good.dll", reason));
     EXPECT_EQ(MessagePaneText(), "good.dll をロードしました。");
+    DrawPendingCells();  // every cell of the skin, not only those the panel shows
     std::vector<uint32_t> sheet(spriteSheet.image.pixels,
                                 spriteSheet.image.pixels + kSheetWidth * kSheetHeight);
     std::vector<uint8_t> cut = ReadFileVector(SkinPath("skin64.dll"));
@@ -107,6 +109,7 @@ TEST(WebShell, ARefusedSkinFileKeepsTheSkinInUse) {
         EXPECT_FALSE(reason.empty());
         EXPECT_EQ(MessagePaneText(), "bad.dll のロードに失敗しました。");
         EXPECT_STREQ(skinState.currentSkinName, "good.dll");
+        DrawPendingCells();
         EXPECT_EQ(std::vector<uint32_t>(spriteSheet.image.pixels,
                                         spriteSheet.image.pixels + kSheetWidth * kSheetHeight),
                   sheet);
@@ -164,6 +167,93 @@ TEST(WebShell, TheSheetIsKazanamiClisSheet) {
     SheetImage none;
     EXPECT_FALSE(MakeSheet(u"(A1", 2, none));
     EXPECT_EQ(MessagePaneText(), "Let clause does not end with ')'.");
+}
+
+std::string Repeat(const std::string& text, size_t times) {
+    std::string out;
+    for (size_t i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+// Each warning as "COLUMN: TEXT", the line and the caret, one a line.
+std::string Described(const std::vector<ListingWarning>& warnings) {
+    std::string out;
+    for (const ListingWarning& w : warnings)
+        out += std::to_string(w.column) + ": " + w.text + "\n" + w.line + "\n" + w.caret + "\n";
+    return out;
+}
+
+TEST(WebShell, WarnsOfWhatIsPlayed) {
+    const std::string skipped = ": '>' means nothing here and is skipped\n";
+    const std::string zero = ": '0' is no lever direction and does nothing (5 is neutral)\n";
+    const std::u16string sixes(1022, u'6');
+    // A title of 510 wide characters: 1020 bytes in code page 932, but 510 units.
+    const std::u16string title = u"\"" + std::u16string(510, u'あ') + u"\"";
+    const std::string title8 = "\"" + Repeat("あ", 510) + "\"";
+    const struct {
+        const char* what;
+        std::u16string command;
+        std::string warnings;
+    } cases[] = {
+        {"a warning", u"5L > 5M", "4" + skipped + "5L > 5M\n   ^\n"},
+        {"none for a command written as meant", u"\"T\" (A1) 2 3 6+A", ""},
+        {"none for an error", u"(A1 2", ""},
+        {"the first line only", u"236p\n5L > 5M 0",
+         "4: 'p' releases button 0, which is not held here\n236p\n   ^\n"},
+        {"columns count characters", u"\"波動拳\" 6 >",
+         "9" + skipped + "\"波動拳\" 6 >\n           ^\n"},
+        {"the last byte the box keeps", sixes + u"0",
+         "1023" + zero + std::string(1022, '6') + "0\n" + std::string(1022, ' ') + "^\n"},
+        {"the byte after it", sixes + u"60", ""},
+        {"the box counts code page 932 bytes", title + u"0",
+         "513" + zero + title8 + "0\n" + std::string(1022, ' ') + "^\n"},
+        {"whole characters of them", title + u" 0", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartWebShell();
+        PlayWebCommand(c.command);
+        EXPECT_EQ(Described(ListingWarnings()), c.warnings);
+    }
+}
+
+TEST(WebShell, KeepsTheWarningsWhileTheListingShows) {
+    StartWebShell();
+    std::string reason;
+    uint64_t serial = ListingWarningsSerial();
+    auto changed = [&serial] {
+        bool is = ListingWarningsSerial() != serial;
+        serial = ListingWarningsSerial();
+        return is;
+    };
+    PlayWebCommand(u"[100] 5L > 5M");
+    EXPECT_TRUE(changed());
+    EXPECT_EQ(ListingWarnings().size(), 1u);
+    TogglePlayback(u"6");  // stops: the listing stays, and so do its warnings
+    EXPECT_FALSE(WebPlaying());
+    EXPECT_FALSE(changed());
+    EXPECT_EQ(ListingWarnings().size(), 1u);
+    UseDefaultSkin();  // already in use: the pane keeps the listing
+    EXPECT_EQ(ListingWarnings().size(), 1u);
+
+    // The same command again is a new set all the same.
+    PlayWebCommand(u"5L > 5M");
+    EXPECT_TRUE(changed());
+    ASSERT_TRUE(UseSkinBytes(ReadFileVector(SkinPath("skin64.dll")), u"good.dll", reason));
+    EXPECT_TRUE(changed());
+    EXPECT_TRUE(ListingWarnings().empty());
+    PlayWebCommand(u"5L > 5M");
+    EXPECT_FALSE(UseSkinBytes({}, u"bad.dll", reason));
+    EXPECT_TRUE(ListingWarnings().empty());
+    PlayWebCommand(u"5L > 5M");
+    UseDefaultSkin();
+    EXPECT_TRUE(ListingWarnings().empty());
+    PlayWebCommand(u"5L > 5M");
+    PlayWebCommand(u"(A1 2");
+    EXPECT_TRUE(ListingWarnings().empty());
+    PlayWebCommand(u"5L > 5M");
+    StartWebShell();
+    EXPECT_TRUE(ListingWarnings().empty());
 }
 
 }  // namespace
