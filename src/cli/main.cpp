@@ -185,29 +185,29 @@ OutputForm FormOf(const std::string& path) {
 // Opens the skin SKIN names: a built-in skin by its name, else a skin module file. The name
 // kept as the program's current skin name is the file's (a built-in skin's is NAME.dll, as its
 // DLL beside the program is called). 0, or the exit status after saying why.
-int OpenSkin(const std::string& spec, SkinFile& skin, std::string& name932) {
-    if (spec.find('/') == std::string::npos && OpenBuiltinSkin(spec, skin)) {
-        name932 = To932(CommandText(spec + ".dll"));
+int OpenSkin(const std::string& given, SkinFile& skin, std::string& name932) {
+    if (given.find('/') == std::string::npos && OpenBuiltinSkin(given, skin)) {
+        name932 = To932(CommandText(given + ".dll"));
         return kOk;
     }
     std::string error;
-    if (!OpenSkinFile(spec.c_str(), skin, error)) {
-        if (spec.find('/') == std::string::npos && !EndsWith(spec, ".dll")) {
+    if (!OpenSkinFile(given.c_str(), skin, error)) {
+        if (given.find('/') == std::string::npos && !EndsWith(given, ".dll")) {
             std::fprintf(stderr,
                          "kazanami-cli: %s: no built-in skin of that name (there is %s) and no "
                          "such file\n",
-                         spec.c_str(), BuiltinSkinNames().c_str());
+                         given.c_str(), BuiltinSkinNames().c_str());
         } else {
-            std::fprintf(stderr, "kazanami-cli: %s: %s\n", spec.c_str(), error.c_str());
+            std::fprintf(stderr, "kazanami-cli: %s: %s\n", given.c_str(), error.c_str());
         }
         return kUsageError;
     }
     if (skin.pe.resourceRva == 0) {
         std::fprintf(stderr, "kazanami-cli: %s: no resources; the built-in icons are used\n",
-                     spec.c_str());
+                     given.c_str());
     }
-    size_t slash = spec.find_last_of('/');
-    name932 = To932(CommandText(slash == std::string::npos ? spec : spec.substr(slash + 1)));
+    size_t slash = given.find_last_of('/');
+    name932 = To932(CommandText(slash == std::string::npos ? given : given.substr(slash + 1)));
     return kOk;
 }
 
