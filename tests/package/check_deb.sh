@@ -77,7 +77,10 @@ kazanami-cli sheet "$command" --skin arcade -o "$tmp/fireball-sheet.png" || fail
 [ "$(head -c 4 "$tmp/fireball-sheet.png" | tail -c 3)" = PNG ] || fail "the sheet is no PNG"
 page=$(man -w kazanami-cli) || fail "man does not find kazanami-cli (does dpkg here exclude /usr/share/man?)"
 [ "$page" = /usr/share/man/man1/kazanami-cli.1.gz ] || fail "man finds $page"
-shown=$(MANWIDTH=80 man -P cat kazanami-cli 2>/dev/null)
+# 79 columns: man-db keeps a formatted copy of a page read at 80 (under /var/cache/man, which
+# the package's removal does not take away), and a later read shows that copy with its bold
+# and underlining as overstrikes; those are taken out in any case.
+shown=$(MANWIDTH=79 man -P cat kazanami-cli 2>/dev/null | sed 's/.\x08//g')
 tr -s ' ' <<<"$shown" | grep -q 'Plays the command tick by tick' || fail "the man page does not read right"
 for heading in 'check COMMAND' 'render COMMAND -o OUT' 'sheet COMMAND -o OUT'; do
   grep -q "^ *$heading\$" <<<"$shown" || fail "the man page does not read right: no $heading"
@@ -93,6 +96,7 @@ dpkg-query -W -f='${Status}' kazanami-cli 2>/dev/null | grep -qv 'not-installed'
 for path in "${owned[@]}"; do
   if [ -e "$path" ] && [ ! -d "$path" ]; then fail "$path is left behind"; fi
 done
+[ ! -e /var/cache/man/cat1/kazanami-cli.1.gz ] || fail "a formatted copy of the man page is left behind"
 for dir in /usr/share/kazanami-cli /usr/share/doc/kazanami-cli; do
   [ ! -e "$dir" ] || fail "$dir is left behind"
 done
