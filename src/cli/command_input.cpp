@@ -7,6 +7,7 @@
 
 #include "text/text.h"
 #include "text/text_cut.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -79,16 +80,6 @@ void EndLine(InputLine& line, Utf8Check& check) {
     if (line.validUtf8 && check.need > 0) Fail(line, check.start, check.lead);
 }
 
-void Append(std::u16string& out, uint32_t cp) {
-    if (cp >= 0x10000) {
-        cp -= 0x10000;
-        out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-    } else {
-        out.push_back(static_cast<char16_t>(cp));
-    }
-}
-
 // UTF-8 to UTF-16 with each invalid sequence (its longest valid beginning, or one byte) as
 // U+FFFD. A sequence cut by the end of a kept part (`cut`) is left out, not replaced.
 std::u16string DecodeUtf8(const std::string& bytes, bool cut, uint64_t badOffset, size_t& badUnit) {
@@ -121,7 +112,7 @@ std::u16string DecodeUtf8(const std::string& bytes, bool cut, uint64_t badOffset
             i += k;
             continue;
         }
-        Append(out, cp);
+        AppendUtf16(out, cp);
         i += k;
     }
     return out;

@@ -12,30 +12,6 @@
 #include "text/text.h"
 #include "text/utf8.h"
 
-namespace {
-
-// The program's start as far as the panel is concerned: the panel with the skin and its first
-// composition.
-void StartProgram(const SkinFile* skin, const char* skinName) {
-    headlessPanel.width = kPanelWidth;
-    headlessPanel.height = kPanelHeight;
-    SetUpPanel(nullptr);
-    if (skin) UseSkin(skin, skinName ? skinName : "");
-    ShowFirstPanel();
-}
-
-std::vector<uint32_t> BackBufferPixels() {
-    std::vector<uint32_t> pixels(static_cast<size_t>(backBuffer.width) * backBuffer.height);
-    for (int y = 0; y < backBuffer.height; ++y) {
-        std::memcpy(pixels.data() + static_cast<size_t>(y) * backBuffer.width,
-                    PixelAt(backBuffer, 0, y),
-                    static_cast<size_t>(backBuffer.width) * sizeof(uint32_t));
-    }
-    return pixels;
-}
-
-}  // namespace
-
 std::u16string CommandText(const std::string& typed) {
     std::u16string wide;
     if (Utf8ToUtf16(typed, wide)) return wide;
@@ -108,7 +84,7 @@ void RecordFrame(uint64_t tick, void* context) {
 ParseOutcome RenderCommand(const std::u16string& command, const SkinFile* skin,
                            const char* skinName, Playback& playback, RenderProgress progress) {
     playback = Playback{};
-    StartProgram(skin, skinName);
+    StartHeadlessPanel(const_cast<SkinFile*>(skin), skinName);
     playback.width = backBuffer.width;
     playback.height = backBuffer.height;
 
@@ -144,7 +120,7 @@ ParseOutcome RenderCommand(const std::u16string& command, const SkinFile* skin,
 
 ParseOutcome RecordSteps(const std::u16string& command, const SkinFile* skin, const char* skinName,
                          ComboSteps& steps) {
-    StartProgram(skin, skinName);
+    StartHeadlessPanel(const_cast<SkinFile*>(skin), skinName);
     headlessWindow = HeadlessWindow{};
     ParseOutcome outcome;
     if (!RecordComboSteps(&headlessWindow, command.c_str(), steps)) {

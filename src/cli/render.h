@@ -14,10 +14,6 @@
 
 inline constexpr int kTickMs = 16;
 
-// The panel's client size as the program's dialog gets it with the project's fonts.
-inline constexpr int kPanelWidth = 306;
-inline constexpr int kPanelHeight = 98;
-
 struct Frame {
     uint64_t startTick = 0;  // the tick that drew it; tick 1 is the first tick of the playback
     uint64_t ticks = 0;      // how long it stays

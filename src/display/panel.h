@@ -7,6 +7,7 @@
 // memory of headlessPanel's size, presents counted); the composition is portable
 // (panel_compose.cpp), the text strips go through panel_text.h.
 #include <cstdint>
+#include <vector>
 
 #include "playback/playback_state.h"
 #include "text/host.h"
@@ -38,3 +39,9 @@ struct HeadlessPanel {
     uint64_t paints = 0;
 };
 extern HeadlessPanel headlessPanel;
+// A shell without a window starts here: the panel at the program's size (306x98), set up
+// (SetUpPanel), with the skin file `skin` active under `name932` (null: the default skin),
+// and its first composition.
+void StartHeadlessPanel(HostModule skin, const char* name932);
+// The back buffer's pixels, row after row (0x00RRGGBB).
+std::vector<uint32_t> BackBufferPixels();

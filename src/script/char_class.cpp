@@ -58,3 +58,21 @@ uint32_t DigitValue(char16_t u) {
     int zero = DigitZero(u);
     return zero < 0 ? 0 : static_cast<uint32_t>(u - zero);
 }
+
+uint32_t HexValue(const char16_t* begin, const char16_t* end) {
+    uint32_t value = 0;
+    for (const char16_t* p = begin; p != end; ++p) {
+        value *= 16u;
+        char16_t ch = *p;
+        if (ch >= u'0' && ch <= u'9') {
+            value += static_cast<uint32_t>(ch - u'0');
+        } else if (ch >= u'A' && ch <= u'F') {
+            value += static_cast<uint32_t>(ch - u'A' + 10);
+        } else if (ch >= u'a' && ch <= u'f') {
+            value += static_cast<uint32_t>(ch - u'a' + 10);
+        } else {
+            return value;
+        }
+    }
+    return value;
+}

@@ -27,3 +27,7 @@ bool IsDecimalDigitUnit(char16_t unit);
 // The decimal value of a digit-class unit: 0..9 for ASCII digits and for every Unicode
 // decimal digit (full-width '１' is 1); 0 for a digit the table does not know.
 uint32_t DigitValue(char16_t unit);
+
+// The value of a colour text [begin, end): every unit first shifts the value one hex digit;
+// a unit outside 0-9, A-F, a-f then ends reading with the value already shifted.
+uint32_t HexValue(const char16_t* begin, const char16_t* end);

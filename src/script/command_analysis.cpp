@@ -156,7 +156,7 @@ struct Scan {
         if (IsHexDigit(At())) {
             while (pos - digits < kMaxColorDigits && IsHexDigit(At())) ++pos;
             if (IsHexDigit(At())) return Fail(kStrColorTooLong, pos);
-            uint32_t v = HexOf(digits, pos);
+            uint32_t v = HexValue(text + digits, text + pos);
             colorRef = ((v & 0xFFu) << 16) | (v & 0xFF00u) | ((v >> 16) & 0xFFu);
             if (pos - digits < kMaxColorDigits)
                 Note(kNoteShortColour, hash, v, static_cast<uint32_t>(pos - digits));
@@ -170,25 +170,6 @@ struct Scan {
         e.colorRef = colorRef;
         e.textUnits = units;
         return true;
-    }
-
-    // HexValue of the parser on text[begin, end).
-    uint32_t HexOf(size_t begin, size_t end) const {
-        uint32_t value = 0;
-        for (size_t p = begin; p != end; ++p) {
-            value *= 16u;
-            char16_t ch = text[p];
-            if (ch >= u'0' && ch <= u'9') {
-                value += static_cast<uint32_t>(ch - u'0');
-            } else if (ch >= u'A' && ch <= u'F') {
-                value += static_cast<uint32_t>(ch - u'A' + 10);
-            } else if (ch >= u'a' && ch <= u'f') {
-                value += static_cast<uint32_t>(ch - u'a' + 10);
-            } else {
-                return value;
-            }
-        }
-        return value;
     }
 
     bool ReadEvent() {

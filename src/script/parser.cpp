@@ -67,26 +67,6 @@ uint32_t DecimalValue(Position begin, Position end) {
     return value;
 }
 
-// Reads a colour text: every character first shifts the value one hex digit; a character
-// outside 0-9, A-F, a-f then ends reading with the value already shifted.
-uint32_t HexValue(Position begin, Position end) {
-    uint32_t value = 0;
-    for (Position p = begin; p != end; ++p) {
-        value *= 16u;
-        char16_t ch = *p;
-        if (ch >= u'0' && ch <= u'9') {
-            value += static_cast<uint32_t>(ch - u'0');
-        } else if (ch >= u'A' && ch <= u'F') {
-            value += static_cast<uint32_t>(ch - u'A' + 10);
-        } else if (ch >= u'a' && ch <= u'f') {
-            value += static_cast<uint32_t>(ch - u'a' + 10);
-        } else {
-            return value;
-        }
-    }
-    return value;
-}
-
 // On the opening '"': reads up to the closing '"', keeping escaping backslashes. `text`
 // becomes a fresh NUL-terminated copy, or null when the text is empty.
 int ReadQuoted(ScriptContext& context, Position& pos, char16_t*& text) {

@@ -3,8 +3,11 @@
 // on the caller's strings. Decoding refuses malformed UTF-8 (overlong forms, surrogates,
 // values past U+10FFFF, cut sequences); encoding writes an unpaired surrogate as its own
 // three bytes, so that nothing is lost.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 [[nodiscard]] bool Utf8ToUtf16(std::string_view in, std::u16string& out);
 std::string Utf16ToUtf8(std::u16string_view in);
+// Appends code point `cp` (at most U+10FFFF) to `out`: one unit, or a surrogate pair.
+void AppendUtf16(std::u16string& out, uint32_t cp);

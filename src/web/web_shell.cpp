@@ -23,10 +23,6 @@
 
 namespace {
 
-// The panel's client size as the program's dialog gets it with the project's fonts.
-constexpr int kPanelWidth = 306;
-constexpr int kPanelHeight = 98;
-
 struct WebShell {
     std::unique_ptr<SkinFile> skin;  // the skin in use, null for the default
     std::string skinName932;
@@ -47,25 +43,6 @@ std::string Utf8Of932(const std::string& text932) {
     std::string out = Utf16ToUtf8(wide);
     FreeText(wide);
     return out;
-}
-
-// A fresh panel with the skin in use, as the program starts with its startup skin.
-void FreshPanel() {
-    headlessPanel.width = kPanelWidth;
-    headlessPanel.height = kPanelHeight;
-    SetUpPanel(nullptr);
-    if (shell.skin) ActivateSkin(shell.skin.get(), shell.skinName932.c_str());
-    ShowFirstPanel();
-}
-
-std::vector<uint32_t> BackBufferPixels() {
-    std::vector<uint32_t> pixels(static_cast<size_t>(backBuffer.width) * backBuffer.height);
-    for (int y = 0; y < backBuffer.height; ++y) {
-        std::memcpy(pixels.data() + static_cast<size_t>(y) * backBuffer.width,
-                    PixelAt(backBuffer, 0, y),
-                    static_cast<size_t>(backBuffer.width) * sizeof(uint32_t));
-    }
-    return pixels;
 }
 
 std::string SkinName932(const std::u16string& name) {
@@ -107,7 +84,7 @@ void Play(const std::u16string& command) {
 void StartWebShell() {
     headlessWindow = HeadlessWindow{};
     SetWarnings({});
-    FreshPanel();
+    StartHeadlessPanel(shell.skin.get(), shell.skinName932.c_str());
 }
 
 void TogglePlayback(const std::u16string& command) {

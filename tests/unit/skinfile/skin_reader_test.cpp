@@ -21,9 +21,10 @@ std::vector<uint32_t> WhiteSquare(int size) {
     return std::vector<uint32_t>(static_cast<size_t>(size) * size, 0xFFFFFF);
 }
 
-std::vector<uint32_t> Expected(uint32_t id, int size) {
+// The expected picture of icon `id` at `size` (raw RGB bytes under the skins' expected/).
+std::vector<uint32_t> Expected(uint32_t id, int size, const std::string& folder = "expected/") {
     std::string rgb = ReadFileBytes(
-        SkinPath("expected/" + std::to_string(id) + "_" + std::to_string(size) + ".rgb"));
+        SkinPath(folder + std::to_string(id) + "_" + std::to_string(size) + ".rgb"));
     std::vector<uint32_t> out;
     for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
         out.push_back((static_cast<uint32_t>(static_cast<uint8_t>(rgb[i])) << 16) |
@@ -265,15 +266,7 @@ TEST(SkinReader, DamagedResourcesFailOneByOne) {
 }
 
 std::vector<uint32_t> ExpectedForm(uint32_t id, int size) {
-    std::string rgb = ReadFileBytes(
-        SkinPath("expected/forms/" + std::to_string(id) + "_" + std::to_string(size) + ".rgb"));
-    std::vector<uint32_t> out;
-    for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
-        out.push_back((static_cast<uint32_t>(static_cast<uint8_t>(rgb[i])) << 16) |
-                      (static_cast<uint32_t>(static_cast<uint8_t>(rgb[i + 1])) << 8) |
-                      static_cast<uint8_t>(rgb[i + 2]));
-    }
-    return out;
+    return Expected(id, size, "expected/forms/");
 }
 
 TEST(SkinReader, PngImagesAreReadInEveryFormUpToTheirLastRowOnly) {
