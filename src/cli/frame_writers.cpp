@@ -98,11 +98,11 @@ std::string GifError(const std::string& path, int code) {
 
 }  // namespace
 
-std::vector<GifFrameTiming> GifTimings(const Playback& playback) {
+std::vector<GifFrameTiming> GifTimings(const Playback& playback, ShortFrames shortFrames) {
     std::vector<uint64_t> starts;
     starts.reserve(playback.frames.size());
     for (const Frame& f : playback.frames) starts.push_back(f.startTick);
-    return GifTimings(starts, playback.totalTicks);
+    return GifTimings(starts, playback.totalTicks, kProgramTickRate, shortFrames);
 }
 
 bool WriteGif(const std::string& path, const Playback& playback, int scale, std::string& error,

@@ -13,7 +13,8 @@
 #include "playback/gif_timing.h"
 
 // The GIF timing of a recorded playback (playback/gif_timing.h).
-std::vector<GifFrameTiming> GifTimings(const Playback& playback);
+std::vector<GifFrameTiming> GifTimings(const Playback& playback,
+                                       ShortFrames shortFrames = ShortFrames::Shown);
 
 // Called after each frame written, with the number done and the number in all.
 using WriteProgress = void (*)(size_t done, size_t total);

@@ -469,9 +469,9 @@ TEST(Program, TheOutputsFormComesFromItsNameAndOneLineSaysWhatWasWritten) {
         std::string said;   // the line on standard error, with the path in front
         std::string magic;  // the first bytes of the file (or of frame_0001.png)
     } cases[] = {
-        // 236A: four 16 ms pictures; GIF merges the second into the third.
-        {"a.gif", 0, " (3 frames, 0.064 s, ", "GIF89a"},
-        {"A.GIF", 0, " (3 frames, 0.064 s, ", "GIF89a"},
+        // 236A: four 16 ms pictures, each of them shown in the GIF too.
+        {"a.gif", 0, " (4 frames, 0.064 s, ", "GIF89a"},
+        {"A.GIF", 0, " (4 frames, 0.064 s, ", "GIF89a"},
         {"a.webp", 0, " (4 frames, 0.064 s, ", "RIFF"},
         {"new/", 0, " (4 frames, 0.064 s, ", "\x89PNG"},
         {"existing", 0, " (4 frames, 0.064 s, ", "\x89PNG"},
