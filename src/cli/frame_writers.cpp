@@ -262,11 +262,7 @@ bool WritePng(const std::string& path, const std::vector<uint32_t>& pixels, int 
     png.height = static_cast<png_uint_32>(height);
     png.format = PNG_FORMAT_RGB;
     std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        rgb[3 * i] = static_cast<uint8_t>(pixels[i] >> 16);
-        rgb[3 * i + 1] = static_cast<uint8_t>(pixels[i] >> 8);
-        rgb[3 * i + 2] = static_cast<uint8_t>(pixels[i]);
-    }
+    OpaqueBytes(pixels.data(), pixels.size(), 3, rgb.data());
     png_alloc_size_t size = 0;
     if (!png_image_write_get_memory_size(png, size, 0, rgb.data(), 0, nullptr)) {
         error = path + ": " + png.message;
