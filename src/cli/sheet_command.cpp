@@ -177,24 +177,28 @@ int RunSheet(int argc, char** argv) {
     Encoding encoding = Encoding::kAuto;
     for (int i = 0; i < argc; ++i) {
         std::string a = argv[i];
-        if (!w.optionsEnd && (a == "-o" || a == "-f" || a == "--skin" || a == "--scale" ||
-                              a == "--width" || a == "--encoding" || a == "--form")) {
-            if (i + 1 >= argc) return Usage((a + " needs a value").c_str());
-            std::string v = argv[++i];
+        const OptionWord o = w.optionsEnd ? OptionWord{a, false, ""} : ReadOptionWord(a);
+        const std::string& name = o.name;
+        if (!w.optionsEnd &&
+            (name == "-o" || name == "-f" || name == "--skin" || name == "--scale" ||
+             name == "--width" || name == "--encoding" || name == "--form")) {
+            std::string v;
+            if (!TakeOptionValue(o, argc, argv, i, v))
+                return Usage((name + " needs a value").c_str());
             long n = 0;
-            if (a == "-o") {
+            if (name == "-o") {
                 out = v;
-            } else if (a == "-f") {
+            } else if (name == "-f") {
                 file = v;
-            } else if (a == "--skin") {
+            } else if (name == "--skin") {
                 skinSpec = v;
-            } else if (a == "--form") {
+            } else if (name == "--form") {
                 if (v != "png" && v != "svg") return Usage("--form takes png or svg");
                 formName = v;
-            } else if (a == "--encoding") {
+            } else if (name == "--encoding") {
                 if (!ParseEncodingName(v, encoding))
                     return Usage("--encoding takes utf-8 or cp932");
-            } else if (a == "--scale") {
+            } else if (name == "--scale") {
                 if (!ParseWholeNumber(v, 1, 8, n))
                     return Usage("--scale takes a whole number from 1 to 8");
                 settings.scale = static_cast<int>(n);
@@ -203,6 +207,8 @@ int RunSheet(int argc, char** argv) {
                     return Usage("--width takes a whole number of pixels from 100 to 100000");
                 settings.width = static_cast<int>(n);
             }
+        } else if (!w.optionsEnd && o.attached && (name == "--steps" || name == "--transparent")) {
+            return Usage((name + " takes no value").c_str());
         } else if (!w.optionsEnd && a == "--steps") {
             printSteps = true;
         } else if (!w.optionsEnd && a == "--transparent") {
