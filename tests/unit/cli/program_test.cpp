@@ -577,9 +577,7 @@ TEST(Program, RenderWritesToStandardOutputButNotToATerminal) {
         const std::string path = folder + "/" + c.file;
         ASSERT_EQ(Cli({"render", "236A", "-o", path, "--scale", "3", "-q"}).status, 0);
         EXPECT_EQ(piped.out, ReadFileBytes(path));  // the same bytes as the file
-        const bool gif = c.file.back() == 'f';
-        EXPECT_EQ(piped.err, std::string("kazanami-cli: wrote standard output (") +
-                                 (gif ? "3" : "4") + " frames, 0.064 s, " +
+        EXPECT_EQ(piped.err, "kazanami-cli: wrote standard output (4 frames, 0.064 s, " +
                                  std::to_string(piped.out.size()) + " bytes)\n");
         args.push_back("-q");
         EXPECT_EQ(Cli(args).err, "");
