@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "display/combo_sheet.h"
 #include "display/panel.h"
@@ -30,6 +31,7 @@ struct WebShell {
     uint64_t replayTick = 0;
     std::vector<ListingWarning> warnings;
     uint64_t warningsSerial = 0;
+    SheetLayout sheet;  // laid out, to be drawn
 };
 WebShell shell;
 
@@ -96,6 +98,8 @@ void TogglePlayback(const std::u16string& command) {
 }
 
 void PlayWebCommand(const std::u16string& command) {
+    StopWebPlayback();
+    StartWebShell();
     Play(command);
 }
 
@@ -236,7 +240,6 @@ void NoteFrame(uint64_t tick, void* context) {
 
 bool RecordCommand(const std::u16string& command, Recording& recording) {
     recording = Recording{};
-    StartWebShell();
     PlayWebCommand(command);
     if (!PlaybackRunning() && scriptContext.errorText[0]) return false;
     RecordRun run{&recording, headlessPanel.presents, {}};
@@ -250,29 +253,40 @@ bool RecordCommand(const std::u16string& command, Recording& recording) {
     return true;
 }
 
-bool MakeSheet(const std::u16string& command, int scale, SheetImage& image) {
-    image = SheetImage{};
+bool LayOutWebSheet(const std::u16string& command, int scale, int& width, int& height,
+                    std::string& refusal) {
+    shell.sheet = SheetLayout{};
+    refusal.clear();
     StartWebShell();
     ComboSteps steps;
     if (!RecordComboSteps(Window(), command.c_str(), steps)) return false;
     SheetLayout layout = LayOutSheet(steps, kSheetDefaultWidth / scale);
-    SheetPicture picture = DrawComboSheet(layout, false);
-    std::vector<uint32_t> pixels = ScalePicture(picture.argb, picture.width, picture.height, scale);
-    image.width = picture.width * scale;
-    image.height = picture.height * scale;
-    image.rgba.resize(pixels.size() * 4);
+    width = layout.width * scale;
+    height = layout.height * scale;
+    refusal = SheetTooLarge(layout.width, layout.height, scale);
+    if (!refusal.empty()) return false;
+    shell.sheet = std::move(layout);
+    return true;
+}
+
+void DrawWebSheet(SheetImage& image) {
+    image = SheetImage{};
+    if (shell.sheet.width <= 0) return;
+    // The layout goes as it is drawn: the picture is all that the sheet keeps.
+    SheetPicture picture = DrawComboSheet(std::exchange(shell.sheet, SheetLayout{}), false);
+    image.width = picture.width;
+    image.height = picture.height;
+    image.rgba.resize(picture.argb.size() * 4);
     uint8_t* out = image.rgba.data();
-    for (uint32_t p : pixels) {
+    for (uint32_t p : picture.argb) {
         *out++ = static_cast<uint8_t>(p >> 16);
         *out++ = static_cast<uint8_t>(p >> 8);
         *out++ = static_cast<uint8_t>(p);
         *out++ = 0xFF;
     }
-    return true;
 }
 
 void BeginReplay(const std::u16string& command) {
-    StartWebShell();
     shell.replayTick = 0;
     PlayWebCommand(command);
 }
