@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "playback/gif_timing.h"
@@ -37,6 +38,7 @@ Recording recording;
 SheetImage sheet;
 int sheetWidth = 0, sheetHeight = 0;
 std::vector<uint32_t> gifPlan;
+std::vector<uint8_t> skinBytes;
 
 }  // namespace
 
@@ -95,11 +97,17 @@ EMSCRIPTEN_KEEPALIVE const char* kz_warning_caret(int i) {
     return Warning(i).caret.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE int kz_use_skin(const uint8_t* bytes, int size, const char16_t* name,
-                                     int nameLength) {
-    std::vector<uint8_t> copy(bytes, bytes + (size > 0 ? size : 0));
+// A skin file: the page writes its bytes into kz_skin_bytes(size), then kz_use_skin hands them
+// on, so that the module holds one copy of a file besides the skin in use.
+EMSCRIPTEN_KEEPALIVE uint8_t* kz_skin_bytes(int size) {
+    skinBytes.clear();
+    skinBytes.shrink_to_fit();
+    skinBytes.resize(size > 0 ? static_cast<size_t>(size) : 0);
+    return skinBytes.data();
+}
+EMSCRIPTEN_KEEPALIVE int kz_use_skin(const char16_t* name, int nameLength) {
     reason.clear();
-    return UseSkinBytes(std::move(copy), Text(name, nameLength), reason) ? 1 : 0;
+    return UseSkinBytes(std::exchange(skinBytes, {}), Text(name, nameLength), reason) ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE int kz_use_sample_skin() {
     std::vector<uint8_t> copy(std::begin(kSampleSkin), std::end(kSampleSkin));

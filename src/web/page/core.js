@@ -127,14 +127,10 @@ export class Core {
   // skinReason why a file was refused.
   useSkin(bytes, name) {
     const m = this.m;
-    const pointer = m._malloc(Math.max(1, bytes.length));
-    if (!pointer) return false;
+    const pointer = m._kz_skin_bytes(bytes.length);
+    if (!pointer && bytes.length) return false;
     m.HEAPU8.set(bytes, pointer);
-    try {
-      return this.withText(name, (p, n) => m._kz_use_skin(pointer, bytes.length, p, n)) === 1;
-    } finally {
-      m._free(pointer);
-    }
+    return this.withText(name, (p, n) => m._kz_use_skin(p, n)) === 1;
   }
   useSampleSkin() { return this.m._kz_use_sample_skin() === 1; }
   useDefaultSkin() { this.m._kz_use_default_skin(); }
