@@ -315,7 +315,7 @@ describe('links', () => {
   const after = [
     { before: '(A1 B2) 6+A 2B 4a 8b 6 2 4 8', then: '"Go" #00C000 "x" 3 6', tick: 2 },
     { before: '"Long" (A1) 6+A [1000] 4', beforeTick: 5, then: '5L > 5M 2', tick: 1 },
-    { before: '[1000] 6', running: true, then: '(A1) 2 3 6+A 2 8' },
+    { before: '(A1 B2 C3) 6+A 4b [1000] 6', running: true, then: '2 3 6 8 2' },
     { before: '"T" (A1) 2 3 6+A [10] 4 4', then: '#FF0000 6 4', tick: 9999 },
   ];
   for (const c of after) {
@@ -324,7 +324,13 @@ describe('links', () => {
       if (c.beforeTick === undefined) {
         await page.getByRole('textbox', { name: 'Command' }).fill(c.before);
         await page.keyboard.press('Enter');
-        if (!c.running) await page.getByRole('button', { name: 'Play' }).waitFor();
+        if (c.running) {
+          // Into the wait, with the rows before it drawn.
+          await page.getByRole('button', { name: 'Stop' }).waitFor();
+          await page.waitForTimeout(200);
+        } else {
+          await page.getByRole('button', { name: 'Play' }).waitFor();
+        }
       }
       await page.evaluate((hash) => { location.hash = hash; }, link(c.then, c.tick));
       const fresh = await openPage(link(c.then, c.tick));
