@@ -7,6 +7,7 @@ import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import omggif from 'omggif';
 import { cliPath, launch, serve, watchStalls } from './harness.mjs';
 
@@ -390,7 +391,7 @@ describe('skins', () => {
   const SKIN_BYTES = 24 * 1024 * 1024;
   function bigSkin(name, fill) {
     const file = join(scratch, name);
-    const skin = readFileSync(join(import.meta.dirname, '..', '..', 'build', 'web', 'plugin', 'arcade.dll'));
+    const skin = readFileSync(fileURLToPath(new URL('../../build/web/plugin/arcade.dll', import.meta.url)));
     writeFileSync(file, Buffer.concat([skin, Buffer.alloc(SKIN_BYTES - skin.length, fill)]));
     return file;
   }
@@ -623,8 +624,8 @@ describe('downloads', () => {
     const command = allButtons + '28'.repeat(490);
     const { width, height } = cliSheetSize(command);
     const page = await openPage();
-    const console = [];
-    page.on('console', (m) => console.push(m.text()));
+    const logged = [];
+    page.on('console', (m) => logged.push(m.text()));
     let downloads = 0;
     page.on('download', () => ++downloads);
     await page.getByRole('textbox', { name: 'Command' }).fill(command);
@@ -640,7 +641,7 @@ describe('downloads', () => {
     assert.equal(await listingText(page), cliMessage('6 2 3+A'));
     assert.equal(downloads, 1);
     assert.deepEqual(page.errors, []);
-    assert.deepEqual(console.filter((text) => /abort/i.test(text)), []);
+    assert.deepEqual(logged.filter((text) => /abort/i.test(text)), []);
     await page.close();
   });
 
