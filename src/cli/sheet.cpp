@@ -267,12 +267,9 @@ bool EncodeSheetPng(const SheetPicture& picture, int scale, bool alpha, std::vec
 }
 
 bool SheetPngFits(const std::string& path, int width, int height, int scale, std::string& error) {
-    const uint64_t w = static_cast<uint64_t>(width) * scale,
-                   h = static_cast<uint64_t>(height) * scale;
-    if (w * h <= kSheetMaxPixels) return true;
-    error = path + ": the sheet would be " + std::to_string(w) + "x" + std::to_string(h) +
-            " pixels, more than the 100 million a PNG sheet may have (a smaller --scale, or SVG, "
-            "makes it)";
+    const std::string why = SheetTooLarge(width, height, scale);
+    if (why.empty()) return true;
+    error = path + ": " + why + " (a smaller --scale, or SVG, makes it)";
     return false;
 }
 

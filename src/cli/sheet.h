@@ -10,10 +10,7 @@
 
 #include "display/combo_sheet.h"
 
-// The largest PNG sheet written, in pixels after scaling.
-inline constexpr uint64_t kSheetMaxPixels = 100'000'000;
-
-// Whether a PNG sheet of an unscaled width x height fits kSheetMaxPixels once scaled; if not,
+// Whether a PNG sheet of an unscaled width x height fits once scaled (SheetTooLarge); if not,
 // says so naming `path`.
 [[nodiscard]] bool SheetPngFits(const std::string& path, int width, int height, int scale,
                                 std::string& error);

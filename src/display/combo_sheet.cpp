@@ -123,6 +123,14 @@ std::string ComboStepsText(const ComboSteps& steps) {
     return out;
 }
 
+std::string SheetTooLarge(int width, int height, int scale) {
+    const uint64_t w = static_cast<uint64_t>(width) * scale,
+                   h = static_cast<uint64_t>(height) * scale;
+    if (w * h <= kSheetMaxPixels) return std::string();
+    return "the sheet would be " + std::to_string(w) + "x" + std::to_string(h) +
+           " pixels, more than the 100 million a PNG sheet may have";
+}
+
 int SheetTextRoom(const std::string& text932) {
     return 6 * static_cast<int>(text932.size()) + 4;
 }

@@ -83,6 +83,15 @@ struct SheetLayout {
     std::vector<SheetText> texts;
 };
 
+// The largest sheet a shell makes into one picture, in pixels once scaled: every shell asks
+// SheetTooLarge of a layout before drawing it.
+inline constexpr uint64_t kSheetMaxPixels = 100'000'000;
+
+// Empty when a picture of an unscaled `width` x `height` enlarged `scale` times holds at most
+// kSheetMaxPixels; else why not, as a clause ("the sheet would be 1024x200000 pixels, more
+// than the 100 million a PNG sheet may have").
+std::string SheetTooLarge(int width, int height, int scale);
+
 // The width a text is given room for: 6 pixels a byte of code page 932 (a full-width
 // character, two bytes, is about 10), and 4 more. An estimate that no face is asked for.
 int SheetTextRoom(const std::string& text932);

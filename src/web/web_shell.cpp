@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "display/combo_sheet.h"
 #include "display/panel.h"
@@ -30,6 +31,7 @@ struct WebShell {
     uint64_t replayTick = 0;
     std::vector<ListingWarning> warnings;
     uint64_t warningsSerial = 0;
+    SheetLayout sheet;  // laid out, to be drawn
 };
 WebShell shell;
 
@@ -88,6 +90,8 @@ void TogglePlayback(const std::u16string& command) {
 }
 
 void PlayWebCommand(const std::u16string& command) {
+    StopWebPlayback();
+    StartWebShell();
     Play(command);
 }
 
@@ -199,7 +203,6 @@ uint64_t PanelPresents() {
 
 bool RecordCommand(const std::u16string& command, Recording& recording) {
     recording = Recording{};
-    StartWebShell();
     PlayWebCommand(command);
     if (!PlaybackRunning() && scriptContext.errorText[0]) return false;
     PanelRecording recorded = RecordToStop(Window(), false);
@@ -209,23 +212,34 @@ bool RecordCommand(const std::u16string& command, Recording& recording) {
     return true;
 }
 
-bool MakeSheet(const std::u16string& command, int scale, SheetImage& image) {
-    image = SheetImage{};
+bool LayOutWebSheet(const std::u16string& command, int scale, int& width, int& height,
+                    std::string& refusal) {
+    shell.sheet = SheetLayout{};
+    refusal.clear();
     StartWebShell();
     ComboSteps steps;
     if (!RecordComboSteps(Window(), command.c_str(), steps)) return false;
     SheetLayout layout = LayOutSheet(steps, kSheetDefaultWidth / scale);
-    SheetPicture picture = DrawComboSheet(layout, false);
-    std::vector<uint32_t> pixels = ScalePicture(picture.argb, picture.width, picture.height, scale);
-    image.width = picture.width * scale;
-    image.height = picture.height * scale;
-    image.rgba.resize(pixels.size() * 4);
-    OpaqueBytes(pixels.data(), pixels.size(), 4, image.rgba.data());
+    width = layout.width * scale;
+    height = layout.height * scale;
+    refusal = SheetTooLarge(layout.width, layout.height, scale);
+    if (!refusal.empty()) return false;
+    shell.sheet = std::move(layout);
     return true;
 }
 
+void DrawWebSheet(SheetImage& image) {
+    image = SheetImage{};
+    if (shell.sheet.width <= 0) return;
+    // The layout goes as it is drawn: the picture is all that the sheet keeps.
+    SheetPicture picture = DrawComboSheet(std::exchange(shell.sheet, SheetLayout{}), false);
+    image.width = picture.width;
+    image.height = picture.height;
+    image.rgba.resize(picture.argb.size() * 4);
+    OpaqueBytes(picture.argb.data(), picture.argb.size(), 4, image.rgba.data());
+}
+
 void BeginReplay(const std::u16string& command) {
-    StartWebShell();
     shell.replayTick = 0;
     PlayWebCommand(command);
 }

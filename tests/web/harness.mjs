@@ -67,3 +67,29 @@ export async function launch() {
     },
   };
 }
+
+// Watches a page's main thread from now on: stalls() then gives the longest gap between the
+// turns of a 10 ms timer and the longest task the browser reported as long (over 50 ms), in
+// milliseconds. Either is how long the page could not answer.
+export async function watchStalls(page) {
+  await page.evaluate(() => {
+    const probe = { gap: 0, longTask: 0 };
+    let last = performance.now();
+    setInterval(() => {
+      const now = performance.now();
+      probe.gap = Math.max(probe.gap, now - last);
+      last = now;
+    }, 10);
+    try {
+      new PerformanceObserver((list) => {
+        for (const entry of list.getEntries()) probe.longTask = Math.max(probe.longTask, entry.duration);
+      }).observe({ entryTypes: ['longtask'] });
+    } catch {
+      // No long-task timing in this browser: the timer alone.
+    }
+    window.stallProbe = probe;
+  });
+  return {
+    stalls: () => page.evaluate(() => ({ gap: Math.round(window.stallProbe.gap), longTask: Math.round(window.stallProbe.longTask) })),
+  };
+}

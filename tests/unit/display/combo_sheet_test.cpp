@@ -275,4 +275,26 @@ TEST_F(ComboSheet, OnNothingOnlyCellsLabelsAndGlyphsAreOpaque) {
     EXPECT_EQ(*PixelAt(spriteSheet.image, 0, 0), kWhitePixel);
 }
 
+// The one size rule of every shell, at its edge and where 32 bits would overflow.
+TEST(SheetTooLarge, RefusesPastAHundredMillionPixelsOnceScaled) {
+    const struct {
+        int width, height, scale;
+        const char* why;
+    } cases[] = {
+        {10000, 10000, 1, ""},
+        {5000, 5000, 2, ""},
+        {10001, 10000, 1,
+         "the sheet would be 10001x10000 pixels, more than the 100 million a PNG sheet may have"},
+        {512, 97657, 2,
+         "the sheet would be 1024x195314 pixels, more than the 100 million a PNG sheet may have"},
+        {65536, 65536, 8,
+         "the sheet would be 524288x524288 pixels, more than the 100 million a PNG sheet may "
+         "have"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(SheetTooLarge(c.width, c.height, c.scale), c.why);
+    }
+}
+
 }  // namespace

@@ -138,8 +138,6 @@ TEST(WebShell, TheSheetIsKazanamiClisSheet) {
                                  .failed);
                 SheetPicture cli =
                     DrawComboSheet(LayOutSheet(steps, kSheetDefaultWidth / scale), false);
-                std::vector<uint32_t> expected =
-                    ScalePicture(cli.argb, cli.width, cli.height, scale);
 
                 StartWebShell();
                 std::string reason;
@@ -149,24 +147,61 @@ TEST(WebShell, TheSheetIsKazanamiClisSheet) {
                 } else {
                     UseDefaultSkin();
                 }
+                int width = 0, height = 0;
+                std::string refusal;
+                ASSERT_TRUE(LayOutWebSheet(CommandText(command), scale, width, height, refusal));
+                EXPECT_EQ(width, cli.width * scale);
+                EXPECT_EQ(height, cli.height * scale);
+                EXPECT_EQ(refusal, "");
+                // Drawn unscaled: the page enlarges it.
                 SheetImage page;
-                ASSERT_TRUE(MakeSheet(CommandText(command), scale, page));
-                EXPECT_EQ(page.width, cli.width * scale);
-                EXPECT_EQ(page.height, cli.height * scale);
+                DrawWebSheet(page);
+                EXPECT_EQ(page.width, cli.width);
+                EXPECT_EQ(page.height, cli.height);
                 std::vector<uint32_t> pixels;
                 for (size_t i = 0; i < page.rgba.size(); i += 4) {
                     pixels.push_back(uint32_t{page.rgba[i + 3]} << 24 |
                                      uint32_t{page.rgba[i]} << 16 |
                                      uint32_t{page.rgba[i + 1]} << 8 | page.rgba[i + 2]);
                 }
-                EXPECT_TRUE(pixels == expected);
+                EXPECT_TRUE(pixels == cli.argb);
+                // Drawn once: the layout is not kept.
+                DrawWebSheet(page);
+                EXPECT_EQ(page.width, 0);
+                EXPECT_TRUE(page.rgba.empty());
             }
         }
     }
     UseDefaultSkin();
-    SheetImage none;
-    EXPECT_FALSE(MakeSheet(u"(A1", 2, none));
+    int width = 0, height = 0;
+    std::string refusal;
+    EXPECT_FALSE(LayOutWebSheet(u"(A1", 2, width, height, refusal));
     EXPECT_EQ(MessagePaneText(), "Let clause does not end with ')'.");
+    EXPECT_EQ(refusal, "");
+    SheetImage none;
+    DrawWebSheet(none);
+    EXPECT_TRUE(none.rgba.empty());
+}
+
+// A sheet past the size rule is refused before it is drawn, with kazanami-cli's reason; one
+// laid out before is not drawn after it.
+TEST(WebShell, ASheetTooLargeIsRefusedBeforeItIsDrawn) {
+    StartWebShell();
+    UseDefaultSkin();
+    int width = 0, height = 0;
+    std::string refusal;
+    ASSERT_TRUE(LayOutWebSheet(u"6", 2, width, height, refusal));
+    // Each step alone in its row at the largest scale that leaves room for one.
+    std::u16string alternating;
+    for (int i = 0; i < 1000; ++i) alternating += i % 2 ? u'2' : u'8';
+    EXPECT_FALSE(LayOutWebSheet(alternating, 32, width, height, refusal));
+    EXPECT_EQ(refusal, "the sheet would be " + std::to_string(width) + "x" +
+                           std::to_string(height) +
+                           " pixels, more than the 100 million a PNG sheet may have");
+    EXPECT_GT(uint64_t(width) * height, kSheetMaxPixels);
+    SheetImage none;
+    DrawWebSheet(none);
+    EXPECT_TRUE(none.rgba.empty());
 }
 
 std::string Repeat(const std::string& text, size_t times) {
