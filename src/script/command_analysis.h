@@ -1,10 +1,10 @@
 #pragma once
 // What a command probably does not mean, for shells that can say so (kazanami-cli check, the
-// web page); the program itself never calls it. A second reading of the command beside the
-// parser, step for step by the parser's own rules and character classes, that also keeps
-// where each event starts, what was stepped over, and the parser's error with its position;
-// then notes from the events in playback order. The parser and its messages are untouched.
-// Everything is returned in the caller's record; nothing can fail but memory.
+// web page); the program itself never calls it. The parser reads the command on a context of
+// the analysis's own and notes in a trace where each event starts and what it stepped over;
+// the notes come from that trace and from the events in playback order. Everything is
+// returned in the caller's record; nothing can fail but memory (when the parser's allocator
+// fails, the record says failed with no message).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -49,7 +49,8 @@ struct ScannedEvent {
 
 struct CommandAnalysis {
     bool failed = false;
-    uint32_t errorId = 0;              // the parser's message (a string id), when failed
+    uint32_t errorId = 0;              // the parser's message (a string id), when failed;
+                                       // 0 when memory ran out
     char16_t errorCharacter = 0;       // the character the message names, if it names one
     size_t errorUnit = 0;              // where: the offending character, or the opening one of a
                                        // quoted text or clause that is not closed
