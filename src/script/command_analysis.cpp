@@ -152,9 +152,10 @@ struct Notes {
             if (!upper && !lower) continue;
             int index = upper ? e.key - u'A' : e.key - u'a';
             const uint32_t button = static_cast<uint32_t>(map[index]);
-            if (letSeen && !mapped[index] && !told[index]) {
+            // Said once a letter, at its first use, whichever case that is.
+            if (!mapped[index] && !told[index]) {
                 told[index] = true;
-                Note(kNoteUnmappedLetter, e.unit, button);
+                Note(letSeen ? kNoteUnmappedLetter : kNoteNoLetClause, e.unit, button);
             }
             if (upper) {
                 held |= 1u << button;
@@ -177,9 +178,8 @@ std::string Hex6(uint32_t v) {
     return out;
 }
 
-}  // namespace
-
-void AnalyseCommand(const char16_t* text, CommandAnalysis& analysis) {
+// The analysis of `text`; `stop` becomes where the parser stopped reading.
+void Analyse(const char16_t* text, CommandAnalysis& analysis, size_t& stop) {
     analysis = CommandAnalysis{};
     static const char16_t kEmpty[] = u"";
     if (!text) text = kEmpty;
@@ -191,7 +191,9 @@ void AnalyseCommand(const char16_t* text, CommandAnalysis& analysis) {
     trace.capacity = steps.size();
     ScriptContext context{};
     context.state = Ready;
-    if (ParseScript(context, text, trace)) {
+    const int failed = ParseScript(context, text, trace);
+    stop = trace.stop;
+    if (failed) {
         analysis.failed = true;
         analysis.errorId = trace.errorId;
         analysis.errorCharacter = trace.errorCharacter;
@@ -205,6 +207,24 @@ void AnalyseCommand(const char16_t* text, CommandAnalysis& analysis) {
                      [](const CommandNote& a, const CommandNote& b) { return a.unit < b.unit; });
 }
 
+}  // namespace
+
+void AnalyseCommand(const char16_t* text, CommandAnalysis& analysis) {
+    size_t stop = 0;
+    Analyse(text, analysis, stop);
+}
+
+void AnalyseCommand(const std::u16string& typed, const std::u16string& read,
+                    CommandAnalysis& analysis) {
+    size_t stop = 0;
+    Analyse(read.c_str(), analysis, stop);
+    if (analysis.failed) return;
+    // The parser stopped at a NUL of `read`, or read all of it where one of `typed` follows.
+    const bool nul = stop < read.size() ? read[stop] == 0 : stop < typed.size() && typed[stop] == 0;
+    // Nothing is read past it, so its note is the last.
+    if (nul) analysis.notes.push_back({kNoteNulEnds, stop, 0, 0, 0});
+}
+
 std::string NoteText(const CommandNote& n) {
     const std::string c = Quoted(n.character);
     const std::string button = "button " + std::to_string(n.value);
@@ -214,6 +234,9 @@ std::string NoteText(const CommandNote& n) {
         case kNoteUnmappedLetter:
             return c + " has no button in the Let clause, so it " +
                    (n.character >= u'a' ? "releases" : "presses") + " button 0";
+        case kNoteNoLetClause:
+            return Utf16ToUtf8(std::u16string(1, n.character)) + " is given no button: it " +
+                   (n.character >= u'a' ? "releases " : "presses ") + button;
         case kNoteUndrawnButton:
             return button + " is not drawn on the panel, which shows buttons 0 to 6";
         case kNoteIgnoredLetLetter:
@@ -244,6 +267,8 @@ std::string NoteText(const CommandNote& n) {
                    "first tick, which does not reach it; write the title first";
         case kNoteLaterLines:
             return "only the first line of a command is read";
+        case kNoteNulEnds:
+            return "a NUL character ends the command here; the rest is not read";
     }
     return std::string();
 }

@@ -13,6 +13,7 @@
 enum NoteKind : int {
     kNoteReleaseNotHeld,    // a lower-case letter whose button is not held at that point
     kNoteUnmappedLetter,    // a letter the Let clause gives no button (it is button 0)
+    kNoteNoLetClause,       // a letter in a command without a Let clause (it is button 0)
     kNoteUndrawnButton,     // a Let clause gives button 7, 8 or 9, which the panel does not draw
     kNoteIgnoredLetLetter,  // a Let clause letter outside A-Z, which maps nothing
     kNoteSkipped,           // a character the parser steps over without a meaning
@@ -24,13 +25,14 @@ enum NoteKind : int {
     kNoteIgnoredKey,        // a key letter or digit outside ASCII, which does nothing
     kNoteLateTitle,         // a title that the first tick does not reach, so it never shows
     kNoteLaterLines,        // text after the first line break, which is not read
+    kNoteNulEnds,           // a NUL character, which ends what is read
 };
 
 struct CommandNote {
     NoteKind kind;
     size_t unit;         // the UTF-16 unit it points at
     char16_t character;  // the character there (the letter, the key, the '#')
-    uint32_t value;      // the button (release, Let, unmapped letter), the colour's value
+    uint32_t value;      // the button (release, Let, letter without one), the colour's value
     uint32_t digits;     // the colour's number of digits
 };
 
@@ -60,6 +62,11 @@ struct CommandAnalysis {
 
 // Reads `text` (null reads as empty) as ParseScript reads it.
 void AnalyseCommand(const char16_t* text, CommandAnalysis& analysis);
+// Reads `read`, the text the parser is given, made from the text as typed, `typed` (the same
+// units as far as `read` goes, as the command box keeps them). A NUL ends what is read, as it
+// ends what the command box takes of `typed`: where one did, a note says so.
+void AnalyseCommand(const std::u16string& typed, const std::u16string& read,
+                    CommandAnalysis& analysis);
 
 // A note as English text in UTF-8, without its position.
 std::string NoteText(const CommandNote& note);
