@@ -56,14 +56,12 @@ void SetWarnings(std::vector<ListingWarning> warnings) {
 std::vector<ListingWarning> WarningsOf(const std::u16string& command) {
     const std::u16string played = PlayedText(command);
     CommandAnalysis analysis;
-    AnalyseCommand(played.c_str(), analysis);
+    AnalyseCommand(command, played, analysis);
     std::vector<ListingWarning> out;
     for (const CommandNote& note : analysis.notes) {
-        CaretLine shown = LineWithCaret(played, note.unit);
-        // The cut keeps the typed text's units, so a place counts on the text as typed, as
-        // kazanami-cli counts it.
-        out.push_back({ColumnOf(command, note.unit), NoteText(note), std::move(shown.line),
-                       std::move(shown.caret)});
+        ShownPlace shown = ShowPlace(command, played, note.unit);
+        out.push_back(
+            {shown.column, NoteText(note), std::move(shown.line), std::move(shown.caret)});
     }
     return out;
 }

@@ -211,11 +211,13 @@ describe('typed and played', () => {
 describe('warnings', () => {
   // Each command's warnings as kazanami-cli check gives them, `count` of them.
   const cases = [
-    { command: '236p', count: 1 },
-    { command: '5L > 5M', count: 1 },
-    { command: '[4]6+P', count: 1 },
-    { command: '#GG0000 "x"', count: 3 },
+    { command: '236p', count: 2 },
+    { command: '5L > 5M', count: 3 },
+    { command: '[4]6+P', count: 2 },
+    { command: '#GG0000 "x"', count: 4 },
     { command: '"波動拳" 6\t> 0', count: 2 },
+    // An emoji is one '?' in the line and one column, a combining mark another.
+    { command: '\u{1F600}\t> 6\u0301>', count: 2 },
     { command: '"Fireball" (A1) 2 3 6+A', count: 0 },
     { command: '(A1 2', count: 0 },
   ];

@@ -142,6 +142,7 @@ TEST(Program, CheckReadsOneCommandALineFromFilesAndStandardInput) {
     const std::string content = "6+A\r\n\n(A12)\n\"x\" 2\n[3";
     const std::string out = "FILE:1:\n  Key(6) Key(A)\nFILE:2:\nFILE:4:\n  x\n  Key(2)\n";
     const std::string err =
+        Said("FILE:1:", 3, "warning", "A is given no button: it presses button 0", "6+A") +
         Said("FILE:3:", 4, "error", "Illegal occurrence of '2' within Let clause.", "(A12)") +
         Said("FILE:5:", 1, "error", "Wait clause does not end with ']'.", "[3");
     auto named = [](std::string text, const std::string& name) {
@@ -182,24 +183,45 @@ TEST(Program, CheckReadsOneCommandALineFromFilesAndStandardInput) {
 TEST(Program, CheckWarnsWhereACommandIsProbablyNotWhatWasMeant) {
     const std::string release = "'p' releases button 0, which is not held here";
     const std::string skipped = "'>' means nothing here and is skipped";
+    // With no Let clause, every letter is button 0, said at its first use.
+    auto noLet = [](const std::string& where) {
+        return Said(where, 4, "warning", "p is given no button: it releases button 0", "236p");
+    };
+    auto given = [](const std::string& where, int column, char letter, const std::string& line) {
+        return Said(where, column, "warning",
+                    std::string(1, letter) + " is given no button: it presses button 0", line);
+    };
     struct Case {
         std::vector<std::string> args;
         std::string input;
         int status;
         std::string err;
     } cases[] = {
-        {{"check", "236p"}, "", 0, Said("1:", 4, "warning", release, "236p")},
-        {{"check", "236p", "--strict"}, "", 1, Said("1:", 4, "warning", release, "236p")},
+        {{"check", "236p"}, "", 0, noLet("1:") + Said("1:", 4, "warning", release, "236p")},
+        {{"check", "236p", "--strict"},
+         "",
+         1,
+         noLet("1:") + Said("1:", 4, "warning", release, "236p")},
         {{"check", "236p", "--no-warnings"}, "", 0, ""},
         // Silenced, a warning still counts for --strict.
         {{"check", "236p", "--no-warnings", "--strict"}, "", 1, ""},
-        {{"check", "2 3 6+A", "--strict"}, "", 0, ""},
-        {{"check", "-"}, "6\n5L > 5M\n", 0, Said("-:2:", 4, "warning", skipped, "5L > 5M")},
+        {{"check", "(A1) 2 3 6+A", "--strict"}, "", 0, ""},
+        {{"check", "-", "--strict"},
+         std::string("6\x00(\n", 4),
+         1,
+         "-:1:2: warning: a NUL character ends the command here; the rest is not read\n"
+         "  6\n   ^\n"},
+        {{"check", "2 3 6+A", "--strict"}, "", 1, given("1:", 7, 'A', "2 3 6+A")},
+        {{"check", "-"},
+         "6\n5L > 5M\n",
+         0,
+         given("-:2:", 2, 'L', "5L > 5M") + Said("-:2:", 4, "warning", skipped, "5L > 5M") +
+             given("-:2:", 7, 'M', "5L > 5M")},
         // Each line of a file in order; an error has no warnings of its own.
         {{"check", "-", "--strict"},
          "236p\n(a1) >\n6\n",
          1,
-         Said("-:1:", 4, "warning", release, "236p") +
+         noLet("-:1:") + Said("-:1:", 4, "warning", release, "236p") +
              Said("-:2:", 2, "error", "Cannot use lowercase 'a' within Let clause.", "(a1) >")},
         // A tab stays a tab under the line, so the caret stands under its character.
         {{"check", "6\t>"}, "", 0, "1:3: warning: " + skipped + "\n  6\t>\n   \t^\n"},
@@ -211,6 +233,20 @@ TEST(Program, CheckWarnsWhereACommandIsProbablyNotWhatWasMeant) {
          "  \xEF\xBC\xA1>\n  ^\n"
          "1:2: warning: " +
              skipped + "\n  \xEF\xBC\xA1>\n    ^\n"},
+        // Characters outside code page 932 reach the parser as '?', one for each unit, but
+        // the line shows one for each character typed and the column counts them so: an
+        // emoji (two units) before a tab, a combining mark after a key.
+        {{"check", "\xF0\x9F\x98\x80\t>"},
+         "",
+         0,
+         "1:1: warning: '?' means nothing here and is skipped\n  ?\t>\n  ^\n"
+         "1:3: warning: " +
+             skipped + "\n  ?\t>\n   \t^\n"},
+        {{"check", "6\xCC\x81>"},
+         "",
+         0,
+         Said("1:", 2, "warning", "'?' means nothing here and is skipped", "6?>") +
+             Said("1:", 3, "warning", skipped, "6?>")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[1] + " " + (c.args.size() > 2 ? c.args[2] : ""));
@@ -239,7 +275,15 @@ TEST(Program, CheckAnswersHostileLines) {
          "-:1:1024: warning: the command box holds 1023 bytes: the rest of the line is not read\n"
          "  " +
              std::string(1023, '6') + "\n  " + std::string(1023, ' ') + "^\n"},
-        {"binary", std::string("6\x00\x01\x02(", 5), "-:1:\n  Key(6)\n", ""},
+        // A NUL ends the command, and says so where it stands; the box's 1023 bytes are not
+        // what cut a long line then.
+        {"binary", std::string("6\x00\x01\x02(", 5), "-:1:\n  Key(6)\n",
+         "-:1:2: warning: a NUL character ends the command here; the rest is not read\n"
+         "  6\n   ^\n"},
+        {"a NUL in a long line", std::string("6\x00", 2) + std::string(5000, '6'),
+         "-:1:\n  Key(6)\n",
+         "-:1:2: warning: a NUL character ends the command here; the rest is not read\n"
+         "  6\n   ^\n"},
         {"control characters", "6\x01>", "-:1:\n  Key(6)\n",
          "-:1:2: warning: '\x01' means nothing here and is skipped\n  6?>\n   ^\n"
          "-:1:3: warning: '>' means nothing here and is skipped\n  6?>\n    ^\n"},
@@ -305,7 +349,8 @@ TEST(Program, CheckSaysWhichLinesAreNotUtf8AndReadsThemAsChosen) {
          "6 \xE3\x81 A",
          "-:1:\n  Key(6)\n  Key(A)\n",
          "-:1:3: warning: not UTF-8 (byte 0xE3), read as U+FFFD\n  6 ? A\n    ^\n"
-         "-:1:3: warning: '?' means nothing here and is skipped\n  6 ? A\n    ^\n"},
+         "-:1:3: warning: '?' means nothing here and is skipped\n  6 ? A\n    ^\n"
+         "-:1:5: warning: A is given no button: it presses button 0\n  6 ? A\n      ^\n"},
         {"valid UTF-8", {}, "\"\xE3\x81\x93\" 6", "-:1:\n  \xE3\x81\x93\n  Key(6)\n", ""},
     };
     for (const Case& c : cases) {
@@ -433,7 +478,7 @@ TEST(Program, AFailedWriteLeavesTheEarlierOutputAsItWas) {
 
 TEST(Program, StandardOutputThatCannotBeWrittenExitsWith2) {
     std::string file = Temp("lines.txt");
-    std::ofstream(file) << "236A\n6\n";
+    std::ofstream(file) << "(A1) 236A\n6\n";
     const std::string scripts[] = {
         "\"$CLI\" check '2 3' >/dev/full",
         "\"$CLI\" check '2 3' >&-",

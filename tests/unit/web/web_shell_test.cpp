@@ -230,11 +230,26 @@ TEST(WebShell, WarnsOfWhatIsPlayed) {
         std::u16string command;
         std::string warnings;
     } cases[] = {
-        {"a warning", u"5L > 5M", "4" + skipped + "5L > 5M\n   ^\n"},
+        {"a warning", u"(L1 M2) 5L > 5M", "12" + skipped + "(L1 M2) 5L > 5M\n           ^\n"},
+        {"letters without a Let clause", u"5L > 5M",
+         "2: L is given no button: it presses button 0\n5L > 5M\n ^\n"
+         "4" +
+             skipped + "5L > 5M\n   ^\n" +
+             "7: M is given no button: it presses button 0\n5L > 5M\n      ^\n"},
         {"none for a command written as meant", u"\"T\" (A1) 2 3 6+A", ""},
         {"none for an error", u"(A1 2", ""},
         {"the first line only", u"236p\n5L > 5M 0",
+         "4: p is given no button: it releases button 0\n236p\n   ^\n"
          "4: 'p' releases button 0, which is not held here\n236p\n   ^\n"},
+        // The column counts characters typed, as the line shows them: an emoji the box
+        // holds as two '?' is one.
+        {"an emoji is one character", u"\U0001F600 >",
+         "1: '?' means nothing here and is skipped\n? >\n^\n"
+         "3" +
+             skipped + "? >\n  ^\n"},
+        {"a NUL ends it", std::u16string(u"6 >\0 ]", 6),
+         "3" + skipped + "6 >\n  ^\n" +
+             "4: a NUL character ends the command here; the rest is not read\n6 >\n   ^\n"},
         {"columns count characters", u"\"波動拳\" 6 >",
          "9" + skipped + "\"波動拳\" 6 >\n           ^\n"},
         {"the last byte the box keeps", sixes + u"0",
@@ -261,15 +276,15 @@ TEST(WebShell, KeepsTheWarningsWhileTheListingShows) {
         serial = ListingWarningsSerial();
         return is;
     };
-    PlayWebCommand(u"[100] 5L > 5M");
+    PlayWebCommand(u"[100] 5L > 5M");  // three warnings: L, '>' and M
     EXPECT_TRUE(changed());
-    EXPECT_EQ(ListingWarnings().size(), 1u);
+    EXPECT_EQ(ListingWarnings().size(), 3u);
     TogglePlayback(u"6");  // stops: the listing stays, and so do its warnings
     EXPECT_FALSE(WebPlaying());
     EXPECT_FALSE(changed());
-    EXPECT_EQ(ListingWarnings().size(), 1u);
+    EXPECT_EQ(ListingWarnings().size(), 3u);
     UseDefaultSkin();  // already in use: the pane keeps the listing
-    EXPECT_EQ(ListingWarnings().size(), 1u);
+    EXPECT_EQ(ListingWarnings().size(), 3u);
 
     // The same command again is a new set all the same.
     PlayWebCommand(u"5L > 5M");
