@@ -194,8 +194,8 @@ int OpenSkin(const std::string& given, SkinFile& skin, std::string& name932) {
     if (!OpenSkinFile(given.c_str(), skin, error)) {
         if (given.find('/') == std::string::npos && !EndsWith(given, ".dll")) {
             std::fprintf(stderr,
-                         "kazanami-cli: %s: no built-in skin of that name (there is %s) and no "
-                         "such file\n",
+                         "kazanami-cli: %s: no built-in skin of that name (there are %s) and "
+                         "no such file\n",
                          given.c_str(), BuiltinSkinNames().c_str());
         } else {
             std::fprintf(stderr, "kazanami-cli: %s: %s\n", given.c_str(), error.c_str());
@@ -295,6 +295,7 @@ int Render(int argc, char** argv) {
             if (a == "-o") {
                 out = v;
             } else if (a == "--skin") {
+                if (v == kSkinListWord) return ListBuiltinSkins(stdout);
                 skinSpec = v;
             } else if (a == "--encoding") {
                 if (!ParseEncodingName(v, encoding))
@@ -537,6 +538,7 @@ int Sheet(int argc, char** argv) {
             } else if (a == "-f") {
                 file = v;
             } else if (a == "--skin") {
+                if (v == kSkinListWord) return ListBuiltinSkins(stdout);
                 skinSpec = v;
             } else if (a == "--form") {
                 if (v != "png" && v != "svg") return Usage("--form takes png or svg");

@@ -14,8 +14,6 @@
 
 namespace {
 
-#include "sample_skin.inc"
-
 std::u16string Text(const char16_t* units, int length) {
     return units && length > 0 ? std::u16string(units, static_cast<size_t>(length)) : u"";
 }
@@ -33,6 +31,14 @@ const ListingWarning& Warning(int i) {
 }
 
 std::string message, title, button, played, reason;
+std::vector<OfferedSkin> builtinSkins = BuiltinSkinChoices();
+
+// Built-in skin `i`, or an empty one out of range.
+const OfferedSkin& Builtin(int i) {
+    static const OfferedSkin kNone;
+    return i >= 0 && static_cast<size_t>(i) < builtinSkins.size() ? builtinSkins[static_cast<size_t>(i)]
+                                                                    : kNone;
+}
 Recording recording;
 SheetImage sheet;
 std::vector<uint32_t> gifPlan;
@@ -100,10 +106,22 @@ EMSCRIPTEN_KEEPALIVE int kz_use_skin(const uint8_t* bytes, int size, const char1
     reason.clear();
     return UseSkinBytes(std::move(copy), Text(name, nameLength), reason) ? 1 : 0;
 }
-EMSCRIPTEN_KEEPALIVE int kz_use_sample_skin() {
-    std::vector<uint8_t> copy(std::begin(kSampleSkin), std::end(kSampleSkin));
+// The built-in skins: how many, each one's name and game family, and using one by its name.
+EMSCRIPTEN_KEEPALIVE int kz_builtin_skins() {
+    return static_cast<int>(builtinSkins.size());
+}
+EMSCRIPTEN_KEEPALIVE const char* kz_builtin_skin_name(int i) {
+    return Builtin(i).name.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* kz_builtin_skin_family(int i) {
+    return Builtin(i).family.c_str();
+}
+EMSCRIPTEN_KEEPALIVE int kz_use_builtin_skin(int i) {
     reason.clear();
-    return UseSkinBytes(std::move(copy), kSampleSkinName, reason) ? 1 : 0;
+    return i >= 0 && static_cast<size_t>(i) < builtinSkins.size() &&
+                   UseBuiltinSkin(builtinSkins[static_cast<size_t>(i)].name)
+               ? 1
+               : 0;
 }
 EMSCRIPTEN_KEEPALIVE void kz_use_default_skin() {
     UseDefaultSkin();

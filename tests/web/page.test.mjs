@@ -260,7 +260,7 @@ describe('warnings', () => {
     assert.deepEqual(await pageWarnings(page), expected);
     await page.getByRole('button', { name: 'Stop' }).click();
     assert.deepEqual(await pageWarnings(page), expected);
-    await page.getByLabel('Skin', { exact: true }).selectOption('sample');
+    await page.getByLabel('Skin', { exact: true }).selectOption('arcade');
     assert.equal(await listingText(page), 'arcade.dll をロードしました。');
     assert.deepEqual(await pageWarnings(page), { hidden: true, warnings: [] });
     await page.close();
@@ -326,7 +326,7 @@ describe('skins', () => {
   test('the sample skin is built in and draws as kazanami-cli draws it', async () => {
     const skinFile = join(import.meta.dirname, '..', '..', 'build', 'web', 'plugin', 'arcade.dll');
     const page = await openPage();
-    await page.getByLabel('Skin', { exact: true }).selectOption('sample');
+    await page.getByLabel('Skin', { exact: true }).selectOption('arcade');
     assert.equal(await listingText(page), 'arcade.dll をロードしました。');
     await page.close();
     // Eight changes: the row that the panel drew before the skin came scrolls away.
@@ -347,7 +347,7 @@ describe('skins', () => {
 
   test('a broken file dropped gives the program\'s failure message and keeps the skin', async () => {
     const page = await openPage();
-    await page.getByLabel('Skin', { exact: true }).selectOption('sample');
+    await page.getByLabel('Skin', { exact: true }).selectOption('arcade');
     const before = await canvasPixels(page);
     await page.evaluate(() => {
       const transfer = new DataTransfer();
@@ -357,7 +357,7 @@ describe('skins', () => {
     await page.getByRole('region', { name: 'Listing' }).filter({ hasText: 'broken.dll' }).waitFor();
     assert.equal(await listingText(page), 'broken.dll のロードに失敗しました。');
     assert.match(await page.getByRole('status').textContent(), /^broken\.dll: ./);
-    assert.equal(await page.getByLabel('Skin', { exact: true }).inputValue(), 'sample');
+    assert.equal(await page.getByLabel('Skin', { exact: true }).inputValue(), 'arcade');
     assert.deepEqual(await canvasPixels(page), before);
     await page.close();
   });
@@ -410,7 +410,7 @@ describe('downloads', () => {
   for (const [n, c] of sheets.entries()) {
     test(`the sheet is kazanami-cli's sheet${c.skin ? ` with --skin ${c.skin}` : ''}: ${c.command}`, async () => {
       const page = await openPage();
-      if (c.skin) await page.getByLabel('Skin', { exact: true }).selectOption('sample');
+      if (c.skin) await page.getByLabel('Skin', { exact: true }).selectOption(c.skin);
       await page.getByRole('textbox', { name: 'Command' }).fill(c.command);
       const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: 'Download sheet' }).click()]);
       assert.equal(download.suggestedFilename(), 'kazanami-sheet.png');

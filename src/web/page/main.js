@@ -244,18 +244,26 @@ function downloadPng() {
 
 function applySkin(target, s) {
   if (s.kind === 'default') target.useDefaultSkin();
-  else if (s.kind === 'sample') target.useSampleSkin();
+  else if (s.kind === 'builtin') target.useBuiltinSkin(s.name);
   else target.useSkin(s.bytes, s.name);
+}
+
+// The menu's built-in skins, after the default: each by its name, with the family it is for.
+function offerBuiltinSkins() {
+  const dropped = ui.skin.querySelector('option[value^="file:"]');
+  for (const { name, family } of core.builtinSkins) {
+    const option = new Option(family ? `${name}.dll: ${family.split(':')[0]}` : `${name}.dll`, name);
+    option.title = family;
+    ui.skin.insertBefore(option, dropped);
+  }
 }
 
 function chooseSkin(value) {
   let next;
   if (value === 'default') next = { kind: 'default', name: '', bytes: null };
-  else if (value === 'sample') next = { kind: 'sample', name: 'arcade.dll', bytes: null };
-  else next = { kind: 'file', ...droppedSkins.get(value) };
-  if (next.kind === 'default') core.useDefaultSkin();
-  else if (next.kind === 'sample') core.useSampleSkin();
-  else core.useSkin(next.bytes, next.name);
+  else if (value.startsWith('file:')) next = { kind: 'file', ...droppedSkins.get(value) };
+  else next = { kind: 'builtin', name: value, bytes: null };
+  applySkin(core, next);
   skin = next;
   notice('');
   draw();
@@ -290,7 +298,7 @@ async function openSkinFile(file) {
 
 function optionSkinMatches(value) {
   if (skin.kind === 'default') return value === 'default';
-  if (skin.kind === 'sample') return value === 'sample';
+  if (skin.kind === 'builtin') return value === skin.name;
   return droppedSkins.get(value)?.bytes === skin.bytes;
 }
 
@@ -330,6 +338,7 @@ async function start() {
     return;
   }
   clock = new TickClock(core);
+  offerBuiltinSkins();
   for (const control of [ui.play, ui.share, ui.gif, ui.png, ui.sheet, ui.skin, ui.skinFile]) control.disabled = false;
   draw();
   showTexts();

@@ -522,15 +522,15 @@ TEST(Program, BuiltInSkinsByNameAndSkinFilesByPath) {
     EXPECT_EQ(arcade.status, 0);
     EXPECT_EQ(arcade.err, "");
     EXPECT_NE(arcade.out, plain.out);
-    if (std::string(KZ_ARCADE_DLL).size()) {
-        EXPECT_EQ(Cli({"render", "236A", "--frames-only", "--skin", KZ_ARCADE_DLL}).out,
-                  arcade.out);
-    }
+    EXPECT_EQ(Cli({"render", "236A", "--frames-only", "--skin",
+                   std::string(KZ_PLUGIN_DIR) + "/arcade.dll"})
+                  .out,
+              arcade.out);
     CliRun unknown = Cli({"render", "236A", "--frames-only", "--skin", "nosuch"});
     EXPECT_EQ(unknown.status, 2);
     EXPECT_EQ(unknown.err,
-              "kazanami-cli: nosuch: no built-in skin of that name (there is arcade) and no such "
-              "file\n");
+              "kazanami-cli: nosuch: no built-in skin of that name (there are arcade) and no "
+              "such file\n");
     // A name with a slash is a file's, even where it ends like a built-in skin's name.
     const std::string path = Temp("x") + "/arcade";
     CliRun file = Cli({"render", "236A", "--frames-only", "--skin", path});
