@@ -391,6 +391,7 @@ struct SheetSettings {
     int scale = 2;
     int width = kSheetDefaultWidth;
     bool transparent = false;
+    bool names = false;  // --steps writes the skin's button names
 };
 
 // What one sheet came to.
@@ -408,7 +409,7 @@ int MakeSheet(const std::u16string& text, const SheetSettings& s, const std::str
     ParseOutcome o = RecordSteps(text, s.skin, s.skinName.c_str(), steps);
     if (o.failed) return kCommandError;
     written.steps = steps.steps.size();
-    if (printSteps) std::fputs(ComboStepsText(steps).c_str(), stdout);
+    if (printSteps) std::fputs(ComboStepsText(steps, s.names).c_str(), stdout);
     if (path.empty()) return kOk;
     SheetLayout layout = LayOutSheet(steps, s.width / s.scale);
     written.width = layout.width * s.scale;
@@ -559,6 +560,8 @@ int Sheet(int argc, char** argv) {
             printSteps = true;
         } else if (!w.optionsEnd && a == "--transparent") {
             settings.transparent = true;
+        } else if (!w.optionsEnd && a == "--names") {
+            settings.names = true;
         } else if (int status = TakeCommandWord(a, "sheet", w); status >= 0) {
             return status;
         }
@@ -567,6 +570,7 @@ int Sheet(int argc, char** argv) {
     if (fromFile && w.haveCommand) return Usage("sheet takes a COMMAND or -f FILE, not both");
     if (!fromFile && !w.haveCommand) return Usage("sheet needs a COMMAND or -f FILE");
     if (fromFile && printSteps) return Usage("--steps takes one COMMAND, not -f FILE");
+    if (settings.names && !printSteps) return Usage("--names is for --steps");
     if (!fromFile && !formName.empty())
         return Usage("--form is for -f FILE; the form of OUT comes from its name");
     if (out.empty() && !printSteps)

@@ -31,13 +31,18 @@ const ListingWarning& Warning(int i) {
 }
 
 std::string message, title, button, played, reason;
-std::vector<OfferedSkin> builtinSkins = BuiltinSkinChoices();
+// The built-in skins, read once when first asked for.
+const std::vector<OfferedSkin>& BuiltinSkins() {
+    static const std::vector<OfferedSkin> skins = BuiltinSkinChoices();
+    return skins;
+}
 
 // Built-in skin `i`, or an empty one out of range.
 const OfferedSkin& Builtin(int i) {
     static const OfferedSkin kNone;
-    return i >= 0 && static_cast<size_t>(i) < builtinSkins.size() ? builtinSkins[static_cast<size_t>(i)]
-                                                                    : kNone;
+    return i >= 0 && static_cast<size_t>(i) < BuiltinSkins().size()
+               ? BuiltinSkins()[static_cast<size_t>(i)]
+               : kNone;
 }
 Recording recording;
 SheetImage sheet;
@@ -108,7 +113,7 @@ EMSCRIPTEN_KEEPALIVE int kz_use_skin(const uint8_t* bytes, int size, const char1
 }
 // The built-in skins: how many, each one's name and game family, and using one by its name.
 EMSCRIPTEN_KEEPALIVE int kz_builtin_skins() {
-    return static_cast<int>(builtinSkins.size());
+    return static_cast<int>(BuiltinSkins().size());
 }
 EMSCRIPTEN_KEEPALIVE const char* kz_builtin_skin_name(int i) {
     return Builtin(i).name.c_str();
@@ -118,10 +123,8 @@ EMSCRIPTEN_KEEPALIVE const char* kz_builtin_skin_family(int i) {
 }
 EMSCRIPTEN_KEEPALIVE int kz_use_builtin_skin(int i) {
     reason.clear();
-    return i >= 0 && static_cast<size_t>(i) < builtinSkins.size() &&
-                   UseBuiltinSkin(builtinSkins[static_cast<size_t>(i)].name)
-               ? 1
-               : 0;
+    // An index out of range names no skin: nothing changes.
+    return UseBuiltinSkin(Builtin(i).name) ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE void kz_use_default_skin() {
     UseDefaultSkin();
