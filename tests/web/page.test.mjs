@@ -345,6 +345,33 @@ describe('skins', () => {
     await dropped.close();
   });
 
+  test('the skin menu offers every built-in skin by its family, drawn as kazanami-cli draws it', async () => {
+    const listed = cli('render', '--skin', 'list').stdout.trim().split('\n').map((line) => {
+      const [, name, family] = /^(\S+) +(.*)$/.exec(line);
+      return { name, family };
+    });
+    assert.ok(listed.length >= 7, 'kazanami-cli lists its skins');
+    const page = await openPage();
+    const options = await page.getByLabel('Skin', { exact: true }).evaluate((select) =>
+      [...select.options].map((o) => ({ value: o.value, label: o.label })));
+    assert.deepEqual(options, [{ value: 'default', label: 'Default' },
+      ...listed.map(({ name, family }) => ({ value: name, label: `${name}.dll: ${family.split(':')[0]}` }))]);
+    // Ten changes: the rows drawn before the skin came scroll away.
+    const command = '(A0 B1 C2 D3 E4 F5 G6) 2+A 1+a+C 4+c+D 7+d+F 8+f+G 9+g 6+B+E 3 2 1';
+    for (const name of ['sf6', 'tekken']) {
+      await page.getByLabel('Skin', { exact: true }).selectOption(name);
+      assert.equal(await listingText(page), `${name}.dll をロードしました。`);
+      await page.getByRole('textbox', { name: 'Command' }).fill(command);
+      await page.keyboard.press('Enter');
+      await page.getByRole('button', { name: 'Play' }).waitFor();
+      const dir = mkdtempSync(join(scratch, `${name}-`));
+      assert.equal(cli('render', command, '--skin', name, '--scale', '1', '-o', `${dir}/`).status, 0);
+      const files = readdirSync(dir).filter((f) => f.endsWith('.png')).sort();
+      assertSamePicture(await canvasPixels(page), await pngPixels(page, join(dir, files.at(-1))), `idle with ${name}`);
+    }
+    await page.close();
+  });
+
   test('a broken file dropped gives the program\'s failure message and keeps the skin', async () => {
     const page = await openPage();
     await page.getByLabel('Skin', { exact: true }).selectOption('arcade');
@@ -406,6 +433,8 @@ describe('downloads', () => {
   const sheets = [
     { command: '"Fireball" (A1) #FF8000 "Hadoken!" 2 3 6+A [30] _ 5a [20]', skin: null },
     { command: '(A1 B2) #00C000 "Go" 6+A 2B 4a 8b 6 2 4 8 6 2 4 8 6 2 4 8 _ 6 4 6', skin: 'arcade' },
+    // A skin that names its buttons: the names under their cells.
+    { command: '"Shoryuken" (P1 K6) 6 2 3+P [10] 2 3 6+K', skin: 'sf6' },
   ];
   for (const [n, c] of sheets.entries()) {
     test(`the sheet is kazanami-cli's sheet${c.skin ? ` with --skin ${c.skin}` : ''}: ${c.command}`, async () => {
