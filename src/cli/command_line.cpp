@@ -113,8 +113,8 @@ int OpenSkin(const std::string& given, SkinFile& skin, std::string& name932) {
     if (!OpenSkinFile(given.c_str(), skin, error)) {
         if (given.find('/') == std::string::npos && !EndsWith(given, ".dll")) {
             std::fprintf(stderr,
-                         "kazanami-cli: %s: no built-in skin of that name (there is %s) and no "
-                         "such file\n",
+                         "kazanami-cli: %s: no built-in skin of that name (there are %s) and "
+                         "no such file\n",
                          given.c_str(), BuiltinSkinNames().c_str());
         } else {
             std::fprintf(stderr, "kazanami-cli: %s: %s\n", given.c_str(), error.c_str());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/builtin_skins.h"
 #include "cli/check.h"
 #include "cli/command_line.h"
 #include "cli/frame_writers.h"
@@ -95,6 +96,7 @@ int RunRender(int argc, char** argv) {
             if (name == "-o") {
                 out = v;
             } else if (name == "--skin") {
+                if (v == kSkinListWord) return ListBuiltinSkins(stdout);
                 skinSpec = v;
             } else if (name == "--form") {
                 if (v != "gif" && v != "webp") return Usage("--form takes gif or webp");

@@ -241,6 +241,8 @@ const char* RoleName(SheetTextRole role) {
             return "title";
         case SheetTextRole::kCaption:
             return "caption";
+        case SheetTextRole::kButtonName:
+            return "button";
         default:
             return "ticks";
     }

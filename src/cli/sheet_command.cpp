@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/builtin_skins.h"
 #include "cli/check.h"
 #include "cli/command_line.h"
 #include "cli/output_file.h"
@@ -38,6 +39,7 @@ struct SheetSettings {
     int scale = 2;
     int width = kSheetDefaultWidth;
     bool transparent = false;
+    bool names = false;  // --steps writes the skin's button names
 };
 
 // What one sheet came to.
@@ -55,7 +57,7 @@ int MakeSheet(const std::u16string& text, const SheetSettings& s, const std::str
     ParseOutcome o = RecordSteps(text, s.skin, s.skinName.c_str(), steps);
     if (o.failed) return kCommandError;
     written.steps = steps.steps.size();
-    if (printSteps) std::fputs(ComboStepsText(steps).c_str(), stdout);
+    if (printSteps) std::fputs(ComboStepsText(steps, s.names).c_str(), stdout);
     if (path.empty()) return kOk;
     SheetLayout layout = LayOutSheet(steps, s.width / s.scale);
     written.width = layout.width * s.scale;
@@ -191,6 +193,7 @@ int RunSheet(int argc, char** argv) {
             } else if (name == "-f") {
                 file = v;
             } else if (name == "--skin") {
+                if (v == kSkinListWord) return ListBuiltinSkins(stdout);
                 skinSpec = v;
             } else if (name == "--form") {
                 if (v != "png" && v != "svg") return Usage("--form takes png or svg");
@@ -207,12 +210,15 @@ int RunSheet(int argc, char** argv) {
                     return Usage("--width takes a whole number of pixels from 100 to 100000");
                 settings.width = static_cast<int>(n);
             }
-        } else if (!w.optionsEnd && o.attached && (name == "--steps" || name == "--transparent")) {
+        } else if (!w.optionsEnd && o.attached &&
+                   (name == "--steps" || name == "--transparent" || name == "--names")) {
             return Usage((name + " takes no value").c_str());
         } else if (!w.optionsEnd && a == "--steps") {
             printSteps = true;
         } else if (!w.optionsEnd && a == "--transparent") {
             settings.transparent = true;
+        } else if (!w.optionsEnd && a == "--names") {
+            settings.names = true;
         } else if (int status = TakeCommandWord(a, "sheet", w); status >= 0) {
             return status;
         }
@@ -221,6 +227,7 @@ int RunSheet(int argc, char** argv) {
     if (fromFile && w.haveCommand) return Usage("sheet takes a COMMAND or -f FILE, not both");
     if (!fromFile && !w.haveCommand) return Usage("sheet needs a COMMAND or -f FILE");
     if (fromFile && printSteps) return Usage("--steps takes one COMMAND, not -f FILE");
+    if (settings.names && !printSteps) return Usage("--names is for --steps");
     if (!fromFile && !formName.empty())
         return Usage("--form is for -f FILE; the form of OUT comes from its name");
     if (out.empty() && !printSteps)

@@ -11,6 +11,7 @@
 #include "playback/playback_control.h"
 #include "playback/playback_state.h"
 #include "script/event_list.h"
+#include "text/resource_ids.h"
 #include "text/text.h"
 #include "text/utf8.h"
 
@@ -92,6 +93,13 @@ bool RecordComboSteps(HostWindow mainWindow, const char16_t* command, ComboSteps
     // The start reset the panel's record: rows begin from the neutral lever and no button.
     StepRun run{&steps, shownState.historyLever, shownState.historyMask};
     steps.stopTick = PlayToStop(mainWindow, NoteStep, &run);
+    if (skinState.skinModule) {
+        for (uint32_t n = 0; n < 7; ++n) {
+            char name[kSkinStringSize];
+            LoadSkinModuleString(skinState.skinModule, KZ_SKIN_STRING_BUTTON_NAME + n, name);
+            steps.buttonNames932[n] = name;
+        }
+    }
     for (size_t i = 0; i < steps.steps.size(); ++i) {
         uint64_t end = i + 1 < steps.steps.size() ? steps.steps[i + 1].tick : steps.stopTick;
         steps.steps[i].ticks = end - steps.steps[i].tick;
@@ -99,14 +107,15 @@ bool RecordComboSteps(HostWindow mainWindow, const char16_t* command, ComboSteps
     return true;
 }
 
-std::string ComboStepsText(const ComboSteps& steps) {
+std::string ComboStepsText(const ComboSteps& steps, bool names) {
     std::string out = "tick\tticks\tlever\tbuttons\tcaption\n";
     for (const ComboStep& s : steps.steps) {
         std::string buttons;
         for (int b = 0; b < 32; ++b) {
             if (!((s.buttons >> b) & 1u)) continue;
             if (!buttons.empty()) buttons += '+';
-            buttons += std::to_string(b);
+            const bool named = names && b < 7 && !steps.buttonNames932[b].empty();
+            buttons += named ? OneLineUtf8(steps.buttonNames932[b]) : std::to_string(b);
         }
         std::string caption = "-";
         if (s.captionShown) {
@@ -214,12 +223,18 @@ SheetLayout LayOutSheet(const ComboSteps& steps, int maxWidth) {
         const int cellTop = top + labelBand;
         layout.cells.push_back({kLargeLever, static_cast<int>(s.lever), xs[i], cellTop});
         int bx = xs[i] + 48;
+        const int ticksTop = cellTop + 48 + 2;
         for (int b = 0; b < 7; ++b) {
             if (!((s.buttons >> b) & 1u)) continue;
             layout.cells.push_back({kLargePressedButton, b, bx, cellTop + 8});
+            // In the room between the cell and the ticks.
+            if (!steps.buttonNames932[b].empty())
+                layout.texts.push_back({{bx, cellTop + 40, bx + 32, ticksTop},
+                                        steps.buttonNames932[b],
+                                        SheetTextRole::kButtonName,
+                                        kWhiteColorRef});
             bx += 32;
         }
-        const int ticksTop = cellTop + 48 + 2;
         layout.texts.push_back(
             {{xs[i], ticksTop, xs[i] + CellsWidth(s), ticksTop + kSheetTicksHeight},
              std::to_string(s.ticks),

@@ -28,12 +28,16 @@ struct ComboSteps {
     std::string title932;   // what the title strip shows: the title at the end of tick 1
     uint64_t stopTick = 0;  // the tick that stopped the playback
     std::vector<ComboStep> steps;
+    // The names that the skin in use gives buttons 0..6 (text/resource_ids.h), code page 932;
+    // empty for a button it does not name, and all empty for a skin that names none.
+    std::string buttonNames932[7];
 };
 
 // Plays `command` (UTF-16, as the command box would hold it) through the player on
-// `mainWindow`, ticking it without a clock (PlayToStop), and records its steps. The panel must
-// be set up with its skin (SetUpPanel, ShowFirstPanel); a shell with a real timer cannot use
-// this. False when the command does not parse: the message pane has the program's message.
+// `mainWindow`, ticking it without a clock (PlayToStop), and records its steps and the skin's
+// button names. The panel must be set up with its skin (SetUpPanel, ShowFirstPanel); a shell
+// with a real timer cannot use this. False when the command does not parse: the message pane
+// has the program's message.
 [[nodiscard]] bool RecordComboSteps(HostWindow mainWindow, const char16_t* command,
                                     ComboSteps& steps);
 
@@ -41,14 +45,16 @@ struct ComboSteps {
 // caption" (tab-separated), then one tab-separated line a step: the tick, the ticks, the lever
 // digit, the held buttons' numbers in ascending order joined by '+' (or '-'), and the caption
 // shown as "#RRGGBB text" (red first, as typed; the colour alone for a caption without text)
-// or '-'. Control characters of a caption become spaces, so a line stays one line.
-std::string ComboStepsText(const ComboSteps& steps);
+// or '-'. Control characters of a caption become spaces, so a line stays one line. With
+// `names`, a button the skin names is written by its name ("LP+HK"), the others by number.
+std::string ComboStepsText(const ComboSteps& steps, bool names = false);
 
 // Layout, in unscaled pixels. From the top: the title (when there is one) across the sheet,
 // then rows of steps wrapped before the width: each step is its large lever cell with the
-// large pressed cells of the buttons held beside it, in button order, and its ticks centred
-// under them; over the steps, each run of steps under one caption has a label in the
-// caption's colour (white for black and white, as the strip shows them) with the text.
+// large pressed cells of the buttons held beside it, in button order, each button's name (where
+// the skin names it) under its cell, and its ticks centred under them all; over the steps, each
+// run of steps under one caption has a label in the caption's colour (white for black and
+// white, as the strip shows them) with the text.
 inline constexpr int kSheetMargin = 8;
 inline constexpr int kSheetTitleHeight = 10;  // then a gap of 6
 inline constexpr int kSheetLabelHeight = 12;  // a frame around a text line of 10, then a gap of 2
@@ -65,7 +71,7 @@ struct SheetCellPlace {
     int kind, index;  // a large lever or large pressed button cell (sprite_sheet.h)
     int x, y;
 };
-enum class SheetTextRole { kTitle, kCaption, kTicks };
+enum class SheetTextRole { kTitle, kCaption, kTicks, kButtonName };
 struct SheetText {
     Rect rect;  // the line is centred in it and clipped to it
     std::string text932;

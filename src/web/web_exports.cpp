@@ -15,8 +15,6 @@
 
 namespace {
 
-#include "sample_skin.inc"
-
 std::u16string Text(const char16_t* units, int length) {
     return units && length > 0 ? std::u16string(units, static_cast<size_t>(length)) : u"";
 }
@@ -34,6 +32,19 @@ const ListingWarning& Warning(int i) {
 }
 
 std::string message, title, button, played, reason, sheetRefusal;
+// The built-in skins, read once when first asked for.
+const std::vector<OfferedSkin>& BuiltinSkins() {
+    static const std::vector<OfferedSkin> skins = BuiltinSkinChoices();
+    return skins;
+}
+
+// Built-in skin `i`, or an empty one out of range.
+const OfferedSkin& Builtin(int i) {
+    static const OfferedSkin kNone;
+    return i >= 0 && static_cast<size_t>(i) < BuiltinSkins().size()
+               ? BuiltinSkins()[static_cast<size_t>(i)]
+               : kNone;
+}
 Recording recording;
 SheetImage sheet;
 int sheetWidth = 0, sheetHeight = 0;
@@ -109,10 +120,20 @@ EMSCRIPTEN_KEEPALIVE int kz_use_skin(const char16_t* name, int nameLength) {
     reason.clear();
     return UseSkinBytes(std::exchange(skinBytes, {}), Text(name, nameLength), reason) ? 1 : 0;
 }
-EMSCRIPTEN_KEEPALIVE int kz_use_sample_skin() {
-    std::vector<uint8_t> copy(std::begin(kSampleSkin), std::end(kSampleSkin));
+// The built-in skins: how many, each one's name and game family, and using one by its name.
+EMSCRIPTEN_KEEPALIVE int kz_builtin_skins() {
+    return static_cast<int>(BuiltinSkins().size());
+}
+EMSCRIPTEN_KEEPALIVE const char* kz_builtin_skin_name(int i) {
+    return Builtin(i).name.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* kz_builtin_skin_family(int i) {
+    return Builtin(i).family.c_str();
+}
+EMSCRIPTEN_KEEPALIVE int kz_use_builtin_skin(int i) {
     reason.clear();
-    return UseSkinBytes(std::move(copy), kSampleSkinName, reason) ? 1 : 0;
+    // An index out of range names no skin: nothing changes.
+    return UseBuiltinSkin(Builtin(i).name) ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE void kz_use_default_skin() {
     UseDefaultSkin();

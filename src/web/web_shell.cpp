@@ -17,6 +17,7 @@
 #include "script/caret_line.h"
 #include "script/command_analysis.h"
 #include "script/event_list.h"
+#include "skinfile/builtin_skins.h"
 #include "skinfile/skin_file.h"
 #include "text/text.h"
 #include "text/text_cut.h"
@@ -175,6 +176,29 @@ void UseDefaultSkin() {
         SetWarnings({});
     }
     RedrawPanel();
+}
+
+std::vector<OfferedSkin> BuiltinSkinChoices() {
+    std::vector<OfferedSkin> choices;
+    for (size_t i = 0; i < BuiltinSkinCount(); ++i) {
+        OfferedSkin& c = choices.emplace_back();
+        c.name = BuiltinSkinAt(i).name;
+        SkinFile skin;
+        if (OpenBuiltinSkin(c.name, skin)) c.family = Utf16ToUtf8(ReadSkinDescription(skin).family);
+    }
+    return choices;
+}
+
+bool UseBuiltinSkin(const std::string& name) {
+    for (size_t i = 0; i < BuiltinSkinCount(); ++i) {
+        BuiltinSkin b = BuiltinSkinAt(i);
+        if (b.name != name) continue;
+        std::u16string fileName(b.fileName.begin(), b.fileName.end());  // ASCII
+        std::string reason;
+        return UseSkinBytes(std::vector<uint8_t>(b.dll.data, b.dll.data + b.dll.size), fileName,
+                            reason);
+    }
+    return false;
 }
 
 const std::vector<uint8_t>& PanelRgba() {

@@ -59,6 +59,15 @@ uint64_t ListingWarningsSerial();
 [[nodiscard]] bool UseSkinBytes(std::vector<uint8_t> bytes, const std::u16string& name,
                                 std::string& reason);
 void UseDefaultSkin();
+// The skins built in (skinfile/builtin_skins.h) as the skin menu offers them, in UTF-8: the
+// name and the game family the skin says it is for. UseBuiltinSkin uses one as the file
+// NAME.dll would be used; false for a name that is none of them (nothing changes then).
+struct OfferedSkin {
+    std::string name;
+    std::string family;
+};
+std::vector<OfferedSkin> BuiltinSkinChoices();
+[[nodiscard]] bool UseBuiltinSkin(const std::string& name);
 
 // The back buffer's pixels as RGBA bytes (for a canvas), width x height, top row first.
 const std::vector<uint8_t>& PanelRgba();

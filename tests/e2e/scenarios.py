@@ -113,6 +113,13 @@ def drag_by_the_panel_then_close(d, make_app, out):
     check(f"X={left + 40}" in text and f"Y={top + 30}" in text, f"settings file: {text!r}")
 
 
+def skin_menu_downs(app, name):
+    """How many places down the skin menu offers `name`: the default item first, then the files
+    of the program's plugin folder as Wine lists a folder, by name."""
+    files = sorted(f for f in os.listdir(os.path.join(app.folder, "plugin")) if f.endswith(".dll"))
+    return 2 + files.index(name)
+
+
 def open_skin_menu_and_choose(app, downs):
     """Right-clicks the panel and picks the menu item `downs` places down (separators are
     skipped by the menu itself)."""
@@ -128,7 +135,7 @@ def open_skin_menu_and_choose(app, downs):
 def skin_menu_switches_and_persists(d, make_app, out):
     app = make_app().start()
     idle = app.screenshot_panel(os.path.join(out, "default.png"))
-    open_skin_menu_and_choose(app, 2)  # the default item, then the first skin file
+    open_skin_menu_and_choose(app, skin_menu_downs(app, "arcade.dll"))
     s = app.wait_for(lambda s: s["pane"] != "", "no message after choosing the skin")
     check(s["pane"] == "arcade.dll をロードしました。", f"message: {s['pane']!r}")
     time.sleep(0.2)

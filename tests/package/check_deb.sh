@@ -34,9 +34,12 @@ depends=$(field Depends)
 for dep in fonts-ipafont-gothic libc6 libstdc++6 libgif7 libpng16-16 libwebp7 libfreetype6 libfontconfig1; do
   tr ',' '\n' <<<"$depends" | awk '{print $1}' | grep -qxF "$dep" || fail "Depends lacks $dep: $depends"
 done
+# The sample skin and the game panels beside it.
+skins=(arcade sf6 sf6-modern tekken anime snk numbered)
 files=(usr/bin/kazanami-cli usr/share/man/man1/kazanami-cli.1.gz
-       usr/share/bash-completion/completions/kazanami-cli usr/share/kazanami-cli/skins/arcade.dll
-       usr/share/doc/kazanami-cli/copyright usr/share/doc/kazanami-cli/examples/combos.txt)
+       usr/share/bash-completion/completions/kazanami-cli usr/share/doc/kazanami-cli/copyright
+       usr/share/doc/kazanami-cli/examples/combos.txt)
+for s in "${skins[@]}"; do files+=("usr/share/kazanami-cli/skins/$s.dll"); done
 held=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | sort)
 [ "$held" = "$(printf '%s\n' "${files[@]}" | sort)" ] || fail "the package holds:"$'\n'"$held"
 
@@ -71,8 +74,13 @@ for skin in "" /usr/share/kazanami-cli/skins/arcade.dll; do
   [ "$frames" -gt 1 ] || fail "$out is not animated ($frames frame)"
 done
 cmp -s "$tmp/fireball.gif" "$tmp/fireball-arcade.gif" && fail "the sample skin changed nothing"
-kazanami-cli render "$command" -o "$tmp/builtin-arcade.gif" --skin arcade -q || fail "render --skin arcade"
-cmp -s "$tmp/builtin-arcade.gif" "$tmp/fireball-arcade.gif" || fail "--skin arcade is not the installed arcade.dll"
+# Each built-in skin is the installed file of its name.
+for s in "${skins[@]}"; do
+  kazanami-cli render "$command" -o "$tmp/builtin-$s.gif" --skin "$s" -q || fail "render --skin $s"
+  kazanami-cli render "$command" -o "$tmp/file-$s.gif" --skin "/usr/share/kazanami-cli/skins/$s.dll" -q ||
+    fail "render --skin $s.dll"
+  cmp -s "$tmp/builtin-$s.gif" "$tmp/file-$s.gif" || fail "--skin $s is not the installed $s.dll"
+done
 kazanami-cli sheet "$command" --skin arcade -o "$tmp/fireball-sheet.png" || fail "sheet"
 [ "$(head -c 4 "$tmp/fireball-sheet.png" | tail -c 3)" = PNG ] || fail "the sheet is no PNG"
 page=$(man -w kazanami-cli) || fail "man does not find kazanami-cli (does dpkg here exclude /usr/share/man?)"

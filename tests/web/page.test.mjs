@@ -263,7 +263,7 @@ describe('warnings', () => {
     assert.deepEqual(await pageWarnings(page), expected);
     await page.getByRole('button', { name: 'Stop' }).click();
     assert.deepEqual(await pageWarnings(page), expected);
-    await page.getByLabel('Skin', { exact: true }).selectOption('sample');
+    await page.getByLabel('Skin', { exact: true }).selectOption('arcade');
     assert.equal(await listingText(page), 'arcade.dll をロードしました。');
     assert.deepEqual(await pageWarnings(page), { hidden: true, warnings: [] });
     await page.close();
@@ -369,7 +369,7 @@ describe('skins', () => {
   test('the sample skin is built in and draws as kazanami-cli draws it', async () => {
     const skinFile = join(import.meta.dirname, '..', '..', 'build', 'web', 'plugin', 'arcade.dll');
     const page = await openPage();
-    await page.getByLabel('Skin', { exact: true }).selectOption('sample');
+    await page.getByLabel('Skin', { exact: true }).selectOption('arcade');
     assert.equal(await listingText(page), 'arcade.dll をロードしました。');
     await page.close();
     // Eight changes: the row that the panel drew before the skin came scrolls away.
@@ -426,7 +426,7 @@ describe('skins', () => {
     await page.getByRole('button', { name: 'Play' }).and(page.locator(':enabled')).waitFor();
     return page;
   }
-  const droppedOptions = (page) => page.getByLabel('Skin', { exact: true }).evaluate((s) => [...s.options].slice(2).map((o) => o.text));
+  const droppedOptions = (page) => page.getByLabel('Skin', { exact: true }).evaluate((s) => [...s.options].filter((o) => o.value.startsWith('file:')).map((o) => o.text));
   async function drop(page, file, name) {
     await page.getByLabel('Skin', { exact: true }).selectOption('default');
     await page.getByLabel('Open skin file').setInputFiles(file);
@@ -475,9 +475,36 @@ describe('skins', () => {
     await page.close();
   });
 
+  test('the skin menu offers every built-in skin by its family, drawn as kazanami-cli draws it', async () => {
+    const listed = cli('render', '--skin', 'list').stdout.trim().split('\n').map((line) => {
+      const [, name, family] = /^(\S+) +(.*)$/.exec(line);
+      return { name, family };
+    });
+    assert.ok(listed.length >= 7, 'kazanami-cli lists its skins');
+    const page = await openPage();
+    const options = await page.getByLabel('Skin', { exact: true }).evaluate((select) =>
+      [...select.options].map((o) => ({ value: o.value, label: o.label })));
+    assert.deepEqual(options, [{ value: 'default', label: 'Default' },
+      ...listed.map(({ name, family }) => ({ value: name, label: `${name}.dll: ${family.split(':')[0]}` }))]);
+    // Ten changes: the rows drawn before the skin came scroll away.
+    const command = '(A0 B1 C2 D3 E4 F5 G6) 2+A 1+a+C 4+c+D 7+d+F 8+f+G 9+g 6+B+E 3 2 1';
+    for (const name of ['sf6', 'tekken']) {
+      await page.getByLabel('Skin', { exact: true }).selectOption(name);
+      assert.equal(await listingText(page), `${name}.dll をロードしました。`);
+      await page.getByRole('textbox', { name: 'Command' }).fill(command);
+      await page.keyboard.press('Enter');
+      await page.getByRole('button', { name: 'Play' }).waitFor();
+      const dir = mkdtempSync(join(scratch, `${name}-`));
+      assert.equal(cli('render', command, '--skin', name, '--scale', '1', '-o', `${dir}/`).status, 0);
+      const files = readdirSync(dir).filter((f) => f.endsWith('.png')).sort();
+      assertSamePicture(await canvasPixels(page), await pngPixels(page, join(dir, files.at(-1))), `idle with ${name}`);
+    }
+    await page.close();
+  });
+
   test('a broken file dropped gives the program\'s failure message and keeps the skin', async () => {
     const page = await openPage();
-    await page.getByLabel('Skin', { exact: true }).selectOption('sample');
+    await page.getByLabel('Skin', { exact: true }).selectOption('arcade');
     const before = await canvasPixels(page);
     await page.evaluate(() => {
       const transfer = new DataTransfer();
@@ -487,7 +514,7 @@ describe('skins', () => {
     await page.getByRole('region', { name: 'Listing' }).filter({ hasText: 'broken.dll' }).waitFor();
     assert.equal(await listingText(page), 'broken.dll のロードに失敗しました。');
     assert.match(await page.getByRole('status').textContent(), /^broken\.dll: ./);
-    assert.equal(await page.getByLabel('Skin', { exact: true }).inputValue(), 'sample');
+    assert.equal(await page.getByLabel('Skin', { exact: true }).inputValue(), 'arcade');
     assert.deepEqual(await canvasPixels(page), before);
     await page.close();
   });
@@ -579,11 +606,13 @@ describe('downloads', () => {
   const sheets = [
     { command: '"Fireball" (A1) #FF8000 "Hadoken!" 2 3 6+A [30] _ 5a [20]', skin: null },
     { command: '(A1 B2) #00C000 "Go" 6+A 2B 4a 8b 6 2 4 8 6 2 4 8 6 2 4 8 _ 6 4 6', skin: 'arcade' },
+    // A skin that names its buttons: the names under their cells.
+    { command: '"Shoryuken" (P1 K6) 6 2 3+P [10] 2 3 6+K', skin: 'sf6' },
   ];
   for (const [n, c] of sheets.entries()) {
     test(`the sheet is kazanami-cli's sheet${c.skin ? ` with --skin ${c.skin}` : ''}: ${c.command}`, async () => {
       const page = await openPage();
-      if (c.skin) await page.getByLabel('Skin', { exact: true }).selectOption('sample');
+      if (c.skin) await page.getByLabel('Skin', { exact: true }).selectOption(c.skin);
       await page.getByRole('textbox', { name: 'Command' }).fill(c.command);
       const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: 'Download sheet' }).click()]);
       assert.equal(download.suggestedFilename(), 'kazanami-sheet.png');

@@ -132,7 +132,19 @@ export class Core {
     m.HEAPU8.set(bytes, pointer);
     return this.withText(name, (p, n) => m._kz_use_skin(p, n)) === 1;
   }
-  useSampleSkin() { return this.m._kz_use_sample_skin() === 1; }
+  // The skins built in, [{name, family}] in the order to offer them, and using one by name.
+  get builtinSkins() {
+    const m = this.m;
+    const out = [];
+    for (let i = 0; i < m._kz_builtin_skins(); ++i) {
+      out.push({ name: this.text(m._kz_builtin_skin_name(i)), family: this.text(m._kz_builtin_skin_family(i)) });
+    }
+    return out;
+  }
+  useBuiltinSkin(name) {
+    const i = this.builtinSkins.findIndex((s) => s.name === name);
+    return i >= 0 && this.m._kz_use_builtin_skin(i) === 1;
+  }
   useDefaultSkin() { this.m._kz_use_default_skin(); }
   get skinReason() { return this.text(this.m._kz_reason()); }
 

@@ -311,21 +311,31 @@ function downloadPng() {
   ui.panel.toBlob((blob) => download(blob, 'kazanami.png'), 'image/png');
 }
 
+// The menu's built-in skins, after the default: each by its name, with the family it is for.
+function offerBuiltinSkins() {
+  const dropped = ui.skin.querySelector('option[value^="file:"]');
+  for (const { name, family } of core.builtinSkins) {
+    const option = new Option(family ? `${name}.dll: ${family.split(':')[0]}` : `${name}.dll`, name);
+    option.title = family;
+    ui.skin.insertBefore(option, dropped);
+  }
+}
+
 function chooseSkin(value) {
   let next;
   if (value === 'default') {
     next = { kind: 'default', name: '', bytes: null };
-  } else if (value === 'sample') {
-    next = { kind: 'sample', name: 'arcade.dll', bytes: null };
-  } else {
+  } else if (value.startsWith('file:')) {
     const dropped = droppedSkins.get(value);
     // The most recently used last.
     droppedSkins.delete(value);
     droppedSkins.set(value, dropped);
     next = { kind: 'file', value, ...dropped };
+  } else {
+    next = { kind: 'builtin', name: value, bytes: null };
   }
   if (next.kind === 'default') core.useDefaultSkin();
-  else if (next.kind === 'sample') core.useSampleSkin();
+  else if (next.kind === 'builtin') core.useBuiltinSkin(next.name);
   else core.useSkin(next.bytes, next.name);
   skin = next;
   notice('');
@@ -383,7 +393,7 @@ async function openSkinFile(file) {
       notice(`${file.name}: ${core.skinReason}`);
     }
   }
-  if (!ok) ui.skin.value = skin.kind === 'file' ? skin.value : skin.kind;
+  if (!ok) ui.skin.value = skin.kind === 'file' ? skin.value : skin.kind === 'builtin' ? skin.name : 'default';
   draw();
   showTexts();
 }
@@ -424,6 +434,7 @@ async function start() {
     return;
   }
   clock = new TickClock(core);
+  offerBuiltinSkins();
   for (const control of [ui.play, ui.share, ui.gif, ui.png, ui.sheet, ui.skin, ui.skinFile]) control.disabled = false;
   draw();
   showTexts();

@@ -1,8 +1,8 @@
 // The page's recorder: a worker with a core of its own that makes the downloads (the GIF and
 // the sheet) from a fresh panel with the skin in use, so that neither disturbs the panel shown
 // nor holds up the page, however long it takes. The page sends one request at a time:
-//   {id, skin: {kind, name, bytes}}        the skin to use from now on ('default', 'sample',
-//                                          'file' with its bytes)
+//   {id, skin: {kind, name, bytes}}        the skin to use from now on ('default', 'builtin'
+//                                          by its name, 'file' with its bytes)
 //   {id, gif: COMMAND}                     -> {id, gif: Uint8Array} or {id, failed: MESSAGE}
 //   {id, sheet: COMMAND, scale}            -> {id, sheet: Blob (PNG)} or {id, failed: MESSAGE}
 //                                             or {id, refused: WHY}
@@ -19,7 +19,7 @@ let core = null;
 
 function useSkin(skin) {
   if (skin.kind === 'default') core.useDefaultSkin();
-  else if (skin.kind === 'sample') core.useSampleSkin();
+  else if (skin.kind === 'builtin') core.useBuiltinSkin(skin.name);
   else core.useSkin(skin.bytes, skin.name);
 }
 

@@ -143,7 +143,7 @@ CASES = [
     ("kazanami-cli check -f n", "notes.txt"),
     ("kazanami-cli render 236A 2", ""),
     ("kazanami-cli sheet 236A --",
-     "--encoding --form --scale --skin --steps --transparent --width"),
+     "--encoding --form --names --scale --skin --steps --transparent --width"),
     ("kazanami-cli sheet 236A --width ", ""),
     ("kazanami-cli sheet -f notes.txt --form ", "png svg"),
     ("kazanami-cli sheet 236A -o n", "notes.txt"),

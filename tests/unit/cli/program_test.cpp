@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "cli_run.h"
 #include "skin_test_files.h"
@@ -734,20 +735,53 @@ TEST(Program, OptionsTakeTheirValueAfterAnEqualsSign) {
 }
 
 TEST(Program, BuiltInSkinsByNameAndSkinFilesByPath) {
-    CliRun plain = Cli({"render", "236A", "--frames-only"});
-    CliRun arcade = Cli({"render", "236A", "--frames-only", "--skin", "arcade"});
-    EXPECT_EQ(arcade.status, 0);
-    EXPECT_EQ(arcade.err, "");
-    EXPECT_NE(arcade.out, plain.out);
-    if (std::string(KZ_ARCADE_DLL).size()) {
-        EXPECT_EQ(Cli({"render", "236A", "--frames-only", "--skin", KZ_ARCADE_DLL}).out,
-                  arcade.out);
+    // Every built-in skin, as --skin list gives it: its name, then its game family.
+    const struct {
+        const char* name;
+        const char* family;
+    } kSkins[] = {
+        {"arcade", "any game: the sample skin, seven coloured buttons 0 to 6"},
+        {"sf6", "Street Fighter 6, classic controls: LP MP HP on buttons 1 2 3, LK MK HK on 4 5 6"},
+        {"sf6-modern",
+         "Street Fighter 6, modern controls: L M H on buttons 1 2 3, SP AUTO DI on 4 5 6"},
+        {"tekken", "Tekken: 1 2 (left, right punch) on buttons 1 2, 3 4 (left, right kick) on 4 5"},
+        {"anime", "anime fighters (Guilty Gear): K S H on buttons 1 2 3, P on 4, D on 6"},
+        {"snk", "SNK fighters (The King of Fighters): A on button 4, B C D on buttons 1 2 3"},
+        {"numbered",
+         "any other game: buttons 0 to 6, labelled with the numbers the Let clause gives them"},
+    };
+    const std::string command = "(A0 B1 C2 D3 E4 F5 G6) 2+B 3+C 6+E 5+A+D+F+G [4] a b c d e f g";
+    CliRun plain = Cli({"render", command, "--frames-only"});
+    std::string listed;
+    std::set<std::string> pictures = {plain.out};
+    for (const auto& skin : kSkins) {
+        SCOPED_TRACE(skin.name);
+        CliRun named = Cli({"render", command, "--frames-only", "--skin", skin.name});
+        EXPECT_EQ(named.status, 0);
+        EXPECT_EQ(named.err, "");
+        pictures.insert(named.out);
+        // The very file that plugin\ and the package hold.
+        EXPECT_EQ(Cli({"render", command, "--frames-only", "--skin",
+                       std::string(KZ_PLUGIN_DIR) + "/" + skin.name + ".dll"})
+                      .out,
+                  named.out);
+        // Names in a column as wide as the longest, then two spaces.
+        listed += std::string(skin.name) + std::string(12 - std::strlen(skin.name), ' ') +
+                  skin.family + "\n";
+    }
+    EXPECT_EQ(pictures.size(), std::size(kSkins) + 1) << "two skins drew the same panels";
+    for (const char* sub : {"render", "sheet"}) {
+        SCOPED_TRACE(sub);
+        CliRun list = Cli({sub, "--skin", "list"});
+        EXPECT_EQ(list.status, 0);
+        EXPECT_EQ(list.err, "");
+        EXPECT_EQ(list.out, listed);
     }
     CliRun unknown = Cli({"render", "236A", "--frames-only", "--skin", "nosuch"});
     EXPECT_EQ(unknown.status, 2);
     EXPECT_EQ(unknown.err,
-              "kazanami-cli: nosuch: no built-in skin of that name (there is arcade) and no such "
-              "file\n");
+              "kazanami-cli: nosuch: no built-in skin of that name (there are arcade, sf6, "
+              "sf6-modern, tekken, anime, snk, numbered) and no such file\n");
     // A name with a slash is a file's, even where it ends like a built-in skin's name.
     const std::string path = Temp("x") + "/arcade";
     CliRun file = Cli({"render", "236A", "--frames-only", "--skin", path});

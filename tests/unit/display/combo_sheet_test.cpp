@@ -214,6 +214,33 @@ TEST_F(ComboSheet, SmallSheetsArePutTogetherFromTheCells) {
     }
 }
 
+// A skin that names its buttons: each held button's name under its cell, between the cell and
+// the ticks, and in the steps' text on request; buttons it does not name keep their numbers.
+TEST_F(ComboSheet, TheSkinsButtonNamesGoUnderTheirCells) {
+    static const DoubleSkin kNamed = {
+        "", "", {nullptr, "LP", nullptr, nullptr, nullptr, nullptr, "HK"}};
+    const char16_t command[] = u"(A0 B1 C6) 6+A+B+C";
+    for (bool named : {true, false}) {
+        SCOPED_TRACE(named ? "named" : "the default skin");
+        if (named) ActivateSkin(const_cast<DoubleSkin*>(&kNamed), "named.dll");
+        ComboSteps steps = Steps(command);
+        EXPECT_EQ(ComboStepsText(steps), kHeader + "2\t1\t6\t0+1+6\t-\n");
+        EXPECT_EQ(ComboStepsText(steps, true),
+                  kHeader + (named ? "2\t1\t6\t0+LP+HK\t-\n" : "2\t1\t6\t0+1+6\t-\n"));
+        displayDouble.texts.clear();
+        SheetLayout layout = LayOutSheet(steps, 512);
+        // The lever at (8, 8), buttons 0, 1 and 6 beside it from x 56, 32 apart, 8 lower.
+        EXPECT_EQ(layout.width, 160);
+        EXPECT_EQ(layout.height, 76);
+        DrawComboSheet(layout, false);
+        std::vector<Written> texts;
+        if (named) texts = {{{88, 48, 120, 58}, "LP"}, {{120, 48, 152, 58}, "HK"}};
+        texts.push_back({{8, 58, 152, 68}, "1"});
+        EXPECT_EQ(TextsDrawn(), texts);
+        RestoreDefaultSkin();
+    }
+}
+
 TEST_F(ComboSheet, RoomIsMadeForALabelsTextAndTheTitle) {
     struct Case {
         const char16_t* command;

@@ -11,6 +11,7 @@
 #include "display/picture.h"
 #include "display/sprite_sheet.h"
 #include "skin_test_files.h"
+#include "skinfile/builtin_skins.h"
 #include "web/web_shell.h"
 
 namespace {
@@ -117,6 +118,39 @@ TEST(WebShell, ARefusedSkinFileKeepsTheSkinInUse) {
     UseDefaultSkin();
     EXPECT_EQ(MessagePaneText(), "デフォルトをロードしました。");
     EXPECT_STREQ(skinState.currentSkinName, "");
+}
+
+// The skin menu's built-in skins: each is its DLL, used as that file dropped would be.
+TEST(WebShell, OffersTheBuiltInSkinsAsTheirFiles) {
+    StartWebShell();
+    std::vector<OfferedSkin> offered = BuiltinSkinChoices();
+    ASSERT_EQ(offered.size(), BuiltinSkinCount());
+    std::string reason;
+    for (size_t i = 0; i < offered.size(); ++i) {
+        const BuiltinSkin b = BuiltinSkinAt(i);
+        SCOPED_TRACE(b.name);
+        EXPECT_EQ(offered[i].name, b.name);
+        EXPECT_FALSE(offered[i].family.empty());
+        ASSERT_TRUE(UseBuiltinSkin(b.name));
+        EXPECT_EQ(MessagePaneText(), b.fileName + " をロードしました。");
+        EXPECT_STREQ(skinState.currentSkinName, b.fileName.c_str());
+        DrawPendingCells();
+        std::vector<uint32_t> sheet(spriteSheet.image.pixels,
+                                    spriteSheet.image.pixels + kSheetWidth * kSheetHeight);
+        UseDefaultSkin();
+        ASSERT_TRUE(UseSkinBytes(ReadFileVector(std::string(KZ_PLUGIN_DIR) + "/" + b.fileName),
+                                 u"dropped.dll", reason));
+        DrawPendingCells();
+        EXPECT_TRUE(sheet ==
+                    std::vector<uint32_t>(spriteSheet.image.pixels,
+                                          spriteSheet.image.pixels + kSheetWidth * kSheetHeight));
+    }
+    EXPECT_EQ(offered[1].family.rfind("Street Fighter 6", 0), 0u);
+    // A name that is none of them changes nothing.
+    EXPECT_FALSE(UseBuiltinSkin("sf6.dll"));
+    EXPECT_FALSE(UseBuiltinSkin(""));
+    EXPECT_STREQ(skinState.currentSkinName, "dropped.dll");
+    UseDefaultSkin();
 }
 
 // The page's sheet against kazanami-cli's steps, layout and drawing at the same scale, with the
