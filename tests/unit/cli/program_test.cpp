@@ -719,7 +719,8 @@ TEST(Program, OptionsTakeTheirValueAfterAnEqualsSign) {
          "--form is for -o -; the form of OUT comes from its name"},
         // A value is the next word whole, whatever it looks like.
         {{"render", "6", "-o", "-", "--skin", "--scale=3"},
-         "--scale=3: no built-in skin of that name (there is arcade) and no such file"},
+         "--scale=3: no built-in skin of that name (there are arcade, sf6, sf6-modern, tekken, "
+         "anime, snk, numbered) and no such file"},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.said);
