@@ -31,15 +31,16 @@ void PaintPanel(HostWindow mainWindow);
 void ResetShownState();
 
 // The headless face's panel: its size (what the program's dialog gets with the project's
-// fonts, 306x98) and how often it was presented and painted.
+// fonts, 306x92: the template's font with MS Gothic's geometry) and how often it was presented
+// and painted.
 struct HeadlessPanel {
     int width = 306;
-    int height = 98;
+    int height = 92;
     uint64_t presents = 0;
     uint64_t paints = 0;
 };
 extern HeadlessPanel headlessPanel;
-// A shell without a window starts here: the panel at the program's size (306x98), set up
+// A shell without a window starts here: the panel at the program's size (306x92), set up
 // (SetUpPanel), with the skin file `skin` active under `name932` (null: the default skin),
 // and its first composition.
 void StartHeadlessPanel(HostModule skin, const char* name932);

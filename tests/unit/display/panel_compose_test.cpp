@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kW = 306, kH = 98;
+constexpr int kW = 306, kH = 92;
 
 // The picture the panel should hold, painted from the layout: lever at (10,15), buttons at
 // their seven places in order 0..6, history rows of eight 10x10 cells with the newest at
