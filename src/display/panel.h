@@ -3,7 +3,7 @@
 // sheet and a playback state, and presented onto the control in one copy. Set-up makes the
 // back buffer, the panel font and the sprite sheet; tear-down releases them, each only if
 // present. Drawing on a missing surface does nothing. Main thread only.
-// Faces: panel_win32.cpp (a DIB section, GDI text, BitBlt) and panel_headless.cpp (heap
+// Faces: panel_win32.cpp (a DIB section, BitBlt) and panel_headless.cpp (heap
 // memory of headlessPanel's size, presents counted); the composition is portable
 // (panel_compose.cpp), the text strips go through panel_text.h.
 #include <cstdint>
