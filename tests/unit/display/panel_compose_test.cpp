@@ -118,7 +118,8 @@ TEST_F(Panel, TheFirstCompositionDrawsOnlyTheCellsItShows) {
     playbackState.buttonMask = 1u << 4;
     RecomposePanel(playbackState);
     RecomposePanel(playbackState);
-    EXPECT_EQ(displayDouble.builtinCellsDrawn.size(), 16u + 4u);  // lever 6 and pressed 4, both sizes
+    EXPECT_EQ(displayDouble.builtinCellsDrawn.size(),
+              16u + 4u);  // lever 6 and pressed 4, both sizes
 }
 
 TEST_F(Panel, PressingButton2AddsOneRowWithTheSmallPressedCellAt230) {
