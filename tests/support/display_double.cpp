@@ -1,6 +1,7 @@
 // Recording doubles of the display's icon and text faces (see display_double.h).
 #include "display_double.h"
 
+#include "display/cell_icons.h"
 #include "display/panel_text.h"
 #include "display/sprite_sheet.h"
 #include "text/resource_ids.h"
@@ -49,5 +50,7 @@ void LoadSkinModuleString(HostModule module, uint32_t id, char (&out)[kSkinStrin
     for (; text && text[i] && i < kSkinStringSize - 1; ++i) out[i] = text[i];
     for (; i < kSkinStringSize; ++i) out[i] = 0;
 }
+
+void ReleaseCellIcons() {}
 
 void ReleaseSkinModule(HostModule) {}

@@ -431,7 +431,7 @@ TEST(Program, RenderWritesEachFormat) {
 
     CliRun listed = Cli({"render", "[10] 6", "--frames-only"});
     EXPECT_EQ(listed.status, 0);
-    EXPECT_EQ(listed.out.substr(0, 29), "# 3 frames, 13 ticks, 306x98\n");
+    EXPECT_EQ(listed.out.substr(0, 29), "# 3 frames, 13 ticks, 306x92\n");
     EXPECT_NE(listed.out.find("\n1 11 "), std::string::npos);
     EXPECT_NE(listed.out.find("\n12 1 "), std::string::npos);
     EXPECT_NE(listed.out.find("\n13 1 "), std::string::npos);
@@ -553,14 +553,14 @@ TEST(Program, TheOutputsFormComesFromItsNameAndOneLineSaysWhatWasWritten) {
             ReadFileBytes(isFolder ? path + "/frame_0001.png" : path).substr(0, c.magic.size()),
             c.magic);
     }
-    // At the default scale of 2 the panel is 612x196; -q says nothing.
+    // At the default scale of 2 the panel is 612x184; -q says nothing.
     CliRun quiet = Cli({"render", "236A", "-o", folder + "/q.gif", "-q"});
     EXPECT_EQ(quiet.status, 0);
     EXPECT_EQ(quiet.err, "");
     std::string gif = ReadFileBytes(folder + "/q.gif");
     ASSERT_GE(gif.size(), 10u);
     EXPECT_EQ(static_cast<uint8_t>(gif[6]) | static_cast<uint8_t>(gif[7]) << 8, 612);
-    EXPECT_EQ(static_cast<uint8_t>(gif[8]) | static_cast<uint8_t>(gif[9]) << 8, 196);
+    EXPECT_EQ(static_cast<uint8_t>(gif[8]) | static_cast<uint8_t>(gif[9]) << 8, 184);
     std::filesystem::remove_all(folder);
 }
 
