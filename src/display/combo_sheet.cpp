@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "display/cell_icons.h"
 #include "display/panel_compose.h"
 #include "display/panel_text.h"
 #include "display/player.h"
