@@ -8,7 +8,7 @@ import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'n
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import omggif from 'omggif';
-import { cliPath, launch, serve } from './harness.mjs';
+import { cliPath, launch, root, serve } from './harness.mjs';
 
 let server, browser;
 const scratch = mkdtempSync(join(tmpdir(), 'kazanami-web-test-'));
@@ -324,7 +324,7 @@ describe('links', () => {
 
 describe('skins', () => {
   test('the sample skin is built in and draws as kazanami-cli draws it', async () => {
-    const skinFile = join(import.meta.dirname, '..', '..', 'build', 'web', 'plugin', 'arcade.dll');
+    const skinFile = join(root, 'build', 'web', 'plugin', 'arcade.dll');
     const page = await openPage();
     await page.getByLabel('Skin', { exact: true }).selectOption('sample');
     assert.equal(await listingText(page), 'arcade.dll をロードしました。');
