@@ -13,7 +13,7 @@ prefix="$tmp/a prefix"
 cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 || { cat "$tmp/install.log"; fail "cmake --install"; }
 expected=$(printf '%s\n' bin/kazanami-cli share/man/man1/kazanami-cli.1.gz \
   share/bash-completion/completions/kazanami-cli share/kazanami-cli/skins/arcade.dll \
-  share/doc/kazanami-cli/copyright | sort)
+  share/doc/kazanami-cli/copyright share/doc/kazanami-cli/changelog.gz | sort)
 got=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)
 [ "$got" = "$expected" ] || fail "the prefix holds:"$'\n'"$got"
 
