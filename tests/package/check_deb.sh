@@ -41,8 +41,8 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 dpkg-deb -x "$deb" "$tmp/root"
 program="$tmp/root/usr/bin/kazanami-cli"
-zcat "$tmp/root/usr/share/doc/kazanami-cli/changelog.gz" | head -n 1 | grep -qF "kazanami-cli ($version)" ||
-  fail "the changelog's first entry is not $version"
+entry=$(zcat "$tmp/root/usr/share/doc/kazanami-cli/changelog.gz" | sed -n 1p)
+[ "${entry%% *}" = kazanami-cli ] && grep -qF " ($version) " <<<"$entry" || fail "the changelog's first entry is not $version: $entry"
 
 # The Description names what the program does: each subcommand its --help lists.
 description=$(field Description)
