@@ -6,10 +6,12 @@ import { spawnSync } from 'node:child_process';
 import { createServer } from 'node:http';
 import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { extname, join, normalize, resolve } from 'node:path';
+import { dirname, extname, join, normalize, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
-const root = resolve(import.meta.dirname, '..', '..');
+// The project's folder (import.meta.dirname is newer than Debian 12's Node.js 18).
+export const root = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
 export const siteDir = resolve(process.env.KAZANAMI_SITE ?? join(root, 'build', 'web', 'site'));
 export const cliPath = resolve(process.env.KAZANAMI_CLI ?? join(root, 'build', 'native', 'src', 'cli', 'kazanami-cli'));
 

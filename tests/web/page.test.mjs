@@ -7,9 +7,8 @@ import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { fileURLToPath } from 'node:url';
 import omggif from 'omggif';
-import { cliPath, launch, serve, watchStalls } from './harness.mjs';
+import { cliPath, launch, root, serve, watchStalls } from './harness.mjs';
 
 let server, browser;
 const scratch = mkdtempSync(join(tmpdir(), 'kazanami-web-test-'));
@@ -367,7 +366,7 @@ describe('links', () => {
 
 describe('skins', () => {
   test('the sample skin is built in and draws as kazanami-cli draws it', async () => {
-    const skinFile = join(import.meta.dirname, '..', '..', 'build', 'web', 'plugin', 'arcade.dll');
+    const skinFile = join(root, 'build', 'web', 'plugin', 'arcade.dll');
     const page = await openPage();
     await page.getByLabel('Skin', { exact: true }).selectOption('arcade');
     assert.equal(await listingText(page), 'arcade.dll をロードしました。');
@@ -393,7 +392,7 @@ describe('skins', () => {
   const SKIN_BYTES = 24 * 1024 * 1024;
   function bigSkin(name, fill) {
     const file = join(scratch, name);
-    const skin = readFileSync(fileURLToPath(new URL('../../build/web/plugin/arcade.dll', import.meta.url)));
+    const skin = readFileSync(join(root, 'build', 'web', 'plugin', 'arcade.dll'));
     writeFileSync(file, Buffer.concat([skin, Buffer.alloc(SKIN_BYTES - skin.length, fill)]));
     return file;
   }
