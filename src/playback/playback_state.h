@@ -1,7 +1,8 @@
 #pragma once
 // What the panel is to show at this moment of a playback: one program-wide record, all
 // zero at start. ResetPlaybackState clears it as one block and sets the lever to 5; between
-// resets only the frame stepper changes it, one field at a time, on the main thread.
+// resets only the frame stepper changes it, one field at a time, on the main thread (and,
+// while no playback runs, a shell that shows live input sets the lever and the buttons).
 #include <cstdint>
 
 inline constexpr int kDisplayTextSize = 256;

@@ -31,7 +31,7 @@ const ListingWarning& Warning(int i) {
     return i >= 0 && static_cast<size_t>(i) < all.size() ? all[static_cast<size_t>(i)] : kNone;
 }
 
-std::string message, title, button, played, reason, sheetRefusal;
+std::string message, title, button, played, reason, sheetRefusal, recorded;
 // The built-in skins, read once when first asked for.
 const std::vector<OfferedSkin>& BuiltinSkins() {
     static const std::vector<OfferedSkin> skins = BuiltinSkinChoices();
@@ -227,6 +227,24 @@ EMSCRIPTEN_KEEPALIVE void kz_replay_begin(const char16_t* command, int length) {
 }
 EMSCRIPTEN_KEEPALIVE void kz_replay_to(double tick) {
     ReplayToTick(static_cast<uint64_t>(tick));
+}
+
+// Live recording (web_shell.h): the letters of buttons 0..9 in order, then a tick at a time
+// (1: kept and shown, 0: the command is full), then the command.
+EMSCRIPTEN_KEEPALIVE void kz_live_begin(const char16_t* letters, int length) {
+    BeginLiveRecording(Text(letters, length));
+}
+EMSCRIPTEN_KEEPALIVE int kz_live_tick(int lever, int buttons) {
+    return LiveRecordTick(static_cast<uint32_t>(lever), static_cast<uint32_t>(buttons)) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE const char* kz_live_end(int idle) {
+    return Out(recorded, EndLiveRecording(idle != 0));
+}
+EMSCRIPTEN_KEEPALIVE int kz_live_recording() {
+    return LiveRecording() ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE double kz_live_ticks() {
+    return static_cast<double>(LiveRecordedTicks());
 }
 
 }  // extern "C"

@@ -17,6 +17,7 @@
 #include "script/caret_line.h"
 #include "script/command_analysis.h"
 #include "script/event_list.h"
+#include "script/record_command.h"
 #include "skinfile/builtin_skins.h"
 #include "skinfile/skin_file.h"
 #include "text/text.h"
@@ -33,6 +34,8 @@ struct WebShell {
     std::vector<ListingWarning> warnings;
     uint64_t warningsSerial = 0;
     SheetLayout sheet;  // laid out, to be drawn
+    CommandRecording live;
+    bool recording = false;
 };
 WebShell shell;
 
@@ -68,6 +71,7 @@ std::vector<ListingWarning> WarningsOf(const std::u16string& command) {
 }
 
 void Play(const std::u16string& command) {
+    shell.recording = false;  // a playback takes the panel: a live recording ends unfinished
     PlayCommand(Window(), command.c_str());
     SetWarnings(scriptContext.errorText[0] ? std::vector<ListingWarning>() : WarningsOf(command));
 }
@@ -270,4 +274,45 @@ void ReplayToTick(uint64_t tick) {
     if (tick > shell.replayTick) shell.replayTick += DeliverTicks(tick - shell.replayTick);
     // Past the stop the idle picture stays.
     if (!PlaybackRunning()) shell.replayTick = tick;
+}
+
+void BeginLiveRecording(const std::u16string& letters) {
+    StopWebPlayback();
+    StartWebShell();
+    RecordLetters given;
+    for (size_t n = 0; n < letters.size() && n < kRecordButtons; ++n)
+        given.forButton[n] = letters[n];
+    BeginCommandRecording(shell.live, given);
+    shell.recording = true;
+}
+
+bool LiveRecordTick(uint32_t lever, uint32_t buttons) {
+    if (!shell.recording) return false;
+    if (RecordState(shell.live, lever, buttons, 1) == 0) return false;
+    // The state as recorded (a lever out of range is neutral); the panel draws only a change.
+    const uint32_t shownLever = shell.live.started ? shell.live.lever : 5;
+    const uint32_t shownButtons = shell.live.started ? shell.live.buttons : 0;
+    if (playbackState.lever != shownLever || playbackState.buttonMask != shownButtons) {
+        playbackState.lever = static_cast<uint8_t>(shownLever);
+        playbackState.buttonMask = shownButtons;
+        RedrawPanel();
+    }
+    return true;
+}
+
+std::string EndLiveRecording(bool idle) {
+    if (!shell.recording) return std::string();
+    shell.recording = false;
+    EndCommandRecording(shell.live, idle ? RecordEnd::kIdle : RecordEnd::kStopped);
+    ResetPlaybackState();
+    RedrawPanel();
+    return RecordedCommand(shell.live);
+}
+
+bool LiveRecording() {
+    return shell.recording;
+}
+
+uint64_t LiveRecordedTicks() {
+    return shell.live.totalTicks;
 }

@@ -99,6 +99,21 @@ struct SheetImage {
                                   std::string& refusal);
 void DrawWebSheet(SheetImage& image);
 
+// Live recording: the panel as an input display while the player's states are recorded into a
+// command (script/record_command.h). BeginLiveRecording stops a playback and starts a fresh
+// panel with the skin in use; `letters` has the letter of button n at n (a space or nothing for
+// none). Each LiveRecordTick shows one tick's state (lever 1..9, bit n: button n held), the
+// history strip growing as it changes, and records it; false when the command would no longer
+// fit the command box (the tick is neither kept nor shown, and the recording takes no more).
+// EndLiveRecording gives the command (empty when nothing came but the idle state) and shows
+// the idle panel; `idle` says that it ended because nothing changed for a while.
+void BeginLiveRecording(const std::u16string& letters);
+bool LiveRecordTick(uint32_t lever, uint32_t buttons);
+std::string EndLiveRecording(bool idle);
+bool LiveRecording();
+// The ticks the command holds, from the first state on.
+uint64_t LiveRecordedTicks();
+
 // Plays `command` again from a fresh panel up to tick `tick` (0: before the first tick), for
 // the picture of a recorded frame; the pictures are read with PanelRgba. Ticks must come in
 // ascending order after one BeginReplay.

@@ -70,6 +70,27 @@ export async function launch() {
   };
 }
 
+// The page served and a browser for it, for one test file (in its `before`; close() in its
+// `after`): pages may use the clipboard.
+export async function openSite() {
+  const server = await serve();
+  const browser = await launch();
+  await browser.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url });
+  return {
+    server, browser,
+    async close() {
+      await browser.close();
+      await server.close();
+    },
+  };
+}
+
+// kazanami-cli with `args`: {status, stdout, stderr}.
+export function runCli(...args) {
+  const r = spawnSync(cliPath, args, { encoding: 'utf8', env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' } });
+  return { status: r.status, stdout: r.stdout, stderr: r.stderr };
+}
+
 // Watches a page's main thread from now on: stalls() then gives the longest gap between the
 // turns of a 10 ms timer and the longest task the browser reported as long (over 50 ms), in
 // milliseconds. Either is how long the page could not answer.

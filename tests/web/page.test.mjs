@@ -3,31 +3,23 @@
 // reference for listings, messages, pictures and GIF timing.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import omggif from 'omggif';
-import { cliPath, launch, root, serve, watchStalls } from './harness.mjs';
+import { openSite, root, runCli as cli, watchStalls } from './harness.mjs';
 
-let server, browser;
+let site, server, browser;
 const scratch = mkdtempSync(join(tmpdir(), 'kazanami-web-test-'));
 
 before(async () => {
-  server = await serve();
-  browser = await launch();
-  await browser.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url });
+  site = await openSite();
+  ({ server, browser } = site);
 });
 after(async () => {
-  await browser?.close();
-  await server?.close();
+  await site?.close();
   rmSync(scratch, { recursive: true, force: true });
 });
-
-function cli(...args) {
-  const r = spawnSync(cliPath, args, { encoding: 'utf8', env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' } });
-  return { status: r.status, stdout: r.stdout, stderr: r.stderr };
-}
 // The message pane's text for a command, as kazanami-cli gives it (LF line breaks): the
 // listing, or the text of its error ("1:COLUMN: error: TEXT", then the line and a caret).
 function cliMessage(command) {

@@ -8,6 +8,13 @@ import createKazanami from './kazanami.js';
 import { panelFont } from './font.js';
 
 export const TICK_MS = 16;
+
+// The time that the page's clocks read, in milliseconds: performance.now(), or the time that a
+// browser test sets in `kazanamiTestTime`, so that ticks come exactly when the test says.
+export function now() {
+  const t = globalThis.kazanamiTestTime;
+  return typeof t === 'number' ? t : performance.now();
+}
 export const PANEL_FONT_FAMILY = 'KazanamiPanel';
 
 let compiled = null;
@@ -194,6 +201,13 @@ export class Core {
     return new ImageData(new Uint8ClampedArray(this.m.HEAPU8.buffer, pointer, width * height * 4), width, height);
   }
   freeSheet() { this.m._kz_sheet_free(); }
+  // Live recording (web_shell.h): the letters of panel buttons 0..9 in order (a space for none),
+  // then each tick's lever and buttons (false: the command is full, the tick not kept), then the
+  // command, empty when nothing was recorded.
+  liveBegin(letters) { this.withText(letters, (p, n) => this.m._kz_live_begin(p, n)); }
+  liveTick(lever, buttons) { return this.m._kz_live_tick(lever, buttons) === 1; }
+  liveEnd(idle) { return this.text(this.m._kz_live_end(idle ? 1 : 0)); }
+  get liveTicks() { return this.m._kz_live_ticks(); }
   replayBegin(command) { this.withText(command, (p, n) => this.m._kz_replay_begin(p, n)); }
   replayTo(tick) { this.m._kz_replay_to(tick); }
 }
@@ -209,8 +223,8 @@ export class TickClock {
   }
 
   // Starts counting at tick `fromTick` (0 for a new playback; a held one resumes).
-  run(fromTick = 0, now = performance.now()) {
-    this.start = now - fromTick * TICK_MS;
+  run(fromTick = 0, at = now()) {
+    this.start = at - fromTick * TICK_MS;
     this.done = fromTick;
     this.running = true;
   }
@@ -218,9 +232,9 @@ export class TickClock {
   hold() { this.running = false; }
 
   // Returns the ticks due now; false once the playback has stopped.
-  pump(now = performance.now()) {
+  pump(at = now()) {
     if (!this.running) return false;
-    const due = Math.floor((now - this.start) / TICK_MS);
+    const due = Math.floor((at - this.start) / TICK_MS);
     if (due > this.done) {
       this.core.deliver(due - this.done);
       this.done = due;

@@ -2,8 +2,10 @@
 // message pane ("Listing") and the panel behave as the program's; the page adds the warnings
 // of the command played under its listing (as kazanami-cli check gives them), share links
 // (#c=COMMAND&t=TICK), downloads (made by the recorder, a worker: recorder.js) and skins
-// dropped as files. Everything runs here: nothing is sent anywhere.
+// dropped as files, and recording a combo from a pad or the keyboard (record.js). Everything
+// runs here: nothing is sent anywhere.
 import { loadCore, loadPanelFont, TickClock } from './core.js';
+import { InputRecorder } from './record.js';
 
 // A link's fragment longer than this is refused before it is decoded: the command box plays
 // 1023 bytes, whose longest spelling as percent-encoded UTF-8 is well under it.
@@ -23,6 +25,7 @@ const ui = {
   warnings: $('warnings'),
   share: $('share'), gif: $('gif'), png: $('png'), sheet: $('sheet'), skin: $('skin'),
   skinFile: $('skinfile'),
+  record: $('record'), recordInputs: $('record-inputs'),
   notice: $('notice'),
 };
 const context = ui.panel.getContext('2d');
@@ -40,6 +43,7 @@ let skin = { kind: 'default', name: '', bytes: null };
 // them.
 const droppedSkins = new Map();
 let droppedCount = 0;
+let live = null;          // the recorder of a pad or the keyboard
 let recorder = null;      // the worker, started at the first download
 let recorderSkin = null;  // the skin it was last given
 let requests = 0;
@@ -108,6 +112,11 @@ document.addEventListener('visibilitychange', () => {
 
 async function toggle() {
   if (!core) return;
+  // Enter or Play while recording ends the recording, whose command then plays.
+  if (live?.active) {
+    live.stop();
+    return;
+  }
   if (held) {
     held = false;
     clock.run(clock.done);
@@ -127,6 +136,7 @@ async function toggle() {
 // Plays the command of a link on a fresh panel, as a page just loaded would, or holds it at
 // tick `t`.
 async function playLink(command, tick) {
+  live?.cancel();
   ui.command.value = command;
   await loadPanelFont();
   held = false;
@@ -425,6 +435,35 @@ document.addEventListener('drop', (e) => {
 });
 window.addEventListener('hashchange', openLink);
 
+// The letter of each panel button in a recorded command's Let clause, in button order; '' gives
+// A-G for buttons 0-6. A game's button letters go here once the page offers a choice of game.
+function recordLetters() {
+  return '';
+}
+
+function startInputRecorder() {
+  live = new InputRecorder({
+    core, button: ui.record, inputs: ui.recordInputs, letters: recordLetters, notice,
+    begin() {
+      held = false;
+      clock.hold();
+      shownPresents = -1;
+    },
+    show() {
+      draw();
+      showTexts();
+    },
+    // The command goes into the box and plays, with its listing, as if typed.
+    async done(command) {
+      draw();
+      showTexts();
+      if (!command) return;
+      ui.command.value = command;
+      await toggle();
+    },
+  });
+}
+
 async function start() {
   loadPanelFont();
   try {
@@ -435,7 +474,8 @@ async function start() {
   }
   clock = new TickClock(core);
   offerBuiltinSkins();
-  for (const control of [ui.play, ui.share, ui.gif, ui.png, ui.sheet, ui.skin, ui.skinFile]) control.disabled = false;
+  startInputRecorder();
+  for (const control of [ui.play, ui.share, ui.gif, ui.png, ui.sheet, ui.skin, ui.skinFile, ui.record]) control.disabled = false;
   draw();
   showTexts();
   performance.mark('kazanami-interactive');

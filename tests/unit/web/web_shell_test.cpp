@@ -5,11 +5,16 @@
 // listing is shown.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <utility>
+
 #include "cli/render.h"
 #include "display/combo_sheet.h"
 #include "display/panel_compose.h"
 #include "display/picture.h"
 #include "display/sprite_sheet.h"
+#include "playback/playback_state.h"
+#include "script/record_command.h"
 #include "skin_test_files.h"
 #include "skinfile/builtin_skins.h"
 #include "web/web_shell.h"
@@ -338,6 +343,123 @@ TEST(WebShell, KeepsTheWarningsWhileTheListingShows) {
     PlayWebCommand(u"5L > 5M");
     StartWebShell();
     EXPECT_TRUE(ListingWarnings().empty());
+}
+
+// The lever and the buttons a tick at a time.
+using TickStates = std::vector<std::pair<uint32_t, uint32_t>>;
+
+// What the playback of `command` shows after each tick up to its stop (not the stop's idle
+// picture), from the tick after the Let clause's on.
+TickStates PlayedTicks(const std::u16string& command) {
+    StartWebShell();
+    TogglePlayback(command);
+    TickStates out;
+    bool letTick = command.starts_with(u"(");
+    while (WebPlaying()) {
+        DeliverTicks(1);
+        if (!WebPlaying()) break;
+        if (letTick) {
+            EXPECT_EQ(playbackState.lever, 5u);
+            EXPECT_EQ(playbackState.buttonMask, 0u);
+            letTick = false;
+            continue;
+        }
+        out.emplace_back(playbackState.lever, playbackState.buttonMask);
+    }
+    return out;
+}
+
+// A player's ticks: runs of states, mostly short, now and then held, with the idle state among
+// them (and before the first input now and then), buttons 0..6 changing a few at a time.
+TickStates RandomTicks(std::mt19937& random, int states) {
+    auto below = [&random](uint32_t n) { return static_cast<uint32_t>(random() % n); };
+    TickStates out;
+    uint32_t lever = 5, buttons = 0;
+    for (int i = 0; i < states; ++i) {
+        if (below(4) == 0) {
+            lever = 5;
+            buttons = 0;
+        } else {
+            if (below(2)) lever = 1 + below(9);
+            for (uint32_t flips = below(3); flips > 0; --flips) buttons ^= 1u << below(7);
+        }
+        const uint32_t kind = below(20);
+        const uint32_t ticks = kind < 14   ? 1 + below(4)
+                               : kind < 19 ? 5 + below(26)
+                                           : 31 + below(170);
+        for (uint32_t t = 0; t < ticks; ++t) out.emplace_back(lever, buttons);
+    }
+    return out;
+}
+
+// What a recording keeps of the ticks it took: from the first input on, the last state one tick
+// long after an idle stop or when it is the release.
+TickStates Kept(TickStates taken, bool idle) {
+    size_t first = 0;
+    while (first < taken.size() && taken[first] == std::make_pair(5u, 0u)) ++first;
+    taken.erase(taken.begin(), taken.begin() + static_cast<std::ptrdiff_t>(first));
+    if (!taken.empty() && (idle || taken.back() == std::make_pair(5u, 0u))) {
+        while (taken.size() >= 2 && taken[taken.size() - 2] == taken.back()) taken.pop_back();
+    }
+    return taken;
+}
+
+// The round trip: whatever a player does, the command recorded plays back exactly the states
+// kept, tick for tick, with no warning, and fits the command box; a recording the box cannot
+// hold stops at the last tick that fits.
+TEST(WebShell, ARecordedCommandPlaysBackTheStatesRecorded) {
+    std::mt19937 random(20240522);
+    int cut = 0;
+    for (int run = 0; run < 300; ++run) {
+        SCOPED_TRACE(run);
+        const TickStates ticks = RandomTicks(random, run % 10 == 9 ? 400 : 1 + run % 40);
+        const bool idle = run % 3 == 0;
+        StartWebShell();
+        BeginLiveRecording(run % 2 ? u"" : u" ABCDEF");
+        TickStates taken;
+        for (const auto& [lever, buttons] : ticks) {
+            if (!LiveRecordTick(lever, buttons)) break;
+            taken.emplace_back(lever, buttons);
+        }
+        if (taken.size() < ticks.size()) ++cut;
+        const TickStates kept = Kept(taken, idle);
+        const std::string command = EndLiveRecording(idle);
+        SCOPED_TRACE(command);
+        EXPECT_LE(command.size(), kRecordMaxBytes);
+        EXPECT_EQ(LiveRecordedTicks(), kept.size());
+        EXPECT_EQ(PlayedTicks(CommandText(command.c_str())), kept);
+        if (!command.empty()) {
+            EXPECT_EQ(Described(ListingWarnings()), "");
+        }
+    }
+    EXPECT_GT(cut, 10);  // the box's limit was met
+}
+
+// The panel plays live while recording: after the last tick it shows what the playback of the
+// command shows at its last tick (lever, buttons and the history rows), and once ended what
+// the playback shows once stopped.
+TEST(WebShell, TheLivePanelShowsWhatThePlaybackShows) {
+    std::mt19937 random(7);
+    for (int run = 0; run < 20; ++run) {
+        SCOPED_TRACE(run);
+        StartWebShell();
+        BeginLiveRecording(u"");
+        const TickStates ticks = RandomTicks(random, 12);
+        for (const auto& [lever, buttons] : ticks) ASSERT_TRUE(LiveRecordTick(lever, buttons));
+        const std::vector<uint8_t> live = PanelRgba();
+        const std::string command = EndLiveRecording(false);
+        const std::vector<uint8_t> ended = PanelRgba();
+        if (command.empty()) continue;
+        SCOPED_TRACE(command);
+        StartWebShell();
+        TogglePlayback(CommandText(command.c_str()));
+        DeliverTicks((command.starts_with("(") ? 1 : 0) + Kept(ticks, false).size());
+        ASSERT_TRUE(WebPlaying());
+        EXPECT_TRUE(PanelRgba() == live);
+        DeliverTicks(1);
+        ASSERT_FALSE(WebPlaying());
+        EXPECT_TRUE(PanelRgba() == ended);
+    }
 }
 
 }  // namespace
