@@ -10,7 +10,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <unordered_map>
 
 #include "cli/output_file.h"
@@ -106,7 +105,7 @@ std::vector<GifFrameTiming> GifTimings(const Playback& playback) {
 }
 
 bool WriteGif(const std::string& path, const Playback& playback, int scale, std::string& error,
-              WriteProgress progress) {
+              WriteProgress progress, size_t* pictures) {
     const int width = playback.width * scale;
     const int height = playback.height * scale;
     std::vector<GifFrameTiming> timings = GifTimings(playback);
@@ -133,6 +132,7 @@ bool WriteGif(const std::string& path, const Playback& playback, int scale, std:
          EGifPutExtensionBlock(gif, 3, kLoop) == GIF_OK && EGifPutExtensionTrailer(gif) == GIF_OK;
 
     errno = 0;
+    size_t stored = 0;
     std::vector<uint32_t> shown;
     for (size_t i = 0; ok && i < timings.size(); ++i) {
         std::vector<uint32_t> picture = ScalePicture(playback.frames[timings[i].frame].pixels,
@@ -159,6 +159,7 @@ bool WriteGif(const std::string& path, const Playback& playback, int scale, std:
                                                          right - left, bottom - top, palette)
                                                : PutRect(gif, picture, width, 0, 0, 1, 1, palette));
             delay -= part;
+            ++stored;
         }
         shown = std::move(picture);
         if (progress) progress(i + 1, timings.size());
@@ -173,6 +174,7 @@ bool WriteGif(const std::string& path, const Playback& playback, int scale, std:
         AbandonOutput(out);
         return false;
     }
+    if (pictures) *pictures = stored;
     return CommitOutput(out, error, true);
 }
 
@@ -182,7 +184,7 @@ constexpr uint64_t kMaxWebpDuration = (1u << 24) - 1;
 }  // namespace
 
 bool WriteWebp(const std::string& path, const Playback& playback, int scale, std::string& error,
-               WriteProgress progress) {
+               WriteProgress progress, size_t* pictures) {
     if (playback.totalTicks * kTickMs > static_cast<uint64_t>(INT_MAX)) {
         error =
             path +
@@ -249,13 +251,23 @@ bool WriteWebp(const std::string& path, const Playback& playback, int scale, std
         error = path + ": " + (why && *why ? why : "WebP encoding failed");
     }
     WebPAnimEncoderDelete(encoder);
+    if (ok && pictures) {
+        // The encoder chose which repeats to store: the file says how many frames it has.
+        *pictures = 0;
+        if (WebPMux* mux = WebPMuxCreate(&data, 0)) {
+            int frames = 0;
+            if (WebPMuxNumChunks(mux, WEBP_CHUNK_ANMF, &frames) == WEBP_MUX_OK)
+                *pictures = static_cast<size_t>(frames);
+            WebPMuxDelete(mux);
+        }
+    }
     ok = ok && WriteWholeFile(path, data.bytes, data.size, error);
     WebPDataClear(&data);
     return ok;
 }
 
-bool WritePng(const std::string& path, const std::vector<uint32_t>& pixels, int width, int height,
-              std::string& error) {
+bool EncodePng(const std::vector<uint32_t>& pixels, int width, int height,
+               std::vector<uint8_t>& bytes, std::string& error) {
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
     png.width = static_cast<png_uint_32>(width);
@@ -269,15 +281,26 @@ bool WritePng(const std::string& path, const std::vector<uint32_t>& pixels, int 
     }
     png_alloc_size_t size = 0;
     if (!png_image_write_get_memory_size(png, size, 0, rgb.data(), 0, nullptr)) {
-        error = path + ": " + png.message;
+        error = png.message;
         return false;
     }
-    std::vector<uint8_t> bytes(size);
+    bytes.resize(size);
     if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, rgb.data(), 0, nullptr)) {
-        error = path + ": " + png.message;
+        error = png.message;
         return false;
     }
-    return WriteWholeFile(path, bytes.data(), size, error);
+    bytes.resize(size);
+    return true;
+}
+
+bool WritePng(const std::string& path, const std::vector<uint32_t>& pixels, int width, int height,
+              std::string& error) {
+    std::vector<uint8_t> bytes;
+    if (!EncodePng(pixels, width, height, bytes, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return WriteWholeFile(path, bytes.data(), bytes.size(), error);
 }
 
 namespace {
@@ -295,30 +318,46 @@ uint64_t FrameNumber(const std::string& name) {
     return n;
 }
 
+bool IsFrameName(const std::string& name) {
+    return FrameNumber(name) > 0;
+}
+
+const FolderManifest kTimingManifest = {
+    "timing.txt", "# file start_tick ticks start_ms duration_ms (one tick is 16 ms)", IsFrameName};
+
 }  // namespace
 
 bool WritePngFrames(const std::string& folder, const Playback& playback, int scale,
-                    std::string& error, WriteProgress progress) {
-    std::error_code made;
-    std::filesystem::create_directories(folder, made);
-    if (made || !std::filesystem::is_directory(folder, made)) {
-        error = folder + ": " + (made ? made.message() : std::string("not a folder"));
-        return false;
-    }
-    const std::string timingPath = folder + "/timing.txt";
-    if (!RemoveIfPresent(timingPath, error)) return false;
-    std::string timing = "# file start_tick ticks start_ms duration_ms (one tick is 16 ms)\n";
+                    std::string& error, WriteProgress progress, FolderWait waiting) {
+    OutputFolder out;
+    if (!OpenOutputFolder(folder, kTimingManifest, out, error, waiting)) return false;
+    // Every name is asked for before anything is written.
+    std::vector<std::string> names;
     for (size_t i = 0; i < playback.frames.size(); ++i) {
-        const Frame& f = playback.frames[i];
         char name[32];
         std::snprintf(name, sizeof name, "frame_%04zu.png", i + 1);
-        if (!WritePng(folder + "/" + name,
-                      ScalePicture(f.pixels, playback.width, playback.height, scale),
-                      playback.width * scale, playback.height * scale, error)) {
+        names.push_back(name);
+        if (!MayWrite(out, name, error)) {
+            AbandonOutputFolder(out);
+            return false;
+        }
+    }
+    std::string timing = std::string(kTimingManifest.header) + "\n";
+    std::vector<uint8_t> png;
+    for (size_t i = 0; i < playback.frames.size(); ++i) {
+        const Frame& f = playback.frames[i];
+        if (!EncodePng(ScalePicture(f.pixels, playback.width, playback.height, scale),
+                       playback.width * scale, playback.height * scale, png, error)) {
+            error = out.base + names[i] + ": " + error;
+            AbandonOutputFolder(out);
+            return false;
+        }
+        if (!StageFile(out, names[i], png.data(), png.size(), error)) {
+            AbandonOutputFolder(out);
             return false;
         }
         char line[160];
-        std::snprintf(line, sizeof line, "%s %llu %llu %llu %llu\n", name,
+        std::snprintf(line, sizeof line, "%s %llu %llu %llu %llu\n", names[i].c_str(),
                       static_cast<unsigned long long>(f.startTick),
                       static_cast<unsigned long long>(f.ticks),
                       static_cast<unsigned long long>((f.startTick - 1) * kTickMs),
@@ -326,18 +365,5 @@ bool WritePngFrames(const std::string& folder, const Playback& playback, int sca
         timing += line;
         if (progress) progress(i + 1, playback.frames.size());
     }
-    if (!WriteWholeFile(timingPath, timing.data(), timing.size(), error)) return false;
-    // Frames of an earlier, longer playback would be taken for part of this one.
-    std::error_code listed;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, listed)) {
-        const std::string name = entry.path().filename().string();
-        if (FrameNumber(name) > playback.frames.size() && entry.is_regular_file(listed) &&
-            !RemoveIfPresent(entry.path().string(), error))
-            return false;
-    }
-    if (listed) {
-        error = folder + ": " + listed.message();
-        return false;
-    }
-    return true;
+    return CommitOutputFolder(out, timing, error);
 }

@@ -2,13 +2,14 @@
 // Writing a recorded playback: an animated GIF (giflib), an animated WebP (libwebp, lossless,
 // each frame exactly its ticks x 16 ms), or a folder of PNG frames (libpng) with timing.txt
 // giving each frame's start tick and duration. Pictures are enlarged `scale` times by pixel
-// replication. Every file is written whole or not at all (output_file.h): a failure leaves an
-// earlier file of the same name as it was. The writers own nothing after they return;
-// failures return false with a reason naming the file.
+// replication. Every file is written whole or not at all (output_file.h, output_folder.h): a
+// failure leaves an earlier file of the same name as it was. The writers own nothing after they
+// return; failures return false with a reason naming the file.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "cli/output_folder.h"
 #include "cli/render.h"
 #include "playback/gif_timing.h"
 
@@ -18,19 +19,27 @@ std::vector<GifFrameTiming> GifTimings(const Playback& playback);
 // Called after each frame written, with the number done and the number in all.
 using WriteProgress = void (*)(size_t done, size_t total);
 
+// Each writer sets `pictures` (if given) to the number of pictures the file holds: a GIF or
+// WebP stores a frame longer than its duration field as repeats of its picture.
 [[nodiscard]] bool WriteGif(const std::string& path, const Playback& playback, int scale,
-                            std::string& error, WriteProgress progress = nullptr);
+                            std::string& error, WriteProgress progress = nullptr,
+                            size_t* pictures = nullptr);
 // A frame longer than WebP's 24-bit duration (2^24 ms, 4.7 hours) is stored as repeats of its
 // picture; the whole playback must stay within the format's 31-bit timestamps (24.8 days).
 [[nodiscard]] bool WriteWebp(const std::string& path, const Playback& playback, int scale,
-                             std::string& error, WriteProgress progress = nullptr);
+                             std::string& error, WriteProgress progress = nullptr,
+                             size_t* pictures = nullptr);
 // Writes folder/frame_0001.png ... and folder/timing.txt, making the folder (and its parents)
-// if needed. The folder then holds the frames of this playback only: frame files of an earlier,
-// longer one are removed, and timing.txt is removed first and written last, so that a failure
-// leaves none that describes other frames.
+// if needed, as an output folder (output_folder.h) whose manifest is timing.txt: the frame
+// files an earlier render listed there are replaced or removed, no other file is touched, and
+// a failure leaves the folder as it was. `waiting` is told if another run holds the folder.
 [[nodiscard]] bool WritePngFrames(const std::string& folder, const Playback& playback, int scale,
-                                  std::string& error, WriteProgress progress = nullptr);
+                                  std::string& error, WriteProgress progress = nullptr,
+                                  FolderWait waiting = nullptr);
 
 // One PNG file of a picture (RGB, 8 bits per channel).
 [[nodiscard]] bool WritePng(const std::string& path, const std::vector<uint32_t>& pixels, int width,
                             int height, std::string& error);
+// The same picture as a PNG file's bytes.
+[[nodiscard]] bool EncodePng(const std::vector<uint32_t>& pixels, int width, int height,
+                             std::vector<uint8_t>& bytes, std::string& error);

@@ -10,8 +10,10 @@
 #include "cli/check.h"
 #include "cli/command_line.h"
 #include "cli/frame_writers.h"
+#include "cli/output_file.h"
 #include "cli/render.h"
 #include "cli/subcommands.h"
+#include "cli/terminal_text.h"
 
 namespace {
 
@@ -50,6 +52,17 @@ void EndProgress() {
     if (progress.shown) std::fprintf(stderr, "\r\033[K");
 }
 
+bool quietRun = false;
+
+// Another run writes into the folder: this one waits, and says so.
+void SayWaiting(const std::string& folder) {
+    EndProgress();
+    progress.shown = false;
+    if (!quietRun)
+        Say(stderr, "kazanami-cli: %s: another kazanami-cli run is writing there; waiting for it\n",
+            folder.c_str());
+}
+
 // The size of what was written: the file, or a folder's frames and timing file.
 uint64_t BytesWritten(const std::string& path, OutputForm form, size_t frames) {
     std::error_code e;
@@ -67,8 +80,7 @@ uint64_t BytesWritten(const std::string& path, OutputForm form, size_t frames) {
 // The one line that says what was written.
 void SayWritten(const std::string& path, size_t frames, uint64_t ticks, uint64_t bytes) {
     uint64_t ms = ticks * kTickMs;
-    std::fprintf(
-        stderr, "kazanami-cli: wrote %s (%zu frame%s, %llu.%03llu s, %llu bytes)\n", path.c_str(),
+    Say(stderr, "kazanami-cli: wrote %s (%zu frame%s, %llu.%03llu s, %llu bytes)\n", path.c_str(),
         frames, frames == 1 ? "" : "s", static_cast<unsigned long long>(ms / 1000),
         static_cast<unsigned long long>(ms % 1000), static_cast<unsigned long long>(bytes));
 }
@@ -89,6 +101,7 @@ int RunRender(int argc, char** argv) {
             if (a == "-o") {
                 out = v;
             } else if (a == "--skin") {
+                if (v.empty()) return Usage(kSkinNeedsAName);
                 skinSpec = v;
             } else if (a == "--encoding") {
                 if (!ParseEncodingName(v, encoding))
@@ -109,17 +122,23 @@ int RunRender(int argc, char** argv) {
     if (out.empty() && !framesOnly) return Usage("render needs -o OUT (or --frames-only)");
     OutputForm form = framesOnly ? OutputForm::kUnknown : FormOf(out);
     if (!framesOnly && form == OutputForm::kPng) {
-        std::fprintf(stderr,
-                     "kazanami-cli: %s: render writes an animation, not one picture; -o takes "
-                     "NAME.gif, NAME.webp or a folder NAME/ for PNG frames\n",
-                     out.c_str());
+        Say(stderr,
+            "kazanami-cli: %s: render writes an animation, not one picture; -o takes "
+            "NAME.gif, NAME.webp or a folder NAME/ for PNG frames\n",
+            out.c_str());
         return kUsageError;
     }
     if (!framesOnly && form == OutputForm::kUnknown) {
-        std::fprintf(stderr,
-                     "kazanami-cli: %s: not a form render writes; -o takes NAME.gif, NAME.webp "
-                     "or a folder NAME/ for PNG frames\n",
-                     out.c_str());
+        Say(stderr,
+            "kazanami-cli: %s: not a form render writes; -o takes NAME.gif, NAME.webp "
+            "or a folder NAME/ for PNG frames\n",
+            out.c_str());
+        return kUsageError;
+    }
+    // What cannot be written to is refused before the playback, which may take a while.
+    if (std::string what = framesOnly ? "" : WhatIsThere(out, form == OutputForm::kFolder);
+        !what.empty()) {
+        Say(stderr, "kazanami-cli: %s: %s\n", out.c_str(), what.c_str());
         return kUsageError;
     }
 
@@ -152,17 +171,17 @@ int RunRender(int argc, char** argv) {
     std::string error;
     size_t frames = playback.frames.size();
     bool ok = false;
+    quietRun = w.quiet;
     if (form == OutputForm::kGif) {
-        ok = WriteGif(out, playback, scale, error, ShowFrames);
-        frames = GifTimings(playback).size();
+        ok = WriteGif(out, playback, scale, error, ShowFrames, &frames);
     } else if (form == OutputForm::kWebp) {
-        ok = WriteWebp(out, playback, scale, error, ShowFrames);
+        ok = WriteWebp(out, playback, scale, error, ShowFrames, &frames);
     } else {
-        ok = WritePngFrames(out, playback, scale, error, ShowFrames);
+        ok = WritePngFrames(out, playback, scale, error, ShowFrames, SayWaiting);
     }
     EndProgress();
     if (!ok) {
-        std::fprintf(stderr, "kazanami-cli: %s\n", error.c_str());
+        Say(stderr, "kazanami-cli: %s\n", error.c_str());
         return kUsageError;
     }
     if (!w.quiet) SayWritten(out, frames, playback.totalTicks, BytesWritten(out, form, frames));
