@@ -18,18 +18,6 @@
 
 namespace {
 
-// A shell script run by /bin/sh with the program's path in $CLI.
-CliRun Shell(const std::string& script) {
-    std::string out = Temp("sh_out"), err = Temp("sh_err");
-    std::string command = "CLI=" + Quote(KZ_CLI_PROGRAM) + "; " + script;
-    command = "sh -c " + Quote(command) + " >" + Quote(out) + " 2>" + Quote(err);
-    int raw = std::system(command.c_str());
-    CliRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFileBytes(out), ReadFileBytes(err)};
-    std::filesystem::remove(out);
-    std::filesystem::remove(err);
-    return r;
-}
-
 // The program with pipes on its standard input and output, to feed it a little at a time.
 struct Coprocess {
     pid_t pid = -1;
@@ -241,7 +229,7 @@ TEST(Program, CheckAnswersHostileLines) {
              std::string(1023, '6') + "\n  " + std::string(1023, ' ') + "^\n"},
         {"binary", std::string("6\x00\x01\x02(", 5), "-:1:\n  Key(6)\n", ""},
         {"control characters", "6\x01>", "-:1:\n  Key(6)\n",
-         "-:1:2: warning: '\x01' means nothing here and is skipped\n  6?>\n   ^\n"
+         "-:1:2: warning: '?' means nothing here and is skipped\n  6?>\n   ^\n"
          "-:1:3: warning: '>' means nothing here and is skipped\n  6?>\n    ^\n"},
     };
     for (const Case& c : cases) {
@@ -395,33 +383,28 @@ TEST(Program, RenderWritesEachFormat) {
     EXPECT_NE(skinned.out, listed.out);
 }
 
+// (Folders of frames: output_test.cpp.)
 TEST(Program, AFailedWriteLeavesTheEarlierOutputAsItWas) {
     // A file size limit of two of the shell's blocks (512 or 1024 bytes): the pictures at scale
     // 8 do not fit, the old files are a few bytes.
     std::string folder = Temp("safe");
-    std::filesystem::create_directories(folder + "/frames");
-    const char* forms[] = {"out.gif", "out.webp", "frames"};
+    std::filesystem::create_directories(folder);
+    const char* forms[] = {"out.gif", "out.webp"};
     for (const char* form : forms) {
         SCOPED_TRACE(form);
         std::string target = folder + "/" + form;
-        std::string old = std::string(form) == "frames" ? target + "/timing.txt" : target;
-        std::ofstream(old) << "old";
+        std::ofstream(target) << "old";
         CliRun r = Shell("ulimit -f 2; \"$CLI\" render '236A' --scale 8 -o " + Quote(target));
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find("File too large"), std::string::npos) << r.err;
-        if (std::string(form) == "frames") {
-            // A folder keeps no timing.txt that would describe other frames.
-            EXPECT_FALSE(std::filesystem::exists(old));
-        } else {
-            EXPECT_EQ(ReadFileBytes(old), "old");
-        }
+        EXPECT_EQ(ReadFileBytes(target), "old");
     }
     // Nothing half-written is left beside them.
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(folder))
         names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"frames", "out.gif", "out.webp"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"out.gif", "out.webp"}));
     // Written whole, a file replaces the old one and keeps its permissions.
     std::filesystem::permissions(folder + "/out.gif", std::filesystem::perms(0640));
     EXPECT_EQ(Cli({"render", "236A", "-o", folder + "/out.gif"}).status, 0);
