@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -79,7 +80,14 @@ inline pid_t Spawn(const std::vector<std::string>& args, const std::string& err)
     return pid;
 }
 
-// Every entry of a folder, hidden ones too, with what it is: a file's bytes, a link's target,
+// A file's size and FNV-1a hash, to compare without printing its bytes.
+inline std::string Digest(const std::string& bytes) {
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+    return std::to_string(bytes.size()) + " bytes, hash " + std::to_string(h);
+}
+
+// Every entry of a folder, hidden ones too, with what it is: a file's Digest, a link's target,
 // or "folder".
 inline std::map<std::string, std::string> Held(const std::string& folder) {
     std::map<std::string, std::string> held;
@@ -91,7 +99,7 @@ inline std::map<std::string, std::string> Held(const std::string& folder) {
         } else if (entry.is_directory(e)) {
             held[name] = "folder";
         } else {
-            held[name] = ReadFileBytes(entry.path().string());
+            held[name] = Digest(ReadFileBytes(entry.path().string()));
         }
     }
     return held;

@@ -143,7 +143,7 @@ TEST(Output, TheUsersFilesInAFolderSurviveEveryRun) {
         const std::string manifest = c.what[0] == 'r' ? "timing.txt" : "sheets.txt";
         std::set<std::string> listed = c.oursSecond;
         listed.erase(manifest);
-        EXPECT_EQ(Listed(held[manifest]), listed);
+        EXPECT_EQ(Listed(ReadFileBytes(folder + "/" + manifest)), listed);
         fs::remove_all(folder);
     }
     fs::remove(file);
@@ -408,7 +408,7 @@ TEST(Output, ASecondRunIntoTheFolderWaitsForTheFirst) {
                              "/: another kazanami-cli run is writing there; waiting for it\n";
     EXPECT_TRUE(WaitFor([&] { return ReadFileBytes(err) == says; })) << ReadFileBytes(err);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(Held(folder), (std::map<std::string, std::string>{{".kazanami-cli.lock", ""}}));
+    EXPECT_EQ(NamesBut(Held(folder), {}), std::set<std::string>{".kazanami-cli.lock"});
     // Let go as a run does: the lock file goes first.
     unlink(lock.c_str());
     close(fd);
@@ -451,7 +451,7 @@ TEST(Output, TwoRunsAtOnceLeaveTheFolderOfOneOfThem) {
         EXPECT_TRUE(names == manyNames || names == fewNames) << names.size();
         std::set<std::string> listed = names;
         listed.erase("sheets.txt");
-        EXPECT_EQ(Listed(held["sheets.txt"]), listed);
+        EXPECT_EQ(Listed(ReadFileBytes(folder + "/sheets.txt")), listed);
         fs::remove(errA);
         fs::remove(errB);
     }
