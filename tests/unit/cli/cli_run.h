@@ -88,7 +88,7 @@ inline std::string Digest(const std::string& bytes) {
 }
 
 // Every entry of a folder, hidden ones too, with what it is: a file's Digest, a link's target,
-// or "folder".
+// "folder" or "special file".
 inline std::map<std::string, std::string> Held(const std::string& folder) {
     std::map<std::string, std::string> held;
     std::error_code e;
@@ -98,6 +98,8 @@ inline std::map<std::string, std::string> Held(const std::string& folder) {
             held[name] = "link to " + std::filesystem::read_symlink(entry.path(), e).string();
         } else if (entry.is_directory(e)) {
             held[name] = "folder";
+        } else if (!entry.is_regular_file(e)) {
+            held[name] = "special file";  // never opened: a FIFO would wait for a writer
         } else {
             held[name] = Digest(ReadFileBytes(entry.path().string()));
         }

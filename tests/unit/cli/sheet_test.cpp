@@ -295,6 +295,36 @@ std::string Alternating(int keys) {
     return levers;
 }
 
+// The file's lines are drawn one by one: a sheet too large for PNG is its line's error, and
+// the lines after it are still drawn. As SVG, which has no such limit, it is drawn too.
+TEST(Sheet, ALineTooLargeIsThatLinesErrorAndTheOthersAreDrawn) {
+    const std::string folder = Temp("large"), file = Temp("large.txt");
+    std::ofstream(file) << "6\n" + Alternating(1023) + "\n4\n";
+    const std::vector<std::string> args = {"sheet",   "-f", file,      "-o", folder + "/",
+                                           "--scale", "8",  "--width", "100"};
+    CliRun png = Cli(args);
+    EXPECT_EQ(png.status, 1);
+    std::error_code e;
+    const uint64_t bytes = std::filesystem::file_size(folder + "/line_0001.png", e) +
+                           std::filesystem::file_size(folder + "/line_0003.png", e);
+    EXPECT_EQ(png.err, file +
+                           ":2: error: the sheet would be 512x556576 pixels, more than the 100 "
+                           "million a PNG sheet may have (a smaller --scale, or SVG, makes it)\n"
+                           "kazanami-cli: wrote 2 sheets into " +
+                           folder + "/ (" + std::to_string(bytes) + " bytes)\n");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"line_0001.png", "line_0003.png", "sheets.txt"}));
+    std::vector<std::string> svg = args;
+    svg.insert(svg.end(), {"--form", "svg", "-q"});
+    EXPECT_EQ(Cli(svg).status, 0);
+    EXPECT_TRUE(std::filesystem::exists(folder + "/line_0002.svg"));
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove(file);
+}
+
 TEST(Sheet, WrongUseExitsWith2AndSaysWhy) {
     const std::string file = Temp("one.txt");
     std::ofstream(file) << "6\n";
