@@ -170,12 +170,13 @@ bool WriteGif(const std::string& path, const Playback& playback, int scale, std:
         error = GifError(path, code);
         ok = false;
     }
-    if (!ok) {
+    // giflib has closed the file, whatever came of it.
+    if (!CloseOutput(out, error, true) || !ok) {
         AbandonOutput(out);
         return false;
     }
     if (pictures) *pictures = stored;
-    return CommitOutput(out, error, true);
+    return PutOutputInPlace(out, error);
 }
 
 namespace {
