@@ -37,6 +37,11 @@ int Usage(const char* why) {
     return kUsageError;
 }
 
+void SayWaiting(const std::string& folder) {
+    Say(stderr, "kazanami-cli: %s: another kazanami-cli run is writing there; waiting for it\n",
+        folder.c_str());
+}
+
 bool ParseWholeNumber(const std::string& text, long low, long high, long& value) {
     if (text.empty() || text.size() > 9) return false;
     value = 0;

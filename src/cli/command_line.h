@@ -26,6 +26,9 @@ enum class OutputForm { kGif, kWebp, kPng, kFolder, kUnknown };
 
 OutputForm FormOf(const std::string& path);
 
+// Says that this run waits for another run that is writing into `folder`.
+void SayWaiting(const std::string& folder);
+
 // What --skin '' is told: an empty word names no skin.
 inline constexpr char kSkinNeedsAName[] =
     "--skin takes the name of a built-in skin or a skin file, not an empty word";

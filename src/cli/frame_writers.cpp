@@ -329,7 +329,7 @@ const FolderManifest kTimingManifest = {
 }  // namespace
 
 bool WritePngFrames(const std::string& folder, const Playback& playback, int scale,
-                    std::string& error, WriteProgress progress, FolderWait waiting) {
+                    std::string& error, WriteProgress progress, const FolderWait& waiting) {
     OutputFolder out;
     if (!OpenOutputFolder(folder, kTimingManifest, out, error, waiting)) return false;
     // Every name is asked for before anything is written.

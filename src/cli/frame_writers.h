@@ -35,7 +35,7 @@ using WriteProgress = void (*)(size_t done, size_t total);
 // a failure leaves the folder as it was. `waiting` is told if another run holds the folder.
 [[nodiscard]] bool WritePngFrames(const std::string& folder, const Playback& playback, int scale,
                                   std::string& error, WriteProgress progress = nullptr,
-                                  FolderWait waiting = nullptr);
+                                  const FolderWait& waiting = nullptr);
 
 // One PNG file of a picture (RGB, 8 bits per channel).
 [[nodiscard]] bool WritePng(const std::string& path, const std::vector<uint32_t>& pixels, int width,

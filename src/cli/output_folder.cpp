@@ -75,7 +75,7 @@ bool MakeFolders(const std::string& path, std::vector<std::string>& made, std::s
 
 // Takes the folder's lock, waiting for a run that holds it. The lock file is removed by the
 // run that holds it as it lets go, so a lock won on a file no longer there is tried again.
-bool Lock(OutputFolder& f, std::string& error, FolderWait waiting) {
+bool Lock(OutputFolder& f, std::string& error, const FolderWait& waiting) {
     f.lockPath = f.base + ".kazanami-cli.lock";
     bool said = false;
     for (;;) {
@@ -156,7 +156,7 @@ std::set<std::string> ListedNames(const std::string& text, const FolderManifest&
 }
 
 bool OpenOutputFolder(const std::string& path, const FolderManifest& manifest, OutputFolder& folder,
-                      std::string& error, FolderWait waiting) {
+                      std::string& error, const FolderWait& waiting) {
     AbandonOutputFolder(folder);
     folder = OutputFolder{};
     folder.path = path;

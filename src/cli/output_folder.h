@@ -9,6 +9,7 @@
 // folder as it was (and removes a folder it made). While a run writes, it holds a lock on
 // FOLDER/.kazanami-cli.lock (removed when it is done), so a second run into the same folder
 // waits for it. Failures return false with a reason naming the file.
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -34,14 +35,14 @@ struct OutputFolder {
 };
 
 // Called once when another run holds the folder and this one starts to wait for it.
-using FolderWait = void (*)(const std::string& folder);
+using FolderWait = std::function<void(const std::string& folder)>;
 
 // Makes the folder (and its parents) or checks that it is one, takes its lock, and reads the
 // manifest there. Refused: a folder path that is a file, a link to nothing or to a file, a
 // manifest name that holds something the program did not write.
 [[nodiscard]] bool OpenOutputFolder(const std::string& path, const FolderManifest& manifest,
                                     OutputFolder& folder, std::string& error,
-                                    FolderWait waiting = nullptr);
+                                    const FolderWait& waiting = nullptr);
 // Whether the run may write `name`: nothing is there, or a regular file the manifest lists.
 [[nodiscard]] bool MayWrite(const OutputFolder& folder, const std::string& name,
                             std::string& error);

@@ -52,17 +52,6 @@ void EndProgress() {
     if (progress.shown) std::fprintf(stderr, "\r\033[K");
 }
 
-bool quietRun = false;
-
-// Another run writes into the folder: this one waits, and says so.
-void SayWaiting(const std::string& folder) {
-    EndProgress();
-    progress.shown = false;
-    if (!quietRun)
-        Say(stderr, "kazanami-cli: %s: another kazanami-cli run is writing there; waiting for it\n",
-            folder.c_str());
-}
-
 // The size of what was written: the file, or a folder's frames and timing file.
 uint64_t BytesWritten(const std::string& path, OutputForm form, size_t frames) {
     std::error_code e;
@@ -171,13 +160,17 @@ int RunRender(int argc, char** argv) {
     std::string error;
     size_t frames = playback.frames.size();
     bool ok = false;
-    quietRun = w.quiet;
     if (form == OutputForm::kGif) {
         ok = WriteGif(out, playback, scale, error, ShowFrames, &frames);
     } else if (form == OutputForm::kWebp) {
         ok = WriteWebp(out, playback, scale, error, ShowFrames, &frames);
     } else {
-        ok = WritePngFrames(out, playback, scale, error, ShowFrames, SayWaiting);
+        ok = WritePngFrames(out, playback, scale, error, ShowFrames, [&](const std::string& f) {
+            if (w.quiet) return;
+            EndProgress();
+            progress.shown = false;
+            SayWaiting(f);
+        });
     }
     EndProgress();
     if (!ok) {

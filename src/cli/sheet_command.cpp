@@ -105,14 +105,6 @@ bool BlankLine(const std::string& bytes) {
     return true;
 }
 
-bool quietRun = false;
-
-void SayWaiting(const std::string& folder) {
-    if (!quietRun)
-        Say(stderr, "kazanami-cli: %s: another kazanami-cli run is writing there; waiting for it\n",
-            folder.c_str());
-}
-
 // sheet -f FILE -o FOLDER/: a sheet for every line that is not blank, named by its line, in an
 // output folder whose manifest is sheets.txt: the folder then holds the sheets of this file in
 // this form, and those of the other form that it held. A line that does not parse, or whose
@@ -125,10 +117,12 @@ int SheetsOfFile(const std::string& file, const std::string& folder, SheetForm f
         Say(stderr, "kazanami-cli: %s: %s\n", file.c_str(), std::strerror(errno));
         return kUsageError;
     }
-    quietRun = quiet;
     OutputFolder out;
     std::string error;
-    if (!OpenOutputFolder(folder, kSheetsManifest, out, error, SayWaiting)) {
+    auto waiting = [quiet](const std::string& f) {
+        if (!quiet) SayWaiting(f);
+    };
+    if (!OpenOutputFolder(folder, kSheetsManifest, out, error, waiting)) {
         close(reader.fd);
         Say(stderr, "kazanami-cli: %s\n", error.c_str());
         return kUsageError;
