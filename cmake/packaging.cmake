@@ -2,8 +2,10 @@
 #   Windows build: kazanami-<version>-win64.zip with kazanami.exe, plugin\ (the sample skins),
 #                  README.txt and LICENSE.txt (both CRLF, for Notepad).
 #   Linux build:   kazanami-cli_<version>_<arch>.deb with the program, its man page, the bash
-#                  completion, the sample skins and the licence; `cmake --install` puts the
-#                  same files under any prefix.
+#                  completion, the sample skins, the examples file, the licence and a
+#                  changelog; `cmake --install` puts the same files under any prefix. With
+#                  KAZANAMI_DEB_BUILDFLAGS the project's code is built with Debian's hardening
+#                  flags (dpkg-buildflags).
 # The version is project(VERSION) alone.
 set(CPACK_PACKAGE_VENDOR "The Kazanami developers")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -28,6 +30,28 @@ if(KAZANAMI_WIN32)
   set(KAZANAMI_PACKAGE_FILE ${CMAKE_BINARY_DIR}/${CPACK_PACKAGE_FILE_NAME}.zip)
 else()
   include(GNUInstallDirs)
+  # Debian's flags for a package build, every hardening feature on (stack protector,
+  # _FORTIFY_SOURCE, read-only relocations bound at start), given to all the project's code
+  # through kz_flags. dpkg-buildflags also honours the DEB_*FLAGS_APPEND variables of the
+  # environment.
+  option(KAZANAMI_DEB_BUILDFLAGS "Build with Debian's package build flags (dpkg-buildflags)" OFF)
+  if(KAZANAMI_DEB_BUILDFLAGS)
+    foreach(kind CPPFLAGS CFLAGS CXXFLAGS LDFLAGS)
+      execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
+                              dpkg-buildflags --get ${kind}
+                      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                      OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed)
+      if(failed)
+        message(FATAL_ERROR "KAZANAMI_DEB_BUILDFLAGS: dpkg-buildflags --get ${kind} failed "
+                            "(tools/setup.sh installs dpkg-dev)")
+      endif()
+      separate_arguments(deb_${kind} UNIX_COMMAND "${flags}")
+    endforeach()
+    target_compile_options(kz_flags INTERFACE ${deb_CPPFLAGS} $<$<COMPILE_LANGUAGE:C>:${deb_CFLAGS}>
+                                              $<$<COMPILE_LANGUAGE:CXX>:${deb_CXXFLAGS}>)
+    target_link_options(kz_flags INTERFACE ${deb_LDFLAGS})
+  endif()
+
   set(cli_data ${CMAKE_INSTALL_DATADIR}/kazanami-cli)
   install(TARGETS kazanami-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${KAZANAMI_CLI_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
@@ -38,6 +62,27 @@ else()
   endif()
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kazanami-cli
           RENAME copyright)
+  # The commands that --help and the man page use in their examples.
+  install(FILES ${PROJECT_SOURCE_DIR}/examples/combos.txt
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kazanami-cli/examples)
+
+  # Who answers for the package (its Maintainer field and changelog). The default's address is
+  # on the reserved .invalid domain: whoever publishes the package gives their own.
+  set(KAZANAMI_PACKAGE_CONTACT "The Kazanami developers <kazanami@example.invalid>" CACHE STRING
+      "Name <address> of who publishes the Debian package")
+  # The changelog a Debian package carries: one entry for this version, dated at configure time
+  # (or SOURCE_DATE_EPOCH), compressed as Debian's tools compress it (gzip -9, no name or time).
+  string(TIMESTAMP changelog_date "%a, %d %b %Y %H:%M:%S +0000" UTC)
+  file(WRITE ${CMAKE_BINARY_DIR}/changelog
+       "kazanami-cli (${PROJECT_VERSION}) stable; urgency=medium\n\n"
+       "  * kazanami-cli ${PROJECT_VERSION}: check, render and sheet.\n\n"
+       " -- ${KAZANAMI_PACKAGE_CONTACT}  ${changelog_date}\n")
+  execute_process(COMMAND gzip -9nf changelog WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+                  RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "gzip could not compress ${CMAKE_BINARY_DIR}/changelog")
+  endif()
+  install(FILES ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kazanami-cli)
 
   execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE deb_arch
                   OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
@@ -47,13 +92,14 @@ else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGE_NAME kazanami-cli)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-  set(CPACK_PACKAGE_CONTACT "The Kazanami developers")
+  set(CPACK_PACKAGE_CONTACT "${KAZANAMI_PACKAGE_CONTACT}")
   set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${KAZANAMI_CLI_SUMMARY}")
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
       "Kazanami shows how a fighting-game joystick command is entered. kazanami-cli\n"
       "runs the program's own parser, frame stepper and panel composition without a\n"
-      "window: it lists what a command means or reports its error, and renders the\n"
-      "playback as an animated GIF, a WebP or PNG frames, for guides, wikis and videos.")
+      "window: check lists what a command means or reports its error, render plays\n"
+      "it back as an animated GIF, a WebP or PNG frames, and sheet draws its steps on\n"
+      "one picture, PNG or SVG. For combo guides, wikis and videos.")
   string(JOIN "" CPACK_DEBIAN_PACKAGE_DESCRIPTION ${CPACK_DEBIAN_PACKAGE_DESCRIPTION})
   set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the code page 932 table of the table face of the text seam (src/text/text_table.cpp).
+"""Writes the code page 932 table of the headless face of text.h (src/text/text_headless.cpp).
 
   gen_cp932.py OUT.inc
 
@@ -10,7 +10,7 @@ a JIS X 0208 code first, then NEC row 13 (lead 0x87), then the IBM extensions (l
 0xFA..0xFC), then the NEC-selected IBM extensions (leads 0xED, 0xEE); Python's encoder prefers
 the NEC-selected ones, so it is not used. The losing codes are written out as decode-only.
 
-The output defines, for text_table.cpp:
+The output defines, for text_headless.cpp:
   kSingleByte[256]       the UTF-16 unit of each single byte, 0xFFFF for a lead byte
   kDoubleByte[60 * 189]  the unit of lead L and trail T (0x40..0xFC), 0 where none; the row
                          of L is L - 0x81 for 0x81..0x9F and L - 0xE0 + 31 for 0xE0..0xFC

@@ -8,9 +8,9 @@ set -euo pipefail
 packages=(
   cmake g++ clang clang-tidy libclang-rt-14-dev googletest libbenchmark-dev pkg-config
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64
-  wine64 fonts-wine xvfb xdotool xclip imagemagick fonts-ipafont-gothic locales python3
+  wine64 fonts-wine xvfb xdotool xclip imagemagick fonts-ipafont-gothic fonts-morisawa-bizud-gothic locales python3
   libgif-dev libwebp-dev libpng-dev libfreetype-dev libfontconfig-dev
-  dpkg-dev file man-db openbox x11-utils
+  dpkg-dev file man-db lintian openbox x11-utils
   emscripten node-acorn chromium
 )
 
@@ -18,6 +18,9 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+# npm: Debian's package, unless an npm is there already (a Node.js from elsewhere brings its
+# own, and its package refuses Debian's npm beside it).
+command -v npm >/dev/null || missing+=(npm)
 
 sudo_cmd=()
 [ "$(id -u)" = 0 ] || sudo_cmd=(sudo)

@@ -10,7 +10,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 bash tools/setup.sh || { echo "test: set-up failed"; exit 1; }
 jobs=$(nproc)
-passed=0 failed=0 status=0
+passed=0 failed=0 skipped=0 status=0
 
 run_suite() {  # preset, then ctest arguments
   local preset=$1; shift
@@ -24,10 +24,16 @@ run_suite() {  # preset, then ctest arguments
   local log="build/$preset-ctest.log"
   ctest --preset "$preset" -j "$jobs" "$@" 2>&1 | tee "$log"
   [ "${PIPESTATUS[0]}" = 0 ] || status=1
-  local line total bad
+  local line total bad skip
   line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
   total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line"); bad=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$line")
-  if [ -n "$line" ]; then passed=$((passed + total - bad)); failed=$((failed + bad)); else failed=$((failed + 1)); status=1; fi
+  # ctest counts a skipped test among the passed ones; its list of tests that did not run names them.
+  skip=$(grep -cE '^\s+[0-9]+ - .+ \(Skipped\)$' "$log")
+  if [ -n "$line" ]; then
+    passed=$((passed + total - bad - skip)); failed=$((failed + bad)); skipped=$((skipped + skip))
+  else
+    failed=$((failed + 1)); status=1
+  fi
 }
 
 # The web page: its build, then the browser tests (node's test runner) with the native
@@ -43,10 +49,15 @@ run_web() {
   local log=build/web-test.log
   (cd tests/web && timeout 900 node --test --test-concurrency=1 --test-reporter=tap page.test.mjs) 2>&1 | tee "$log"
   [ "${PIPESTATUS[0]}" = 0 ] || status=1
-  local pass fail
+  local pass fail skip
   pass=$(grep -E '^# pass [0-9]+' "$log" | tail -n 1 | awk '{print $3}')
   fail=$(grep -E '^# fail [0-9]+' "$log" | tail -n 1 | awk '{print $3}')
-  if [ -n "$pass" ] && [ -n "$fail" ]; then passed=$((passed + pass)); failed=$((failed + fail)); else failed=$((failed + 1)); status=1; fi
+  skip=$(grep -E '^# skipped [0-9]+' "$log" | tail -n 1 | awk '{print $3}')
+  if [ -n "$pass" ] && [ -n "$fail" ]; then
+    passed=$((passed + pass)); failed=$((failed + fail)); skipped=$((skipped + ${skip:-0}))
+  else
+    failed=$((failed + 1)); status=1
+  fi
 }
 
 mkdir -p build
@@ -82,5 +93,5 @@ if [ "$fuzz_seconds" != 0 ] && ls tests/fuzz/*/CMakeLists.txt >/dev/null 2>&1; t
   fi
 fi
 
-echo "all suites: $passed passed, $failed failed"
+echo "all suites: $passed passed, $failed failed, $skipped skipped"
 exit $status

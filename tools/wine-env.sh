@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # The private Wine world of one build folder: a display on Xvfb, a WINEPREFIX and a
 # persistent wineserver, all under DIR. Never touches ~/.wine.
-#   wine-env.sh start DIR   make the headless prefix if missing, start Xvfb and the wineserver
+#   wine-env.sh start DIR   make the headless prefix if missing (or update its settings), start
+#                           Xvfb and the wineserver
 #   wine-env.sh stop DIR    stop the wineserver and Xvfb that `start` began
-#   wine-env.sh prefix DIR  only make a desktop prefix if missing (for running on a real
-#                           display, where the desktop's window manager frames the window)
-# Both prefixes map the Japanese Gothic faces to the IPA fonts and show no crash dialog
-# (wine-prefix.reg). The headless one leaves windows unmanaged (wine-headless.reg): with no
+#   wine-env.sh prefix DIR  only make a desktop prefix if missing, or update its settings (for
+#                           running on a real display, where the desktop's window manager
+#                           frames the window)
+# Both prefixes map the dialog's Japanese Gothic face to BIZ UDGothic (MS Gothic's widths and
+# line height: the label of the dialog fits its box) and the proportional Gothic faces of the
+# panel font to IPA P Gothic (the face kazanami-cli and the page draw with), and show no crash
+# dialog (wine-prefix.reg). The headless one leaves windows unmanaged (wine-headless.reg): with no
 # window manager on Xvfb, Wine would otherwise wait 2 s at every window hide. The desktop one
 # keeps Wine's default, managed windows, and adds Wine's own fonts (wine-desktop.reg): this
 # Wine does not find them by itself, and draws the caption buttons of a window it frames
@@ -47,19 +51,27 @@ start() {
   "$wine" wineboot </dev/null >/dev/null 2>&1 || true
 }
 
-# A fresh prefix of the given kind (headless or desktop), unless one of that kind is there.
+# A prefix of the given kind (headless or desktop): made fresh unless one of that kind is
+# there, and given the settings of its .reg files again whenever they changed since, so that
+# a prefix made before a change (a font replacement, say) gets it too.
 make_prefix() {
   local kind=$1
-  if [ "$(cat "$WINEPREFIX/.kazanami-ready" 2>/dev/null)" != "$kind" ]; then
-    export LANG=C.UTF-8 LC_ALL=C.UTF-8
+  local regs=(wine-prefix.reg "wine-$kind.reg")
+  local ready stamp
+  ready=$(cat "$WINEPREFIX/.kazanami-ready" 2>/dev/null || true)
+  stamp="$kind $(cd "$here" && cat "${regs[@]}" | sha256sum | cut -c1-16)"
+  if [ "${ready%% *}" != "$kind" ]; then
     rm -rf "$WINEPREFIX"
-    WINEDLLOVERRIDES="mscoree,mshtml=" "$wine" wineboot -i </dev/null >"$dir/wineboot.log" 2>&1
+    LANG=C.UTF-8 LC_ALL=C.UTF-8 WINEDLLOVERRIDES="mscoree,mshtml=" "$wine" wineboot -i </dev/null >"$dir/wineboot.log" 2>&1
     "$wineserver" -w
-    for reg in wine-prefix.reg "wine-$kind.reg"; do
-      "$wine" regedit /S "$(winepath_of "$here/$reg")" </dev/null >>"$dir/wineboot.log" 2>&1
+    ready=""
+  fi
+  if [ "$ready" != "$stamp" ]; then
+    for reg in "${regs[@]}"; do
+      LANG=C.UTF-8 LC_ALL=C.UTF-8 "$wine" regedit /S "$(winepath_of "$here/$reg")" </dev/null >>"$dir/wineboot.log" 2>&1
       "$wineserver" -w
     done
-    echo "$kind" >"$WINEPREFIX/.kazanami-ready"
+    echo "$stamp" >"$WINEPREFIX/.kazanami-ready"
   fi
 }
 

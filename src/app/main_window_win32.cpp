@@ -44,6 +44,13 @@ void InitialiseWindow(HWND window) {
     mainWindowState.messagePane = GetDlgItem(window, KZ_CONTROL_MESSAGE_PANE);
     // Typing and the box's own paste stop where Paste All cuts (see kCommandBoxUnits).
     SendMessageW(mainWindowState.commandBox, EM_SETLIMITTEXT, kCommandBoxUnits, 0);
+    // The edits draw through DCs clipped to themselves, not to the dialog (the edit class's
+    // CS_PARENTDC): Wine scrolls such a window through its parent's DC, so that a scroll by
+    // more than the text area (a long command replaced by a short one) copies the dialog's
+    // pixels above the box into the strip below its last line, which the edit never paints
+    // again. The style belongs to this program's edit class only.
+    SetClassLongPtrW(mainWindowState.commandBox, GCL_STYLE,
+                     GetClassLongPtrW(mainWindowState.commandBox, GCL_STYLE) & ~CS_PARENTDC);
 
     SetUpPanel(mainWindowState.panel);
     // May load the startup skin; moves the still hidden window to its saved place.

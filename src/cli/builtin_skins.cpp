@@ -1,36 +1,20 @@
 #include "cli/builtin_skins.h"
 
-#include <cstddef>
+#include <algorithm>
+#include <string>
 
-namespace {
+#include "text/utf8.h"
 
-struct BuiltinSkin {
-    const char* name;
-    const SkinIconFile* icons;
-    size_t iconCount;
-    const SkinString* strings;
-    size_t stringCount;
-};
-
-#include "builtin_skins.inc"
-
-}  // namespace
-
-bool OpenBuiltinSkin(const std::string& name, SkinFile& skin) {
-    for (const BuiltinSkin& b : kBuiltinSkins) {
-        if (name != b.name) continue;
-        OpenSkinIconFiles(std::vector<SkinIconFile>(b.icons, b.icons + b.iconCount),
-                          std::vector<SkinString>(b.strings, b.strings + b.stringCount), skin);
-        return true;
+int ListBuiltinSkins(std::FILE* out) {
+    size_t width = 0;
+    for (size_t i = 0; i < BuiltinSkinCount(); ++i)
+        width = std::max(width, BuiltinSkinAt(i).name.size());
+    for (size_t i = 0; i < BuiltinSkinCount(); ++i) {
+        BuiltinSkin b = BuiltinSkinAt(i);
+        SkinFile skin;
+        std::string family;
+        if (OpenBuiltinSkin(b.name, skin)) family = Utf16ToUtf8(ReadSkinDescription(skin).family);
+        std::fprintf(out, "%-*s  %s\n", static_cast<int>(width), b.name.c_str(), family.c_str());
     }
-    return false;
-}
-
-std::string BuiltinSkinNames() {
-    std::string names;
-    for (const BuiltinSkin& b : kBuiltinSkins) {
-        if (!names.empty()) names += ", ";
-        names += b.name;
-    }
-    return names;
+    return 0;
 }

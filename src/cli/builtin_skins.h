@@ -1,13 +1,13 @@
 #pragma once
-// The sample skins built into kazanami-cli, by name (`arcade`): the icon files and strings that
-// their DLLs are built from (skins/<name>/), compiled in by tools/embed_skins.py, so a skin
-// reads as its DLL does, pixel for pixel. The data is static; a SkinFile opened here only
-// points at it.
-#include <string>
+// The skins kazanami-cli has built in (skinfile/builtin_skins.h: the shipped DLLs compiled in),
+// as its --skin option offers them: by name, and `--skin list` to say which there are.
+#include <cstdio>
 
-#include "skinfile/skin_file.h"
+#include "skinfile/builtin_skins.h"
 
-// Opens the built-in skin `name`; false when there is none of that name.
-[[nodiscard]] bool OpenBuiltinSkin(const std::string& name, SkinFile& skin);
-// The built-in skins' names, separated by ", ".
-std::string BuiltinSkinNames();
+// What `--skin list` asks for.
+inline constexpr char kSkinListWord[] = "list";
+
+// The built-in skins, one a line: the name, then the game family that the skin says it is for.
+// Returns the exit status (0).
+int ListBuiltinSkins(std::FILE* out);

@@ -3,6 +3,7 @@
 #include "cli/diagnostics.h"
 #include "cli/render.h"
 #include "cli/terminal_text.h"
+#include "text/utf8.h"
 
 namespace {
 

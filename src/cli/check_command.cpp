@@ -24,10 +24,15 @@ int RunCheck(int argc, char** argv) {
     std::vector<std::string> rest;
     for (int i = 0; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--encoding") {
-            if (i + 1 >= argc) return Usage("--encoding needs a value (utf-8 or cp932)");
-            if (!ParseEncodingName(argv[++i], options.encoding))
+        const OptionWord o = ReadOptionWord(a);
+        if (o.name == "--encoding") {
+            std::string v;
+            if (!TakeOptionValue(o, argc, argv, i, v))
+                return Usage("--encoding needs a value (utf-8 or cp932)");
+            if (!ParseEncodingName(v, options.encoding))
                 return Usage("--encoding takes utf-8 or cp932");
+        } else if (o.attached && (o.name == "--strict" || o.name == "--no-warnings")) {
+            return Usage((o.name + " takes no value").c_str());
         } else if (a == "--strict") {
             options.strict = true;
         } else if (a == "--no-warnings") {

@@ -52,6 +52,30 @@ bool ParseWholeNumber(const std::string& text, long low, long high, long& value)
     return value >= low && value <= high;
 }
 
+OptionWord ReadOptionWord(const std::string& word) {
+    OptionWord o;
+    const size_t equals = word.find('=');
+    // "--=x" names no option; "-o=x" is no short option with a value.
+    if (word.compare(0, 2, "--") != 0 || equals == std::string::npos || equals < 3) {
+        o.name = word;
+        return o;
+    }
+    o.name = word.substr(0, equals);
+    o.attached = true;
+    o.value = word.substr(equals + 1);
+    return o;
+}
+
+bool TakeOptionValue(const OptionWord& o, int argc, char** argv, int& i, std::string& value) {
+    if (o.attached) {
+        value = o.value;
+        return true;
+    }
+    if (i + 1 >= argc) return false;
+    value = argv[++i];
+    return true;
+}
+
 int OpenInput(const char* path) {
     int fd = open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return -1;
@@ -95,8 +119,8 @@ int OpenSkin(const std::string& given, SkinFile& skin, std::string& name932) {
     if (!OpenSkinFile(given.c_str(), skin, error)) {
         if (given.find('/') == std::string::npos && !EndsWith(given, ".dll")) {
             Say(stderr,
-                "kazanami-cli: %s: no built-in skin of that name (there is %s) and no "
-                "such file\n",
+                "kazanami-cli: %s: no built-in skin of that name (there are %s) and "
+                "no such file\n",
                 given.c_str(), BuiltinSkinNames().c_str());
         } else {
             Say(stderr, "kazanami-cli: %s: %s\n", given.c_str(), error.c_str());

@@ -15,6 +15,20 @@ int Usage(const char* why);
 // A whole number from `low` to `high` written as plain digits ("2", not " 2", "+2" or "2x").
 bool ParseWholeNumber(const std::string& text, long low, long high, long& value);
 
+// One word of a subcommand's options: "--name=value" is the option "--name" with its value in
+// the same word; any other word is the option (or not) whole. Short options such as -o take
+// their value from the next word only.
+struct OptionWord {
+    std::string name;
+    bool attached = false;  // the value came in the same word
+    std::string value;
+};
+OptionWord ReadOptionWord(const std::string& word);
+
+// The value of option `o`: its attached value, or the next of the `argc` words of `argv`
+// (moving `i` on to it); false when there is none.
+bool TakeOptionValue(const OptionWord& o, int argc, char** argv, int& i, std::string& value);
+
 // Opens FILE for reading, refusing a folder with its reason; -1 with errno set.
 int OpenInput(const char* path);
 

@@ -9,6 +9,7 @@
 #include "script/caret_line.h"
 #include "script/command_analysis.h"
 #include "text/text.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -48,7 +49,9 @@ CommandDiagnosis DiagnoseCommand(const std::u16string& text, const InputLine& li
         w.text = encoding;
         d.diagnostics.push_back(w);
     }
-    if (oneLine && (cut || line.length > line.kept.size())) {
+    // A NUL ends what the box takes sooner than its 1023 bytes: the analysis says so.
+    const bool nulEnds = box.size() < text.size() && text[box.size()] == 0;
+    if (oneLine && !nulEnds && (cut || line.length > line.kept.size())) {
         Diagnostic w;
         w.unit = d.parsed.size();
         w.text = "the command box holds 1023 bytes: the rest of the line is not read";
@@ -59,7 +62,7 @@ CommandDiagnosis DiagnoseCommand(const std::u16string& text, const InputLine& li
     d.failed = o.failed;
     d.listing932 = o.listing932;
     CommandAnalysis a;
-    AnalyseCommand(box.c_str(), a);
+    AnalyseCommand(text, box, a);
     if (o.failed) {
         Diagnostic e;
         e.error = true;
@@ -85,8 +88,11 @@ CommandDiagnosis DiagnoseCommand(const std::u16string& text, const InputLine& li
                      });
     for (Diagnostic& x : d.diagnostics) {
         d.warnings += x.error ? 0 : 1;
-        // The box's text has the line's units up to where it ends, so either counts.
-        if (x.unit != std::u16string::npos) x.column = ColumnOf(text, x.unit);
+        if (x.unit == std::u16string::npos) continue;
+        ShownPlace shown = ShowPlace(text, d.parsed, x.unit);
+        x.column = shown.column;
+        x.line = std::move(shown.line);
+        x.caret = std::move(shown.caret);
     }
     return d;
 }
@@ -100,8 +106,6 @@ void PrintDiagnostics(std::FILE* err, const std::string* name, uint64_t lineNumb
         Say(err, "%s %s: %s\n", where.c_str(), x.error ? "error" : "warning", x.text.c_str());
         if (!x.placed) continue;
         // The line keeps its tabs, over which the caret line has its own.
-        CaretLine shown = LineWithCaret(d.parsed, x.unit);
-        std::fprintf(err, "  %s\n  %s\n", TerminalText(shown.line, true).c_str(),
-                     shown.caret.c_str());
+        std::fprintf(err, "  %s\n  %s\n", TerminalText(x.line, true).c_str(), x.caret.c_str());
     }
 }

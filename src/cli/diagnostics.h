@@ -19,6 +19,8 @@ struct Diagnostic {
     size_t column = 0;   // the character position from 1; 0 where it is not known
     bool placed = true;  // false: the position is past what the parser reads (no caret)
     std::string text;    // UTF-8
+    std::string line;    // the line as the parser reads it and a caret under the column (UTF-8)
+    std::string caret;
 };
 
 struct CommandDiagnosis {

@@ -97,15 +97,19 @@ std::string GifError(const std::string& path, int code) {
 
 }  // namespace
 
-std::vector<GifFrameTiming> GifTimings(const Playback& playback) {
+std::vector<GifFrameTiming> GifTimings(const Playback& playback, ShortFrames shortFrames) {
     std::vector<uint64_t> starts;
     starts.reserve(playback.frames.size());
     for (const Frame& f : playback.frames) starts.push_back(f.startTick);
-    return GifTimings(starts, playback.totalTicks);
+    return GifTimings(starts, playback.totalTicks, kProgramTickRate, shortFrames);
 }
 
-bool WriteGif(const std::string& path, const Playback& playback, int scale, std::string& error,
-              WriteProgress progress, size_t* pictures) {
+namespace {
+
+// Puts the whole GIF into `gif` and closes it; false with the reason naming `name`. `pictures`
+// (if given) is set to the number of pictures stored.
+bool PutGif(GifFileType* gif, const std::string& name, const Playback& playback, int scale,
+            std::string& error, WriteProgress progress, size_t* pictures) {
     const int width = playback.width * scale;
     const int height = playback.height * scale;
     std::vector<GifFrameTiming> timings = GifTimings(playback);
@@ -113,14 +117,6 @@ bool WriteGif(const std::string& path, const Playback& playback, int scale, std:
     for (const GifFrameTiming& t : timings) AddColors(palette, playback.frames[t.frame].pixels);
 
     int code = 0;
-    OutputFile out;
-    if (!OpenOutput(path, out, error)) return false;
-    GifFileType* gif = EGifOpenFileHandle(out.fd, &code);
-    if (!gif) {
-        AbandonOutput(out);
-        error = GifError(path, code);
-        return false;
-    }
     EGifSetGifVersion(gif, true);
     ColorMapObject* map = MakeColorMap(palette);
     bool ok = EGifPutScreenDesc(gif, width, height, 8, 0, map) == GIF_OK;
@@ -164,19 +160,56 @@ bool WriteGif(const std::string& path, const Playback& playback, int scale, std:
         shown = std::move(picture);
         if (progress) progress(i + 1, timings.size());
     }
-    if (!ok) error = GifError(path, gif->Error);
+    if (!ok) error = GifError(name, gif->Error);
     // Closing flushes the last bytes: a full disk may show only here.
     if (EGifCloseFile(gif, &code) != GIF_OK && ok) {
-        error = GifError(path, code);
+        error = GifError(name, code);
         ok = false;
     }
-    // giflib has closed the file, whatever came of it.
-    if (!CloseOutput(out, error, true) || !ok) {
+    if (ok && pictures) *pictures = stored;
+    return ok;
+}
+
+// giflib's output into a byte vector (the GIF's user data).
+int AppendGifBytes(GifFileType* gif, const GifByteType* bytes, int size) {
+    auto& out = *static_cast<std::vector<uint8_t>*>(gif->UserData);
+    out.insert(out.end(), bytes, bytes + size);
+    return size;
+}
+
+}  // namespace
+
+bool WriteGif(const std::string& path, const Playback& playback, int scale, std::string& error,
+              WriteProgress progress, size_t* pictures) {
+    int code = 0;
+    OutputFile out;
+    if (!OpenOutput(path, out, error)) return false;
+    GifFileType* gif = EGifOpenFileHandle(out.fd, &code);
+    if (!gif) {
+        AbandonOutput(out);
+        error = GifError(path, code);
+        return false;
+    }
+    // giflib closes the file, whatever comes of it.
+    const bool put = PutGif(gif, path, playback, scale, error, progress, pictures);
+    if (!CloseOutput(out, error, true) || !put) {
         AbandonOutput(out);
         return false;
     }
-    if (pictures) *pictures = stored;
     return PutOutputInPlace(out, error);
+}
+
+bool EncodeGif(const std::string& name, const Playback& playback, int scale,
+               std::vector<uint8_t>& bytes, std::string& error, WriteProgress progress,
+               size_t* pictures) {
+    bytes.clear();
+    int code = 0;
+    GifFileType* gif = EGifOpen(&bytes, AppendGifBytes, &code);
+    if (!gif) {
+        error = GifError(name, code);
+        return false;
+    }
+    return PutGif(gif, name, playback, scale, error, progress, pictures);
 }
 
 namespace {
@@ -184,11 +217,13 @@ namespace {
 constexpr uint64_t kMaxWebpDuration = (1u << 24) - 1;
 }  // namespace
 
-bool WriteWebp(const std::string& path, const Playback& playback, int scale, std::string& error,
-               WriteProgress progress, size_t* pictures) {
+bool EncodeWebp(const std::string& name, const Playback& playback, int scale,
+                std::vector<uint8_t>& bytes, std::string& error, WriteProgress progress,
+                size_t* pictures) {
+    bytes.clear();
     if (playback.totalTicks * kTickMs > static_cast<uint64_t>(INT_MAX)) {
         error =
-            path +
+            name +
             ": the playback is too long for an animated WebP (its times are 31-bit milliseconds)";
         return false;
     }
@@ -209,7 +244,7 @@ bool WriteWebp(const std::string& path, const Playback& playback, int scale, std
     config.quality = 75;
     WebPAnimEncoder* encoder = WebPAnimEncoderNew(width, height, &options);
     if (!encoder) {
-        error = path + ": cannot start the WebP encoder";
+        error = name + ": cannot start the WebP encoder";
         return false;
     }
     bool ok = true;
@@ -249,7 +284,7 @@ bool WriteWebp(const std::string& path, const Playback& playback, int scale, std
          WebPAnimEncoderAssemble(encoder, &data);
     if (!ok) {
         const char* why = WebPAnimEncoderGetError(encoder);
-        error = path + ": " + (why && *why ? why : "WebP encoding failed");
+        error = name + ": " + (why && *why ? why : "WebP encoding failed");
     }
     WebPAnimEncoderDelete(encoder);
     if (ok && pictures) {
@@ -262,9 +297,16 @@ bool WriteWebp(const std::string& path, const Playback& playback, int scale, std
             WebPMuxDelete(mux);
         }
     }
-    ok = ok && WriteWholeFile(path, data.bytes, data.size, error);
+    if (ok) bytes.assign(data.bytes, data.bytes + data.size);
     WebPDataClear(&data);
     return ok;
+}
+
+bool WriteWebp(const std::string& path, const Playback& playback, int scale, std::string& error,
+               WriteProgress progress, size_t* pictures) {
+    std::vector<uint8_t> bytes;
+    return EncodeWebp(path, playback, scale, bytes, error, progress, pictures) &&
+           WriteWholeFile(path, bytes.data(), bytes.size(), error);
 }
 
 bool EncodePng(const std::vector<uint32_t>& pixels, int width, int height,
@@ -275,11 +317,7 @@ bool EncodePng(const std::vector<uint32_t>& pixels, int width, int height,
     png.height = static_cast<png_uint_32>(height);
     png.format = PNG_FORMAT_RGB;
     std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        rgb[3 * i] = static_cast<uint8_t>(pixels[i] >> 16);
-        rgb[3 * i + 1] = static_cast<uint8_t>(pixels[i] >> 8);
-        rgb[3 * i + 2] = static_cast<uint8_t>(pixels[i]);
-    }
+    OpaqueBytes(pixels.data(), pixels.size(), 3, rgb.data());
     png_alloc_size_t size = 0;
     if (!png_image_write_get_memory_size(png, size, 0, rgb.data(), 0, nullptr)) {
         error = png.message;

@@ -3,8 +3,10 @@
 // each frame exactly its ticks x 16 ms), or a folder of PNG frames (libpng) with timing.txt
 // giving each frame's start tick and duration. Pictures are enlarged `scale` times by pixel
 // replication. Every file is written whole or not at all (output_file.h, output_folder.h): a
-// failure leaves an earlier file of the same name as it was. The writers own nothing after they
-// return; failures return false with a reason naming the file.
+// failure leaves an earlier file of the same name as it was. The writers own nothing after
+// they return; failures return false with a reason naming the file. Each writer of a GIF or
+// WebP sets `pictures` (if given) to the number of pictures the file holds: a frame longer
+// than the format's duration field is stored as repeats of its picture.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,13 +16,12 @@
 #include "playback/gif_timing.h"
 
 // The GIF timing of a recorded playback (playback/gif_timing.h).
-std::vector<GifFrameTiming> GifTimings(const Playback& playback);
+std::vector<GifFrameTiming> GifTimings(const Playback& playback,
+                                       ShortFrames shortFrames = ShortFrames::Shown);
 
 // Called after each frame written, with the number done and the number in all.
 using WriteProgress = void (*)(size_t done, size_t total);
 
-// Each writer sets `pictures` (if given) to the number of pictures the file holds: a GIF or
-// WebP stores a frame longer than its duration field as repeats of its picture.
 [[nodiscard]] bool WriteGif(const std::string& path, const Playback& playback, int scale,
                             std::string& error, WriteProgress progress = nullptr,
                             size_t* pictures = nullptr);
@@ -29,6 +30,14 @@ using WriteProgress = void (*)(size_t done, size_t total);
 [[nodiscard]] bool WriteWebp(const std::string& path, const Playback& playback, int scale,
                              std::string& error, WriteProgress progress = nullptr,
                              size_t* pictures = nullptr);
+// The bytes of the GIF or WebP file above, for standard output; `name` names it in a failure's
+// reason.
+[[nodiscard]] bool EncodeGif(const std::string& name, const Playback& playback, int scale,
+                             std::vector<uint8_t>& bytes, std::string& error,
+                             WriteProgress progress = nullptr, size_t* pictures = nullptr);
+[[nodiscard]] bool EncodeWebp(const std::string& name, const Playback& playback, int scale,
+                              std::vector<uint8_t>& bytes, std::string& error,
+                              WriteProgress progress = nullptr, size_t* pictures = nullptr);
 // Writes folder/frame_0001.png ... and folder/timing.txt, making the folder (and its parents)
 // if needed, as an output folder (output_folder.h) whose manifest is timing.txt: the frame
 // files an earlier render listed there are replaced or removed, no other file is touched, and

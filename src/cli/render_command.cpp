@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "cli/builtin_skins.h"
 #include "cli/check.h"
 #include "cli/command_line.h"
 #include "cli/frame_writers.h"
@@ -77,22 +79,30 @@ void SayWritten(const std::string& path, size_t frames, uint64_t ticks, uint64_t
 }  // namespace
 
 int RunRender(int argc, char** argv) {
-    std::string out, skinSpec;
+    std::string out, skinSpec, formName;
     bool framesOnly = false;
     CommandWords w;
     int scale = 2;
     Encoding encoding = Encoding::kAuto;
     for (int i = 0; i < argc; ++i) {
         std::string a = argv[i];
-        if (!w.optionsEnd && (a == "-o" || a == "--skin" || a == "--scale" || a == "--encoding")) {
-            if (i + 1 >= argc) return Usage((a + " needs a value").c_str());
-            std::string v = argv[++i];
-            if (a == "-o") {
+        const OptionWord o = w.optionsEnd ? OptionWord{a, false, ""} : ReadOptionWord(a);
+        const std::string& name = o.name;
+        if (!w.optionsEnd && (name == "-o" || name == "--skin" || name == "--scale" ||
+                              name == "--encoding" || name == "--form")) {
+            std::string v;
+            if (!TakeOptionValue(o, argc, argv, i, v))
+                return Usage((name + " needs a value").c_str());
+            if (name == "-o") {
                 out = v;
-            } else if (a == "--skin") {
+            } else if (name == "--skin") {
+                if (v == kSkinListWord) return ListBuiltinSkins(stdout);
                 if (v.empty()) return Usage(kSkinNeedsAName);
                 skinSpec = v;
-            } else if (a == "--encoding") {
+            } else if (name == "--form") {
+                if (v != "gif" && v != "webp") return Usage("--form takes gif or webp");
+                formName = v;
+            } else if (name == "--encoding") {
                 if (!ParseEncodingName(v, encoding))
                     return Usage("--encoding takes utf-8 or cp932");
             } else {
@@ -101,6 +111,8 @@ int RunRender(int argc, char** argv) {
                     return Usage("--scale takes a whole number from 1 to 8");
                 scale = static_cast<int>(n);
             }
+        } else if (!w.optionsEnd && o.attached && name == "--frames-only") {
+            return Usage((name + " takes no value").c_str());
         } else if (!w.optionsEnd && a == "--frames-only") {
             framesOnly = true;
         } else if (int status = TakeCommandWord(a, "render", w); status >= 0) {
@@ -109,7 +121,21 @@ int RunRender(int argc, char** argv) {
     }
     if (!w.haveCommand) return Usage("render needs a COMMAND");
     if (out.empty() && !framesOnly) return Usage("render needs -o OUT (or --frames-only)");
-    OutputForm form = framesOnly ? OutputForm::kUnknown : FormOf(out);
+    // -o - writes the animation to standard output, as a GIF unless --form says WebP.
+    const bool toStandardOutput = !framesOnly && out == "-";
+    if (!formName.empty() && !toStandardOutput)
+        return Usage("--form is for -o -; the form of OUT comes from its name");
+    OutputForm form = framesOnly ? OutputForm::kUnknown
+                      : toStandardOutput
+                          ? (formName == "webp" ? OutputForm::kWebp : OutputForm::kGif)
+                          : FormOf(out);
+    if (toStandardOutput && isatty(1)) {
+        Say(stderr,
+            "kazanami-cli: -o - writes %s to standard output, which is a terminal; send it into "
+            "a file or a pipe\n",
+            form == OutputForm::kWebp ? "a WebP" : "a GIF");
+        return kUsageError;
+    }
     if (!framesOnly && form == OutputForm::kPng) {
         Say(stderr,
             "kazanami-cli: %s: render writes an animation, not one picture; -o takes "
@@ -125,7 +151,8 @@ int RunRender(int argc, char** argv) {
         return kUsageError;
     }
     // What cannot be written to is refused before the playback, which may take a while.
-    if (std::string what = framesOnly ? "" : WhatIsThere(out, form == OutputForm::kFolder);
+    if (std::string what =
+            framesOnly || toStandardOutput ? "" : WhatIsThere(out, form == OutputForm::kFolder);
         !what.empty()) {
         Say(stderr, "kazanami-cli: %s: %s\n", out.c_str(), what.c_str());
         return kUsageError;
@@ -160,6 +187,23 @@ int RunRender(int argc, char** argv) {
     std::string error;
     size_t frames = playback.frames.size();
     bool ok = false;
+    if (toStandardOutput) {
+        const char* name = "standard output";
+        std::vector<uint8_t> bytes;
+        if (form == OutputForm::kGif) {
+            ok = EncodeGif(name, playback, scale, bytes, error, ShowFrames, &frames);
+        } else {
+            ok = EncodeWebp(name, playback, scale, bytes, error, ShowFrames, &frames);
+        }
+        ok = ok && WriteStandardOutput(bytes.data(), bytes.size(), error);
+        EndProgress();
+        if (!ok) {
+            Say(stderr, "kazanami-cli: %s\n", error.c_str());
+            return kUsageError;
+        }
+        if (!w.quiet) SayWritten(name, frames, playback.totalTicks, bytes.size());
+        return kOk;
+    }
     if (form == OutputForm::kGif) {
         ok = WriteGif(out, playback, scale, error, ShowFrames, &frames);
     } else if (form == OutputForm::kWebp) {

@@ -10,6 +10,7 @@
 
 #include "cli/render.h"
 #include "display/surface.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -239,6 +240,8 @@ const char* RoleName(SheetTextRole role) {
             return "title";
         case SheetTextRole::kCaption:
             return "caption";
+        case SheetTextRole::kButtonName:
+            return "button";
         default:
             return "ticks";
     }
@@ -265,12 +268,9 @@ bool EncodeSheetPng(const SheetPicture& picture, int scale, bool alpha, std::vec
 }
 
 bool SheetPngFits(int width, int height, int scale, std::string& error) {
-    const uint64_t w = static_cast<uint64_t>(width) * scale,
-                   h = static_cast<uint64_t>(height) * scale;
-    if (w * h <= kSheetMaxPixels) return true;
-    error = "the sheet would be " + std::to_string(w) + "x" + std::to_string(h) +
-            " pixels, more than the 100 million a PNG sheet may have (a smaller --scale, or SVG, "
-            "makes it)";
+    const std::string why = SheetTooLarge(width, height, scale);
+    if (why.empty()) return true;
+    error = why + " (a smaller --scale, or SVG, makes it)";
     return false;
 }
 

@@ -10,13 +10,9 @@
 
 #include "display/combo_sheet.h"
 
-// The largest PNG sheet written, in pixels after scaling.
-inline constexpr uint64_t kSheetMaxPixels = 100'000'000;
-
-// Whether a PNG sheet of an unscaled width x height fits kSheetMaxPixels once scaled; if not,
+// Whether a PNG sheet of an unscaled width x height fits once scaled (SheetTooLarge); if not,
 // says so (without a path: the caller says which sheet).
 [[nodiscard]] bool SheetPngFits(int width, int height, int scale, std::string& error);
-
 // The forms of a sheet's file.
 enum class SheetForm { kPng, kSvg, kNone };
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/builtin_skins.h"
 #include "cli/check.h"
 #include "cli/command_line.h"
 #include "cli/output_file.h"
@@ -38,6 +39,7 @@ struct SheetSettings {
     int scale = 2;
     int width = kSheetDefaultWidth;
     bool transparent = false;
+    bool names = false;  // --steps writes the skin's button names
 };
 
 // What one sheet came to.
@@ -63,7 +65,7 @@ int MakeSheet(const std::u16string& text, const SheetSettings& s, const std::str
     ParseOutcome o = RecordSteps(text, s.skin, s.skinName.c_str(), steps);
     if (o.failed) return kCommandError;
     written.steps = steps.steps.size();
-    if (printSteps) std::fputs(TerminalText(ComboStepsText(steps), true).c_str(), stdout);
+    if (printSteps) std::fputs(TerminalText(ComboStepsText(steps, s.names), true).c_str(), stdout);
     if (path.empty()) return kOk;
     SheetLayout layout = Layout(steps, s, written);
     std::vector<uint8_t> bytes;
@@ -204,25 +206,30 @@ int RunSheet(int argc, char** argv) {
     Encoding encoding = Encoding::kAuto;
     for (int i = 0; i < argc; ++i) {
         std::string a = argv[i];
-        if (!w.optionsEnd && (a == "-o" || a == "-f" || a == "--skin" || a == "--scale" ||
-                              a == "--width" || a == "--encoding" || a == "--form")) {
-            if (i + 1 >= argc) return Usage((a + " needs a value").c_str());
-            std::string v = argv[++i];
+        const OptionWord o = w.optionsEnd ? OptionWord{a, false, ""} : ReadOptionWord(a);
+        const std::string& name = o.name;
+        if (!w.optionsEnd &&
+            (name == "-o" || name == "-f" || name == "--skin" || name == "--scale" ||
+             name == "--width" || name == "--encoding" || name == "--form")) {
+            std::string v;
+            if (!TakeOptionValue(o, argc, argv, i, v))
+                return Usage((name + " needs a value").c_str());
             long n = 0;
-            if (a == "-o") {
+            if (name == "-o") {
                 out = v;
-            } else if (a == "-f") {
+            } else if (name == "-f") {
                 file = v;
-            } else if (a == "--skin") {
+            } else if (name == "--skin") {
+                if (v == kSkinListWord) return ListBuiltinSkins(stdout);
                 if (v.empty()) return Usage(kSkinNeedsAName);
                 skinSpec = v;
-            } else if (a == "--form") {
+            } else if (name == "--form") {
                 if (v != "png" && v != "svg") return Usage("--form takes png or svg");
                 formName = v;
-            } else if (a == "--encoding") {
+            } else if (name == "--encoding") {
                 if (!ParseEncodingName(v, encoding))
                     return Usage("--encoding takes utf-8 or cp932");
-            } else if (a == "--scale") {
+            } else if (name == "--scale") {
                 if (!ParseWholeNumber(v, 1, 8, n))
                     return Usage("--scale takes a whole number from 1 to 8");
                 settings.scale = static_cast<int>(n);
@@ -231,10 +238,15 @@ int RunSheet(int argc, char** argv) {
                     return Usage("--width takes a whole number of pixels from 100 to 100000");
                 settings.width = static_cast<int>(n);
             }
+        } else if (!w.optionsEnd && o.attached &&
+                   (name == "--steps" || name == "--transparent" || name == "--names")) {
+            return Usage((name + " takes no value").c_str());
         } else if (!w.optionsEnd && a == "--steps") {
             printSteps = true;
         } else if (!w.optionsEnd && a == "--transparent") {
             settings.transparent = true;
+        } else if (!w.optionsEnd && a == "--names") {
+            settings.names = true;
         } else if (int status = TakeCommandWord(a, "sheet", w); status >= 0) {
             return status;
         }
@@ -243,6 +255,7 @@ int RunSheet(int argc, char** argv) {
     if (fromFile && w.haveCommand) return Usage("sheet takes a COMMAND or -f FILE, not both");
     if (!fromFile && !w.haveCommand) return Usage("sheet needs a COMMAND or -f FILE");
     if (fromFile && printSteps) return Usage("--steps takes one COMMAND, not -f FILE");
+    if (settings.names && !printSteps) return Usage("--names is for --steps");
     if (!fromFile && !formName.empty())
         return Usage("--form is for -f FILE; the form of OUT comes from its name");
     if (out.empty() && !printSteps)

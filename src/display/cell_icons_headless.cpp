@@ -3,6 +3,7 @@
 // owns and keeps alive while it is in use, so giving it back is the opener's business.
 #include <string>
 
+#include "display/cell_icons.h"
 #include "display/icon_draw.h"
 #include "display/sprite_sheet.h"
 #include "skinfile/skin_file.h"
@@ -21,8 +22,8 @@ bool DrawCell(int kind, int index, const IconPicture& picture) {
 void DrawBuiltinCell(int kind, int index) {
     IconPicture picture;
     std::string error;
-    if (LoadBuiltinIcon(static_cast<uint32_t>(BuiltinIconId(kind, index)), IconSize(kind),
-                        picture, error))
+    if (LoadBuiltinIcon(static_cast<uint32_t>(BuiltinIconId(kind, index)), IconSize(kind), picture,
+                        error))
         DrawCell(kind, index, picture);
 }
 
@@ -36,6 +37,8 @@ int DrawSkinCell(HostModule module, int kind, int index) {
         return 0;
     return DrawCell(kind, index, picture) ? 1 : 0;
 }
+
+void ReleaseCellIcons() {}
 
 void LoadSkinModuleString(HostModule module, uint32_t id, char (&out)[kSkinStringSize]) {
     if (!module) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "display/cell_icons.h"
 #include "display/panel_compose.h"
 #include "display/panel_text.h"
 #include "display/player.h"
@@ -11,6 +12,7 @@
 #include "playback/playback_control.h"
 #include "playback/playback_state.h"
 #include "script/event_list.h"
+#include "text/resource_ids.h"
 #include "text/text.h"
 #include "text/utf8.h"
 
@@ -140,6 +142,13 @@ bool RecordComboSteps(HostWindow mainWindow, const char16_t* command, ComboSteps
     run.rowMask = shownState.historyMask;
     steps.stopTick = PlayToStop(mainWindow, NoteStep, &run);
     PlaceLaterCaption(run, nullptr);
+    if (skinState.skinModule) {
+        for (uint32_t n = 0; n < 7; ++n) {
+            char name[kSkinStringSize];
+            LoadSkinModuleString(skinState.skinModule, KZ_SKIN_STRING_BUTTON_NAME + n, name);
+            steps.buttonNames932[n] = name;
+        }
+    }
     for (size_t i = 0; i < steps.steps.size(); ++i) {
         uint64_t end = i + 1 < steps.steps.size() ? steps.steps[i + 1].tick : steps.stopTick;
         steps.steps[i].ticks = end - steps.steps[i].tick;
@@ -147,14 +156,15 @@ bool RecordComboSteps(HostWindow mainWindow, const char16_t* command, ComboSteps
     return true;
 }
 
-std::string ComboStepsText(const ComboSteps& steps) {
+std::string ComboStepsText(const ComboSteps& steps, bool names) {
     std::string out = "tick\tticks\tlever\tbuttons\tcaption\n";
     for (const ComboStep& s : steps.steps) {
         std::string buttons;
         for (int b = 0; b < 32; ++b) {
             if (!((s.buttons >> b) & 1u)) continue;
             if (!buttons.empty()) buttons += '+';
-            buttons += std::to_string(b);
+            const bool named = names && b < 7 && !steps.buttonNames932[b].empty();
+            buttons += named ? OneLineUtf8(steps.buttonNames932[b]) : std::to_string(b);
         }
         std::string caption = "-";
         if (s.captionShown) {
@@ -169,6 +179,14 @@ std::string ComboStepsText(const ComboSteps& steps) {
                '\n';
     }
     return out;
+}
+
+std::string SheetTooLarge(int width, int height, int scale) {
+    const uint64_t w = static_cast<uint64_t>(width) * scale,
+                   h = static_cast<uint64_t>(height) * scale;
+    if (w * h <= kSheetMaxPixels) return std::string();
+    return "the sheet would be " + std::to_string(w) + "x" + std::to_string(h) +
+           " pixels, more than the 100 million a PNG sheet may have";
 }
 
 int SheetTextRoom(const std::string& text932) {
@@ -254,12 +272,18 @@ SheetLayout LayOutSheet(const ComboSteps& steps, int maxWidth) {
         const int cellTop = top + labelBand;
         layout.cells.push_back({kLargeLever, static_cast<int>(s.lever), xs[i], cellTop});
         int bx = xs[i] + 48;
+        const int ticksTop = cellTop + 48 + 2;
         for (int b = 0; b < 7; ++b) {
             if (!((s.buttons >> b) & 1u)) continue;
             layout.cells.push_back({kLargePressedButton, b, bx, cellTop + 8});
+            // In the room between the cell and the ticks.
+            if (!steps.buttonNames932[b].empty())
+                layout.texts.push_back({{bx, cellTop + 40, bx + 32, ticksTop},
+                                        steps.buttonNames932[b],
+                                        SheetTextRole::kButtonName,
+                                        kWhiteColorRef});
             bx += 32;
         }
-        const int ticksTop = cellTop + 48 + 2;
         layout.texts.push_back(
             {{xs[i], ticksTop, xs[i] + CellsWidth(s), ticksTop + kSheetTicksHeight},
              std::to_string(s.ticks),

@@ -18,7 +18,7 @@ struct ComboStep {
     uint64_t tick = 0;   // the tick the row appears on (1: the first timer tick)
     uint64_t ticks = 0;  // until the next step or the stop
     uint32_t lever = 5;
-    uint32_t buttons = 0;       // bit n: button n held (bits 0..6 have cells)
+    uint32_t buttons = 0;  // bit n: button n held (bits 0..6 have cells)
     // The caption strip shows a text or a colour at that tick; where it shows none, a caption
     // that comes and goes before the next step (or before the first) counts as this step's.
     bool captionShown = false;
@@ -30,12 +30,16 @@ struct ComboSteps {
     std::string title932;   // what the title strip shows: the title at the end of tick 1
     uint64_t stopTick = 0;  // the tick that stopped the playback
     std::vector<ComboStep> steps;
+    // The names that the skin in use gives buttons 0..6 (text/resource_ids.h), code page 932;
+    // empty for a button it does not name, and all empty for a skin that names none.
+    std::string buttonNames932[7];
 };
 
 // Plays `command` (UTF-16, as the command box would hold it) through the player on
-// `mainWindow`, ticking it without a clock (PlayToStop), and records its steps. The panel must
-// be set up with its skin (SetUpPanel, ShowFirstPanel); a shell with a real timer cannot use
-// this. False when the command does not parse: the message pane has the program's message.
+// `mainWindow`, ticking it without a clock (PlayToStop), and records its steps and the skin's
+// button names. The panel must be set up with its skin (SetUpPanel, ShowFirstPanel); a shell
+// with a real timer cannot use this. False when the command does not parse: the message pane
+// has the program's message.
 [[nodiscard]] bool RecordComboSteps(HostWindow mainWindow, const char16_t* command,
                                     ComboSteps& steps);
 
@@ -44,14 +48,16 @@ struct ComboSteps {
 // digit, the held buttons' numbers in ascending order joined by '+' (or '-'), and the caption
 // shown as "#RRGGBB text" (red first, as typed; the colour alone for a caption without text)
 // or '-'. Control characters of a caption (C0, DEL and C1) become spaces, so a line stays one
-// line.
-std::string ComboStepsText(const ComboSteps& steps);
+// line. With `names`, a button the skin names is written by its name ("LP+HK"), the others by
+// number.
+std::string ComboStepsText(const ComboSteps& steps, bool names = false);
 
 // Layout, in unscaled pixels. From the top: the title (when there is one) across the sheet,
 // then rows of steps wrapped before the width: each step is its large lever cell with the
-// large pressed cells of the buttons held beside it, in button order, and its ticks centred
-// under them; over the steps, each run of steps under one caption has a label in the
-// caption's colour (white for black and white, as the strip shows them) with the text.
+// large pressed cells of the buttons held beside it, in button order, each button's name (where
+// the skin names it) under its cell, and its ticks centred under them all; over the steps, each
+// run of steps under one caption has a label in the caption's colour (white for black and
+// white, as the strip shows them) with the text.
 inline constexpr int kSheetMargin = 8;
 inline constexpr int kSheetTitleHeight = 10;  // then a gap of 6
 inline constexpr int kSheetLabelHeight = 12;  // a frame around a text line of 10, then a gap of 2
@@ -68,7 +74,7 @@ struct SheetCellPlace {
     int kind, index;  // a large lever or large pressed button cell (sprite_sheet.h)
     int x, y;
 };
-enum class SheetTextRole { kTitle, kCaption, kTicks };
+enum class SheetTextRole { kTitle, kCaption, kTicks, kButtonName };
 struct SheetText {
     Rect rect;  // the line is centred in it and clipped to it
     std::string text932;
@@ -85,6 +91,15 @@ struct SheetLayout {
     std::vector<SheetLabel> labels;
     std::vector<SheetText> texts;
 };
+
+// The largest sheet a shell makes into one picture, in pixels once scaled: every shell asks
+// SheetTooLarge of a layout before drawing it.
+inline constexpr uint64_t kSheetMaxPixels = 100'000'000;
+
+// Empty when a picture of an unscaled `width` x `height` enlarged `scale` times holds at most
+// kSheetMaxPixels; else why not, as a clause ("the sheet would be 1024x200000 pixels, more
+// than the 100 million a PNG sheet may have").
+std::string SheetTooLarge(int width, int height, int scale);
 
 // The width a text is given room for: 6 pixels a byte of code page 932 (a full-width
 // character, two bytes, is about 10), and 4 more. An estimate that no face is asked for.

@@ -3,7 +3,7 @@
 // sheet and a playback state, and presented onto the control in one copy. Set-up makes the
 // back buffer, the panel font and the sprite sheet; tear-down releases them, each only if
 // present. Drawing on a missing surface does nothing. Main thread only.
-// Faces: panel_win32.cpp (a DIB section, GDI text, BitBlt) and panel_headless.cpp (heap
+// Faces: panel_win32.cpp (a DIB section, BitBlt) and panel_headless.cpp (heap
 // memory of headlessPanel's size, presents counted); the composition is portable
 // (panel_compose.cpp), the text strips go through panel_text.h.
 #include <cstdint>
@@ -31,15 +31,16 @@ void PaintPanel(HostWindow mainWindow);
 void ResetShownState();
 
 // The headless face's panel: its size (what the program's dialog gets with the project's
-// fonts, 306x98) and how often it was presented and painted.
+// fonts, 306x92: the template's font with MS Gothic's geometry) and how often it was presented
+// and painted.
 struct HeadlessPanel {
     int width = 306;
-    int height = 98;
+    int height = 92;
     uint64_t presents = 0;
     uint64_t paints = 0;
 };
 extern HeadlessPanel headlessPanel;
-// A shell without a window starts here: the panel at the program's size (306x98), set up
+// A shell without a window starts here: the panel at the program's size (306x92), set up
 // (SetUpPanel), with the skin file `skin` active under `name932` (null: the default skin),
 // and its first composition.
 void StartHeadlessPanel(HostModule skin, const char* name932);

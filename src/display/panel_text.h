@@ -1,9 +1,11 @@
 #pragma once
-// panel_text.h: the text strips' one line of text, drawn into the back buffer. The program
-// chooses the face: panel_win32.cpp (GDI, with the panel font it makes at set-up),
-// panel_text_freetype.cpp (FreeType and fontconfig, for shells without a window), or a test's
-// recording double. The headless display opens the font at set-up; it stays open until
-// ClosePanelFont.
+// panel_text.h: the text strips' one line of text, drawn into the back buffer, in the panel
+// font. The program chooses the face, each named by what it draws with: panel_text_win32.cpp
+// (GDI, into the back buffer's DC only), panel_text_freetype.cpp (FreeType and fontconfig, for
+// shells without a window, its own library), web/panel_text_canvas.cpp (the page's Canvas 2D),
+// or a test's recording double. The display opens the font at set-up; the Windows display
+// closes it at tear-down, a headless one leaves it open for the next set-up, until the shell
+// calls ClosePanelFont.
 #include <cstdint>
 
 #include "display/surface.h"
@@ -13,7 +15,7 @@
 // nothing. (The Windows face draws through the back buffer's own DC.)
 void DrawPanelText(Surface& target, Rect r, const char* text932, uint32_t backgroundColorRef);
 
-// The font of the headless display: opened once (a missing font is reported on standard error
-// and leaves the strips without text), closed by the shell at its end.
+// The panel font: opened once (a missing font leaves the strips without text; the FreeType
+// face says so on standard error), and closed.
 void OpenPanelFont();
 void ClosePanelFont();

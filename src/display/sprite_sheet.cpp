@@ -1,5 +1,6 @@
 #include "display/sprite_sheet.h"
 
+#include "display/cell_icons.h"
 #include "playback/text_filter.h"
 #include "text/resource_ids.h"
 #include "text/text.h"
@@ -103,6 +104,7 @@ void CreateSpriteSheet(void* referenceSurface, Rect rect) {
 void ReleaseSpriteSheet() {
     spriteSheet.pendingCells = 0;
     spriteSheet.builtinCells = 0;
+    ReleaseCellIcons();
     ReleaseSheetSurface();
     spriteSheet.image = Surface{};
     UnloadSkin();

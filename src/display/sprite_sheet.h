@@ -7,9 +7,8 @@
 // The sheet and the skin module are owned here from CreateSpriteSheet to ReleaseSpriteSheet;
 // a missing sheet makes every drawing into it and copy out of it do nothing, and an icon that
 // cannot be loaded leaves its cell as it was (white after a fill).
-// Faces: sprite_sheet_win32.cpp (a DIB section in a memory DC, LoadImageW + DrawIconEx);
-// sheet_memory_headless.cpp (heap memory) with cell_icons_headless.cpp (skin files and the
-// built-in icons read by the skin-file reader, the module being a const SkinFile*).
+// Faces of the sheet's memory: sprite_sheet_win32.cpp (a DIB section in a memory DC) and
+// sprite_sheet_headless.cpp (heap memory); the icons are drawn through cell_icons.h.
 #include <cstdint>
 
 #include "display/surface.h"
@@ -102,18 +101,6 @@ void RestoreDefaultSkin();
 
 // --- Platform face -------------------------------------------------------------------------
 // The sheet's memory: made white-less (CreateSpriteSheet fills it), released, each only once.
+// The icons drawn into it come through cell_icons.h.
 void CreateSheetSurface(void* referenceSurface, Rect rect);
 void ReleaseSheetSurface();
-// Draws the program's own icon of the cell at the kind's size, with its mask, into the cell
-// (white, or the fill of FillSheetPendingOver). A face may copy the picture from a cell of the
-// same kind and icon that builtinCells marks instead (the seven buttons share one released and
-// one pressed icon).
-void DrawBuiltinCell(int kind, int index);
-// The same from a skin module with the skin's id: 1 when drawn, 0 when the module has no
-// such icon (the cell is left as it was).
-[[nodiscard]] int DrawSkinCell(HostModule module, int kind, int index);
-// String `id` of a skin module as code page 932 in at most 255 bytes, cut in whole
-// characters; empty when the skin has none.
-void LoadSkinModuleString(HostModule module, uint32_t id, char (&out)[kSkinStringSize]);
-// Gives a skin module back (the loader's unload); null does nothing.
-void ReleaseSkinModule(HostModule module);

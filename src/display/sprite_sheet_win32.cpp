@@ -1,72 +1,10 @@
-// The sprite sheet on Windows: a 32-bit top-down DIB section selected into a memory DC, so
-// that DrawIconEx draws the cells and the portable composition reads the same pixels. Skin
-// modules are mapped as image resources only and given back with FreeLibrary. The program's
-// own icons are loaded once per size and kept with the sheet, and a button cell whose
-// picture another cell already holds is copied from it: the seven buttons share one released
-// and one pressed icon, and making an icon costs more than drawing it, drawing more than a
-// copy.
+// The sprite sheet's memory on Windows: a 32-bit top-down DIB section selected into a memory
+// DC, so that DrawIconEx draws the cells (cell_icons_win32.cpp) and the portable composition
+// reads the same pixels.
 #include <windows.h>
-
-#include <cstring>
 
 #include "display/dib_section_win32.h"
 #include "display/sprite_sheet.h"
-#include "text/text.h"
-
-namespace {
-
-HINSTANCE ProgramInstance() {
-    // A null program module stands for the running executable; LoadImageW with a null
-    // instance would ask for the system's own images instead.
-    return programModule ? static_cast<HINSTANCE>(programModule) : GetModuleHandleW(nullptr);
-}
-
-HICON LoadCellIcon(HINSTANCE module, int id, int size) {
-    return static_cast<HICON>(
-        LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
-}
-
-void DrawIntoCell(HICON icon, Rect cell) {
-    DrawIconEx(static_cast<HDC>(spriteSheet.surface), cell.left, cell.top, icon,
-               cell.right - cell.left, cell.bottom - cell.top, 0, nullptr, DI_NORMAL);
-    // The composition reads these pixels directly.
-    GdiFlush();
-}
-
-// The program's own icons already loaded: 9 lever pictures at two sizes, the released and
-// the pressed button at two sizes.
-struct BuiltinIcon {
-    HINSTANCE module;
-    int id;
-    int size;
-    HICON icon;
-};
-constexpr int kBuiltinIconCapacity = 22;
-BuiltinIcon builtinIcons[kBuiltinIconCapacity];
-int builtinIconCount;
-
-// The kept icon, or null when it has not been loaded yet.
-HICON KeptBuiltinIcon(HINSTANCE module, int id, int size) {
-    for (int i = 0; i < builtinIconCount; ++i) {
-        const BuiltinIcon& b = builtinIcons[i];
-        if (b.module == module && b.id == id && b.size == size) return b.icon;
-    }
-    return nullptr;
-}
-
-// False when the icon could not be kept and remains the caller's to destroy.
-bool KeepBuiltinIcon(HINSTANCE module, int id, int size, HICON icon) {
-    if (builtinIconCount == kBuiltinIconCapacity) return false;
-    builtinIcons[builtinIconCount++] = BuiltinIcon{module, id, size, icon};
-    return true;
-}
-
-void ReleaseBuiltinIcons() {
-    for (int i = 0; i < builtinIconCount; ++i) DestroyIcon(builtinIcons[i].icon);
-    builtinIconCount = 0;
-}
-
-}  // namespace
 
 void CreateSheetSurface(void* referenceSurface, Rect rect) {
     HDC dc = nullptr;
@@ -78,7 +16,6 @@ void CreateSheetSurface(void* referenceSurface, Rect rect) {
 }
 
 void ReleaseSheetSurface() {
-    ReleaseBuiltinIcons();
     if (spriteSheet.surface) {
         DeleteDC(static_cast<HDC>(spriteSheet.surface));
         spriteSheet.surface = nullptr;
@@ -87,60 +24,4 @@ void ReleaseSheetSurface() {
         DeleteObject(static_cast<HBITMAP>(spriteSheet.bitmap));
         spriteSheet.bitmap = nullptr;
     }
-}
-
-void DrawBuiltinCell(int kind, int index) {
-    Rect cell = CellRect(kind, index);
-    if (!spriteSheet.surface || cell.right == cell.left) return;
-    int id = BuiltinIconId(kind, index);
-    for (int n = 0; n < kSheetCellCount; ++n) {
-        const SheetCell& twin = kSheetCells[n];
-        if (twin.kind != kind || twin.index == index || BuiltinIconId(kind, twin.index) != id ||
-            !(spriteSheet.builtinCells & (uint64_t{1} << n)))
-            continue;
-        // Both cells are white under the same icon: the same pixels.
-        Rect from = CellRect(twin.kind, twin.index);
-        CopyPixels(spriteSheet.image, cell.left, cell.top, spriteSheet.image, from);
-        return;
-    }
-    HINSTANCE module = ProgramInstance();
-    int size = IconSize(kind);
-    HICON icon = KeptBuiltinIcon(module, id, size);
-    if (icon) {
-        DrawIntoCell(icon, cell);
-        return;
-    }
-    icon = LoadCellIcon(module, id, size);
-    if (!icon) return;
-    DrawIntoCell(icon, cell);
-    if (!KeepBuiltinIcon(module, id, size, icon)) DestroyIcon(icon);
-}
-
-int DrawSkinCell(HostModule module, int kind, int index) {
-    Rect cell = CellRect(kind, index);
-    if (!module || !spriteSheet.surface || cell.right == cell.left) return 0;
-    HICON icon =
-        LoadCellIcon(static_cast<HINSTANCE>(module), SkinIconId(kind, index), IconSize(kind));
-    if (!icon) return 0;
-    DrawIntoCell(icon, cell);
-    DestroyIcon(icon);
-    return 1;
-}
-
-void LoadSkinModuleString(HostModule module, uint32_t id, char (&out)[kSkinStringSize]) {
-    ZeroFill(out, sizeof out);
-    wchar_t wide[kSkinStringSize] = {};
-    int units = LoadStringW(static_cast<HMODULE>(module), id, wide, kSkinStringSize);
-    int used = 0;
-    for (int i = 0; i < units; ++i) {
-        char bytes[4];
-        int n = WideCharTo932(static_cast<char16_t>(wide[i]), bytes);
-        if (used + n > kSkinStringSize - 1) break;
-        std::memcpy(out + used, bytes, static_cast<size_t>(n));
-        used += n;
-    }
-}
-
-void ReleaseSkinModule(HostModule module) {
-    if (module) FreeLibrary(static_cast<HMODULE>(module));
 }

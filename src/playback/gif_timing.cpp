@@ -2,45 +2,76 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr uint64_t kTickMs = 16;
-
-uint64_t Hundredths(uint64_t ticks) {
-    // 16 ms per tick in hundredths, to the nearest (16 t / 10 never ends in .5).
-    return (ticks * kTickMs + 5) / 10;
+uint64_t TickTime(uint64_t ticks, TickRate rate, uint64_t unitsPerSecond) {
+    // ticks < 2^43, seconds <= 2 and units <= 1000 keep the product far inside 64 bits. Ties
+    // round up, though no rate in use makes one.
+    const uint64_t scaled = ticks * rate.seconds * unitsPerSecond;
+    return (2 * scaled + rate.per) / (2 * rate.per);
 }
 
-}  // namespace
+namespace {
 
-std::vector<GifFrameTiming> GifTimings(const std::vector<uint64_t>& frameStartTicks,
-                                       uint64_t totalTicks) {
+std::vector<GifFrameTiming> MergedTimings(const std::vector<uint64_t>& starts, uint64_t end,
+                                          TickRate rate, uint64_t units, uint64_t minDelay) {
     std::vector<GifFrameTiming> kept;
-    for (size_t i = 0; i < frameStartTicks.size(); ++i) {
-        uint64_t start = Hundredths(frameStartTicks[i] - 1);
-        if (!kept.empty() && start - kept.back().start < kMinGifDelay) {
+    for (size_t i = 0; i < starts.size(); ++i) {
+        uint64_t start = TickTime(starts[i] - 1, rate, units);
+        if (!kept.empty() && start - kept.back().start < minDelay) {
             // Too short: the next picture takes over its time.
             kept.back().frame = i;
         } else {
             kept.push_back({i, start, 0});
         }
     }
-    const uint64_t end = Hundredths(totalTicks);
-    while (kept.size() > 1 && end - kept.back().start < kMinGifDelay) {
+    while (kept.size() > 1 && end - kept.back().start < minDelay) {
         GifFrameTiming& previous = kept[kept.size() - 2];
-        if (end - kMinGifDelay - previous.start >= kMinGifDelay) {
-            kept.back().start = end - kMinGifDelay;
+        if (end - minDelay - previous.start >= minDelay) {
+            kept.back().start = end - minDelay;
         } else {
             previous.frame = kept.back().frame;
             kept.pop_back();
         }
     }
-    for (size_t i = 0; i < kept.size(); ++i) {
-        uint64_t next = i + 1 < kept.size() ? kept[i + 1].start : end;
-        kept[i].delay = next - kept[i].start;
-    }
-    if (!kept.empty() && kept.back().delay < kMinGifDelay) kept.back().delay = kMinGifDelay;
     return kept;
+}
+
+std::vector<GifFrameTiming> ShownTimings(const std::vector<uint64_t>& starts, TickRate rate,
+                                         uint64_t units, uint64_t minDelay) {
+    std::vector<GifFrameTiming> shown;
+    shown.reserve(starts.size());
+    for (size_t i = 0; i < starts.size(); ++i) {
+        uint64_t start = TickTime(starts[i] - 1, rate, units);
+        // Late only while the pictures before still owe time; on time again once one of them
+        // was long enough to pay it back.
+        if (!shown.empty()) start = std::max(start, shown.back().start + minDelay);
+        shown.push_back({i, start, 0});
+    }
+    return shown;
+}
+
+}  // namespace
+
+std::vector<GifFrameTiming> FrameTimings(const std::vector<uint64_t>& frameStartTicks,
+                                         uint64_t totalTicks, TickRate rate,
+                                         uint64_t unitsPerSecond, uint64_t minDelay,
+                                         ShortFrames shortFrames) {
+    const uint64_t end = TickTime(totalTicks, rate, unitsPerSecond);
+    std::vector<GifFrameTiming> plan =
+        shortFrames == ShortFrames::Merged
+            ? MergedTimings(frameStartTicks, end, rate, unitsPerSecond, minDelay)
+            : ShownTimings(frameStartTicks, rate, unitsPerSecond, minDelay);
+    for (size_t i = 0; i < plan.size(); ++i) {
+        uint64_t next = i + 1 < plan.size() ? plan[i + 1].start : end;
+        plan[i].delay = next > plan[i].start ? next - plan[i].start : 0;
+    }
+    if (!plan.empty() && plan.back().delay < minDelay) plan.back().delay = minDelay;
+    return plan;
+}
+
+std::vector<GifFrameTiming> GifTimings(const std::vector<uint64_t>& frameStartTicks,
+                                       uint64_t totalTicks, TickRate rate,
+                                       ShortFrames shortFrames) {
+    return FrameTimings(frameStartTicks, totalTicks, rate, 100, kMinGifDelay, shortFrames);
 }
 
 uint32_t NextGifDelayPart(uint64_t remaining) {

@@ -1,20 +1,23 @@
 #pragma once
-// A place in a command as a reader is shown it, by kazanami-cli and the web page alike: its
-// column, and the line with a caret under it. Places are UTF-16 units of the line; columns
-// count characters (a surrogate pair is one). Plain values on the caller's strings; nothing
-// can fail but memory.
+// A place in a command as its writer is shown it, by kazanami-cli and the web page alike: the
+// line the parser read, one character shown for each character typed, a caret under the place
+// and its column, which counts the characters shown before it (from 1). Plain values on the
+// caller's strings; nothing can fail but memory.
 #include <cstddef>
 #include <string>
 
-// The column (from 1) of the character at unit `unit` of `text`; past the end, the column
-// after the last character.
-size_t ColumnOf(const std::u16string& text, size_t unit);
-
-// `line` in UTF-8 with control characters but the tab shown as '?', and under it a caret
-// for unit `unit`: a tab under each tab, two spaces under each East Asian wide or full-width
-// character (and any character past U+FFFF), one under the rest, as a terminal's cells fall.
-struct CaretLine {
-    std::string line;
-    std::string caret;
+// `read` is the line the parser read, `typed` the text it was made from: the same UTF-16
+// units as far as `read` goes (the command box keeps units), so a place is a unit of either.
+// A character typed is one code point: a surrogate pair typed is one character, shown as
+// itself where `read` kept it and as one '?' where the box could not (it holds two '?');
+// control characters but the tab, and lone surrogates, show as '?'. Under the line, a tab
+// under each tab, nothing under a combining mark, two spaces under each East Asian wide or
+// full-width character (and any character past U+FFFF), one under the rest, as a terminal's
+// cells fall. Past the end of `read` the caret stands after its last character and the
+// column goes on counting the characters typed.
+struct ShownPlace {
+    size_t column = 0;
+    std::string line;   // UTF-8
+    std::string caret;  // UTF-8: tabs and spaces, then '^'
 };
-CaretLine LineWithCaret(const std::u16string& line, size_t unit);
+ShownPlace ShowPlace(const std::u16string& typed, const std::u16string& read, size_t unit);

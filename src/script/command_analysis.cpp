@@ -4,31 +4,21 @@
 
 #include "script/char_class.h"
 #include "script/event_list.h"
-#include "text/string_ids.h"
+#include "script/parse_trace.h"
+#include "text/text.h"
 #include "text/utf8.h"
 
 namespace {
 
-constexpr int kMaxWaitDigits = 9;
-constexpr int kMaxColorDigits = 6;
-constexpr uint32_t kWhite = 0x00FFFFFF;
 constexpr int kDrawnButtons = 7;
 
-bool IsLineEnd(char16_t ch) {
-    return ch == 0 || ch == u'\n';
-}
-
-// The scan, as ParseScript's: the same steps in the same order, each also noting where it is.
-struct Scan {
+// The notes, from what the parser read and where (its trace) and the events it made.
+struct Notes {
     const char16_t* text;
-    size_t pos = 0;
     CommandAnalysis& out;
     // Characters the top level steps over that belong to something: the ')' that closes the
     // Let clause and the '+' a key looked ahead to.
     std::vector<bool> meant;
-    bool zeroSaid = false;
-
-    char16_t At() const { return text[pos]; }
 
     void Mean(size_t unit) {
         if (unit >= meant.size()) meant.resize(unit + 1, false);
@@ -36,224 +26,104 @@ struct Scan {
     }
     bool Meant(size_t unit) const { return unit < meant.size() && meant[unit]; }
 
-    bool Fail(uint32_t id, size_t unit, char16_t character = 0) {
-        out.failed = true;
-        out.errorId = id;
-        out.errorUnit = unit;
-        out.errorCharacter = character;
-        return false;
-    }
-
-    ScannedEvent& Add(int32_t kind, size_t unit) {
-        ScannedEvent e{};
-        e.kind = kind;
-        e.unit = unit;
-        out.events.push_back(e);
-        return out.events.back();
-    }
-
     void Note(NoteKind kind, size_t unit, uint32_t value = 0, uint32_t digits = 0) {
         out.notes.push_back({kind, unit, text[unit], value, digits});
     }
 
-    // On the opening '"': its text's length, or false on an unterminated text.
-    bool ReadQuoted(size_t& units) {
-        const size_t open = pos;
-        ++pos;
-        const size_t start = pos;
-        while (At() != u'"') {
-            if (IsLineEnd(At())) return Fail(kStrUnterminatedString, open);
-            if (At() == u'\\') {
-                ++pos;
-                if (IsLineEnd(At())) return Fail(kStrUnterminatedString, open);
+    // Notes on one event where it stands.
+    void OnEvent(const ParseStep& step, const ScannedEvent& e) {
+        switch (e.kind) {
+            case Let:
+                if (e.button >= kDrawnButtons) Note(kNoteUndrawnButton, step.inner, e.button);
+                if (e.letter < u'A' || e.letter > u'Z') Note(kNoteIgnoredLetLetter, step.start);
+                break;
+            case Wait: {
+                // Guides write [4] for the lever held back; here it is a wait of four ticks.
+                const char16_t next = text[step.end];
+                if (text[step.start] == u'[' && step.end - step.start == 3 && e.count >= 1 &&
+                    e.count <= 9 && next >= u'1' && next <= u'9')
+                    Note(kNoteWaitLikeCharge, step.start, e.count);
+                break;
             }
-            ++pos;
-        }
-        units = pos - start;
-        ++pos;
-        return true;
-    }
-
-    bool ReadDescription() {
-        size_t at = pos, units = 0;
-        if (!ReadQuoted(units)) return false;
-        Add(Description, at).textUnits = units;
-        return true;
-    }
-
-    bool ReadLetClause() {
-        const size_t open = pos;
-        ++pos;
-        for (;;) {
-            while (!IsLetter(At())) {
-                char16_t ch = At();
-                if (IsLineEnd(ch)) return Fail(kStrLetNotClosed, open);
-                if (ch == u')') {
-                    Mean(pos);
-                    return true;
+            case Caption: {
+                const size_t digits = step.inner - step.start - 1;
+                if (digits > 0 && digits < 6) {
+                    // The colour's value as written, RRGGBB, back from the COLORREF.
+                    const uint32_t c = e.colorRef;
+                    const uint32_t v = ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+                    Note(kNoteShortColour, step.start, v, static_cast<uint32_t>(digits));
                 }
-                if (IsDigit(ch)) return Fail(kStrIllegalInLet, pos, ch);
-                ++pos;
+                // Letters straight after the colour (or after the '#') are keys, not more
+                // colour.
+                if (IsAlphanumeric(text[step.inner]))
+                    Note(digits ? kNoteColourEnds : kNoteNoColour, step.inner);
+                break;
             }
-            const size_t letterAt = pos;
-            char16_t letter = At();
-            if (IsLowerCase(letter)) return Fail(kStrLowerCaseInLet, pos, letter);
-            ++pos;
-            while (!IsDigit(At())) {
-                char16_t ch = At();
-                if (IsLineEnd(ch)) return Fail(kStrLetNotClosed, open);
-                if (IsLetter(ch) || ch == u'(') return Fail(kStrIllegalInLet, pos, ch);
-                ++pos;
-            }
-            ScannedEvent& e = Add(Let, letterAt);
-            e.letter = letter;
-            e.button = static_cast<int16_t>(DigitValue(At()) & 0xFu);
-            if (e.button >= kDrawnButtons) Note(kNoteUndrawnButton, pos, e.button);
-            if (letter < u'A' || letter > u'Z') Note(kNoteIgnoredLetLetter, letterAt);
-            ++pos;
-        }
-    }
-
-    bool ReadWaitClause() {
-        const size_t open = pos;
-        ++pos;
-        while (!IsDigit(At())) {
-            char16_t ch = At();
-            if (IsLineEnd(ch)) return Fail(kStrWaitNotClosed, open);
-            if (ch == u']') {
-                ++pos;
-                return true;
-            }
-            if (IsLetter(ch) || ch == u'[') return Fail(kStrIllegalInWait, pos, ch);
-            ++pos;
-        }
-        const size_t digits = pos;
-        uint32_t count = 0;
-        while (pos - digits < kMaxWaitDigits && IsDigit(At())) {
-            count = count * 10u + DigitValue(At());
-            ++pos;
-        }
-        if (IsDigit(At())) return Fail(kStrWaitTooLong, pos);
-        while (!IsLineEnd(At()) && At() != u']') {
-            char16_t ch = At();
-            if (IsDigit(ch) || IsLetter(ch) || ch == u'[') return Fail(kStrIllegalInWait, pos, ch);
-            ++pos;
-        }
-        if (IsLineEnd(At())) return Fail(kStrWaitNotClosed, open);
-        ++pos;
-        Add(Wait, open).count = count;
-        // Guides write [4] for the lever held back; here it is a wait of four ticks.
-        if (pos - open == 3 && count >= 1 && count <= 9 && At() >= u'1' && At() <= u'9')
-            Note(kNoteWaitLikeCharge, open, count);
-        return true;
-    }
-
-    bool ReadCaption() {
-        const size_t hash = pos;
-        ++pos;
-        uint32_t colorRef = kWhite;
-        const size_t digits = pos;
-        if (IsHexDigit(At())) {
-            while (pos - digits < kMaxColorDigits && IsHexDigit(At())) ++pos;
-            if (IsHexDigit(At())) return Fail(kStrColorTooLong, pos);
-            uint32_t v = HexValue(text + digits, text + pos);
-            colorRef = ((v & 0xFFu) << 16) | (v & 0xFF00u) | ((v >> 16) & 0xFFu);
-            if (pos - digits < kMaxColorDigits)
-                Note(kNoteShortColour, hash, v, static_cast<uint32_t>(pos - digits));
-        }
-        // Letters straight after the colour (or after the '#') are keys, not more colour.
-        if (IsAlphanumeric(At())) Note(pos == digits ? kNoteNoColour : kNoteColourEnds, pos);
-        while (At() == u' ' || At() == u'\t') ++pos;
-        size_t units = 0;
-        if (At() == u'"' && !ReadQuoted(units)) return false;
-        ScannedEvent& e = Add(Caption, hash);
-        e.colorRef = colorRef;
-        e.textUnits = units;
-        return true;
-    }
-
-    bool ReadEvent() {
-        char16_t ch = At();
-        switch (ch) {
-            case u'#':
-                return ReadCaption();
-            case u'.': {
-                size_t start = pos;
-                while (At() == u'.') ++pos;
-                Add(Wait, start).count = static_cast<uint32_t>(pos - start);
-                return true;
-            }
-            case u'[':
-                return ReadWaitClause();
-            case u'_':
-                Add(CaptionOff, pos);
-                ++pos;
-                return true;
-            case u'0':
-                if (!zeroSaid) Note(kNoteLeverZero, pos);
-                zeroSaid = true;
-                ++pos;
-                return true;
-            default: {
-                ScannedEvent& e = Add(Key, pos);
-                e.key = ch;
-                size_t ahead = pos + 1;
-                while (text[ahead] == u' ') ++ahead;
-                e.joined = text[ahead] == u'+' ? 1u : 0u;
-                if (e.joined) Mean(ahead);
+            case Key: {
+                if (e.joined) Mean(step.inner);
+                const char16_t ch = e.key;
                 bool ascii = (ch >= u'0' && ch <= u'9') || (ch >= u'A' && ch <= u'Z') ||
                              (ch >= u'a' && ch <= u'z');
-                if (!ascii) Note(kNoteIgnoredKey, pos);
-                ++pos;
-                return true;
+                if (!ascii) Note(kNoteIgnoredKey, step.start);
+                break;
             }
+            default:
+                break;
         }
     }
 
-    static bool StartsEvent(char16_t ch) {
-        return ch == u'.' || ch == u'[' || ch == u'#' || ch == u'_' || IsAlphanumeric(ch);
-    }
-
-    void Run() {
-        bool descriptionSeen = false, letSeen = false, eventsSeen = false;
+    // Events with their places, and the notes on what was read, in the order of the text.
+    void Read(const ParseTrace& trace, const Event* event) {
+        bool letSeen = false, zeroSaid = false;
         std::vector<char16_t> skippedKinds;
-        bool ok = true;
-        while (ok && !IsLineEnd(At())) {
-            char16_t ch = At();
-            if (ch == u'"') {
-                if (descriptionSeen) {
-                    ok = Fail(kStrDuplicatedDescription, pos);
-                } else {
-                    descriptionSeen = true;
-                    ok = ReadDescription();
+        for (size_t i = 0; i < trace.count; ++i) {
+            const ParseStep& step = trace.steps[i];
+            switch (step.kind) {
+                case kStepEvent: {
+                    if (!event) break;
+                    ScannedEvent e{};
+                    e.kind = event->kind;
+                    e.unit = step.start;
+                    e.key = event->key;
+                    e.joined = event->joined;
+                    e.letter = event->letter;
+                    e.button = event->button;
+                    e.count = event->count;
+                    e.colorRef = event->colorRef;
+                    e.textUnits = event->text ? WideLength(event->text) : 0;
+                    out.events.push_back(e);
+                    OnEvent(step, e);
+                    event = event->next;
+                    break;
                 }
-            } else if (ch == u'(') {
-                if (letSeen) {
-                    ok = Fail(kStrDuplicatedLet, pos);
-                } else {
+                case kStepLetClause:
                     letSeen = true;
-                    ok = eventsSeen ? Fail(kStrLetAfterEvents, pos) : ReadLetClause();
+                    Mean(step.end);
+                    break;
+                case kStepNoEvent:
+                    if (text[step.start] == u'0' && !zeroSaid) {
+                        Note(kNoteLeverZero, step.start);
+                        zeroSaid = true;
+                    }
+                    break;
+                case kStepOver: {
+                    // Spaces and tabs separate; anything else stepped over is said once a kind.
+                    const char16_t ch = text[step.start];
+                    bool quiet = ch == u' ' || ch == u'\t' || ch == u'\r' || Meant(step.start);
+                    if (!quiet && std::find(skippedKinds.begin(), skippedKinds.end(), ch) ==
+                                      skippedKinds.end()) {
+                        skippedKinds.push_back(ch);
+                        Note(kNoteSkipped, step.start);
+                    }
+                    break;
                 }
-            } else if (StartsEvent(ch)) {
-                eventsSeen = true;
-                ok = ReadEvent();
-            } else {
-                // Spaces and tabs separate; anything else stepped over is said once a kind.
-                bool quiet = ch == u' ' || ch == u'\t' || ch == u'\r' || Meant(pos);
-                if (!quiet &&
-                    std::find(skippedKinds.begin(), skippedKinds.end(), ch) == skippedKinds.end()) {
-                    skippedKinds.push_back(ch);
-                    Note(kNoteSkipped, pos);
-                }
-                ++pos;
             }
         }
-        if (!ok) return;
-        if (At() == u'\n') {
-            for (size_t p = pos + 1; text[p]; ++p) {
+        if (text[trace.stop] == u'\n') {
+            for (size_t p = trace.stop + 1; text[p]; ++p) {
                 char16_t c = text[p];
                 if (c != u' ' && c != u'\t' && c != u'\r' && c != u'\n') {
-                    Note(kNoteLaterLines, pos);
+                    Note(kNoteLaterLines, trace.stop);
                     break;
                 }
             }
@@ -282,9 +152,10 @@ struct Scan {
             if (!upper && !lower) continue;
             int index = upper ? e.key - u'A' : e.key - u'a';
             const uint32_t button = static_cast<uint32_t>(map[index]);
-            if (letSeen && !mapped[index] && !told[index]) {
+            // Said once a letter, at its first use, whichever case that is.
+            if (!mapped[index] && !told[index]) {
                 told[index] = true;
-                Note(kNoteUnmappedLetter, e.unit, button);
+                Note(letSeen ? kNoteUnmappedLetter : kNoteNoLetClause, e.unit, button);
             }
             if (upper) {
                 held |= 1u << button;
@@ -307,20 +178,51 @@ std::string Hex6(uint32_t v) {
     return out;
 }
 
+// The analysis of `text`; `stop` becomes where the parser stopped reading.
+void Analyse(const char16_t* text, CommandAnalysis& analysis, size_t& stop) {
+    analysis = CommandAnalysis{};
+    static const char16_t kEmpty[] = u"";
+    if (!text) text = kEmpty;
+    // The parser's own reading, on a context of our own: every step starts at a unit of its
+    // own, so one step per unit is room enough.
+    std::vector<ParseStep> steps(WideLength(text) + 1);
+    ParseTrace trace;
+    trace.steps = steps.data();
+    trace.capacity = steps.size();
+    ScriptContext context{};
+    context.state = Ready;
+    const int failed = ParseScript(context, text, trace);
+    stop = trace.stop;
+    if (failed) {
+        analysis.failed = true;
+        analysis.errorId = trace.errorId;
+        analysis.errorCharacter = trace.errorCharacter;
+        analysis.errorUnit = trace.errorUnit;
+        return;
+    }
+    Notes notes{text, analysis, {}};
+    notes.Read(trace, context.head);
+    ClearEvents(context);
+    std::stable_sort(analysis.notes.begin(), analysis.notes.end(),
+                     [](const CommandNote& a, const CommandNote& b) { return a.unit < b.unit; });
+}
+
 }  // namespace
 
 void AnalyseCommand(const char16_t* text, CommandAnalysis& analysis) {
-    analysis = CommandAnalysis{};
-    static const char16_t kEmpty[] = u"";
-    Scan scan{text ? text : kEmpty, 0, analysis, {}};
-    scan.Run();
-    if (analysis.failed) {
-        analysis.events.clear();
-        analysis.notes.clear();
-        return;
-    }
-    std::stable_sort(analysis.notes.begin(), analysis.notes.end(),
-                     [](const CommandNote& a, const CommandNote& b) { return a.unit < b.unit; });
+    size_t stop = 0;
+    Analyse(text, analysis, stop);
+}
+
+void AnalyseCommand(const std::u16string& typed, const std::u16string& read,
+                    CommandAnalysis& analysis) {
+    size_t stop = 0;
+    Analyse(read.c_str(), analysis, stop);
+    if (analysis.failed) return;
+    // The parser stopped at a NUL of `read`, or read all of it where one of `typed` follows.
+    const bool nul = stop < read.size() ? read[stop] == 0 : stop < typed.size() && typed[stop] == 0;
+    // Nothing is read past it, so its note is the last.
+    if (nul) analysis.notes.push_back({kNoteNulEnds, stop, 0, 0, 0});
 }
 
 std::string NoteText(const CommandNote& n) {
@@ -332,6 +234,9 @@ std::string NoteText(const CommandNote& n) {
         case kNoteUnmappedLetter:
             return c + " has no button in the Let clause, so it " +
                    (n.character >= u'a' ? "releases" : "presses") + " button 0";
+        case kNoteNoLetClause:
+            return Utf16ToUtf8(std::u16string(1, n.character)) + " is given no button: it " +
+                   (n.character >= u'a' ? "releases " : "presses ") + button;
         case kNoteUndrawnButton:
             return button + " is not drawn on the panel, which shows buttons 0 to 6";
         case kNoteIgnoredLetLetter:
@@ -362,6 +267,8 @@ std::string NoteText(const CommandNote& n) {
                    "first tick, which does not reach it; write the title first";
         case kNoteLaterLines:
             return "only the first line of a command is read";
+        case kNoteNulEnds:
+            return "a NUL character ends the command here; the rest is not read";
     }
     return std::string();
 }

@@ -1,10 +1,10 @@
 #pragma once
 // What a command probably does not mean, for shells that can say so (kazanami-cli check, the
-// web page); the program itself never calls it. A second reading of the command beside the
-// parser, step for step by the parser's own rules and character classes, that also keeps
-// where each event starts, what was stepped over, and the parser's error with its position;
-// then notes from the events in playback order. The parser and its messages are untouched.
-// Everything is returned in the caller's record; nothing can fail but memory.
+// web page); the program itself never calls it. The parser reads the command on a context of
+// the analysis's own and notes in a trace where each event starts and what it stepped over;
+// the notes come from that trace and from the events in playback order. Everything is
+// returned in the caller's record; nothing can fail but memory (when the parser's allocator
+// fails, the record says failed with no message).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,6 +13,7 @@
 enum NoteKind : int {
     kNoteReleaseNotHeld,    // a lower-case letter whose button is not held at that point
     kNoteUnmappedLetter,    // a letter the Let clause gives no button (it is button 0)
+    kNoteNoLetClause,       // a letter in a command without a Let clause (it is button 0)
     kNoteUndrawnButton,     // a Let clause gives button 7, 8 or 9, which the panel does not draw
     kNoteIgnoredLetLetter,  // a Let clause letter outside A-Z, which maps nothing
     kNoteSkipped,           // a character the parser steps over without a meaning
@@ -24,13 +25,14 @@ enum NoteKind : int {
     kNoteIgnoredKey,        // a key letter or digit outside ASCII, which does nothing
     kNoteLateTitle,         // a title that the first tick does not reach, so it never shows
     kNoteLaterLines,        // text after the first line break, which is not read
+    kNoteNulEnds,           // a NUL character, which ends what is read
 };
 
 struct CommandNote {
     NoteKind kind;
     size_t unit;         // the UTF-16 unit it points at
     char16_t character;  // the character there (the letter, the key, the '#')
-    uint32_t value;      // the button (release, Let, unmapped letter), the colour's value
+    uint32_t value;      // the button (release, Let, letter without one), the colour's value
     uint32_t digits;     // the colour's number of digits
 };
 
@@ -49,7 +51,8 @@ struct ScannedEvent {
 
 struct CommandAnalysis {
     bool failed = false;
-    uint32_t errorId = 0;              // the parser's message (a string id), when failed
+    uint32_t errorId = 0;              // the parser's message (a string id), when failed;
+                                       // 0 when memory ran out
     char16_t errorCharacter = 0;       // the character the message names, if it names one
     size_t errorUnit = 0;              // where: the offending character, or the opening one of a
                                        // quoted text or clause that is not closed
@@ -59,6 +62,11 @@ struct CommandAnalysis {
 
 // Reads `text` (null reads as empty) as ParseScript reads it.
 void AnalyseCommand(const char16_t* text, CommandAnalysis& analysis);
+// Reads `read`, the text the parser is given, made from the text as typed, `typed` (the same
+// units as far as `read` goes, as the command box keeps them). A NUL ends what is read, as it
+// ends what the command box takes of `typed`: where one did, a note says so.
+void AnalyseCommand(const std::u16string& typed, const std::u16string& read,
+                    CommandAnalysis& analysis);
 
 // A note as English text in UTF-8, without its position.
 std::string NoteText(const CommandNote& note);

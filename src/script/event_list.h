@@ -36,6 +36,8 @@ enum ScriptState : int32_t {
 
 inline constexpr int kScriptTextSize = 1024;
 
+struct ParseTrace;
+
 struct ScriptContext {
     int32_t state;
     Event* head;
@@ -46,7 +48,8 @@ struct ScriptContext {
     uint32_t descriptionSeen;
     uint32_t letSeen;
     uint32_t eventsSeen;
-    Event* tail;  // the last event appended, so that appending need not walk the list
+    Event* tail;        // the last event appended, so that appending need not walk the list
+    ParseTrace* trace;  // while a parse runs: where it notes what it reads, or null
 };
 
 // The program's one script context: Ready with an empty list before main runs; at exit it

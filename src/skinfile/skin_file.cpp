@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "text/resource_ids.h"
 #include "text/text.h"
 #include "text/text_cut.h"
 
@@ -33,8 +34,6 @@ const DecodedImage& DecodeOnce(const SkinFile& skin, ByteSpan image) {
 
 bool OpenSkinBytes(std::vector<uint8_t> bytes, SkinFile& skin, std::string& error) {
     skin.decoded.clear();
-    skin.iconFiles.clear();
-    skin.strings.clear();
     skin.bytes = std::move(bytes);
     return OpenPeFile(ByteSpan{skin.bytes.data(), skin.bytes.size()}, skin.pe, error);
 }
@@ -65,57 +64,19 @@ bool OpenSkinFile(const char* path, SkinFile& skin, std::string& error) {
     return OpenSkinBytes(std::move(bytes), skin, error);
 }
 
-void OpenSkinIconFiles(std::vector<SkinIconFile> icons, std::vector<SkinString> strings,
-                       SkinFile& skin) {
-    skin = SkinFile{};
-    skin.iconFiles = std::move(icons);
-    skin.strings = std::move(strings);
-}
-
 namespace {
-
-// An icon group of a skin made of icon files, chosen and decoded as the module's would be.
-bool LoadIconFileIcon(const SkinFile& skin, uint32_t groupId, int size, IconPicture& picture,
-                      std::string& error) {
-    for (const SkinIconFile& icon : skin.iconFiles) {
-        if (icon.id != groupId) continue;
-        std::vector<IconEntry> entries;
-        if (!ReadIcoFile(icon.file, entries, error)) return false;
-        int chosen = ChooseIconEntry(entries, size);
-        if (chosen < 0) {
-            error = "empty icon group";
-            return false;
-        }
-        const DecodedImage& decoded = DecodeOnce(skin, entries[chosen].image);
-        picture = decoded.picture;
-        error = decoded.error;
-        return decoded.ok;
-    }
-    error = "missing";
-    return false;
-}
 
 // A string of the skin as UTF-16; false when it has none (an empty one counts as none, as for
 // a module's string table).
 bool FindSkinString(const SkinFile& skin, uint32_t id, std::u16string& text) {
-    if (skin.iconFiles.empty() && skin.strings.empty()) {
-        std::string error;
-        return FindStringEntry(skin.pe, id, text, error);
-    }
-    for (const SkinString& s : skin.strings) {
-        if (s.id == id && s.text && s.text[0]) {
-            text = s.text;
-            return true;
-        }
-    }
-    return false;
+    std::string error;
+    return FindStringEntry(skin.pe, id, text, error);
 }
 
 }  // namespace
 
 bool LoadSkinIcon(const SkinFile& skin, uint32_t groupId, int size, IconPicture& picture,
                   std::string& error) {
-    if (!skin.iconFiles.empty()) return LoadIconFileIcon(skin, groupId, size, picture, error);
     ByteSpan group;
     if (!FindResourceData(skin.pe, kResourceGroupIcon, groupId, group, error)) return false;
     std::vector<IconEntry> entries;
@@ -144,6 +105,16 @@ void LoadSkinString(const SkinFile& skin, uint32_t id, char (&out)[256]) {
     if (!bytes) return;
     std::memcpy(out, bytes, WholeCharacterBytes932(bytes, sizeof out - 1));
     FreeText(bytes);
+}
+
+SkinDescription ReadSkinDescription(const SkinFile& skin) {
+    SkinDescription d;
+    if (!FindSkinString(skin, KZ_SKIN_STRING_FAMILY, d.family)) d.family.clear();
+    for (uint32_t n = 0; n < 7; ++n) {
+        if (!FindSkinString(skin, KZ_SKIN_STRING_BUTTON_NAME + n, d.buttonNames[n]))
+            d.buttonNames[n].clear();
+    }
+    return d;
 }
 
 bool LoadBuiltinIcon(uint32_t id, int size, IconPicture& picture, std::string& error) {

@@ -1,10 +1,8 @@
 #pragma once
 // Skins and the built-in icons without the platform: a skin DLL read into memory with its icons
-// and strings 30/31 found by the portable resource reader, a skin made of the icon files and
-// strings a skin DLL is compiled from (a sample skin built into a shell), and the program's own
-// icons (generated .ico files compiled in). Icons come out decoded, for the display to draw. A
-// SkinFile owns the file's bytes (a skin of icon files points at bytes its maker keeps alive);
-// opening fails with a clear reason for a file that is not a module.
+// and strings found by the portable resource reader, and the program's own icons (generated
+// .ico files compiled in). Icons come out decoded, for the display to draw. A SkinFile owns the
+// file's bytes; opening fails with a clear reason for a file that is not a module.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,23 +19,9 @@ struct DecodedImage {
     std::string error;
 };
 
-// One icon group of a skin made of icon files: the .ico file its resource is compiled from.
-struct SkinIconFile {
-    uint32_t id;
-    ByteSpan file;
-};
-// One string of such a skin, as its resource script gives it.
-struct SkinString {
-    uint32_t id;
-    const char16_t* text;
-};
-
 struct SkinFile {
     std::vector<uint8_t> bytes;
     PeFile pe;
-    // A skin made of icon files instead of a module: its groups and strings (else empty).
-    std::vector<SkinIconFile> iconFiles;
-    std::vector<SkinString> strings;
     // Every image decoded so far: an image that many groups or sizes share (a hostile skin can
     // point all 46 cells at one) is decoded only once. Filled by LoadSkinIcon.
     mutable std::vector<DecodedImage> decoded;
@@ -48,12 +32,6 @@ struct SkinFile {
 // The same on bytes already in memory (tests and the fuzzer).
 [[nodiscard]] bool OpenSkinBytes(std::vector<uint8_t> bytes, SkinFile& skin, std::string& error);
 
-// A skin of the icon files and strings that a skin DLL is built from. Its icons and strings
-// read exactly as those of the DLL: an icon group resource is the .ico file's directory, and
-// each image is the same bytes.
-void OpenSkinIconFiles(std::vector<SkinIconFile> icons, std::vector<SkinString> strings,
-                       SkinFile& skin);
-
 // Icon group `groupId` at `size` pixels from the skin: the chosen image decoded (once; a
 // second request for the same image gets the first outcome).
 [[nodiscard]] bool LoadSkinIcon(const SkinFile& skin, uint32_t groupId, int size,
@@ -61,6 +39,14 @@ void OpenSkinIconFiles(std::vector<SkinIconFile> icons, std::vector<SkinString> 
 // String `id` as the platform's multibyte string loader gives it: code page 932, at most 255
 // bytes in whole characters, zero-filled; the empty text when the skin has no such string.
 void LoadSkinString(const SkinFile& skin, uint32_t id, char (&out)[256]);
+
+// What a skin says of itself (strings 32 and 40..46, text/resource_ids.h), as UTF-16: the game
+// family it is drawn for and the names of buttons 0..6; empty where it says nothing.
+struct SkinDescription {
+    std::u16string family;
+    std::u16string buttonNames[7];
+};
+SkinDescription ReadSkinDescription(const SkinFile& skin);
 
 // The program's own icon `id` at `size` pixels, chosen as the platform's icon loader chooses;
 // false only if the built-in set lacks it.

@@ -36,3 +36,10 @@
 #define KZ_ICON_LEVER_7 207
 #define KZ_ICON_LEVER_8 208
 #define KZ_ICON_LEVER_9 209
+
+// A skin's own description, beside strings 30 and 31 (its character sets, which the program
+// loads): string 32 names the game family the skin is drawn for, and strings 40..46 name
+// buttons 0..6 as the game writes them ("LP"), none for a button the family does not have.
+// The headless shells read them to list skins and label combo sheets; the program ignores them.
+#define KZ_SKIN_STRING_FAMILY 32
+#define KZ_SKIN_STRING_BUTTON_NAME 40

@@ -3,8 +3,8 @@
 // with LoadText into one shared 292-byte buffer; multibyte text is code page 932 on every
 // system. ToWide and ToMultiByte return heap blocks that the caller frees with FreeText;
 // they return null only when memory runs out. Faces: text_win32.cpp (the program's string
-// table resource, MultiByteToWideChar), text_table.cpp (built-in tables of the strings and of
-// code page 932, converting as Windows does; the native build and the web page).
+// table resource, MultiByteToWideChar), text_headless.cpp (built-in tables of the strings and
+// of code page 932, converting as Windows does; the native build and the web page).
 // This is the bottom room: it includes no other.
 #include <cstddef>
 #include <cstdint>
@@ -61,7 +61,5 @@ int LoadStringEntry(uint32_t id, char16_t* out, int capacity);
 // Conversions in `codePage` with the contract of MultiByteToWideChar/WideCharToMultiByte: a
 // source length of -1 includes the terminator; capacity 0 asks for the length needed. A
 // character the code page lacks becomes its default character ('?'), never a look-alike.
-int MultiByteToWide(uint32_t codePage, const char* src, int srcLength, char16_t* dst,
-                    int capacity);
-int WideToMultiByte(uint32_t codePage, const char16_t* src, int srcLength, char* dst,
-                    int capacity);
+int MultiByteToWide(uint32_t codePage, const char* src, int srcLength, char16_t* dst, int capacity);
+int WideToMultiByte(uint32_t codePage, const char16_t* src, int srcLength, char* dst, int capacity);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "playback/gif_timing.h"
@@ -13,8 +14,6 @@
 #include "web/web_shell.h"
 
 namespace {
-
-#include "sample_skin.inc"
 
 std::u16string Text(const char16_t* units, int length) {
     return units && length > 0 ? std::u16string(units, static_cast<size_t>(length)) : u"";
@@ -32,10 +31,25 @@ const ListingWarning& Warning(int i) {
     return i >= 0 && static_cast<size_t>(i) < all.size() ? all[static_cast<size_t>(i)] : kNone;
 }
 
-std::string message, title, button, played, reason;
+std::string message, title, button, played, reason, sheetRefusal;
+// The built-in skins, read once when first asked for.
+const std::vector<OfferedSkin>& BuiltinSkins() {
+    static const std::vector<OfferedSkin> skins = BuiltinSkinChoices();
+    return skins;
+}
+
+// Built-in skin `i`, or an empty one out of range.
+const OfferedSkin& Builtin(int i) {
+    static const OfferedSkin kNone;
+    return i >= 0 && static_cast<size_t>(i) < BuiltinSkins().size()
+               ? BuiltinSkins()[static_cast<size_t>(i)]
+               : kNone;
+}
 Recording recording;
 SheetImage sheet;
+int sheetWidth = 0, sheetHeight = 0;
 std::vector<uint32_t> gifPlan;
+std::vector<uint8_t> skinBytes;
 
 }  // namespace
 
@@ -94,16 +108,32 @@ EMSCRIPTEN_KEEPALIVE const char* kz_warning_caret(int i) {
     return Warning(i).caret.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE int kz_use_skin(const uint8_t* bytes, int size, const char16_t* name,
-                                     int nameLength) {
-    std::vector<uint8_t> copy(bytes, bytes + (size > 0 ? size : 0));
-    reason.clear();
-    return UseSkinBytes(std::move(copy), Text(name, nameLength), reason) ? 1 : 0;
+// A skin file: the page writes its bytes into kz_skin_bytes(size), then kz_use_skin hands them
+// on, so that the module holds one copy of a file besides the skin in use.
+EMSCRIPTEN_KEEPALIVE uint8_t* kz_skin_bytes(int size) {
+    skinBytes.clear();
+    skinBytes.shrink_to_fit();
+    skinBytes.resize(size > 0 ? static_cast<size_t>(size) : 0);
+    return skinBytes.data();
 }
-EMSCRIPTEN_KEEPALIVE int kz_use_sample_skin() {
-    std::vector<uint8_t> copy(std::begin(kSampleSkin), std::end(kSampleSkin));
+EMSCRIPTEN_KEEPALIVE int kz_use_skin(const char16_t* name, int nameLength) {
     reason.clear();
-    return UseSkinBytes(std::move(copy), kSampleSkinName, reason) ? 1 : 0;
+    return UseSkinBytes(std::exchange(skinBytes, {}), Text(name, nameLength), reason) ? 1 : 0;
+}
+// The built-in skins: how many, each one's name and game family, and using one by its name.
+EMSCRIPTEN_KEEPALIVE int kz_builtin_skins() {
+    return static_cast<int>(BuiltinSkins().size());
+}
+EMSCRIPTEN_KEEPALIVE const char* kz_builtin_skin_name(int i) {
+    return Builtin(i).name.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* kz_builtin_skin_family(int i) {
+    return Builtin(i).family.c_str();
+}
+EMSCRIPTEN_KEEPALIVE int kz_use_builtin_skin(int i) {
+    reason.clear();
+    // An index out of range names no skin: nothing changes.
+    return UseBuiltinSkin(Builtin(i).name) ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE void kz_use_default_skin() {
     UseDefaultSkin();
@@ -125,16 +155,24 @@ EMSCRIPTEN_KEEPALIVE double kz_presents() {
     return static_cast<double>(PanelPresents());
 }
 
-// Recording for the GIF: the frames' start ticks, then the GIF's plan as triples of
-// (frame, delay in hundredths, 1 for a repeat of the frame before that only extends it).
+// Recording for the GIF: the frames' start ticks, then the GIF's plan as runs of four:
+// (frame, delay in hundredths, 1 for repeats of the frame before that only extend it, how
+// many such entries in a row). A long wait is thousands of equal repeats: one run.
 EMSCRIPTEN_KEEPALIVE int kz_record(const char16_t* command, int length) {
     if (!RecordCommand(Text(command, length), recording)) return 0;
     gifPlan.clear();
     for (const GifFrameTiming& t : GifTimings(recording.frameStartTicks, recording.totalTicks)) {
         bool first = true;
         for (uint64_t delay = t.delay; delay > 0; first = false) {
-            uint32_t part = NextGifDelayPart(delay);
-            gifPlan.insert(gifPlan.end(), {static_cast<uint32_t>(t.frame), part, first ? 0u : 1u});
+            const uint32_t part = NextGifDelayPart(delay);
+            const uint32_t frame = static_cast<uint32_t>(t.frame), repeat = first ? 0u : 1u;
+            const size_t n = gifPlan.size();
+            if (repeat && n >= 4 && gifPlan[n - 4] == frame && gifPlan[n - 3] == part &&
+                gifPlan[n - 2] == 1u) {
+                ++gifPlan[n - 1];
+            } else {
+                gifPlan.insert(gifPlan.end(), {frame, part, repeat, 1u});
+            }
             delay -= part;
         }
     }
@@ -153,21 +191,36 @@ EMSCRIPTEN_KEEPALIVE double kz_record_total() {
 EMSCRIPTEN_KEEPALIVE const uint32_t* kz_gif_plan() {
     return gifPlan.data();
 }
-EMSCRIPTEN_KEEPALIVE int kz_gif_plan_entries() {
-    return static_cast<int>(gifPlan.size() / 3);
+EMSCRIPTEN_KEEPALIVE int kz_gif_plan_runs() {
+    return static_cast<int>(gifPlan.size() / 4);
 }
-// The sheet of a command at `scale`, from a fresh panel: 0 when it does not parse.
-EMSCRIPTEN_KEEPALIVE int kz_sheet(const char16_t* command, int length, int scale) {
-    return MakeSheet(Text(command, length), scale < 1 ? 1 : scale, sheet) ? 1 : 0;
+// The sheet of a command at `scale`, from a fresh panel: laid out (1; its size once scaled in
+// kz_sheet_width and kz_sheet_height), or 0 when it does not parse, or 2 when it is too
+// large (kz_sheet_refusal says why). kz_sheet_draw then gives its RGBA pixels, unscaled.
+EMSCRIPTEN_KEEPALIVE int kz_sheet_layout(const char16_t* command, int length, int scale) {
+    sheet = SheetImage{};
+    sheetWidth = sheetHeight = 0;
+    if (LayOutWebSheet(Text(command, length), scale < 1 ? 1 : scale, sheetWidth, sheetHeight,
+                       sheetRefusal))
+        return 1;
+    return sheetRefusal.empty() ? 0 : 2;
 }
-EMSCRIPTEN_KEEPALIVE const uint8_t* kz_sheet_rgba() {
-    return sheet.rgba.data();
+EMSCRIPTEN_KEEPALIVE const char* kz_sheet_refusal() {
+    return sheetRefusal.c_str();
 }
 EMSCRIPTEN_KEEPALIVE int kz_sheet_width() {
-    return sheet.width;
+    return sheetWidth;
 }
 EMSCRIPTEN_KEEPALIVE int kz_sheet_height() {
-    return sheet.height;
+    return sheetHeight;
+}
+EMSCRIPTEN_KEEPALIVE const uint8_t* kz_sheet_draw() {
+    DrawWebSheet(sheet);
+    return sheet.rgba.data();
+}
+// Lets go of the pixels once the page has them.
+EMSCRIPTEN_KEEPALIVE void kz_sheet_free() {
+    sheet = SheetImage{};
 }
 EMSCRIPTEN_KEEPALIVE void kz_replay_begin(const char16_t* command, int length) {
     BeginReplay(Text(command, length));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "display/combo_sheet.h"
 #include "display/panel.h"
@@ -16,6 +17,7 @@
 #include "script/caret_line.h"
 #include "script/command_analysis.h"
 #include "script/event_list.h"
+#include "skinfile/builtin_skins.h"
 #include "skinfile/skin_file.h"
 #include "text/text.h"
 #include "text/text_cut.h"
@@ -30,19 +32,12 @@ struct WebShell {
     uint64_t replayTick = 0;
     std::vector<ListingWarning> warnings;
     uint64_t warningsSerial = 0;
+    SheetLayout sheet;  // laid out, to be drawn
 };
 WebShell shell;
 
 HostWindow Window() {
     return &headlessWindow;
-}
-
-std::string Utf8Of932(const std::string& text932) {
-    char16_t* wide = ToWide(text932.c_str());
-    if (!wide) return std::string();
-    std::string out = Utf16ToUtf8(wide);
-    FreeText(wide);
-    return out;
 }
 
 std::string SkinName932(const std::u16string& name) {
@@ -62,14 +57,12 @@ void SetWarnings(std::vector<ListingWarning> warnings) {
 std::vector<ListingWarning> WarningsOf(const std::u16string& command) {
     const std::u16string played = PlayedText(command);
     CommandAnalysis analysis;
-    AnalyseCommand(played.c_str(), analysis);
+    AnalyseCommand(command, played, analysis);
     std::vector<ListingWarning> out;
     for (const CommandNote& note : analysis.notes) {
-        CaretLine shown = LineWithCaret(played, note.unit);
-        // The cut keeps the typed text's units, so a place counts on the text as typed, as
-        // kazanami-cli counts it.
-        out.push_back({ColumnOf(command, note.unit), NoteText(note), std::move(shown.line),
-                       std::move(shown.caret)});
+        ShownPlace shown = ShowPlace(command, played, note.unit);
+        out.push_back(
+            {shown.column, NoteText(note), std::move(shown.line), std::move(shown.caret)});
     }
     return out;
 }
@@ -96,6 +89,8 @@ void TogglePlayback(const std::u16string& command) {
 }
 
 void PlayWebCommand(const std::u16string& command) {
+    StopWebPlayback();
+    StartWebShell();
     Play(command);
 }
 
@@ -123,16 +118,17 @@ uint64_t DeliverTicks(uint64_t ticks) {
 }
 
 std::string MessagePaneText() {
-    return Utf8Of932(headlessWindow.messagePane);
+    return Utf8From932(headlessWindow.messagePane);
 }
 
 std::string WindowTitle() {
-    return Utf8Of932(headlessWindow.title.empty() ? LoadText(kStrIdleTitle) : headlessWindow.title);
+    return Utf8From932(headlessWindow.title.empty() ? LoadText(kStrIdleTitle)
+                                                    : headlessWindow.title);
 }
 
 std::string PlayButtonText() {
-    return Utf8Of932(headlessWindow.playButton.empty() ? LoadText(kStrIdleButton)
-                                                       : headlessWindow.playButton);
+    return Utf8From932(headlessWindow.playButton.empty() ? LoadText(kStrIdleButton)
+                                                         : headlessWindow.playButton);
 }
 
 std::u16string PlayedText(const std::u16string& command) {
@@ -182,20 +178,36 @@ void UseDefaultSkin() {
     RedrawPanel();
 }
 
+std::vector<OfferedSkin> BuiltinSkinChoices() {
+    std::vector<OfferedSkin> choices;
+    for (size_t i = 0; i < BuiltinSkinCount(); ++i) {
+        OfferedSkin& c = choices.emplace_back();
+        c.name = BuiltinSkinAt(i).name;
+        SkinFile skin;
+        if (OpenBuiltinSkin(c.name, skin)) c.family = Utf16ToUtf8(ReadSkinDescription(skin).family);
+    }
+    return choices;
+}
+
+bool UseBuiltinSkin(const std::string& name) {
+    for (size_t i = 0; i < BuiltinSkinCount(); ++i) {
+        BuiltinSkin b = BuiltinSkinAt(i);
+        if (b.name != name) continue;
+        std::u16string fileName(b.fileName.begin(), b.fileName.end());  // ASCII
+        std::string reason;
+        return UseSkinBytes(std::vector<uint8_t>(b.dll.data, b.dll.data + b.dll.size), fileName,
+                            reason);
+    }
+    return false;
+}
+
 const std::vector<uint8_t>& PanelRgba() {
     const size_t count = static_cast<size_t>(backBuffer.width) * backBuffer.height;
     shell.rgba.resize(count * 4);
-    uint8_t* out = shell.rgba.data();
-    for (int y = 0; y < backBuffer.height; ++y) {
-        const uint32_t* row = PixelAt(backBuffer, 0, y);
-        for (int x = 0; x < backBuffer.width; ++x, out += 4) {
-            uint32_t p = row[x];
-            out[0] = static_cast<uint8_t>(p >> 16);
-            out[1] = static_cast<uint8_t>(p >> 8);
-            out[2] = static_cast<uint8_t>(p);
-            out[3] = 0xFF;
-        }
-    }
+    const size_t rowBytes = static_cast<size_t>(backBuffer.width) * 4;
+    for (int y = 0; y < backBuffer.height; ++y)
+        OpaqueBytes(PixelAt(backBuffer, 0, y), backBuffer.width, 4,
+                    shell.rgba.data() + y * rowBytes);
     return shell.rgba;
 }
 
@@ -211,68 +223,45 @@ uint64_t PanelPresents() {
     return headlessPanel.presents;
 }
 
-namespace {
-
-// What a recording keeps between ticks.
-struct RecordRun {
-    Recording* recording;
-    uint64_t presents;
-    std::vector<uint32_t> shown;
-};
-
-// Notes the tick of every picture that changed.
-void NoteFrame(uint64_t tick, void* context) {
-    RecordRun& run = *static_cast<RecordRun*>(context);
-    if (headlessPanel.presents == run.presents) return;
-    run.presents = headlessPanel.presents;
-    std::vector<uint32_t> pixels = BackBufferPixels();
-    if (pixels != run.shown) {
-        run.recording->frameStartTicks.push_back(tick);
-        run.shown = std::move(pixels);
-    }
-}
-
-}  // namespace
-
 bool RecordCommand(const std::u16string& command, Recording& recording) {
     recording = Recording{};
-    StartWebShell();
     PlayWebCommand(command);
     if (!PlaybackRunning() && scriptContext.errorText[0]) return false;
-    RecordRun run{&recording, headlessPanel.presents, {}};
-    uint64_t tick = PlayToStop(Window(), NoteFrame, &run);
-    if (recording.frameStartTicks.empty()) {
-        // Nothing to play: the stop drew the idle panel at once.
-        recording.frameStartTicks.push_back(1);
-        tick = 1;
-    }
-    recording.totalTicks = tick;
+    PanelRecording recorded = RecordToStop(Window(), false);
+    for (const RecordedFrame& frame : recorded.frames)
+        recording.frameStartTicks.push_back(frame.startTick);
+    recording.totalTicks = recorded.totalTicks;
     return true;
 }
 
-bool MakeSheet(const std::u16string& command, int scale, SheetImage& image) {
-    image = SheetImage{};
+bool LayOutWebSheet(const std::u16string& command, int scale, int& width, int& height,
+                    std::string& refusal) {
+    shell.sheet = SheetLayout{};
+    refusal.clear();
     StartWebShell();
     ComboSteps steps;
     if (!RecordComboSteps(Window(), command.c_str(), steps)) return false;
     SheetLayout layout = LayOutSheet(steps, kSheetDefaultWidth / scale);
-    SheetPicture picture = DrawComboSheet(layout, false);
-    std::vector<uint32_t> pixels = ScalePicture(picture.argb, picture.width, picture.height, scale);
-    image.width = picture.width * scale;
-    image.height = picture.height * scale;
-    image.rgba.resize(pixels.size() * 4);
-    uint8_t* out = image.rgba.data();
-    for (uint32_t p : pixels) {
-        *out++ = static_cast<uint8_t>(p >> 16);
-        *out++ = static_cast<uint8_t>(p >> 8);
-        *out++ = static_cast<uint8_t>(p);
-        *out++ = 0xFF;
-    }
+    width = layout.width * scale;
+    height = layout.height * scale;
+    refusal = SheetTooLarge(layout.width, layout.height, scale);
+    if (!refusal.empty()) return false;
+    shell.sheet = std::move(layout);
     return true;
 }
 
+void DrawWebSheet(SheetImage& image) {
+    image = SheetImage{};
+    if (shell.sheet.width <= 0) return;
+    // The layout goes as it is drawn: the picture is all that the sheet keeps.
+    SheetPicture picture = DrawComboSheet(std::exchange(shell.sheet, SheetLayout{}), false);
+    image.width = picture.width;
+    image.height = picture.height;
+    image.rgba.resize(picture.argb.size() * 4);
+    OpaqueBytes(picture.argb.data(), picture.argb.size(), 4, image.rgba.data());
+}
+
 void BeginReplay(const std::u16string& command) {
-    StartWebShell();
     shell.replayTick = 0;
     PlayWebCommand(command);
 }

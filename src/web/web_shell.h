@@ -17,7 +17,9 @@ void StartWebShell();
 // The command box's text (UTF-16; the first line is played): plays it, or stops the running
 // playback (the program's play/stop button).
 void TogglePlayback(const std::u16string& command);
-// Plays `command`, stopping a running playback first (a share link).
+// Plays `command` on a fresh panel with the skin in use, as a page just loaded would: a
+// running playback is stopped and the history, strips and window texts start anew (a share
+// link).
 void PlayWebCommand(const std::u16string& command);
 void StopWebPlayback();
 bool WebPlaying();
@@ -57,6 +59,15 @@ uint64_t ListingWarningsSerial();
 [[nodiscard]] bool UseSkinBytes(std::vector<uint8_t> bytes, const std::u16string& name,
                                 std::string& reason);
 void UseDefaultSkin();
+// The skins built in (skinfile/builtin_skins.h) as the skin menu offers them, in UTF-8: the
+// name and the game family the skin says it is for. UseBuiltinSkin uses one as the file
+// NAME.dll would be used; false for a name that is none of them (nothing changes then).
+struct OfferedSkin {
+    std::string name;
+    std::string family;
+};
+std::vector<OfferedSkin> BuiltinSkinChoices();
+[[nodiscard]] bool UseBuiltinSkin(const std::string& name);
 
 // The back buffer's pixels as RGBA bytes (for a canvas), width x height, top row first.
 const std::vector<uint8_t>& PanelRgba();
@@ -73,14 +84,20 @@ struct Recording {
 };
 [[nodiscard]] bool RecordCommand(const std::u16string& command, Recording& recording);
 // The sheet of `command` (display/combo_sheet.h) from a fresh panel with the skin in use, as
-// kazanami-cli's sheet draws it at `scale` with its default width: RGBA bytes, width x height,
-// top row first, opaque. False when it does not parse (the message pane says why).
+// kazanami-cli's sheet lays it out at `scale` with its default width, in two steps so that the
+// page can see the size before anything is drawn. LayOutWebSheet gives the picture's size
+// once scaled; false when the command does not parse (the message pane says why) or when the
+// sheet is too large (`refusal` says why, as SheetTooLarge does). DrawWebSheet then draws the
+// layout kept: RGBA bytes, unscaled (the page enlarges it `scale` times by pixel replication),
+// top row first, opaque; nothing after a failed layout.
 struct SheetImage {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;
 };
-[[nodiscard]] bool MakeSheet(const std::u16string& command, int scale, SheetImage& image);
+[[nodiscard]] bool LayOutWebSheet(const std::u16string& command, int scale, int& width, int& height,
+                                  std::string& refusal);
+void DrawWebSheet(SheetImage& image);
 
 // Plays `command` again from a fresh panel up to tick `tick` (0: before the first tick), for
 // the picture of a recorded frame; the pictures are read with PanelRgba. Ticks must come in

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The desktop prefix of tools/run.sh under a real window manager (openbox on a display of its
-# own): the program's window is managed as on a user's desktop, not override-redirect, framed
-# by the window manager and in its client list (what a taskbar shows), and the window
-# manager's close ends the program, which saves its settings.
+# own): the dialog's texts fit their controls in the prefix's fonts, the program's window is
+# managed as on a user's desktop, not override-redirect, framed by the window manager and in
+# its client list (what a taskbar shows), and the window manager's close ends the program,
+# which saves its settings.
 #   desktop_window.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -41,6 +42,11 @@ for _ in $(seq 100); do
 done
 xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not take the display"
 
+# The dialog as this prefix's fonts make it: the label and the button keep their whole texts
+# and no Japanese text of the program is drawn as boxes.
+fit=$(/usr/lib/wine/wine64 "$build/tests/e2e/kzprobe.exe" fit "Z:${world//\//\\}\\app\\kazanami.exe" \
+        </dev/null 2>&1) || fail "the dialog's texts do not fit or lack glyphs in this prefix: $fit"
+
 /usr/lib/wine/wine64 "$world/app/kazanami.exe" </dev/null >"$world/app.log" 2>&1 &
 app=$!
 window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Kazanami$' | head -n 1) ||
@@ -67,4 +73,5 @@ done
 kill -0 "$app" 2>/dev/null && fail "the program did not end after the window manager's close"
 app=""
 [ -f "$world/app/kazanami.ini" ] || fail "no kazanami.ini after the close"
-echo "desktop window: managed, framed ($extents), listed, closed by the window manager"
+echo "$fit"
+echo "desktop window: texts fit, managed, framed ($extents), listed, closed by the window manager"

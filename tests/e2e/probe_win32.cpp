@@ -1,12 +1,18 @@
 // kzprobe.exe: reads the running program's window from outside, for the end-to-end tests.
 // It only looks (window texts, rectangles); every action goes through the X display as a
 // user's would.
-//   kzprobe state            one line per field: title, box, pane, button, rect, client, panel
+//   kzprobe state            one line per field: title, box, pane, button, rect, client, panel,
+//                            the command box's first visible line
 //   kzprobe wait TITLE MS [READY]  waits until a top-level window with that exact title
 //                                  exists; creates the file READY once it is watching
 //   kzprobe menu MS          waits until a popup menu is open
+//   kzprobe fit EXE          makes EXE's main window (hidden) from its template in this prefix
+//                            and checks that the label's and the button's texts fit their
+//                            controls and that the dialog's and the panel's fonts have a glyph
+//                            for every character of the program's Japanese texts
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -87,6 +93,94 @@ std::string RectText(const RECT& r) {
     return b;
 }
 
+INT_PTR CALLBACK QuietDialog(HWND, UINT, WPARAM, LPARAM) {
+    return FALSE;
+}
+
+// The characters of `text` that `dc`'s font has no glyph for (they would show as boxes).
+std::wstring MissingGlyphs(HDC dc, const std::wstring& text) {
+    std::wstring missing;
+    for (wchar_t c : text) {
+        WORD glyph = 0;
+        if (c > 0x20 &&
+            (GetGlyphIndicesW(dc, &c, 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS) != 1 ||
+             glyph == 0xFFFF) &&
+            missing.find(c) == std::wstring::npos)
+            missing += c;
+    }
+    return missing;
+}
+
+std::wstring FaceOf(HDC dc) {
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, face);
+    return face;
+}
+
+int CheckFit(const wchar_t* exe) {
+    HMODULE program =
+        LoadLibraryExW(exe, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (!program) {
+        fwprintf(stderr, L"kzprobe: cannot open %ls (error %lu)\n", exe, GetLastError());
+        return 2;
+    }
+    HWND dialog = CreateDialogParamW(program, MAKEINTRESOURCEW(101), nullptr, QuietDialog, 0);
+    if (!dialog) {
+        fwprintf(stderr, L"kzprobe: no dialog 101 in %ls (error %lu)\n", exe, GetLastError());
+        return 2;
+    }
+    int failures = 0;
+    HDC dc = GetDC(dialog);
+    HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(dialog, WM_GETFONT, 0, 0)));
+    // The texts the controls are made with, in the font they draw them with.
+    for (int id : {1002, 1003}) {
+        HWND control = GetDlgItem(dialog, id);
+        std::wstring text = TextOf(control);
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+        RECT client{};
+        GetClientRect(control, &client);
+        bool fits = extent.cx <= client.right && extent.cy <= client.bottom;
+        char line[200];
+        snprintf(line, sizeof line, "%s %ldx%ld in %ldx%ld (%s)", Utf8(text).c_str(), extent.cx,
+                 extent.cy, client.right, client.bottom, Utf8(FaceOf(dc)).c_str());
+        Print(fits ? "fits" : "clipped", line);
+        if (!fits) ++failures;
+    }
+    // Every Japanese text of the program (the label, the string table's messages and menu
+    // items; string 30 is the display filter, never shown), in the dialog's font and in the
+    // panel font as the program asks for it (string 1's face, 10 pixels).
+    std::wstring japanese = TextOf(GetDlgItem(dialog, 1002));
+    for (UINT id = 2; id < 64; ++id) {
+        wchar_t buffer[512] = {};
+        int n = LoadStringW(program, id, buffer, 512);
+        std::wstring text(buffer, static_cast<size_t>(n > 0 ? n : 0));
+        bool shownJapanese = id != 30 && std::any_of(text.begin(), text.end(),
+                                                     [](wchar_t c) { return c >= 0x3000; });
+        if (!shownJapanese) continue;
+        japanese += text;
+    }
+    wchar_t panelFace[LF_FACESIZE] = {};
+    LoadStringW(program, 1, panelFace, LF_FACESIZE);
+    HFONT panelFont =
+        CreateFontW(10, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DRAFT_QUALITY, 0, panelFace);
+    for (HGDIOBJ font : {reinterpret_cast<HGDIOBJ>(SendMessageW(dialog, WM_GETFONT, 0, 0)),
+                         static_cast<HGDIOBJ>(panelFont)}) {
+        SelectObject(dc, font);
+        std::wstring missing = MissingGlyphs(dc, japanese);
+        Print(missing.empty() ? "glyphs" : "no glyphs",
+              Utf8(FaceOf(dc) + L": " + (missing.empty() ? japanese : missing)));
+        if (!missing.empty()) ++failures;
+    }
+    SelectObject(dc, old);
+    DeleteObject(panelFont);
+    ReleaseDC(dialog, dc);
+    DestroyWindow(dialog);
+    return failures ? 1 : 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -151,6 +245,11 @@ int wmain(int argc, wchar_t** argv) {
         snprintf(b, sizeof b, "%ld %ld", origin.x, origin.y);
         Print("panelorigin", b);
         Print("visible", IsWindowVisible(w) ? "1" : "0");
+        // The command box's first visible line (how far it has scrolled).
+        DWORD_PTR firstLine = 0;
+        SendMessageTimeoutW(GetDlgItem(w, 1001), EM_GETFIRSTVISIBLELINE, 0, 0, SMTO_ABORTIFHUNG,
+                            2000, &firstLine);
+        Print("boxfirstline", std::to_string(firstLine));
         // Screen rectangles of the command box, the play button and the message pane.
         for (int id : {1001, 1003, 1004}) {
             char key[16];
@@ -174,6 +273,7 @@ int wmain(int argc, wchar_t** argv) {
         Print("closebutton", b);
         return 0;
     }
-    fwprintf(stderr, L"usage: kzprobe state | wait TITLE MS | menu MS | chars HEX...\n");
+    if (cmd == L"fit" && argc > 2) return CheckFit(argv[2]);
+    fwprintf(stderr, L"usage: kzprobe state | wait TITLE MS | menu MS | chars HEX... | fit EXE\n");
     return 2;
 }

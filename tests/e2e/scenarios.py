@@ -113,6 +113,13 @@ def drag_by_the_panel_then_close(d, make_app, out):
     check(f"X={left + 40}" in text and f"Y={top + 30}" in text, f"settings file: {text!r}")
 
 
+def skin_menu_downs(app, name):
+    """How many places down the skin menu offers `name`: the default item first, then the files
+    of the program's plugin folder as Wine lists a folder, by name."""
+    files = sorted(f for f in os.listdir(os.path.join(app.folder, "plugin")) if f.endswith(".dll"))
+    return 2 + files.index(name)
+
+
 def open_skin_menu_and_choose(app, downs):
     """Right-clicks the panel and picks the menu item `downs` places down (separators are
     skipped by the menu itself)."""
@@ -128,7 +135,7 @@ def open_skin_menu_and_choose(app, downs):
 def skin_menu_switches_and_persists(d, make_app, out):
     app = make_app().start()
     idle = app.screenshot_panel(os.path.join(out, "default.png"))
-    open_skin_menu_and_choose(app, 2)  # the default item, then the first skin file
+    open_skin_menu_and_choose(app, skin_menu_downs(app, "arcade.dll"))
     s = app.wait_for(lambda s: s["pane"] != "", "no message after choosing the skin")
     check(s["pane"] == "arcade.dll をロードしました。", f"message: {s['pane']!r}")
     time.sleep(0.2)
@@ -205,3 +212,55 @@ def clipboard_commands(d, make_app, out):
     check(s["box"] == huge[:4096], "the box keeps the start of the paste")
     check(s["pane"] == "The command box kept the first 4096 of the 100000 characters pasted.",
           f"pane after a long paste: {s['pane']!r}")
+
+
+def windows_path(path):
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+@scenario
+def label_and_texts_fit(d, make_app, out):
+    # The program's dialog as this prefix's fonts make it: the label and the button keep their
+    # whole text, and no Japanese text of the program is drawn as boxes.
+    result = d.probe("fit", windows_path(os.path.join(d.build, "kazanami.exe")), check_rc=False)
+    report = result.stdout.decode("utf-8")
+    check(result.returncode == 0, f"kzprobe fit:\n{report}")
+    check("fits=コマンド " in report, f"no label measured:\n{report}")
+
+
+def screenshot_box(app, path):
+    left, top, right, bottom = (int(v) for v in app.state()["rect1001"].split())
+    app.d.screenshot(path, left, top, right - left, bottom - top)
+    return path
+
+
+def box_shows(app, expected, path):
+    """Whether the command box looks as `expected` shows it. The box keeps the focus (a focus
+    change would make it paint itself whole), so its caret blinks: screenshots over more than
+    a blink period catch it in the same phase as the expected picture."""
+    for _ in range(8):
+        if same_picture(screenshot_box(app, path), expected):
+            return True
+        time.sleep(0.2)
+    return False
+
+
+@scenario
+def short_command_after_a_long_one(d, make_app, out):
+    # A box scrolled some lines down and then given a one-line text scrolls back by that many
+    # lines at once: whatever lay that far above it must not show in it (how far the pixels
+    # above are the label's row depends on the fonts: every depth up to six lines is tried).
+    app = make_app().start()
+    app.type("6")
+    time.sleep(0.3)
+    fresh = screenshot_box(app, os.path.join(out, "fresh.png"))
+    for depth in range(2, 7):
+        app.type(" 2 3 6 A")
+        while int(app.state()["boxfirstline"]) < depth:
+            app.type(" 2 3 6 A 2 3 6 A")
+        app.key("ctrl+a")
+        app.d.xdotool("type", "6")
+        app.wait_for(lambda s: s["box"] == "6", "typing over the selection did not replace it")
+        after = os.path.join(out, f"after_{depth}_lines.png")
+        check(box_shows(app, fresh, after), f"{after} differs from {fresh}: scrolled back by "
+              f"{depth} lines, the box kept pixels of what lay above it")

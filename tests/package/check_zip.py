@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The Windows zip as a user gets it: its files, then unpacked into a fresh folder and used
 under Wine from there, with the end-to-end kit (tests/e2e): the window comes up, the skin menu
-lists and loads the sample skin, a command plays, and kazanami.ini appears beside the program
-when it closes and brings the skin back at the next start.
+lists and loads a game panel and the sample skin, a command plays, and kazanami.ini appears
+beside the program when it closes and brings the skin back at the next start.
 
   check_zip.py ZIP VERSION      (environment as for tests/e2e/run_e2e.py)
 """
@@ -14,11 +14,14 @@ import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
-from e2e_lib import Failure, check, run, scenario  # noqa: E402
-from scenarios import matches_expected, open_skin_menu_and_choose, play_and_watch  # noqa: E402
+from e2e_lib import Failure, check, run, same_picture, scenario  # noqa: E402
+from scenarios import (matches_expected, open_skin_menu_and_choose, play_and_watch,  # noqa: E402
+                       skin_menu_downs)
 
 ZIP, VERSION = sys.argv[1], sys.argv[2]
-FILES = {"kazanami.exe", "plugin/arcade.dll", "README.txt", "LICENSE.txt"}
+# The sample skin and the game panels: every skin the project makes for users.
+SKINS = ["arcade", "sf6", "sf6-modern", "tekken", "anime", "snk", "numbered"]
+FILES = {"kazanami.exe", "README.txt", "LICENSE.txt"} | {f"plugin/{s}.dll" for s in SKINS}
 # What a statically linked kazanami.exe may import: the system's own DLLs.
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll", "winmm.dll"}
 
@@ -60,8 +63,16 @@ def unpacked_zip(d, make_app, out):
     check(s["title"] == "Kazanami" and s["button"] == ">", f"idle texts at start: {s}")
     matches_expected(app.screenshot_panel(os.path.join(out, "start.png")), "idle_start")
 
-    open_skin_menu_and_choose(app, 2)  # the default item, then the first skin file
+    start = os.path.join(out, "start.png")
+    open_skin_menu_and_choose(app, skin_menu_downs(app, "sf6.dll"))
     s = app.wait_for(lambda s: s["pane"] != "", "no message after choosing the skin")
+    check(s["pane"] == "sf6.dll をロードしました。", f"the menu did not list sf6.dll: {s['pane']!r}")
+    time.sleep(0.2)
+    check(not same_picture(app.screenshot_panel(os.path.join(out, "sf6.png")), start),
+          "the panel did not change with sf6.dll")
+
+    open_skin_menu_and_choose(app, skin_menu_downs(app, "arcade.dll"))
+    s = app.wait_for(lambda s: s["pane"] != "sf6.dll をロードしました。", "no message after choosing the skin")
     check(s["pane"] == "arcade.dll をロードしました。", f"the menu did not list arcade.dll: {s['pane']!r}")
     time.sleep(0.2)
     matches_expected(app.screenshot_panel(os.path.join(out, "skinned.png")), "skin_arcade")

@@ -1,8 +1,10 @@
 // Recording doubles of the display's icon and text faces (see display_double.h).
 #include "display_double.h"
 
+#include "display/cell_icons.h"
 #include "display/panel_text.h"
 #include "display/sprite_sheet.h"
+#include "text/resource_ids.h"
 
 DisplayDouble displayDouble;
 
@@ -36,14 +38,19 @@ int DrawSkinCell(HostModule module, int kind, int index) {
     return 1;
 }
 
-// A skin module of these tests has the strings its pointer names: 30 then 31.
 void LoadSkinModuleString(HostModule module, uint32_t id, char (&out)[kSkinStringSize]) {
     out[0] = 0;
-    const char* const* strings = static_cast<const char* const*>(module);
-    const char* text = module ? strings[id == 30 ? 0 : 1] : nullptr;
+    const DoubleSkin* skin = static_cast<const DoubleSkin*>(module);
+    const char* text = nullptr;
+    if (skin && id == 30) text = skin->filterSet;
+    if (skin && id == 31) text = skin->exemptions;
+    if (skin && id >= KZ_SKIN_STRING_BUTTON_NAME && id < KZ_SKIN_STRING_BUTTON_NAME + 7)
+        text = skin->buttonNames[id - KZ_SKIN_STRING_BUTTON_NAME];
     size_t i = 0;
     for (; text && text[i] && i < kSkinStringSize - 1; ++i) out[i] = text[i];
     for (; i < kSkinStringSize; ++i) out[i] = 0;
 }
+
+void ReleaseCellIcons() {}
 
 void ReleaseSkinModule(HostModule) {}

@@ -27,3 +27,11 @@ constexpr uint32_t DoubleCellPixel(int kind, int index, int dx, int dy) {
            static_cast<uint32_t>(dx);
 }
 inline constexpr uint32_t kDoubleSkinBit = 0x00800000;
+
+// A skin module of these tests points at its strings: 30, 31 and the names of buttons 0..6
+// (null: none).
+struct DoubleSkin {
+    const char* filterSet;
+    const char* exemptions;
+    const char* buttonNames[7];
+};

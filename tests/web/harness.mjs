@@ -6,10 +6,12 @@ import { spawnSync } from 'node:child_process';
 import { createServer } from 'node:http';
 import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { extname, join, normalize, resolve } from 'node:path';
+import { dirname, extname, join, normalize, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
-const root = resolve(import.meta.dirname, '..', '..');
+// The project's folder (import.meta.dirname is newer than Debian 12's Node.js 18).
+export const root = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
 export const siteDir = resolve(process.env.KAZANAMI_SITE ?? join(root, 'build', 'web', 'site'));
 export const cliPath = resolve(process.env.KAZANAMI_CLI ?? join(root, 'build', 'native', 'src', 'cli', 'kazanami-cli'));
 
@@ -65,5 +67,31 @@ export async function launch() {
       await context.close();
       rmSync(profile, { recursive: true, force: true });
     },
+  };
+}
+
+// Watches a page's main thread from now on: stalls() then gives the longest gap between the
+// turns of a 10 ms timer and the longest task the browser reported as long (over 50 ms), in
+// milliseconds. Either is how long the page could not answer.
+export async function watchStalls(page) {
+  await page.evaluate(() => {
+    const probe = { gap: 0, longTask: 0 };
+    let last = performance.now();
+    setInterval(() => {
+      const now = performance.now();
+      probe.gap = Math.max(probe.gap, now - last);
+      last = now;
+    }, 10);
+    try {
+      new PerformanceObserver((list) => {
+        for (const entry of list.getEntries()) probe.longTask = Math.max(probe.longTask, entry.duration);
+      }).observe({ entryTypes: ['longtask'] });
+    } catch {
+      // No long-task timing in this browser: the timer alone.
+    }
+    window.stallProbe = probe;
+  });
+  return {
+    stalls: () => page.evaluate(() => ({ gap: Math.round(window.stallProbe.gap), longTask: Math.round(window.stallProbe.longTask) })),
   };
 }

@@ -8,7 +8,7 @@ import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'n
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import omggif from 'omggif';
-import { cliPath, launch, serve } from './harness.mjs';
+import { cliPath, launch, root, serve, watchStalls } from './harness.mjs';
 
 let server, browser;
 const scratch = mkdtempSync(join(tmpdir(), 'kazanami-web-test-'));
@@ -210,11 +210,13 @@ describe('typed and played', () => {
 describe('warnings', () => {
   // Each command's warnings as kazanami-cli check gives them, `count` of them.
   const cases = [
-    { command: '236p', count: 1 },
-    { command: '5L > 5M', count: 1 },
-    { command: '[4]6+P', count: 1 },
-    { command: '#GG0000 "x"', count: 3 },
+    { command: '236p', count: 2 },
+    { command: '5L > 5M', count: 3 },
+    { command: '[4]6+P', count: 2 },
+    { command: '#GG0000 "x"', count: 4 },
     { command: '"波動拳" 6\t> 0', count: 2 },
+    // An emoji is one '?' in the line and one column, a combining mark another.
+    { command: '\u{1F600}\t> 6\u0301>', count: 2 },
     { command: '"Fireball" (A1) 2 3 6+A', count: 0 },
     { command: '(A1 2', count: 0 },
   ];
@@ -260,7 +262,7 @@ describe('warnings', () => {
     assert.deepEqual(await pageWarnings(page), expected);
     await page.getByRole('button', { name: 'Stop' }).click();
     assert.deepEqual(await pageWarnings(page), expected);
-    await page.getByLabel('Skin', { exact: true }).selectOption('sample');
+    await page.getByLabel('Skin', { exact: true }).selectOption('arcade');
     assert.equal(await listingText(page), 'arcade.dll をロードしました。');
     assert.deepEqual(await pageWarnings(page), { hidden: true, warnings: [] });
     await page.close();
@@ -310,6 +312,46 @@ describe('links', () => {
     });
   }
 
+  // A link opened in a tab that played before (its hash changed): the panel, the strips and
+  // the texts are those of the link opened in a new tab, whatever the tab showed.
+  const after = [
+    { before: '(A1 B2) 6+A 2B 4a 8b 6 2 4 8', then: '"Go" #00C000 "x" 3 6', tick: 2 },
+    { before: '"Long" (A1) 6+A [1000] 4', beforeTick: 5, then: '5L > 5M 2', tick: 1 },
+    { before: '(A1 B2 C3) 6+A 4b [1000] 6', running: true, then: '2 3 6 8 2' },
+    { before: '"T" (A1) 2 3 6+A [10] 4 4', then: '#FF0000 6 4', tick: 9999 },
+  ];
+  for (const c of after) {
+    test(`a link after ${c.running ? 'a running playback' : c.beforeTick ? 'a held link' : 'a playback'} is a fresh load's: ${c.then}`, async () => {
+      const page = await openPage(c.beforeTick === undefined ? '' : link(c.before, c.beforeTick));
+      if (c.beforeTick === undefined) {
+        await page.getByRole('textbox', { name: 'Command' }).fill(c.before);
+        await page.keyboard.press('Enter');
+        if (c.running) {
+          // Into the wait, with the rows before it drawn.
+          await page.getByRole('button', { name: 'Stop' }).waitFor();
+          await page.waitForTimeout(200);
+        } else {
+          await page.getByRole('button', { name: 'Play' }).waitFor();
+        }
+      }
+      await page.evaluate((hash) => { location.hash = hash; }, link(c.then, c.tick));
+      const fresh = await openPage(link(c.then, c.tick));
+      for (const p of [page, fresh]) {
+        await p.getByRole('region', { name: 'Listing' }).filter({ hasText: cliMessage(c.then).split('\n')[0] }).waitFor();
+        if (c.tick === undefined) await p.waitForFunction(() => document.title === 'Kazanami');
+      }
+      const seen = async (p) => ({
+        picture: await canvasPixels(p), title: await p.title(), listing: await listingText(p),
+        warnings: await pageWarnings(p), command: await p.getByRole('textbox', { name: 'Command' }).inputValue(),
+      });
+      const [got, expected] = [await seen(page), await seen(fresh)];
+      assert.deepEqual(got, expected);
+      assert.deepEqual([...page.errors, ...fresh.errors], []);
+      await page.close();
+      await fresh.close();
+    });
+  }
+
   test('a held link plays on from its tick', async () => {
     const page = await openPage(link('[20] 6', 10));
     await watchTitles(page);
@@ -324,9 +366,9 @@ describe('links', () => {
 
 describe('skins', () => {
   test('the sample skin is built in and draws as kazanami-cli draws it', async () => {
-    const skinFile = join(import.meta.dirname, '..', '..', 'build', 'web', 'plugin', 'arcade.dll');
+    const skinFile = join(root, 'build', 'web', 'plugin', 'arcade.dll');
     const page = await openPage();
-    await page.getByLabel('Skin', { exact: true }).selectOption('sample');
+    await page.getByLabel('Skin', { exact: true }).selectOption('arcade');
     assert.equal(await listingText(page), 'arcade.dll をロードしました。');
     await page.close();
     // Eight changes: the row that the panel drew before the skin came scrolls away.
@@ -345,9 +387,123 @@ describe('skins', () => {
     await dropped.close();
   });
 
+  // Skin files of 24 MB: the sample skin with a tail the reader ignores, `fill` telling them
+  // apart.
+  const SKIN_BYTES = 24 * 1024 * 1024;
+  function bigSkin(name, fill) {
+    const file = join(scratch, name);
+    const skin = readFileSync(join(root, 'build', 'web', 'plugin', 'arcade.dll'));
+    writeFileSync(file, Buffer.concat([skin, Buffer.alloc(SKIN_BYTES - skin.length, fill)]));
+    return file;
+  }
+  // What the page holds after a garbage collection: its ArrayBuffers and its modules' memory.
+  async function heldBytes(page) {
+    const cdp = await browser.context.newCDPSession(page);
+    await cdp.send('HeapProfiler.collectGarbage');
+    const heap = await cdp.send('Runtime.getHeapUsage');
+    await cdp.detach();
+    assert.equal(typeof heap.backingStorageSize, 'number');
+    const wasm = await page.evaluate(() => window.wasmMemories.reduce((n, m) => n + m.buffer.byteLength, 0));
+    return heap.usedSize + heap.backingStorageSize + wasm;
+  }
+  async function openMeasuredPage() {
+    const page = await browser.context.newPage();
+    await page.addInitScript(() => {
+      window.wasmMemories = [];
+      const instantiate = WebAssembly.instantiate;
+      WebAssembly.instantiate = function (...args) {
+        return instantiate.apply(this, args).then((result) => {
+          const instance = result.instance ?? result;
+          for (const e of Object.values(instance.exports)) if (e instanceof WebAssembly.Memory) window.wasmMemories.push(e);
+          return result;
+        });
+      };
+    });
+    page.errors = [];
+    page.on('pageerror', (e) => page.errors.push(e.message));
+    await page.goto(server.url);
+    await page.getByRole('button', { name: 'Play' }).and(page.locator(':enabled')).waitFor();
+    return page;
+  }
+  const droppedOptions = (page) => page.getByLabel('Skin', { exact: true }).evaluate((s) => [...s.options].filter((o) => o.value.startsWith('file:')).map((o) => o.text));
+  async function drop(page, file, name) {
+    await page.getByLabel('Skin', { exact: true }).selectOption('default');
+    await page.getByLabel('Open skin file').setInputFiles(file);
+    await page.getByRole('region', { name: 'Listing' }).filter({ hasText: `${name} をロードしました。` }).waitFor({ timeout: 30000 });
+  }
+
+  test('a skin file dropped again is the one kept: the page does not grow', async () => {
+    const page = await openMeasuredPage();
+    const file = bigSkin('big.dll', 0);
+    await drop(page, file, 'big.dll');
+    const once = await heldBytes(page);
+    for (let i = 0; i < 7; ++i) await drop(page, file, 'big.dll');
+    const eight = await heldBytes(page);
+    assert.deepEqual(await droppedOptions(page), ['big.dll']);
+    assert.ok(eight - once < SKIN_BYTES / 2, `${once} bytes after one drop, ${eight} after eight`);
+    // The same bytes under another name are another entry, not another copy.
+    const renamed = join(scratch, 'renamed.dll');
+    writeFileSync(renamed, readFileSync(file));
+    await drop(page, renamed, 'renamed.dll');
+    assert.deepEqual(await droppedOptions(page), ['big.dll', 'renamed.dll']);
+    assert.ok(await heldBytes(page) - once < SKIN_BYTES / 2);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('at most four dropped skins are kept, the least recently used let go first', async () => {
+    const page = await openMeasuredPage();
+    const files = [1, 2, 3, 4, 5, 6].map((n) => bigSkin(`s${n}.dll`, n));
+    for (const n of [1, 2, 3, 4]) await drop(page, files[n - 1], `s${n}.dll`);
+    assert.deepEqual(await droppedOptions(page), ['s1.dll', 's2.dll', 's3.dll', 's4.dll']);
+    // s1 chosen again, s2 dropped again: s3 is now the least recently used.
+    await page.getByLabel('Skin', { exact: true }).selectOption({ label: 's1.dll' });
+    await drop(page, files[1], 's2.dll');
+    const four = await heldBytes(page);
+    await drop(page, files[4], 's5.dll');
+    assert.deepEqual(await droppedOptions(page), ['s1.dll', 's2.dll', 's4.dll', 's5.dll']);
+    await drop(page, files[5], 's6.dll');
+    assert.deepEqual(await droppedOptions(page), ['s1.dll', 's2.dll', 's5.dll', 's6.dll']);
+    assert.equal(await page.getByLabel('Skin', { exact: true }).evaluate((s) => s.selectedOptions[0].text), 's6.dll');
+    const six = await heldBytes(page);
+    assert.ok(six - four < SKIN_BYTES / 2, `${four} bytes with four dropped, ${six} with six`);
+    // Those kept are still there to choose.
+    await page.getByLabel('Skin', { exact: true }).selectOption({ label: 's1.dll' });
+    assert.equal(await listingText(page), 's1.dll をロードしました。');
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('the skin menu offers every built-in skin by its family, drawn as kazanami-cli draws it', async () => {
+    const listed = cli('render', '--skin', 'list').stdout.trim().split('\n').map((line) => {
+      const [, name, family] = /^(\S+) +(.*)$/.exec(line);
+      return { name, family };
+    });
+    assert.ok(listed.length >= 7, 'kazanami-cli lists its skins');
+    const page = await openPage();
+    const options = await page.getByLabel('Skin', { exact: true }).evaluate((select) =>
+      [...select.options].map((o) => ({ value: o.value, label: o.label })));
+    assert.deepEqual(options, [{ value: 'default', label: 'Default' },
+      ...listed.map(({ name, family }) => ({ value: name, label: `${name}.dll: ${family.split(':')[0]}` }))]);
+    // Ten changes: the rows drawn before the skin came scroll away.
+    const command = '(A0 B1 C2 D3 E4 F5 G6) 2+A 1+a+C 4+c+D 7+d+F 8+f+G 9+g 6+B+E 3 2 1';
+    for (const name of ['sf6', 'tekken']) {
+      await page.getByLabel('Skin', { exact: true }).selectOption(name);
+      assert.equal(await listingText(page), `${name}.dll をロードしました。`);
+      await page.getByRole('textbox', { name: 'Command' }).fill(command);
+      await page.keyboard.press('Enter');
+      await page.getByRole('button', { name: 'Play' }).waitFor();
+      const dir = mkdtempSync(join(scratch, `${name}-`));
+      assert.equal(cli('render', command, '--skin', name, '--scale', '1', '-o', `${dir}/`).status, 0);
+      const files = readdirSync(dir).filter((f) => f.endsWith('.png')).sort();
+      assertSamePicture(await canvasPixels(page), await pngPixels(page, join(dir, files.at(-1))), `idle with ${name}`);
+    }
+    await page.close();
+  });
+
   test('a broken file dropped gives the program\'s failure message and keeps the skin', async () => {
     const page = await openPage();
-    await page.getByLabel('Skin', { exact: true }).selectOption('sample');
+    await page.getByLabel('Skin', { exact: true }).selectOption('arcade');
     const before = await canvasPixels(page);
     await page.evaluate(() => {
       const transfer = new DataTransfer();
@@ -357,7 +513,7 @@ describe('skins', () => {
     await page.getByRole('region', { name: 'Listing' }).filter({ hasText: 'broken.dll' }).waitFor();
     assert.equal(await listingText(page), 'broken.dll のロードに失敗しました。');
     assert.match(await page.getByRole('status').textContent(), /^broken\.dll: ./);
-    assert.equal(await page.getByLabel('Skin', { exact: true }).inputValue(), 'sample');
+    assert.equal(await page.getByLabel('Skin', { exact: true }).inputValue(), 'arcade');
     assert.deepEqual(await canvasPixels(page), before);
     await page.close();
   });
@@ -386,6 +542,49 @@ describe('downloads', () => {
     });
   }
 
+  // Long waits are thousands of repeated frames, a long command a thousand pictures: the GIF
+  // is still kazanami-cli's, the page answers all the while (the longest stall of its main
+  // thread is reported), and one that takes a while says how far it has come.
+  const allButtons = '(A1B2C3D4E5F6G7)A+B+C+D+E+F+G';
+  const waits = [
+    { what: 'one long wait', command: '2 [999999999] 3' },
+    { what: 'a command box of long waits', command: `2 ${'[999999999] '.repeat(85)}3` },
+    { what: 'a thousand pictures', command: allButtons + '28'.repeat(496) },
+  ];
+  for (const c of waits) {
+    test(`the GIF of ${c.what} is made while the page goes on`, async (t) => {
+      const page = await openPage();
+      await page.getByRole('textbox', { name: 'Command' }).fill(c.command);
+      await page.evaluate(() => {
+        window.notices = [];
+        const status = document.querySelector('[role=status]');
+        new MutationObserver(() => window.notices.push(status.textContent)).observe(status, { childList: true, characterData: true, subtree: true });
+      });
+      const probe = await watchStalls(page);
+      const started = Date.now();
+      const [download] = await Promise.all([
+        page.waitForEvent('download', { timeout: 120000 }),
+        page.getByRole('button', { name: 'Download GIF' }).click(),
+      ]);
+      const bytes = readFileSync(await download.path());
+      const took = Date.now() - started;
+      const stalls = await probe.stalls();
+      t.diagnostic(`${c.command.length} characters: made in ${took} ms, longest stall ${stalls.gap} ms (timer), ${stalls.longTask} ms (long task)`);
+      // The page was held up 7.8 s by one wait before; the aim is under 100 ms, which a busy
+      // machine can miss now and then without the page being at fault.
+      assert.ok(stalls.gap < 1000 && stalls.longTask < 1000, JSON.stringify(stalls));
+      const file = join(scratch, `waits-${waits.indexOf(c)}.gif`);
+      assert.equal(cli('render', c.command, '--scale', '1', '-o', file).status, 0);
+      assert.deepEqual(gifDelays(bytes), gifDelays(readFileSync(file)));
+      const notices = await page.evaluate(() => window.notices);
+      // It says so after a quarter of a second, then how far it has come every tenth.
+      if (took > 500) assert.ok(notices.some((n) => /^Making the GIF… \d+%$/.test(n)), JSON.stringify(notices));
+      assert.equal(await page.getByRole('status').textContent(), '');
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+  }
+
   // A sheet against kazanami-cli's: the same size and the same pixels, except where either
   // picture has a glyph (black) of its own shell's text face.
   function assertSameSheet(actual, expected, what) {
@@ -406,11 +605,13 @@ describe('downloads', () => {
   const sheets = [
     { command: '"Fireball" (A1) #FF8000 "Hadoken!" 2 3 6+A [30] _ 5a [20]', skin: null },
     { command: '(A1 B2) #00C000 "Go" 6+A 2B 4a 8b 6 2 4 8 6 2 4 8 6 2 4 8 _ 6 4 6', skin: 'arcade' },
+    // A skin that names its buttons: the names under their cells.
+    { command: '"Shoryuken" (P1 K6) 6 2 3+P [10] 2 3 6+K', skin: 'sf6' },
   ];
   for (const [n, c] of sheets.entries()) {
     test(`the sheet is kazanami-cli's sheet${c.skin ? ` with --skin ${c.skin}` : ''}: ${c.command}`, async () => {
       const page = await openPage();
-      if (c.skin) await page.getByLabel('Skin', { exact: true }).selectOption('sample');
+      if (c.skin) await page.getByLabel('Skin', { exact: true }).selectOption(c.skin);
       await page.getByRole('textbox', { name: 'Command' }).fill(c.command);
       const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: 'Download sheet' }).click()]);
       assert.equal(download.suggestedFilename(), 'kazanami-sheet.png');
@@ -424,6 +625,55 @@ describe('downloads', () => {
       await page.close();
     });
   }
+
+  // The sheets of the command box's tallest commands: as tall as this browser makes a picture,
+  // kazanami-cli's size; taller, a message before anything is drawn, and the page goes on.
+  const cliSheetSize = (command) => {
+    const file = join(scratch, 'tall.png');
+    assert.equal(cli('sheet', command, '-o', file, '-q').status, 0);
+    return pngSize(readFileSync(file));
+  };
+  function pngSize(bytes) {
+    assert.equal(bytes.subarray(12, 16).toString('latin1'), 'IHDR');
+    return { width: bytes.readUInt32BE(16), height: bytes.readUInt32BE(20) };
+  }
+  test('a tall sheet that this browser can hold is kazanami-cli\'s size', async () => {
+    const command = allButtons + '28'.repeat(480);
+    const page = await openPage();
+    await page.getByRole('textbox', { name: 'Command' }).fill(command);
+    const [download] = await Promise.all([
+      page.waitForEvent('download', { timeout: 120000 }),
+      page.getByRole('button', { name: 'Download sheet' }).click(),
+    ]);
+    assert.deepEqual(pngSize(readFileSync(await download.path())), cliSheetSize(command));
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('a sheet taller than this browser holds is refused with its size, and the page goes on', async () => {
+    const command = allButtons + '28'.repeat(490);
+    const { width, height } = cliSheetSize(command);
+    const page = await openPage();
+    const logged = [];
+    page.on('console', (m) => logged.push(m.text()));
+    let downloads = 0;
+    page.on('download', () => ++downloads);
+    await page.getByRole('textbox', { name: 'Command' }).fill(command);
+    await page.getByRole('button', { name: 'Download sheet' }).click();
+    await page.getByRole('status').filter({ hasText: 'No sheet' }).waitFor({ timeout: 60000 });
+    assert.equal(await page.getByRole('status').textContent(),
+      `No sheet: the sheet would be ${width}x${height} pixels, more than this browser holds in one picture (kazanami-cli sheet makes it).`);
+    // The same recorder makes the next sheet, and the panel plays.
+    await page.getByRole('textbox', { name: 'Command' }).fill('6 2 3+A');
+    const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: 'Download sheet' }).click()]);
+    assert.deepEqual(pngSize(readFileSync(await download.path())), cliSheetSize('6 2 3+A'));
+    await page.getByRole('textbox', { name: 'Command' }).press('Enter');
+    assert.equal(await listingText(page), cliMessage('6 2 3+A'));
+    assert.equal(downloads, 1);
+    assert.deepEqual(page.errors, []);
+    assert.deepEqual(logged.filter((text) => /abort/i.test(text)), []);
+    await page.close();
+  });
 
   test('a command that does not parse gives no sheet, and says why', async () => {
     const page = await openPage();

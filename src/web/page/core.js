@@ -1,7 +1,9 @@
 // The portable core as the page uses it: one Core is one program (panel, skin, player) in its
-// own WebAssembly instance; the page keeps one for the panel it shows and makes a second for
-// recordings, so that a download never disturbs the panel. TickClock advances a playback by
-// elapsed time, 16 ms a tick from performance.now(), whatever the frame rate.
+// own WebAssembly instance; the page keeps one for the panel it shows, and its recorder
+// (recorder.js, a worker) a second for the downloads, so that a download never disturbs the
+// panel nor holds up the page. TickClock advances a playback by elapsed time, 16 ms a tick
+// from performance.now(), whatever the frame rate. This module runs in the page and in the
+// worker alike.
 import createKazanami from './kazanami.js';
 import { panelFont } from './font.js';
 
@@ -22,21 +24,28 @@ function compileCore() {
   return compiled;
 }
 
+const inPage = typeof document !== 'undefined';
+
 let fontLoaded = null;
-// Resolves once the panel font can draw (or has failed to load: the strips then use the
-// browser's fallback face).
+// Resolves once the panel font can draw (or has failed to load, or a worker has no fonts of
+// its own: the strips then use the browser's fallback face).
 export function loadPanelFont() {
   if (!fontLoaded) {
-    const face = new FontFace(PANEL_FONT_FAMILY, `url(${new URL(panelFont.file, import.meta.url)})`);
-    document.fonts.add(face);
-    fontLoaded = face.load().then(() => true, () => false);
+    const fonts = inPage ? document.fonts : self.fonts;
+    if (!fonts || typeof FontFace === 'undefined') {
+      fontLoaded = Promise.resolve(false);
+    } else {
+      const face = new FontFace(PANEL_FONT_FAMILY, `url(${new URL(panelFont.file, import.meta.url)})`);
+      fonts.add(face);
+      fontLoaded = face.load().then(() => true, () => false);
+    }
   }
   return fontLoaded;
 }
 
 // The text seam's canvas face: the glyphs of one line as a one-bit mask (see
 // panel_text_canvas.cpp), centred as the program centres it.
-const scratch = document.createElement('canvas');
+const scratch = inPage ? document.createElement('canvas') : new OffscreenCanvas(1, 1);
 const scratchContext = scratch.getContext('2d', { willReadFrequently: true });
 function panelTextMask(text, width, height, mask) {
   if (scratch.width !== width) scratch.width = width;
@@ -118,16 +127,24 @@ export class Core {
   // skinReason why a file was refused.
   useSkin(bytes, name) {
     const m = this.m;
-    const pointer = m._malloc(Math.max(1, bytes.length));
-    if (!pointer) return false;
+    const pointer = m._kz_skin_bytes(bytes.length);
+    if (!pointer && bytes.length) return false;
     m.HEAPU8.set(bytes, pointer);
-    try {
-      return this.withText(name, (p, n) => m._kz_use_skin(pointer, bytes.length, p, n)) === 1;
-    } finally {
-      m._free(pointer);
-    }
+    return this.withText(name, (p, n) => m._kz_use_skin(p, n)) === 1;
   }
-  useSampleSkin() { return this.m._kz_use_sample_skin() === 1; }
+  // The skins built in, [{name, family}] in the order to offer them, and using one by name.
+  get builtinSkins() {
+    const m = this.m;
+    const out = [];
+    for (let i = 0; i < m._kz_builtin_skins(); ++i) {
+      out.push({ name: this.text(m._kz_builtin_skin_name(i)), family: this.text(m._kz_builtin_skin_family(i)) });
+    }
+    return out;
+  }
+  useBuiltinSkin(name) {
+    const i = this.builtinSkins.findIndex((s) => s.name === name);
+    return i >= 0 && this.m._kz_use_builtin_skin(i) === 1;
+  }
   useDefaultSkin() { this.m._kz_use_default_skin(); }
   get skinReason() { return this.text(this.m._kz_reason()); }
 
@@ -150,22 +167,33 @@ export class Core {
     return starts;
   }
   get recordedTotal() { return this.m._kz_record_total(); }
-  // The GIF's frames: {frame, delay (hundredths), repeat}.
+  // The GIF's frames as runs: [{frame, delay (hundredths), repeat, count}], `count` entries
+  // alike in a row (only repeats come in runs longer than one).
   get gifPlan() {
-    const entries = this.m._kz_gif_plan_entries();
-    const plan = new Uint32Array(this.m.HEAPU8.buffer, this.m._kz_gif_plan(), entries * 3);
+    const runs = this.m._kz_gif_plan_runs();
+    const plan = new Uint32Array(this.m.HEAPU8.buffer, this.m._kz_gif_plan(), runs * 4);
     const out = [];
-    for (let i = 0; i < entries; ++i) out.push({ frame: plan[3 * i], delay: plan[3 * i + 1], repeat: plan[3 * i + 2] === 1 });
+    for (let i = 0; i < 4 * runs; i += 4) {
+      out.push({ frame: plan[i], delay: plan[i + 1], repeat: plan[i + 2] === 1, count: plan[i + 3] });
+    }
     return out;
   }
-  // The sheet of a command from a fresh panel, as kazanami-cli's sheet draws it at `scale`:
-  // {width, height, rgba (a copy)}, or null when the command does not parse.
-  sheet(command, scale) {
-    if (this.withText(command, (p, n) => this.m._kz_sheet(p, n, scale)) !== 1) return null;
-    const width = this.m._kz_sheet_width(), height = this.m._kz_sheet_height();
-    const rgba = new Uint8ClampedArray(this.m.HEAPU8.buffer, this.m._kz_sheet_rgba(), width * height * 4).slice();
-    return { width, height, rgba };
+  // The sheet of a command from a fresh panel, as kazanami-cli's sheet lays it out at
+  // `scale`: {width, height} once scaled, {refusal} when it is too large, or null when the
+  // command does not parse. Then drawSheet() gives its pixels unscaled, as an ImageData over
+  // the module's memory (use it at once), and freeSheet() lets go of them.
+  layOutSheet(command, scale) {
+    const laid = this.withText(command, (p, n) => this.m._kz_sheet_layout(p, n, scale));
+    if (laid === 0) return null;
+    if (laid === 2) return { refusal: this.text(this.m._kz_sheet_refusal()) };
+    return { width: this.m._kz_sheet_width(), height: this.m._kz_sheet_height(), scale };
   }
+  drawSheet(laid) {
+    const width = laid.width / laid.scale, height = laid.height / laid.scale;
+    const pointer = this.m._kz_sheet_draw();
+    return new ImageData(new Uint8ClampedArray(this.m.HEAPU8.buffer, pointer, width * height * 4), width, height);
+  }
+  freeSheet() { this.m._kz_sheet_free(); }
   replayBegin(command) { this.withText(command, (p, n) => this.m._kz_replay_begin(p, n)); }
   replayTo(tick) { this.m._kz_replay_to(tick); }
 }

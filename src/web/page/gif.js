@@ -1,42 +1,28 @@
 // The playback as an animated GIF, as kazanami-cli writes it: the recorder core plays the
 // command from a fresh panel and gives the frames' times (the GIF timing shared with the CLI:
-// cumulative rounding to hundredths, no frame under 20 ms, long delays split); here the
-// pictures are put into one palette (their own colours, or a 6x7x6 colour cube past 256) and
-// only the rectangle that changed is stored. omggif does the encoding.
+// cumulative rounding to hundredths, no frame under 20 ms, long delays split into repeats);
+// here the pictures are put into one palette (their own colours, or a 6x7x6 colour cube past
+// 256) and only the rectangle that changed is stored. omggif does the encoding. It runs in
+// the recorder's worker (recorder.js), so however long it takes the page goes on.
+//
+// Only the pictures that differ are looked at, twice: a first replay finds the palette and
+// each picture's rectangle (keeping a copy of the picture before to compare with), a second
+// one encodes them straight from the core's memory. A repeat is one pixel that changes
+// nothing, however many of them a long wait takes.
 import { GifWriter } from './omggif.js';
 
-// Each picture of the plan in order, as RGBA bytes (a fresh copy), with its plan entry.
-function* pictures(recorder, command, plan, starts) {
-  recorder.replayBegin(command);
-  for (const entry of plan) {
-    if (!entry.repeat) recorder.replayTo(starts[entry.frame]);
-    yield { entry, rgba: recorder.rgba().slice() };
-  }
-}
+// What a picture weighs in the progress against a repeat.
+const REPEAT_WEIGHT = 1 / 64;
 
-// The palette and each plan entry's rectangle, from a first replay.
-function survey(recorder, command, plan, starts) {
-  const width = recorder.width, height = recorder.height;
-  const index = new Map();
-  let cube = false;
-  let shown = null;
-  const rects = [];
-  for (const { entry, rgba } of pictures(recorder, command, plan, starts)) {
-    if (entry.repeat) {
-      rects.push({ x: 0, y: 0, w: 1, h: 1 });
-      continue;
-    }
-    rects.push(changedRect(rgba, shown, width, height));
-    shown = rgba;
-    for (let i = 0; i < rgba.length && !cube; i += 4) {
-      const c = (rgba[i] << 16) | (rgba[i + 1] << 8) | rgba[i + 2];
-      if (index.has(c)) continue;
-      if (index.size === 256) cube = true;
-      else index.set(c, index.size);
-    }
+// Replays the command and calls visit(rgba) with each new picture, a view of the core's
+// memory valid until the next call into it.
+function eachPicture(recorder, command, plan, starts, visit) {
+  recorder.replayBegin(command);
+  for (const run of plan) {
+    if (run.repeat) continue;
+    recorder.replayTo(starts[run.frame]);
+    visit(recorder.rgba());
   }
-  const p = cube ? { cube, colors: cubeColors() } : { cube, index, colors: [...index.keys()] };
-  return { palette: p, rects };
 }
 
 function cubeColors() {
@@ -71,34 +57,85 @@ function changedRect(picture, shown, width, height) {
   return { x: left, y: top, w: right - left, h: bottom - top };
 }
 
-// The GIF file of `command` played with the recorder's skin; null when it does not parse.
-export function makeGif(recorder, command) {
+// The palette and each new picture's rectangle. Outside its rectangle a picture has the
+// colours of the one before, so only the rectangle is searched for new ones.
+function survey(recorder, command, plan, starts, step) {
+  const width = recorder.width, height = recorder.height;
+  const index = new Map();
+  let cube = false;
+  let shown = null;
+  const rects = [];
+  eachPicture(recorder, command, plan, starts, (rgba) => {
+    const rect = changedRect(rgba, shown, width, height);
+    rects.push(rect);
+    shown = rgba.slice();
+    for (let y = rect.y; y < rect.y + rect.h && !cube; ++y) {
+      for (let i = 4 * (y * width + rect.x), end = i + 4 * rect.w; i < end; i += 4) {
+        const c = (rgba[i] << 16) | (rgba[i + 1] << 8) | rgba[i + 2];
+        if (index.has(c)) continue;
+        if (index.size === 256) {
+          cube = true;
+          break;
+        }
+        index.set(c, index.size);
+      }
+    }
+    step(1);
+  });
+  const palette = cube ? { cube, colors: cubeColors() } : { cube, index, colors: [...index.keys()] };
+  return { palette, rects };
+}
+
+// The GIF file of `command` played with the recorder's skin (a view of a larger buffer), or
+// null when it does not parse. progress(fraction) is told how far it has come, often.
+export function makeGif(recorder, command, progress = () => {}) {
   if (!recorder.record(command)) return null;
   const plan = recorder.gifPlan;
   const starts = recorder.recordedStarts;
   const width = recorder.width, height = recorder.height;
-  const { palette: p, rects } = survey(recorder, command, plan, starts);
+  let pictures = 0, repeats = 0;
+  for (const run of plan) {
+    if (run.repeat) repeats += run.count;
+    else ++pictures;
+  }
+  const work = 2 * pictures + repeats * REPEAT_WEIGHT;
+  let done = 0;
+  const step = (amount) => { done += amount; progress(done / work); };
+
+  const { palette: p, rects } = survey(recorder, command, plan, starts, step);
   let size = 2;
   while (size < p.colors.length) size *= 2;
   const colors = p.colors.concat(new Array(size - p.colors.length).fill(0));
-  // Room for the worst case: every rectangle uncompressed at 12 bits a pixel, plus headers.
-  let room = 1024 + 3 * 256;
+  // Room for the worst case: every rectangle uncompressed at 12 bits a pixel, plus headers;
+  // a repeat takes 25 bytes.
+  let room = 1024 + 3 * 256 + 32 * repeats;
   for (const r of rects) room += r.w * r.h * 2 + 64;
   const buffer = new Uint8Array(room);
   const writer = new GifWriter(buffer, width, height, { loop: 0, palette: colors });
-  let current = null;
-  let i = 0;
-  for (const { entry, rgba } of pictures(recorder, command, plan, starts)) {
-    if (!entry.repeat) current = rgba;
-    const rect = rects[i++];
+
+  // The frames in plan order: each new picture's rectangle straight from the core's memory,
+  // each repeat one pixel of it at the corner.
+  recorder.replayBegin(command);
+  let picture = 0;
+  let corner = null;
+  for (const run of plan) {
+    if (run.repeat) {
+      for (let k = 0; k < run.count; ++k) writer.addFrame(0, 0, 1, 1, corner, { delay: run.delay, disposal: 1 });
+      step(run.count * REPEAT_WEIGHT);
+      continue;
+    }
+    recorder.replayTo(starts[run.frame]);
+    const rgba = recorder.rgba();
+    const rect = rects[picture++];
     const indexed = new Uint8Array(rect.w * rect.h);
     for (let y = 0; y < rect.h; ++y) {
-      for (let x = 0; x < rect.w; ++x) {
-        const k = 4 * ((rect.y + y) * width + rect.x + x);
-        indexed[y * rect.w + x] = lookup(p, current[k], current[k + 1], current[k + 2]);
+      for (let x = 0, k = 4 * ((rect.y + y) * width + rect.x); x < rect.w; ++x, k += 4) {
+        indexed[y * rect.w + x] = lookup(p, rgba[k], rgba[k + 1], rgba[k + 2]);
       }
     }
-    writer.addFrame(rect.x, rect.y, rect.w, rect.h, indexed, { delay: entry.delay, disposal: 1 });
+    corner = Uint8Array.of(lookup(p, rgba[0], rgba[1], rgba[2]));
+    writer.addFrame(rect.x, rect.y, rect.w, rect.h, indexed, { delay: run.delay, disposal: 1 });
+    step(1);
   }
-  return buffer.slice(0, writer.end());
+  return buffer.subarray(0, writer.end());
 }

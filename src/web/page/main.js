@@ -1,10 +1,9 @@
 // The page: the program's window as a web page. The command box, the play/stop button, the
 // message pane ("Listing") and the panel behave as the program's; the page adds the warnings
 // of the command played under its listing (as kazanami-cli check gives them), share links
-// (#c=COMMAND&t=TICK), downloads and skins dropped as files. Everything runs here: nothing is
-// sent anywhere.
+// (#c=COMMAND&t=TICK), downloads (made by the recorder, a worker: recorder.js) and skins
+// dropped as files. Everything runs here: nothing is sent anywhere.
 import { loadCore, loadPanelFont, TickClock } from './core.js';
-import { makeGif } from './gif.js';
 
 // A link's fragment longer than this is refused before it is decoded: the command box plays
 // 1023 bytes, whose longest spelling as percent-encoded UTF-8 is well under it.
@@ -13,6 +12,10 @@ const MAX_FRAGMENT = 16384;
 const MAX_SKIN_BYTES = 64 * 1024 * 1024;
 // The sheet's pixels are kazanami-cli's at its default scale.
 const SHEET_SCALE = 2;
+// Dropped skins kept for the Skin list, the least recently used let go first.
+const KEPT_SKINS = 4;
+// A download that takes longer than this says that it is being made.
+const WORKING_MS = 250;
 
 const $ = (id) => document.getElementById(id);
 const ui = {
@@ -31,11 +34,16 @@ let shownPresents = -1;
 let shownWarnings = -1;
 let frameRequested = false;
 let hiddenTimer = 0;
-// The skin in use, so that the recorder plays with it too.
+// The skin in use, so that the recorder plays with it too; a dropped one with its option.
 let skin = { kind: 'default', name: '', bytes: null };
-const droppedSkins = new Map();  // option value -> { name, bytes }
-let recorder = null;
-let recorderSkin = null;
+// Option value -> { name, bytes }, least recently used first. Files of the same bytes share
+// them.
+const droppedSkins = new Map();
+let droppedCount = 0;
+let recorder = null;      // the worker, started at the first download
+let recorderSkin = null;  // the skin it was last given
+let requests = 0;
+const pending = new Map();  // request id -> { resolve, reject, progress }
 
 function notice(text) { ui.notice.textContent = text; }
 
@@ -116,12 +124,14 @@ async function toggle() {
   requestFrame();
 }
 
-// Plays the command of a link, or holds it at tick `t`.
+// Plays the command of a link on a fresh panel, as a page just loaded would, or holds it at
+// tick `t`.
 async function playLink(command, tick) {
   ui.command.value = command;
   await loadPanelFont();
   held = false;
   core.play(command);
+  shownPresents = -1;
   clock.hold();
   if (core.playing) {
     if (tick === null) {
@@ -201,60 +211,131 @@ function download(blob, name) {
   setTimeout(() => URL.revokeObjectURL(url), 10000);
 }
 
-// The recorder core with the skin in use.
-async function readyRecorder() {
-  await loadPanelFont();
-  if (!recorder) recorder = await loadCore();
+function startRecorder() {
+  const worker = new Worker(new URL('recorder.js', import.meta.url), { type: 'module' });
+  worker.onmessage = (event) => {
+    const reply = event.data;
+    const request = pending.get(reply.id);
+    if (!request) return;
+    if (reply.progress !== undefined) {
+      request.progress?.(reply.progress);
+    } else if (reply.error !== undefined) {
+      stopRecorder(reply.error);
+    } else {
+      pending.delete(reply.id);
+      request.resolve(reply);
+    }
+  };
+  worker.onerror = (event) => {
+    event.preventDefault();
+    stopRecorder(event.message || 'it could not start');
+  };
+  return worker;
+}
+
+// A recorder that failed is let go with what it was doing; the next download starts another.
+function stopRecorder(why) {
+  recorder?.terminate();
+  recorder = null;
+  recorderSkin = null;
+  for (const request of pending.values()) request.reject(new Error(why));
+  pending.clear();
+}
+
+// Sends a request to the recorder, with the skin in use first when it has another.
+function ask(request, progress) {
+  if (!recorder) recorder = startRecorder();
+  const send = (message, onProgress) => new Promise((resolve, reject) => {
+    const id = ++requests;
+    pending.set(id, { resolve, reject, progress: onProgress });
+    recorder.postMessage({ id, ...message });
+  });
   if (recorderSkin !== skin) {
-    applySkin(recorder, skin);
     recorderSkin = skin;
+    send({ skin: { kind: skin.kind, name: skin.name, bytes: skin.bytes } }).catch(() => {});
   }
-  return recorder;
+  return send(request, progress);
+}
+
+// Runs a download's request, saying "LABEL…" (and how far it has come) once it takes a while.
+async function working(label, request) {
+  let shown = null;
+  const say = (fraction) => {
+    shown = fraction === undefined ? `${label}…` : `${label}… ${Math.floor(100 * fraction)}%`;
+    notice(shown);
+  };
+  const timer = setTimeout(() => { if (shown === null) say(); }, WORKING_MS);
+  try {
+    return await request(say);
+  } finally {
+    clearTimeout(timer);
+    if (shown !== null && ui.notice.textContent === shown) notice('');
+  }
 }
 
 async function downloadGif() {
-  await readyRecorder();
-  const gif = makeGif(recorder, ui.command.value);
-  if (!gif) {
-    notice(`No GIF: ${recorder.message.replace(/\r\n/g, ' ')}`);
+  let reply;
+  try {
+    reply = await working('Making the GIF', (say) => ask({ gif: ui.command.value }, say));
+  } catch (error) {
+    notice(`No GIF: the recorder failed (${error.message}).`);
+    return;
+  }
+  if (reply.failed !== undefined) {
+    notice(`No GIF: ${reply.failed}`);
     return;
   }
   notice('');
-  download(new Blob([gif], { type: 'image/gif' }), 'kazanami.gif');
+  download(new Blob([reply.gif], { type: 'image/gif' }), 'kazanami.gif');
 }
 
 async function downloadSheet() {
-  await readyRecorder();
-  const sheet = recorder.sheet(ui.command.value, SHEET_SCALE);
-  if (!sheet) {
-    notice(`No sheet: ${recorder.message.replace(/\r\n/g, ' ')}`);
+  let reply;
+  try {
+    reply = await working('Making the sheet', (say) => ask({ sheet: ui.command.value, scale: SHEET_SCALE }, say));
+  } catch (error) {
+    notice(`No sheet: the recorder failed (${error.message}).`);
     return;
   }
-  notice('');
-  const canvas = document.createElement('canvas');
-  canvas.width = sheet.width;
-  canvas.height = sheet.height;
-  canvas.getContext('2d').putImageData(new ImageData(sheet.rgba, sheet.width, sheet.height), 0, 0);
-  canvas.toBlob((blob) => download(blob, 'kazanami-sheet.png'), 'image/png');
+  if (reply.failed !== undefined) {
+    notice(`No sheet: ${reply.failed}`);
+  } else if (reply.refused !== undefined) {
+    notice(`No sheet: ${reply.refused}.`);
+  } else {
+    notice('');
+    download(reply.sheet, 'kazanami-sheet.png');
+  }
 }
 
 function downloadPng() {
   ui.panel.toBlob((blob) => download(blob, 'kazanami.png'), 'image/png');
 }
 
-function applySkin(target, s) {
-  if (s.kind === 'default') target.useDefaultSkin();
-  else if (s.kind === 'sample') target.useSampleSkin();
-  else target.useSkin(s.bytes, s.name);
+// The menu's built-in skins, after the default: each by its name, with the family it is for.
+function offerBuiltinSkins() {
+  const dropped = ui.skin.querySelector('option[value^="file:"]');
+  for (const { name, family } of core.builtinSkins) {
+    const option = new Option(family ? `${name}.dll: ${family.split(':')[0]}` : `${name}.dll`, name);
+    option.title = family;
+    ui.skin.insertBefore(option, dropped);
+  }
 }
 
 function chooseSkin(value) {
   let next;
-  if (value === 'default') next = { kind: 'default', name: '', bytes: null };
-  else if (value === 'sample') next = { kind: 'sample', name: 'arcade.dll', bytes: null };
-  else next = { kind: 'file', ...droppedSkins.get(value) };
+  if (value === 'default') {
+    next = { kind: 'default', name: '', bytes: null };
+  } else if (value.startsWith('file:')) {
+    const dropped = droppedSkins.get(value);
+    // The most recently used last.
+    droppedSkins.delete(value);
+    droppedSkins.set(value, dropped);
+    next = { kind: 'file', value, ...dropped };
+  } else {
+    next = { kind: 'builtin', name: value, bytes: null };
+  }
   if (next.kind === 'default') core.useDefaultSkin();
-  else if (next.kind === 'sample') core.useSampleSkin();
+  else if (next.kind === 'builtin') core.useBuiltinSkin(next.name);
   else core.useSkin(next.bytes, next.name);
   skin = next;
   notice('');
@@ -262,6 +343,19 @@ function chooseSkin(value) {
   showTexts();
 }
 
+function sameBytes(a, b) {
+  if (a.length !== b.length) return false;
+  // A word at a time where both views allow it.
+  const words = a.byteOffset % 4 === 0 && b.byteOffset % 4 === 0 ? a.length >> 2 : 0;
+  const wa = new Uint32Array(a.buffer, a.byteOffset, words), wb = new Uint32Array(b.buffer, b.byteOffset, words);
+  for (let i = 0; i < words; ++i) if (wa[i] !== wb[i]) return false;
+  for (let i = 4 * words; i < a.length; ++i) if (a[i] !== b[i]) return false;
+  return true;
+}
+
+// A file dropped again is the skin already kept under its name: chosen as it is, not kept
+// twice. A new one goes in the list, the least recently used of the list going when it holds
+// more than KEPT_SKINS.
 async function openSkinFile(file) {
   if (!core || !file) return;
   let ok = false;
@@ -270,28 +364,38 @@ async function openSkinFile(file) {
     core.useSkin(new Uint8Array(0), file.name);
     notice(`${file.name}: not a skin: larger than 64 MiB`);
   } else {
-    const bytes = new Uint8Array(await file.arrayBuffer());
+    let bytes = new Uint8Array(await file.arrayBuffer());
+    let kept = null;
+    for (const [value, dropped] of droppedSkins) {
+      if (!sameBytes(dropped.bytes, bytes)) continue;
+      bytes = dropped.bytes;
+      if (dropped.name === file.name) kept = value;
+    }
+    if (kept) {
+      ui.skin.value = kept;
+      chooseSkin(kept);
+      return;
+    }
     ok = core.useSkin(bytes, file.name);
     if (ok) {
-      const value = `file:${droppedSkins.size}`;
+      const value = `file:${++droppedCount}`;
       droppedSkins.set(value, { name: file.name, bytes });
       ui.skin.append(new Option(file.name, value));
+      for (const old of droppedSkins.keys()) {
+        if (droppedSkins.size <= KEPT_SKINS) break;
+        droppedSkins.delete(old);
+        ui.skin.querySelector(`option[value="${old}"]`).remove();
+      }
       ui.skin.value = value;
-      skin = { kind: 'file', name: file.name, bytes };
+      skin = { kind: 'file', value, name: file.name, bytes };
       notice('');
     } else {
       notice(`${file.name}: ${core.skinReason}`);
     }
   }
-  if (!ok) ui.skin.value = [...ui.skin.options].find((o) => optionSkinMatches(o.value))?.value ?? 'default';
+  if (!ok) ui.skin.value = skin.kind === 'file' ? skin.value : skin.kind === 'builtin' ? skin.name : 'default';
   draw();
   showTexts();
-}
-
-function optionSkinMatches(value) {
-  if (skin.kind === 'default') return value === 'default';
-  if (skin.kind === 'sample') return value === 'sample';
-  return droppedSkins.get(value)?.bytes === skin.bytes;
 }
 
 ui.command.addEventListener('keydown', (e) => {
@@ -330,6 +434,7 @@ async function start() {
     return;
   }
   clock = new TickClock(core);
+  offerBuiltinSkins();
   for (const control of [ui.play, ui.share, ui.gif, ui.png, ui.sheet, ui.skin, ui.skinFile]) control.disabled = false;
   draw();
   showTexts();

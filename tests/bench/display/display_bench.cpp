@@ -1,5 +1,5 @@
 // A tick that moves the lever and changes the buttons: lever, seven buttons and one history
-// row (scroll, fill, eight small cells) recomposed; against a memcpy of the 306x98 back buffer.
+// row (scroll, fill, eight small cells) recomposed; against a memcpy of the 306x92 back buffer.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -33,13 +33,13 @@ void BM_RecomposeSteppingTick(benchmark::State& state) {
 BENCHMARK(BM_RecomposeSteppingTick);
 
 void BM_CopyWholeBackBuffer(benchmark::State& state) {
-    std::vector<uint32_t> from(306 * 98, 0x00FFFFFF), to(306 * 98);
+    std::vector<uint32_t> from(306 * 92, 0x00FFFFFF), to(306 * 92);
     for (auto _ : state) {
         std::memcpy(to.data(), from.data(), from.size() * sizeof(uint32_t));
         benchmark::DoNotOptimize(to.data());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 306 * 98 * 4);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 306 * 92 * 4);
 }
 BENCHMARK(BM_CopyWholeBackBuffer);
 

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "cli_run.h"
 #include "skin_test_files.h"
@@ -133,6 +134,7 @@ TEST(Program, CheckReadsOneCommandALineFromFilesAndStandardInput) {
     const std::string content = "6+A\r\n\n(A12)\n\"x\" 2\n[3";
     const std::string out = "FILE:1:\n  Key(6) Key(A)\nFILE:2:\nFILE:4:\n  x\n  Key(2)\n";
     const std::string err =
+        Said("FILE:1:", 3, "warning", "A is given no button: it presses button 0", "6+A") +
         Said("FILE:3:", 4, "error", "Illegal occurrence of '2' within Let clause.", "(A12)") +
         Said("FILE:5:", 1, "error", "Wait clause does not end with ']'.", "[3");
     auto named = [](std::string text, const std::string& name) {
@@ -173,24 +175,45 @@ TEST(Program, CheckReadsOneCommandALineFromFilesAndStandardInput) {
 TEST(Program, CheckWarnsWhereACommandIsProbablyNotWhatWasMeant) {
     const std::string release = "'p' releases button 0, which is not held here";
     const std::string skipped = "'>' means nothing here and is skipped";
+    // With no Let clause, every letter is button 0, said at its first use.
+    auto noLet = [](const std::string& where) {
+        return Said(where, 4, "warning", "p is given no button: it releases button 0", "236p");
+    };
+    auto given = [](const std::string& where, int column, char letter, const std::string& line) {
+        return Said(where, column, "warning",
+                    std::string(1, letter) + " is given no button: it presses button 0", line);
+    };
     struct Case {
         std::vector<std::string> args;
         std::string input;
         int status;
         std::string err;
     } cases[] = {
-        {{"check", "236p"}, "", 0, Said("1:", 4, "warning", release, "236p")},
-        {{"check", "236p", "--strict"}, "", 1, Said("1:", 4, "warning", release, "236p")},
+        {{"check", "236p"}, "", 0, noLet("1:") + Said("1:", 4, "warning", release, "236p")},
+        {{"check", "236p", "--strict"},
+         "",
+         1,
+         noLet("1:") + Said("1:", 4, "warning", release, "236p")},
         {{"check", "236p", "--no-warnings"}, "", 0, ""},
         // Silenced, a warning still counts for --strict.
         {{"check", "236p", "--no-warnings", "--strict"}, "", 1, ""},
-        {{"check", "2 3 6+A", "--strict"}, "", 0, ""},
-        {{"check", "-"}, "6\n5L > 5M\n", 0, Said("-:2:", 4, "warning", skipped, "5L > 5M")},
+        {{"check", "(A1) 2 3 6+A", "--strict"}, "", 0, ""},
+        {{"check", "-", "--strict"},
+         std::string("6\x00(\n", 4),
+         1,
+         "-:1:2: warning: a NUL character ends the command here; the rest is not read\n"
+         "  6\n   ^\n"},
+        {{"check", "2 3 6+A", "--strict"}, "", 1, given("1:", 7, 'A', "2 3 6+A")},
+        {{"check", "-"},
+         "6\n5L > 5M\n",
+         0,
+         given("-:2:", 2, 'L', "5L > 5M") + Said("-:2:", 4, "warning", skipped, "5L > 5M") +
+             given("-:2:", 7, 'M', "5L > 5M")},
         // Each line of a file in order; an error has no warnings of its own.
         {{"check", "-", "--strict"},
          "236p\n(a1) >\n6\n",
          1,
-         Said("-:1:", 4, "warning", release, "236p") +
+         noLet("-:1:") + Said("-:1:", 4, "warning", release, "236p") +
              Said("-:2:", 2, "error", "Cannot use lowercase 'a' within Let clause.", "(a1) >")},
         // A tab stays a tab under the line, so the caret stands under its character.
         {{"check", "6\t>"}, "", 0, "1:3: warning: " + skipped + "\n  6\t>\n   \t^\n"},
@@ -202,6 +225,20 @@ TEST(Program, CheckWarnsWhereACommandIsProbablyNotWhatWasMeant) {
          "  \xEF\xBC\xA1>\n  ^\n"
          "1:2: warning: " +
              skipped + "\n  \xEF\xBC\xA1>\n    ^\n"},
+        // Characters outside code page 932 reach the parser as '?', one for each unit, but
+        // the line shows one for each character typed and the column counts them so: an
+        // emoji (two units) before a tab, a combining mark after a key.
+        {{"check", "\xF0\x9F\x98\x80\t>"},
+         "",
+         0,
+         "1:1: warning: '?' means nothing here and is skipped\n  ?\t>\n  ^\n"
+         "1:3: warning: " +
+             skipped + "\n  ?\t>\n   \t^\n"},
+        {{"check", "6\xCC\x81>"},
+         "",
+         0,
+         Said("1:", 2, "warning", "'?' means nothing here and is skipped", "6?>") +
+             Said("1:", 3, "warning", skipped, "6?>")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[1] + " " + (c.args.size() > 2 ? c.args[2] : ""));
@@ -230,7 +267,15 @@ TEST(Program, CheckAnswersHostileLines) {
          "-:1:1024: warning: the command box holds 1023 bytes: the rest of the line is not read\n"
          "  " +
              std::string(1023, '6') + "\n  " + std::string(1023, ' ') + "^\n"},
-        {"binary", std::string("6\x00\x01\x02(", 5), "-:1:\n  Key(6)\n", ""},
+        // A NUL ends the command, and says so where it stands; the box's 1023 bytes are not
+        // what cut a long line then.
+        {"binary", std::string("6\x00\x01\x02(", 5), "-:1:\n  Key(6)\n",
+         "-:1:2: warning: a NUL character ends the command here; the rest is not read\n"
+         "  6\n   ^\n"},
+        {"a NUL in a long line", std::string("6\x00", 2) + std::string(5000, '6'),
+         "-:1:\n  Key(6)\n",
+         "-:1:2: warning: a NUL character ends the command here; the rest is not read\n"
+         "  6\n   ^\n"},
         {"control characters", "6\x01>", "-:1:\n  Key(6)\n",
          "-:1:2: warning: '?' means nothing here and is skipped\n  6?>\n   ^\n"
          "-:1:3: warning: '>' means nothing here and is skipped\n  6?>\n    ^\n"},
@@ -310,7 +355,8 @@ TEST(Program, NoControlCharacterReachesTheTerminal) {
         {{"render", "6", "--frames-only", "--skin", "\x1B[2J"},
          2,
          "",
-         "kazanami-cli: ?[2J: no built-in skin of that name (there is arcade) and no such file\n"},
+         "kazanami-cli: ?[2J: no built-in skin of that name (there are arcade, sf6, sf6-modern, "
+         "tekken, anime, snk, numbered) and no such file\n"},
         {{"sheet", "#FF0000 \"a\x1B\xC2\x80\" 6", "--steps"},
          0,
          "tick\tticks\tlever\tbuttons\tcaption\n1\t1\t6\t-\t#FF0000 a  \n",
@@ -380,7 +426,8 @@ TEST(Program, CheckSaysWhichLinesAreNotUtf8AndReadsThemAsChosen) {
          "6 \xE3\x81 A",
          "-:1:\n  Key(6)\n  Key(A)\n",
          "-:1:3: warning: not UTF-8 (byte 0xE3), read as U+FFFD\n  6 ? A\n    ^\n"
-         "-:1:3: warning: '?' means nothing here and is skipped\n  6 ? A\n    ^\n"},
+         "-:1:3: warning: '?' means nothing here and is skipped\n  6 ? A\n    ^\n"
+         "-:1:5: warning: A is given no button: it presses button 0\n  6 ? A\n      ^\n"},
         {"valid UTF-8", {}, "\"\xE3\x81\x93\" 6", "-:1:\n  \xE3\x81\x93\n  Key(6)\n", ""},
     };
     for (const Case& c : cases) {
@@ -460,7 +507,7 @@ TEST(Program, RenderWritesEachFormat) {
 
     CliRun listed = Cli({"render", "[10] 6", "--frames-only"});
     EXPECT_EQ(listed.status, 0);
-    EXPECT_EQ(listed.out.substr(0, 29), "# 3 frames, 13 ticks, 306x98\n");
+    EXPECT_EQ(listed.out.substr(0, 29), "# 3 frames, 13 ticks, 306x92\n");
     EXPECT_NE(listed.out.find("\n1 11 "), std::string::npos);
     EXPECT_NE(listed.out.find("\n12 1 "), std::string::npos);
     EXPECT_NE(listed.out.find("\n13 1 "), std::string::npos);
@@ -503,12 +550,14 @@ TEST(Program, AFailedWriteLeavesTheEarlierOutputAsItWas) {
 
 TEST(Program, StandardOutputThatCannotBeWrittenExitsWith2) {
     std::string file = Temp("lines.txt");
-    std::ofstream(file) << "236A\n6\n";
+    std::ofstream(file) << "(A1) 236A\n6\n";
     const std::string scripts[] = {
         "\"$CLI\" check '2 3' >/dev/full",
         "\"$CLI\" check '2 3' >&-",
         "\"$CLI\" check -f " + Quote(file) + " >/dev/full",
         "\"$CLI\" render '[10] 6' --frames-only >/dev/full",
+        "\"$CLI\" render '236A' -o - >/dev/full",
+        "\"$CLI\" render '236A' -o - --form webp >&-",
         "\"$CLI\" --help >&-",
     };
     for (const std::string& script : scripts) {
@@ -539,9 +588,9 @@ TEST(Program, TheOutputsFormComesFromItsNameAndOneLineSaysWhatWasWritten) {
         std::string said;   // the line on standard error, with the path in front
         std::string magic;  // the first bytes of the file (or of frame_0001.png)
     } cases[] = {
-        // 236A: four 16 ms pictures; GIF merges the second into the third.
-        {"a.gif", 0, " (3 frames, 0.064 s, ", "GIF89a"},
-        {"A.GIF", 0, " (3 frames, 0.064 s, ", "GIF89a"},
+        // 236A: four 16 ms pictures, each of them shown in the GIF too.
+        {"a.gif", 0, " (4 frames, 0.064 s, ", "GIF89a"},
+        {"A.GIF", 0, " (4 frames, 0.064 s, ", "GIF89a"},
         {"a.webp", 0, " (4 frames, 0.064 s, ", "RIFF"},
         {"new/", 0, " (4 frames, 0.064 s, ", "\x89PNG"},
         {"existing", 0, " (4 frames, 0.064 s, ", "\x89PNG"},
@@ -575,14 +624,14 @@ TEST(Program, TheOutputsFormComesFromItsNameAndOneLineSaysWhatWasWritten) {
             ReadFileBytes(isFolder ? path + "/frame_0001.png" : path).substr(0, c.magic.size()),
             c.magic);
     }
-    // At the default scale of 2 the panel is 612x196; -q says nothing.
+    // At the default scale of 2 the panel is 612x184; -q says nothing.
     CliRun quiet = Cli({"render", "236A", "-o", folder + "/q.gif", "-q"});
     EXPECT_EQ(quiet.status, 0);
     EXPECT_EQ(quiet.err, "");
     std::string gif = ReadFileBytes(folder + "/q.gif");
     ASSERT_GE(gif.size(), 10u);
     EXPECT_EQ(static_cast<uint8_t>(gif[6]) | static_cast<uint8_t>(gif[7]) << 8, 612);
-    EXPECT_EQ(static_cast<uint8_t>(gif[8]) | static_cast<uint8_t>(gif[9]) << 8, 196);
+    EXPECT_EQ(static_cast<uint8_t>(gif[8]) | static_cast<uint8_t>(gif[9]) << 8, 184);
     std::filesystem::remove_all(folder);
 }
 
@@ -687,21 +736,225 @@ TEST(Program, OutputsThatCannotBeWrittenAreRefusedSayingWhatIsThere) {
     std::filesystem::remove(file);
 }
 
+// The program with its standard output on a terminal (a pseudo-terminal of this test) and its
+// standard error in a file; what reached the terminal is read back.
+CliRun OnTerminal(const std::vector<std::string>& args) {
+    CliRun r{-1, "", ""};
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return r;
+    const std::string slave = ptsname(master), err = Temp("tty_err");
+    pid_t pid = fork();
+    if (pid == 0) {
+        int tty = open(slave.c_str(), O_RDWR);
+        int errors = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int nothing = open("/dev/null", O_RDONLY);
+        dup2(nothing, 0);
+        dup2(tty, 1);
+        dup2(errors, 2);
+        std::vector<char*> argv = {const_cast<char*>(KZ_CLI_PROGRAM)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(KZ_CLI_PROGRAM, argv.data());
+        _exit(127);
+    }
+    // Read until the program has exited and its terminal has nothing more.
+    char buffer[4096];
+    for (;;) {
+        pollfd p{master, POLLIN, 0};
+        if (poll(&p, 1, 20000) <= 0) break;
+        ssize_t n = read(master, buffer, sizeof buffer);
+        if (n <= 0) break;  // EIO once the last holder of the terminal closed it
+        r.out.append(buffer, static_cast<size_t>(n));
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(master);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.err = ReadFileBytes(err);
+    std::filesystem::remove(err);
+    return r;
+}
+
+TEST(Program, RenderWritesToStandardOutputButNotToATerminal) {
+    const std::string folder = Temp("stdout");
+    std::filesystem::create_directories(folder);
+    struct Case {
+        std::vector<std::string> form;  // the options that choose it
+        std::string file;               // what -o FILE writes the same way
+    } cases[] = {
+        {{}, "a.gif"},
+        {{"--form", "gif"}, "b.gif"},
+        {{"--form=webp"}, "c.webp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::vector<std::string> args = {"render", "236A", "-o", "-", "--scale", "3"};
+        args.insert(args.end(), c.form.begin(), c.form.end());
+        CliRun piped = Cli(args);
+        EXPECT_EQ(piped.status, 0);
+        const std::string path = folder + "/" + c.file;
+        ASSERT_EQ(Cli({"render", "236A", "-o", path, "--scale", "3", "-q"}).status, 0);
+        EXPECT_EQ(piped.out, ReadFileBytes(path));  // the same bytes as the file
+        EXPECT_EQ(piped.err, "kazanami-cli: wrote standard output (4 frames, 0.064 s, " +
+                                 std::to_string(piped.out.size()) + " bytes)\n");
+        args.push_back("-q");
+        EXPECT_EQ(Cli(args).err, "");
+    }
+    std::filesystem::remove_all(folder);
+
+    // On a terminal -o - is refused before anything is played; the rest works as ever.
+    const std::string file = Temp("tty.gif");
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    } terminal[] = {
+        {{"render", "236A", "-o", "-"},
+         2,
+         "kazanami-cli: -o - writes a GIF to standard output, which is a terminal; send it into "
+         "a file or a pipe\n"},
+        {{"render", "236A", "-o", "-", "--form", "webp"},
+         2,
+         "kazanami-cli: -o - writes a WebP to standard output, which is a terminal; send it "
+         "into a file or a pipe\n"},
+        {{"render", "236A", "-o", file, "-q"}, 0, ""},
+        {{"check", "6"}, 0, ""},
+    };
+    for (const auto& c : terminal) {
+        SCOPED_TRACE(c.args.back());
+        CliRun r = OnTerminal(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        if (c.status != 0) {
+            EXPECT_EQ(r.out, "");
+        }
+    }
+    EXPECT_EQ(ReadFileBytes(file).substr(0, 6), "GIF89a");
+    EXPECT_NE(OnTerminal({"check", "6"}).out.find("Key(6)"), std::string::npos);
+    std::filesystem::remove(file);
+}
+
+// Every option with a value takes it in the same word too: the same run either way, and the
+// value applied (the run differs from one without the option).
+TEST(Program, OptionsTakeTheirValueAfterAnEqualsSign) {
+    const std::string sheet = Temp("eq.png");
+    const struct {
+        std::vector<std::string> attached, apart, without;
+    } cases[] = {
+        {{"check", "--encoding=cp932", "\"\xE3\x81\x82\xE3\x81\x84\" 6"},
+         {"check", "--encoding", "cp932", "\"\xE3\x81\x82\xE3\x81\x84\" 6"},
+         {"check", "\"\xE3\x81\x82\xE3\x81\x84\" 6"}},
+        {{"render", "236A", "-o", "-", "--scale=3", "--skin=arcade", "--form=webp",
+          "--encoding=utf-8"},
+         {"render", "236A", "-o", "-", "--scale", "3", "--skin", "arcade", "--form", "webp",
+          "--encoding", "utf-8"},
+         {"render", "236A", "-o", "-"}},
+        {{"sheet", "(A1) 2 3 6+A 4 1 2 3 6+A 4 1 2 3 6+A", "-o", sheet, "--width=100", "--scale=1",
+          "--skin=arcade"},
+         {"sheet", "(A1) 2 3 6+A 4 1 2 3 6+A 4 1 2 3 6+A", "-o", sheet, "--width", "100", "--scale",
+          "1", "--skin", "arcade"},
+         {"sheet", "(A1) 2 3 6+A 4 1 2 3 6+A 4 1 2 3 6+A", "-o", sheet}},
+        {{"sheet", "-f", KZ_SOURCE_DIR "/examples/combos.txt", "-o", sheet + "s/", "--form=svg"},
+         {"sheet", "-f", KZ_SOURCE_DIR "/examples/combos.txt", "-o", sheet + "s/", "--form", "svg"},
+         {"sheet", "-f", KZ_SOURCE_DIR "/examples/combos.txt", "-o", sheet + "s/"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attached[1]);
+        CliRun attached = Cli(c.attached), apart = Cli(c.apart), without = Cli(c.without);
+        EXPECT_EQ(attached.status, 0) << attached.err;
+        EXPECT_EQ(attached.out, apart.out);
+        EXPECT_EQ(attached.err, apart.err);
+        EXPECT_NE(attached.out + attached.err, without.out + without.err);
+    }
+    std::filesystem::remove(sheet);
+    std::filesystem::remove_all(sheet + "s");
+
+    const struct {
+        std::vector<std::string> args;
+        const char* said;
+    } refused[] = {
+        {{"render", "6", "-o", "-", "--scale="}, "--scale takes a whole number from 1 to 8"},
+        {{"check", "--encoding=", "6"}, "--encoding takes utf-8 or cp932"},
+        {{"check", "--strict=yes", "6"}, "--strict takes no value"},
+        {{"check", "--no-warnings=1", "6"}, "--no-warnings takes no value"},
+        {{"render", "6", "--frames-only=1"}, "--frames-only takes no value"},
+        {{"sheet", "6", "--steps=", "-o", "x.png"}, "--steps takes no value"},
+        {{"sheet", "6", "-o", "x.png", "--transparent=no"}, "--transparent takes no value"},
+        {{"render", "6", "-o=x.gif"}, "unknown option -o=x.gif"},
+        {{"sheet", "-f=x.txt", "-o", "x/"}, "unknown option -f=x.txt"},
+        {{"render", "6", "-o", "-", "--=3"}, "unknown option --=3"},
+        {{"render", "6", "-o", "-", "--loop=3"}, "unknown option --loop=3"},
+        {{"render", "6", "-o", "-", "--form=png"}, "--form takes gif or webp"},
+        {{"render", "6", "-o", "x.gif", "--form", "gif"},
+         "--form is for -o -; the form of OUT comes from its name"},
+        {{"render", "6", "--frames-only", "--form=gif"},
+         "--form is for -o -; the form of OUT comes from its name"},
+        // A value is the next word whole, whatever it looks like.
+        {{"render", "6", "-o", "-", "--skin", "--scale=3"},
+         "--scale=3: no built-in skin of that name (there are arcade, sf6, sf6-modern, tekken, "
+         "anime, snk, numbered) and no such file"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.said);
+        CliRun r = Cli(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), std::string("kazanami-cli: ") + c.said);
+        EXPECT_EQ(r.out, "");
+    }
+    // After --, a word with = is the COMMAND.
+    CliRun command = Cli({"render", "--frames-only", "--", "--scale=3"});
+    EXPECT_EQ(command.status, 0) << command.err;
+    EXPECT_EQ(command.out.substr(0, 2), "# ");
+}
+
 TEST(Program, BuiltInSkinsByNameAndSkinFilesByPath) {
-    CliRun plain = Cli({"render", "236A", "--frames-only"});
-    CliRun arcade = Cli({"render", "236A", "--frames-only", "--skin", "arcade"});
-    EXPECT_EQ(arcade.status, 0);
-    EXPECT_EQ(arcade.err, "");
-    EXPECT_NE(arcade.out, plain.out);
-    if (std::string(KZ_ARCADE_DLL).size()) {
-        EXPECT_EQ(Cli({"render", "236A", "--frames-only", "--skin", KZ_ARCADE_DLL}).out,
-                  arcade.out);
+    // Every built-in skin, as --skin list gives it: its name, then its game family.
+    const struct {
+        const char* name;
+        const char* family;
+    } kSkins[] = {
+        {"arcade", "any game: the sample skin, seven coloured buttons 0 to 6"},
+        {"sf6", "Street Fighter 6, classic controls: LP MP HP on buttons 1 2 3, LK MK HK on 4 5 6"},
+        {"sf6-modern",
+         "Street Fighter 6, modern controls: L M H on buttons 1 2 3, SP AUTO DI on 4 5 6"},
+        {"tekken", "Tekken: 1 2 (left, right punch) on buttons 1 2, 3 4 (left, right kick) on 4 5"},
+        {"anime", "anime fighters (Guilty Gear): K S H on buttons 1 2 3, P on 4, D on 6"},
+        {"snk", "SNK fighters (The King of Fighters): A on button 4, B C D on buttons 1 2 3"},
+        {"numbered",
+         "any other game: buttons 0 to 6, labelled with the numbers the Let clause gives them"},
+    };
+    const std::string command = "(A0 B1 C2 D3 E4 F5 G6) 2+B 3+C 6+E 5+A+D+F+G [4] a b c d e f g";
+    CliRun plain = Cli({"render", command, "--frames-only"});
+    std::string listed;
+    std::set<std::string> pictures = {plain.out};
+    for (const auto& skin : kSkins) {
+        SCOPED_TRACE(skin.name);
+        CliRun named = Cli({"render", command, "--frames-only", "--skin", skin.name});
+        EXPECT_EQ(named.status, 0);
+        EXPECT_EQ(named.err, "");
+        pictures.insert(named.out);
+        // The very file that plugin\ and the package hold.
+        EXPECT_EQ(Cli({"render", command, "--frames-only", "--skin",
+                       std::string(KZ_PLUGIN_DIR) + "/" + skin.name + ".dll"})
+                      .out,
+                  named.out);
+        // Names in a column as wide as the longest, then two spaces.
+        listed += std::string(skin.name) + std::string(12 - std::strlen(skin.name), ' ') +
+                  skin.family + "\n";
+    }
+    EXPECT_EQ(pictures.size(), std::size(kSkins) + 1) << "two skins drew the same panels";
+    for (const char* sub : {"render", "sheet"}) {
+        SCOPED_TRACE(sub);
+        CliRun list = Cli({sub, "--skin", "list"});
+        EXPECT_EQ(list.status, 0);
+        EXPECT_EQ(list.err, "");
+        EXPECT_EQ(list.out, listed);
     }
     CliRun unknown = Cli({"render", "236A", "--frames-only", "--skin", "nosuch"});
     EXPECT_EQ(unknown.status, 2);
     EXPECT_EQ(unknown.err,
-              "kazanami-cli: nosuch: no built-in skin of that name (there is arcade) and no such "
-              "file\n");
+              "kazanami-cli: nosuch: no built-in skin of that name (there are arcade, sf6, "
+              "sf6-modern, tekken, anime, snk, numbered) and no such file\n");
     // A name with a slash is a file's, even where it ends like a built-in skin's name.
     const std::string path = Temp("x") + "/arcade";
     CliRun file = Cli({"render", "236A", "--frames-only", "--skin", path});

@@ -108,7 +108,7 @@ TEST(Render, PicturesShowLeverButtonsAndHistory) {
     Playback p = Render("2 3 6+A");
     ASSERT_EQ(p.frames.size(), 4u);
     EXPECT_EQ(p.width, 306);
-    EXPECT_EQ(p.height, 98);
+    EXPECT_EQ(p.height, 92);
     const int levers[] = {2, 3, 6, 5};
     for (size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);

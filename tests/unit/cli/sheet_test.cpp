@@ -77,6 +77,42 @@ TEST(Sheet, StepsAsText) {
     EXPECT_EQ(longLine.out, "tick\tticks\tlever\tbuttons\tcaption\n1\t1023\t4\t-\t-\n");
 }
 
+TEST(Sheet, StepsByTheNamesTheSkinGivesItsButtons) {
+    // Buttons 0 (which sf6 does not have), 1 and 6 held, then 1 let go.
+    const char command[] = "(A1 B6 C0) 2 3 6+A+B C a";
+    struct Case {
+        std::vector<std::string> skin;
+        const char* buttons[3];
+    } cases[] = {
+        {{"--skin", "sf6"}, {"LP+HK", "0+LP+HK", "0+HK"}},
+        {{"--skin", "arcade"}, {"1+6", "0+1+6", "0+6"}},
+        {{}, {"1+6", "0+1+6", "0+6"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"sheet", command, "--steps", "--names"};
+        args.insert(args.end(), c.skin.begin(), c.skin.end());
+        SCOPED_TRACE(args.size() > 4 ? args[5] : "no skin");
+        CliRun r = Cli(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, std::string("tick\tticks\tlever\tbuttons\tcaption\n2\t1\t2\t-\t-\n") +
+                             "3\t1\t3\t-\t-\n4\t1\t6\t" + c.buttons[0] + "\t-\n5\t1\t6\t" +
+                             c.buttons[1] + "\t-\n6\t1\t6\t" + c.buttons[2] + "\t-\n");
+    }
+    // Without --names the steps keep the numbers, whatever the skin.
+    EXPECT_EQ(Cli({"sheet", command, "--steps", "--skin", "sf6"}).out,
+              Cli({"sheet", command, "--steps"}).out);
+    // The sheet gives the names under the cells, in SVG as text.
+    const std::string svg = Temp("named.svg");
+    ASSERT_EQ(Cli({"sheet", command, "--skin", "sf6", "-o", svg, "-q"}).status, 0);
+    const std::string text = ReadFileBytes(svg);
+    size_t names = 0;
+    for (size_t at = 0; (at = text.find("<text class=\"button\"", at)) != std::string::npos; ++at)
+        ++names;
+    EXPECT_EQ(names, 5u);  // LP, HK; LP, HK; HK: button 0 has no name
+    EXPECT_NE(text.find(">LP</text>"), std::string::npos);
+    std::filesystem::remove(svg);
+}
+
 TEST(Sheet, PngHoldsTheSheetTheDisplayDraws) {
     struct Case {
         const char* command;
@@ -378,8 +414,10 @@ TEST(Sheet, WrongUseExitsWith2AndSaysWhy) {
          false},
         {{"sheet", "6", "--steps", "--skin", "nosuch"},
          2,
-         "nosuch: no built-in skin of that name (there is arcade) and no such file",
+         "nosuch: no built-in skin of that name (there are arcade, sf6, sf6-modern, tekken, "
+         "anime, snk, numbered) and no such file",
          false},
+        {{"sheet", "6", "-o", "x.png", "--names"}, 2, "--names is for --steps", true},
         // 1023 steps at the largest scale, each alone in the narrowest rows.
         {{"sheet", Alternating(1023), "-o", Temp("huge.png"), "--scale", "8", "--width", "100"},
          2,

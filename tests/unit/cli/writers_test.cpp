@@ -40,7 +40,8 @@ struct Gif {
 
 std::vector<Gif> Timings(const Playback& p) {
     std::vector<Gif> out;
-    for (const GifFrameTiming& t : GifTimings(p)) out.push_back({t.frame, t.start, t.delay});
+    for (const GifFrameTiming& t : GifTimings(p, ShortFrames::Merged))
+        out.push_back({t.frame, t.start, t.delay});
     return out;
 }
 
@@ -85,7 +86,7 @@ TEST(GifTimings, NoDelayUnder20msAndNoDrift) {
         }
         uint64_t total = starts.back() + (round % 4);
         Playback p = Synthetic(starts, total);
-        std::vector<GifFrameTiming> t = GifTimings(p);
+        std::vector<GifFrameTiming> t = GifTimings(p, ShortFrames::Merged);
         ASSERT_FALSE(t.empty());
         uint64_t sum = 0;
         for (size_t i = 0; i < t.size(); ++i) {

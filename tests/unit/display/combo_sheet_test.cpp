@@ -219,6 +219,33 @@ TEST_F(ComboSheet, SmallSheetsArePutTogetherFromTheCells) {
     }
 }
 
+// A skin that names its buttons: each held button's name under its cell, between the cell and
+// the ticks, and in the steps' text on request; buttons it does not name keep their numbers.
+TEST_F(ComboSheet, TheSkinsButtonNamesGoUnderTheirCells) {
+    static const DoubleSkin kNamed = {
+        "", "", {nullptr, "LP", nullptr, nullptr, nullptr, nullptr, "HK"}};
+    const char16_t command[] = u"(A0 B1 C6) 6+A+B+C";
+    for (bool named : {true, false}) {
+        SCOPED_TRACE(named ? "named" : "the default skin");
+        if (named) ActivateSkin(const_cast<DoubleSkin*>(&kNamed), "named.dll");
+        ComboSteps steps = Steps(command);
+        EXPECT_EQ(ComboStepsText(steps), kHeader + "2\t1\t6\t0+1+6\t-\n");
+        EXPECT_EQ(ComboStepsText(steps, true),
+                  kHeader + (named ? "2\t1\t6\t0+LP+HK\t-\n" : "2\t1\t6\t0+1+6\t-\n"));
+        displayDouble.texts.clear();
+        SheetLayout layout = LayOutSheet(steps, 512);
+        // The lever at (8, 8), buttons 0, 1 and 6 beside it from x 56, 32 apart, 8 lower.
+        EXPECT_EQ(layout.width, 160);
+        EXPECT_EQ(layout.height, 76);
+        DrawComboSheet(layout, false);
+        std::vector<Written> texts;
+        if (named) texts = {{{88, 48, 120, 58}, "LP"}, {{120, 48, 152, 58}, "HK"}};
+        texts.push_back({{8, 58, 152, 68}, "1"});
+        EXPECT_EQ(TextsDrawn(), texts);
+        RestoreDefaultSkin();
+    }
+}
+
 TEST_F(ComboSheet, RoomIsMadeForALabelsTextAndTheTitle) {
     struct Case {
         const char16_t* command;
@@ -278,6 +305,28 @@ TEST_F(ComboSheet, OnNothingOnlyCellsLabelsAndGlyphsAreOpaque) {
     // its own state, every cell to be drawn over white.
     EXPECT_EQ(spriteSheet.pendingCells, (uint64_t{1} << kSheetCellCount) - 1);
     EXPECT_EQ(*PixelAt(spriteSheet.image, 0, 0), kWhitePixel);
+}
+
+// The one size rule of every shell, at its edge and where 32 bits would overflow.
+TEST(SheetTooLarge, RefusesPastAHundredMillionPixelsOnceScaled) {
+    const struct {
+        int width, height, scale;
+        const char* why;
+    } cases[] = {
+        {10000, 10000, 1, ""},
+        {5000, 5000, 2, ""},
+        {10001, 10000, 1,
+         "the sheet would be 10001x10000 pixels, more than the 100 million a PNG sheet may have"},
+        {512, 97657, 2,
+         "the sheet would be 1024x195314 pixels, more than the 100 million a PNG sheet may have"},
+        {65536, 65536, 8,
+         "the sheet would be 524288x524288 pixels, more than the 100 million a PNG sheet may "
+         "have"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(SheetTooLarge(c.width, c.height, c.scale), c.why);
+    }
 }
 
 }  // namespace

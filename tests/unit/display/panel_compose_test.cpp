@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kW = 306, kH = 98;
+constexpr int kW = 306, kH = 92;
 
 // The picture the panel should hold, painted from the layout: lever at (10,15), buttons at
 // their seven places in order 0..6, history rows of eight 10x10 cells with the newest at
@@ -118,7 +118,8 @@ TEST_F(Panel, TheFirstCompositionDrawsOnlyTheCellsItShows) {
     playbackState.buttonMask = 1u << 4;
     RecomposePanel(playbackState);
     RecomposePanel(playbackState);
-    EXPECT_EQ(displayDouble.builtinCellsDrawn.size(), 16u + 4u);  // lever 6 and pressed 4, both sizes
+    EXPECT_EQ(displayDouble.builtinCellsDrawn.size(),
+              16u + 4u);  // lever 6 and pressed 4, both sizes
 }
 
 TEST_F(Panel, PressingButton2AddsOneRowWithTheSmallPressedCellAt230) {

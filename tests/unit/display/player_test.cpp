@@ -84,9 +84,9 @@ TEST_F(Player, PlayingAgainStopsTheRunningPlaybackFirst) {
 }
 
 TEST_F(Player, ASkinFillsEveryCellAndItsSetsAndTheDefaultTakesThemBack) {
-    static const char* const kStrings[] = {"#", "\\"};
+    static const DoubleSkin kSkin = {"#", "\\", {}};
     displayDouble.builtinCellsDrawn.clear();
-    ActivateSkin(const_cast<const char**>(kStrings), "test.dll");
+    ActivateSkin(const_cast<DoubleSkin*>(&kSkin), "test.dll");
     EXPECT_STREQ(skinState.currentSkinName, "test.dll");
     DrawPendingCells();
     EXPECT_TRUE(displayDouble.builtinCellsDrawn.empty());

@@ -151,10 +151,10 @@ TEST(SpriteSheet, BuiltinFillWhitensAndDrawsEachCellOnceWhenNeeded) {
 // Cells drawn from a skin stay when it is unloaded; cells it never drew come from the
 // program's own icons, and a new fill makes every cell pending again.
 TEST(SpriteSheet, UnloadKeepsTheSkinsDrawnCellsAndDrawsTheRestBuiltIn) {
-    static const char* const kStrings[] = {"", ""};
+    static const DoubleSkin kSkin = {"", "", {}};
     CreateSpriteSheet(nullptr, {0, 0, kSheetWidth, kSheetHeight});
     displayDouble.builtinCellsDrawn.clear();
-    ActivateSkin(const_cast<const char**>(kStrings), "a.dll");
+    ActivateSkin(const_cast<DoubleSkin*>(&kSkin), "a.dll");
     DrawCellIfPending(kLargeLever, 5);
     UnloadSkin();
     EXPECT_EQ(skinState.skinModule, nullptr);

@@ -1,6 +1,7 @@
-// A place in a command as it is shown: the column counts characters, not units or bytes, and
-// the caret stands under the character a terminal draws there, whatever the characters before
-// it (tabs, wide characters, pairs, control characters).
+// A place in a command as it is shown: one character shown for each character typed, the
+// column counting them, and the caret under the character a terminal draws there, whatever
+// the characters before it (tabs, wide characters, pairs, combining marks, control
+// characters), as the command box gives the line to the parser or as it was typed.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,33 +10,73 @@
 
 namespace {
 
-TEST(CaretLine, PointsAtTheCharacter) {
+// What the command box makes of a line: each unit it cannot hold in code page 932 becomes
+// '?', so a character of two units becomes two.
+std::u16string Box(std::u16string line) {
+    for (char16_t& c : line)
+        if ((c >= 0xD800 && c <= 0xDFFF) || c == 0x0301) c = u'?';
+    return line;
+}
+
+TEST(CaretLine, ColumnAndCaretPointAtTheSameCharacter) {
     const struct {
         const char* what;
-        std::u16string line;
+        std::u16string typed;
+        bool boxed;  // the line read is the box's, not the typed one
         size_t unit;
         size_t column;
         const char* shown;
         const char* caret;
     } cases[] = {
-        {"the first character", u"5L > 5M", 0, 1, "5L > 5M", "^"},
-        {"plain text", u"5L > 5M", 3, 4, "5L > 5M", "   ^"},
-        {"a tab stays a tab", u"6\t>", 2, 3, "6\t>", " \t^"},
-        {"wide characters take two cells", u"\"波動\" >", 5, 6, "\"波動\" >", "       ^"},
-        {"full-width letters too", u"Ａ>", 1, 2, "\xEF\xBC\xA1>", "  ^"},
-        {"a pair is one character of two cells", u"\U0001F600 >", 3, 3, "\xF0\x9F\x98\x80 >",
-         "   ^"},
-        {"control characters show as '?'", u"6\x01\x7F>", 3, 4, "6?\?>", "   ^"},
-        {"past the end: after the last character", u"66", 5, 3, "66", "  ^"},
-        {"an empty line", u"", 0, 1, "", "^"},
+        {"the first character", u"5L > 5M", false, 0, 1, "5L > 5M", "^"},
+        {"plain text", u"5L > 5M", false, 3, 4, "5L > 5M", "   ^"},
+        {"a tab stays a tab", u"6\t>", false, 2, 3, "6\t>", " \t^"},
+        {"wide characters take two cells", u"\"波動\" >", false, 5, 6, "\"波動\" >", "       ^"},
+        {"full-width letters too", u"Ａ>", false, 1, 2, "\xEF\xBC\xA1>", "  ^"},
+        {"a pair kept is one character of two cells", u"\U0001F600 >", false, 3, 3,
+         "\xF0\x9F\x98\x80 >", "   ^"},
+        // The box holds an emoji as two '?': shown as one, as it was typed.
+        {"a pair the box could not keep is one '?'", u"\U0001F600 >", true, 3, 3, "? >", "  ^"},
+        {"two of them and a tab", u"\U0001F600\t\U0001F47B>", true, 5, 4, "?\t?>", " \t ^"},
+        {"on the pair itself", u"6\U0001F600>", true, 1, 2, "6?>", " ^"},
+        // A combining mark typed is a character of its own: '?' in the box, which takes a
+        // cell; kept, it takes none, so the caret stands under the next character.
+        {"a combining mark from the box", u"e\u0301>", true, 2, 3, "e?>", "  ^"},
+        {"a combining mark kept", u"e\u0301>", false, 2, 3, "e\xCC\x81>", " ^"},
+        {"control characters show as '?'", u"6\x01\x7F>", false, 3, 4, "6?\?>", "   ^"},
+        {"lone surrogates show as '?'", u"\xDC00\xD800>", false, 2, 3, "?\?>", "  ^"},
+        {"past the end: after the last character", u"66", false, 5, 3, "66", "  ^"},
+        {"an empty line", u"", false, 0, 1, "", "^"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(ColumnOf(c.line, c.unit), c.column);
-        CaretLine shown = LineWithCaret(c.line, c.unit);
+        ShownPlace shown = ShowPlace(c.typed, c.boxed ? Box(c.typed) : c.typed, c.unit);
+        EXPECT_EQ(shown.column, c.column);
         EXPECT_EQ(shown.line, c.shown);
         EXPECT_EQ(shown.caret, c.caret);
     }
+}
+
+// A place past the line read (what the box cut, a second line) still counts the characters
+// typed before it, while the caret stands after the line's end.
+TEST(CaretLine, PastTheLineReadTheColumnCountsWhatWasTyped) {
+    const std::u16string typed = u"6\U0001F600\n\U0001F600A";
+    const std::u16string read = u"6??";
+    const struct {
+        size_t unit;
+        size_t column;
+    } cases[] = {{3, 3}, {4, 4}, {6, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unit);
+        ShownPlace shown = ShowPlace(typed, read, c.unit);
+        EXPECT_EQ(shown.column, c.column);
+        EXPECT_EQ(shown.line, "6?");
+        EXPECT_EQ(shown.caret, "  ^");
+    }
+    // The box's cut between the halves of a pair: the half read shows, the other adds nothing.
+    ShownPlace half = ShowPlace(u"6\U0001F600", u"6?", 3);
+    EXPECT_EQ(half.column, 3u);
+    EXPECT_EQ(half.line, "6?");
 }
 
 }  // namespace

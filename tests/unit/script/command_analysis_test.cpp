@@ -158,7 +158,9 @@ std::vector<std::string> Notes(const std::u16string& command) {
 
 const NotesCase kNotes[] = {
     // A release of a button not held: never pressed, or released twice.
-    {u"236p", {"4: 'p' releases button 0, which is not held here"}},
+    {u"236p",
+     {"4: p is given no button: it releases button 0",
+      "4: 'p' releases button 0, which is not held here"}},
     {u"(P1) 6+P p p", {"12: 'p' releases button 1, which is not held here"}},
     // Two letters on one button: releasing either releases it.
     {u"(A1 B1) A b a", {"13: 'a' releases button 1, which is not held here"}},
@@ -167,28 +169,45 @@ const NotesCase kNotes[] = {
     {u"() a",
      {"4: 'a' has no button in the Let clause, so it releases button 0",
       "4: 'a' releases button 0, which is not held here"}},
+    // With no Let clause at all, every letter is button 0: said once a letter, at its first
+    // use in either case.
+    {u"236P", {"4: P is given no button: it presses button 0"}},
+    {u"6+P .. p K",
+     {"3: P is given no button: it presses button 0",
+      "10: K is given no button: it presses button 0"}},
+    {u"k K",
+     {"1: k is given no button: it releases button 0",
+      "1: 'k' releases button 0, which is not held here"}},
     // Buttons the panel does not draw, and Let letters outside A-Z.
     {u"(A7 B9) A",
      {"3: button 7 is not drawn on the panel, which shows buttons 0 to 6",
       "6: button 9 is not drawn on the panel, which shows buttons 0 to 6"}},
     {u"(\uFF21\uFF11)", {"2: '\uFF21' is not a letter from A to Z, so it maps no button"}},
     // Characters stepped over without meaning, once a kind.
-    {u"5L > 5M > 2H", {"4: '>' means nothing here and is skipped"}},
+    {u"5L > 5M > 2H",
+     {"2: L is given no button: it presses button 0", "4: '>' means nothing here and is skipped",
+      "7: M is given no button: it presses button 0",
+      "12: H is given no button: it presses button 0"}},
     {u"2,3,6~A",
-     {"2: ',' means nothing here and is skipped", "6: '~' means nothing here and is skipped"}},
-    {u"6\t+A", {"3: '+' means nothing here and is skipped"}},
+     {"2: ',' means nothing here and is skipped", "6: '~' means nothing here and is skipped",
+      "7: A is given no button: it presses button 0"}},
+    {u"6\t+A",
+     {"3: '+' means nothing here and is skipped", "4: A is given no button: it presses button 0"}},
     {u"+A ) ]",
-     {"1: '+' means nothing here and is skipped", "4: ')' means nothing here and is skipped",
-      "6: ']' means nothing here and is skipped"}},
+     {"1: '+' means nothing here and is skipped", "2: A is given no button: it presses button 0",
+      "4: ')' means nothing here and is skipped", "6: ']' means nothing here and is skipped"}},
     {u"\u00E9 6", {"1: '\u00E9' means nothing here and is skipped"}},
     // Letters after '#' or its colour become keys.
     {u"#GG0000 \"x\"",
      {"2: '#' takes a colour of hex digits, but 'G' is none: the caption is white and 'G' is "
       "read as a key",
+      "2: G is given no button: it presses button 0",
       "4: '0' is no lever direction and does nothing (5 is neutral)",
       "9: this title never shows: the title strip is drawn once, at the end of the first tick, "
       "which does not reach it; write the title first"}},
-    {u"#FF00FFG", {"8: the caption's colour ends before 'G', which is read as a key"}},
+    {u"#FF00FFG",
+     {"8: the caption's colour ends before 'G', which is read as a key",
+      "8: G is given no button: it presses button 0"}},
     {u"#F00 \"x\"", {"1: a colour of 3 digits is read as #000F00 (colours are RRGGBB)"}},
     {u"#0", {"1: a colour of 1 digit is read as #000000 (colours are RRGGBB)"}},
     // The lever digit 0, said once.
@@ -207,7 +226,8 @@ const NotesCase kNotes[] = {
     // A wait written like a charge.
     {u"[4]6+P",
      {"1: [4] is a wait of 4 ticks, not the lever held at 4: a charge is written 4 "
-      "[45] (the lever, then the ticks it is held)"}},
+      "[45] (the lever, then the ticks it is held)",
+      "6: P is given no button: it presses button 0"}},
     // Only the first line is read.
     {u"6\nA", {"2: only the first line of a command is read"}},
 };
@@ -226,7 +246,7 @@ TEST(CommandAnalysis, CommandsWrittenAsMeantGetNoNotes) {
         u"(A=1, B=2) 6+A+B .. a+b",
         u"#FF8000 \"Hi\" \"Title\" 6",  // a caption in front still lets the title show
         u"# \"white\" 2 _",
-        u"4 [45] 6+A",
+        u"(A1) 4 [45] 6+A",
         u"[10] 6",
         u"(A1)\t2 3\t6+A",
         u"\"T\" 6\r",
@@ -256,6 +276,40 @@ TEST(CommandAnalysis, PlacesTheParsersError) {
         EXPECT_TRUE(a.failed);
         EXPECT_EQ(a.errorUnit + 1, c.column);
         EXPECT_TRUE(a.notes.empty() && a.events.empty());
+    }
+}
+
+// A NUL ends what the parser reads, whether the line read holds it or the command box stopped
+// at it; said where it stands, the last note, and only when the reading got that far.
+TEST(CommandAnalysis, SaysWhereANulEndsTheCommand) {
+    using namespace std::string_literals;
+    const std::string nul = ": a NUL character ends the command here; the rest is not read";
+    const struct {
+        std::u16string typed;
+        std::u16string read;
+        std::vector<std::string> notes;
+    } cases[] = {
+        {u"(A1) 6+A\0 B"s, u"(A1) 6+A\0 B"s, {"9" + nul}},
+        {u"(A1) 6\0x"s, u"(A1) 6", {"7" + nul}},
+        {u"\0 6"s, u"", {"1" + nul}},
+        {u"5L > 5M\0"s,
+         u"5L > 5M",
+         {"2: L is given no button: it presses button 0",
+          "4: '>' means nothing here and is skipped",
+          "7: M is given no button: it presses button 0", "8" + nul}},
+        // Past the first line, or inside an error, it is not reached.
+        {u"(A1) 6\nB\0"s, u"(A1) 6\nB", {"7: only the first line of a command is read"}},
+        {u"\"ab\0c\""s, u"\"ab", {}},
+        {u"(A1) 6+A", u"(A1) 6+A", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.typed));
+        CommandAnalysis a;
+        AnalyseCommand(c.typed, c.read, a);
+        std::vector<std::string> notes;
+        for (const CommandNote& n : a.notes)
+            notes.push_back(std::to_string(n.unit + 1) + ": " + NoteText(n));
+        EXPECT_EQ(notes, c.notes);
     }
 }
 

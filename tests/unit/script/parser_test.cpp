@@ -1,5 +1,6 @@
 #include <string>
 
+#include "script/parse_trace.h"
 #include "script_test_support.h"
 
 namespace {
@@ -204,6 +205,55 @@ TEST_F(ScriptTest, AParseIsBusyOnlyWhileItRuns) {
     context.state = Parsing;
     ExpectConsistent(Parse(u"6"));
     ExpectConsistent(Parse(u"("));
+}
+
+// A trace notes where everything read stands, as units from the start: L the Let clause (up to
+// its ')'), E an event, N what started events but made none, O a character stepped over;
+// ":n" is the unit inside (the '+' of a joined key, the Let digit, after a colour's digits).
+std::string Traced(const ParseTrace& t) {
+    std::string out;
+    for (size_t i = 0; i < t.count; ++i) {
+        const ParseStep& s = t.steps[i];
+        out += "ELNO"[s.kind];  // kStepEvent, kStepLetClause, kStepNoEvent, kStepOver
+        out += std::to_string(s.start);
+        if (s.kind != kStepOver) out += "-" + std::to_string(s.end);
+        if (s.inner != s.start) out += ":" + std::to_string(s.inner);
+        out += " ";
+    }
+    if (t.errorId) return out + "error " + std::to_string(t.errorUnit);
+    return out + "stop " + std::to_string(t.stop);
+}
+
+TEST_F(ScriptTest, ATraceNotesWhereEachThingStands) {
+    const struct {
+        std::u16string command;
+        std::string trace;
+    } cases[] = {
+        {u"(A1 B2) 6 +A", "L0-6 E1-3:2 E4-6:5 O6 O7 E8-9:10 O9 O10 E11-12 stop 12"},
+        {u"#F0 \"x\" 0 [] ..", "E0-7:3 O7 N8-9 O9 N10-12 O12 E13-15 stop 15"},
+        {u"\"T\" #\t_\r\nA", "E0-3 O3 E4-6:5 E6-7 O7 stop 8"},
+        {u"6 [3x]", "E0-1 O1 error 4"},
+        {u"(A1", "L0-0 E1-3:2 error 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.command));
+        ParseStep room[32];
+        ParseTrace trace;
+        trace.steps = room;
+        trace.capacity = 32;
+        int result = ParseScript(context, c.command.c_str(), trace);
+        EXPECT_EQ(Traced(trace), c.trace);
+        EXPECT_EQ(context.trace, nullptr);
+        ExpectConsistent(result);
+    }
+    // A room too small takes what fits and the parse goes on as ever.
+    ParseStep room[2];
+    ParseTrace small;
+    small.steps = room;
+    small.capacity = 2;
+    ASSERT_EQ(ParseScript(context, u"1 2 3 4", small), 0);
+    EXPECT_EQ(small.count, 2u);
+    EXPECT_EQ(DescribeEvents(context), "Key(1) Key(2) Key(3) Key(4)");
 }
 
 }  // namespace

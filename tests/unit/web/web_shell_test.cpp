@@ -11,6 +11,7 @@
 #include "display/picture.h"
 #include "display/sprite_sheet.h"
 #include "skin_test_files.h"
+#include "skinfile/builtin_skins.h"
 #include "web/web_shell.h"
 
 namespace {
@@ -119,6 +120,39 @@ TEST(WebShell, ARefusedSkinFileKeepsTheSkinInUse) {
     EXPECT_STREQ(skinState.currentSkinName, "");
 }
 
+// The skin menu's built-in skins: each is its DLL, used as that file dropped would be.
+TEST(WebShell, OffersTheBuiltInSkinsAsTheirFiles) {
+    StartWebShell();
+    std::vector<OfferedSkin> offered = BuiltinSkinChoices();
+    ASSERT_EQ(offered.size(), BuiltinSkinCount());
+    std::string reason;
+    for (size_t i = 0; i < offered.size(); ++i) {
+        const BuiltinSkin b = BuiltinSkinAt(i);
+        SCOPED_TRACE(b.name);
+        EXPECT_EQ(offered[i].name, b.name);
+        EXPECT_FALSE(offered[i].family.empty());
+        ASSERT_TRUE(UseBuiltinSkin(b.name));
+        EXPECT_EQ(MessagePaneText(), b.fileName + " をロードしました。");
+        EXPECT_STREQ(skinState.currentSkinName, b.fileName.c_str());
+        DrawPendingCells();
+        std::vector<uint32_t> sheet(spriteSheet.image.pixels,
+                                    spriteSheet.image.pixels + kSheetWidth * kSheetHeight);
+        UseDefaultSkin();
+        ASSERT_TRUE(UseSkinBytes(ReadFileVector(std::string(KZ_PLUGIN_DIR) + "/" + b.fileName),
+                                 u"dropped.dll", reason));
+        DrawPendingCells();
+        EXPECT_TRUE(sheet ==
+                    std::vector<uint32_t>(spriteSheet.image.pixels,
+                                          spriteSheet.image.pixels + kSheetWidth * kSheetHeight));
+    }
+    EXPECT_EQ(offered[1].family.rfind("Street Fighter 6", 0), 0u);
+    // A name that is none of them changes nothing.
+    EXPECT_FALSE(UseBuiltinSkin("sf6.dll"));
+    EXPECT_FALSE(UseBuiltinSkin(""));
+    EXPECT_STREQ(skinState.currentSkinName, "dropped.dll");
+    UseDefaultSkin();
+}
+
 // The page's sheet against kazanami-cli's steps, layout and drawing at the same scale, with the
 // default skin and with a skin file, which the page keeps for its fresh panel.
 TEST(WebShell, TheSheetIsKazanamiClisSheet) {
@@ -138,8 +172,6 @@ TEST(WebShell, TheSheetIsKazanamiClisSheet) {
                                  .failed);
                 SheetPicture cli =
                     DrawComboSheet(LayOutSheet(steps, kSheetDefaultWidth / scale), false);
-                std::vector<uint32_t> expected =
-                    ScalePicture(cli.argb, cli.width, cli.height, scale);
 
                 StartWebShell();
                 std::string reason;
@@ -149,24 +181,61 @@ TEST(WebShell, TheSheetIsKazanamiClisSheet) {
                 } else {
                     UseDefaultSkin();
                 }
+                int width = 0, height = 0;
+                std::string refusal;
+                ASSERT_TRUE(LayOutWebSheet(CommandText(command), scale, width, height, refusal));
+                EXPECT_EQ(width, cli.width * scale);
+                EXPECT_EQ(height, cli.height * scale);
+                EXPECT_EQ(refusal, "");
+                // Drawn unscaled: the page enlarges it.
                 SheetImage page;
-                ASSERT_TRUE(MakeSheet(CommandText(command), scale, page));
-                EXPECT_EQ(page.width, cli.width * scale);
-                EXPECT_EQ(page.height, cli.height * scale);
+                DrawWebSheet(page);
+                EXPECT_EQ(page.width, cli.width);
+                EXPECT_EQ(page.height, cli.height);
                 std::vector<uint32_t> pixels;
                 for (size_t i = 0; i < page.rgba.size(); i += 4) {
                     pixels.push_back(uint32_t{page.rgba[i + 3]} << 24 |
                                      uint32_t{page.rgba[i]} << 16 |
                                      uint32_t{page.rgba[i + 1]} << 8 | page.rgba[i + 2]);
                 }
-                EXPECT_TRUE(pixels == expected);
+                EXPECT_TRUE(pixels == cli.argb);
+                // Drawn once: the layout is not kept.
+                DrawWebSheet(page);
+                EXPECT_EQ(page.width, 0);
+                EXPECT_TRUE(page.rgba.empty());
             }
         }
     }
     UseDefaultSkin();
-    SheetImage none;
-    EXPECT_FALSE(MakeSheet(u"(A1", 2, none));
+    int width = 0, height = 0;
+    std::string refusal;
+    EXPECT_FALSE(LayOutWebSheet(u"(A1", 2, width, height, refusal));
     EXPECT_EQ(MessagePaneText(), "Let clause does not end with ')'.");
+    EXPECT_EQ(refusal, "");
+    SheetImage none;
+    DrawWebSheet(none);
+    EXPECT_TRUE(none.rgba.empty());
+}
+
+// A sheet past the size rule is refused before it is drawn, with kazanami-cli's reason; one
+// laid out before is not drawn after it.
+TEST(WebShell, ASheetTooLargeIsRefusedBeforeItIsDrawn) {
+    StartWebShell();
+    UseDefaultSkin();
+    int width = 0, height = 0;
+    std::string refusal;
+    ASSERT_TRUE(LayOutWebSheet(u"6", 2, width, height, refusal));
+    // Each step alone in its row at the largest scale that leaves room for one.
+    std::u16string alternating;
+    for (int i = 0; i < 1000; ++i) alternating += i % 2 ? u'2' : u'8';
+    EXPECT_FALSE(LayOutWebSheet(alternating, 32, width, height, refusal));
+    EXPECT_EQ(refusal, "the sheet would be " + std::to_string(width) + "x" +
+                           std::to_string(height) +
+                           " pixels, more than the 100 million a PNG sheet may have");
+    EXPECT_GT(uint64_t(width) * height, kSheetMaxPixels);
+    SheetImage none;
+    DrawWebSheet(none);
+    EXPECT_TRUE(none.rgba.empty());
 }
 
 std::string Repeat(const std::string& text, size_t times) {
@@ -195,11 +264,26 @@ TEST(WebShell, WarnsOfWhatIsPlayed) {
         std::u16string command;
         std::string warnings;
     } cases[] = {
-        {"a warning", u"5L > 5M", "4" + skipped + "5L > 5M\n   ^\n"},
+        {"a warning", u"(L1 M2) 5L > 5M", "12" + skipped + "(L1 M2) 5L > 5M\n           ^\n"},
+        {"letters without a Let clause", u"5L > 5M",
+         "2: L is given no button: it presses button 0\n5L > 5M\n ^\n"
+         "4" +
+             skipped + "5L > 5M\n   ^\n" +
+             "7: M is given no button: it presses button 0\n5L > 5M\n      ^\n"},
         {"none for a command written as meant", u"\"T\" (A1) 2 3 6+A", ""},
         {"none for an error", u"(A1 2", ""},
         {"the first line only", u"236p\n5L > 5M 0",
+         "4: p is given no button: it releases button 0\n236p\n   ^\n"
          "4: 'p' releases button 0, which is not held here\n236p\n   ^\n"},
+        // The column counts characters typed, as the line shows them: an emoji the box
+        // holds as two '?' is one.
+        {"an emoji is one character", u"\U0001F600 >",
+         "1: '?' means nothing here and is skipped\n? >\n^\n"
+         "3" +
+             skipped + "? >\n  ^\n"},
+        {"a NUL ends it", std::u16string(u"6 >\0 ]", 6),
+         "3" + skipped + "6 >\n  ^\n" +
+             "4: a NUL character ends the command here; the rest is not read\n6 >\n   ^\n"},
         {"columns count characters", u"\"波動拳\" 6 >",
          "9" + skipped + "\"波動拳\" 6 >\n           ^\n"},
         {"the last byte the box keeps", sixes + u"0",
@@ -226,15 +310,15 @@ TEST(WebShell, KeepsTheWarningsWhileTheListingShows) {
         serial = ListingWarningsSerial();
         return is;
     };
-    PlayWebCommand(u"[100] 5L > 5M");
+    PlayWebCommand(u"[100] 5L > 5M");  // three warnings: L, '>' and M
     EXPECT_TRUE(changed());
-    EXPECT_EQ(ListingWarnings().size(), 1u);
+    EXPECT_EQ(ListingWarnings().size(), 3u);
     TogglePlayback(u"6");  // stops: the listing stays, and so do its warnings
     EXPECT_FALSE(WebPlaying());
     EXPECT_FALSE(changed());
-    EXPECT_EQ(ListingWarnings().size(), 1u);
+    EXPECT_EQ(ListingWarnings().size(), 3u);
     UseDefaultSkin();  // already in use: the pane keeps the listing
-    EXPECT_EQ(ListingWarnings().size(), 1u);
+    EXPECT_EQ(ListingWarnings().size(), 3u);
 
     // The same command again is a new set all the same.
     PlayWebCommand(u"5L > 5M");

@@ -1,10 +1,12 @@
-// The sample skins opened as the program opens them, as resources only: the user's skin in
-// plugin\ and the test skins (a second full skin, one without icon 403, one with a filter
-// set, a text file and a cut-off module).
+// The sample skins opened as the program opens them, as resources only: the user's skins in
+// plugin\ (the sample skin and the game panels) and the test skins (a second full skin, one
+// without icon 403, one with a filter set, a text file and a cut-off module).
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -51,13 +53,23 @@ struct SkinCase {
     std::wstring string30, string31;
 };
 
+// The skins a user gets, as plugin\ lists them.
+const wchar_t* const kShipped[] = {L"anime.dll", L"arcade.dll", L"numbered.dll", L"sf6-modern.dll",
+                                   L"sf6.dll",   L"snk.dll",    L"tekken.dll"};
+
 std::vector<SkinCase> ValidSkins() {
-    return {
+    std::vector<SkinCase> skins;
+    for (const wchar_t* name : kShipped)
+        if (std::wstring(name) != L"arcade.dll")
+            skins.push_back({kPluginDir, name, AllSkinIcons(), L"", L""});
+    std::vector<SkinCase> samples = {
         {kPluginDir, L"arcade.dll", AllSkinIcons(), L"", L"\u2200"},
         {kTestSkinsDir, L"b.dll", AllSkinIcons(), L"", L""},
         {kTestSkinsDir, L"no403.dll", Without(AllSkinIcons(), 403), L"", L"\u2200"},
         {kTestSkinsDir, L"hash.dll", AllSkinIcons(), L"#", L""},
     };
+    skins.insert(skins.end(), samples.begin(), samples.end());
+    return skins;
 }
 
 TEST(SampleSkins, OpenAsResourcesWithTheirIconsAndStrings) {
@@ -119,7 +131,8 @@ TEST(SampleSkins, PluginFolderHoldsOnlyLoadableSkins) {
     do names.push_back(found.cFileName);
     while (FindNextFileW(h, &found));
     FindClose(h);
-    ASSERT_EQ(names, std::vector<std::wstring>{L"arcade.dll"});
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names, std::vector<std::wstring>(std::begin(kShipped), std::end(kShipped)));
 }
 
 TEST(SampleSkins, FilesThatAreNoModulesFailToOpen) {

@@ -2,11 +2,13 @@
 // choices acted on as the user's click would, without a human at the popup.
 #include "app/skin_menu.h"
 
+#include "app_fixture_win32.h"
 #include "display/panel_compose.h"
 #include "playback/playback_control.h"
 #include "playback/playback_state.h"
 #include "script/event_list.h"
-#include "app_fixture_win32.h"
+
+#include <iterator>
 
 namespace shell_test {
 namespace {
@@ -187,12 +189,69 @@ TEST_F(SkinMenu, ANameInAnotherSpellingIsKeptAsTheFolderSpellsIt) {
 TEST_F(SkinMenu, EveryOfferedNameLoads) {
     PutSkin(L"arcade.dll", L"v1..2.dll");
     PutSkin(L"b.dll", L"\u00E9t\u00E9.dll");
-    ExpectItems(Offered(), {{1, false, true, kDefaultText},
-                            {0, true, false, u""},
-                            {2, false, false, u"v1..2.dll"}});
+    ExpectItems(
+        Offered(),
+        {{1, false, true, kDefaultText}, {0, true, false, u""}, {2, false, false, u"v1..2.dll"}});
     Choose(u"v1..2.dll");
     EXPECT_STREQ(skinState.currentSkinName, "v1..2.dll");
     EXPECT_EQ(ToUtf8(Pane()), ToUtf8(u"v1..2.dll" + kLoaded));
+}
+
+// The pixels of a cell of the program's sprite sheet as it stands (drawn first if pending).
+std::vector<uint32_t> CellPixels(int kind, int index, int shown) {
+    DrawCellIfPending(kind, index);
+    GdiFlush();
+    Rect r = CellRect(kind, index);
+    std::vector<uint32_t> pixels;
+    for (int y = r.top; y < r.top + shown; ++y)
+        for (int x = r.left; x < r.left + shown; ++x)
+            pixels.push_back(*PixelAt(spriteSheet.image, x, y) & 0x00FFFFFFu);
+    return pixels;
+}
+
+// The skins a user gets, chosen as a right click offers them: each game panel fills the sheet
+// with its own pictures, its pressed buttons told apart in the history strip's corners and the
+// buttons its family lacks the same released and pressed.
+TEST_F(SkinMenu, GamePanelsChosenFromTheMenuShowTheirFamilysButtons) {
+    const wchar_t* const shipped[] = {L"anime.dll",      L"arcade.dll", L"numbered.dll",
+                                      L"sf6-modern.dll", L"sf6.dll",    L"snk.dll",
+                                      L"tekken.dll"};
+    for (const wchar_t* name : shipped) PutFile(std::wstring(kPluginDir) + L"\\" + name, name);
+    std::vector<Item> want = {{1, false, true, kDefaultText}, {0, true, false, u""}};
+    std::vector<std::u16string> files = ListedFiles();
+    ASSERT_EQ(files.size(), std::size(shipped));
+    for (size_t i = 0; i < files.size(); ++i)
+        want.push_back({static_cast<uint32_t>(2 + i), false, false, files[i]});
+    ExpectItems(Offered(), want);
+
+    const struct {
+        const char16_t* file;
+        uint32_t buttons;  // bit n: the family has button n
+    } kChosen[] = {{u"sf6.dll", 0x7E}, {u"tekken.dll", 0x36}};
+    std::vector<std::vector<uint32_t>> sheets;
+    for (const auto& c : kChosen) {
+        SCOPED_TRACE(ToUtf8(c.file));
+        Offered();
+        Choose(c.file);
+        EXPECT_EQ(ToUtf8(Pane()), ToUtf8(c.file + kLoaded));
+        std::vector<std::vector<uint32_t>> corners;
+        for (int n = 0; n < 7; ++n) {
+            SCOPED_TRACE(n);
+            const bool has = (c.buttons >> n) & 1u;
+            for (int size : {32, 10}) {
+                const int released = size == 32 ? kLargeReleasedButton : kSmallReleasedButton;
+                const int pressed = size == 32 ? kLargePressedButton : kSmallPressedButton;
+                EXPECT_EQ(CellPixels(released, n, size) != CellPixels(pressed, n, size), has);
+            }
+            if (!has) continue;
+            for (const std::vector<uint32_t>& other : corners)
+                EXPECT_TRUE(other != CellPixels(kSmallPressedButton, n, 10));
+            corners.push_back(CellPixels(kSmallPressedButton, n, 10));
+        }
+        sheets.push_back(CellPixels(kLargePressedButton, 1, 32));
+    }
+    // Two families, two pictures of the same place.
+    EXPECT_TRUE(sheets[0] != sheets[1]);
 }
 
 // Run under an English and a Japanese system code page.

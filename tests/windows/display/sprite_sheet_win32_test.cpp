@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "display/cell_icons.h"
 #include "display/sprite_sheet.h"
 #include "display_win32_fixture.h"
 

@@ -12,8 +12,6 @@
 #include <vector>
 
 #include "app/skins.h"
-#include "text/text.h"
-#include "skinfile/skin_file.h"
 #include "display/icon_draw.h"
 #include "display/panel.h"
 #include "display/panel_compose.h"
@@ -22,8 +20,10 @@
 #include "playback/text_filter.h"
 #include "sheet_cells.h"
 #include "skin_dirs.h"
-#include "text/resource_ids.h"
+#include "skinfile/skin_file.h"
 #include "test_text.h"
+#include "text/resource_ids.h"
+#include "text/text.h"
 
 namespace {
 
@@ -36,8 +36,8 @@ std::wstring PluginFolder() {
     return folder.substr(0, folder.rfind(L'\\') + 1) + L"plugin\\";
 }
 
-// Where the build puts the sample skins: arcade.dll ships beside the program, the test skins
-// are made for tests, and the format skins hold every icon image format.
+// Where the build puts the sample skins: arcade.dll and the game panels ship beside the
+// program, the test skins are made for tests, and the format skins hold every icon image format.
 const wchar_t* const kShippedSkins = kPluginDir;
 const wchar_t* const kTestSkins = kTestSkinsDir;
 const wchar_t* const kFormatSkins = KZ_FORMAT_SKINS_DIR;
@@ -77,8 +77,7 @@ Pixels Rgb(const Surface& s) {
 }
 
 // One cell of `sheet` from a decoded icon of the reader, as the headless display draws it.
-bool DrawReaderCell(Surface& sheet, bool loaded, const IconPicture& picture, int kind,
-                    int index) {
+bool DrawReaderCell(Surface& sheet, bool loaded, const IconPicture& picture, int kind, int index) {
     if (!loaded) return false;
     Rect cell = CellRect(kind, index);
     DrawIconPicture(sheet, cell.left, cell.top, cell.right - cell.left, picture);
@@ -88,16 +87,16 @@ bool DrawReaderCell(Surface& sheet, bool loaded, const IconPicture& picture, int
 bool DrawSkinIconCell(Surface& sheet, const SkinFile& skin, int kind, int index) {
     IconPicture picture;
     std::string error;
-    bool loaded = LoadSkinIcon(skin, static_cast<uint32_t>(SkinIconId(kind, index)),
-                               IconSize(kind), picture, error);
+    bool loaded = LoadSkinIcon(skin, static_cast<uint32_t>(SkinIconId(kind, index)), IconSize(kind),
+                               picture, error);
     return DrawReaderCell(sheet, loaded, picture, kind, index);
 }
 
 bool DrawBuiltinIconCell(Surface& sheet, int kind, int index) {
     IconPicture picture;
     std::string error;
-    bool loaded = LoadBuiltinIcon(static_cast<uint32_t>(BuiltinIconId(kind, index)),
-                                  IconSize(kind), picture, error);
+    bool loaded = LoadBuiltinIcon(static_cast<uint32_t>(BuiltinIconId(kind, index)), IconSize(kind),
+                                  picture, error);
     return DrawReaderCell(sheet, loaded, picture, kind, index);
 }
 
@@ -170,6 +169,13 @@ struct SampleCase {
 };
 const SampleCase kSamples[] = {
     {kShippedSkins, L"arcade.dll", 46, 0, u"", u"\u2200"},
+    // The game panels: every cell their own, no character sets.
+    {kShippedSkins, L"sf6.dll", 46, 0, u"", u""},
+    {kShippedSkins, L"sf6-modern.dll", 46, 0, u"", u""},
+    {kShippedSkins, L"tekken.dll", 46, 0, u"", u""},
+    {kShippedSkins, L"anime.dll", 46, 0, u"", u""},
+    {kShippedSkins, L"snk.dll", 46, 0, u"", u""},
+    {kShippedSkins, L"numbered.dll", 46, 0, u"", u""},
     {kTestSkins, L"b.dll", 46, 0, u"", u""},
     {kTestSkins, L"no403.dll", 44, 0, u"", u"\u2200"},  // pressed button 3, both sizes, built in
     {kTestSkins, L"hash.dll", 46, 0, u"#", u""},

@@ -46,7 +46,8 @@ struct EncodeMap {
     uint16_t code[65536] = {};
     EncodeMap() {
         for (int b = 0; b < 256; ++b) {
-            if (!IsLeadByte(static_cast<uint8_t>(b))) code[kSingleByte[b]] = static_cast<uint16_t>(b);
+            if (!IsLeadByte(static_cast<uint8_t>(b)))
+                code[kSingleByte[b]] = static_cast<uint16_t>(b);
         }
         for (int lead = 0x81; lead <= 0xFC; ++lead) {
             if (!IsLeadByte(static_cast<uint8_t>(lead))) continue;

@@ -1,4 +1,5 @@
-# The program's own icons, drawn by tools/gen_icons.py.
+# The program's own icons, drawn by tools/gen_icons.py (the Windows program's resources and the
+# skin reader take the same icon files).
 # Levers 201..209 (numeric-keypad directions), the released button 121, the pressed
 # button 400 and the program icon 104. Small lever and button pictures stay inside the
 # top-left 10x10 pixels, the part the history strip shows; the 32x32 buttons stay inside

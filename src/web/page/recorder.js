@@ -1,0 +1,95 @@
+// The page's recorder: a worker with a core of its own that makes the downloads (the GIF and
+// the sheet) from a fresh panel with the skin in use, so that neither disturbs the panel shown
+// nor holds up the page, however long it takes. The page sends one request at a time:
+//   {id, skin: {kind, name, bytes}}        the skin to use from now on ('default', 'builtin'
+//                                          by its name, 'file' with its bytes)
+//   {id, gif: COMMAND}                     -> {id, gif: Uint8Array} or {id, failed: MESSAGE}
+//   {id, sheet: COMMAND, scale}            -> {id, sheet: Blob (PNG)} or {id, failed: MESSAGE}
+//                                             or {id, refused: WHY}
+// and while a request runs it gets {id, progress: FRACTION} now and then. MESSAGE is the
+// program's message pane, one line; WHY says why a sheet cannot be made. Anything that goes
+// wrong otherwise is {id, error: TEXT}, after which the page starts a new worker.
+import { loadCore, loadPanelFont } from './core.js';
+import { makeGif } from './gif.js';
+
+// How often a running request says how far it has come.
+const PROGRESS_MS = 100;
+
+let core = null;
+
+function useSkin(skin) {
+  if (skin.kind === 'default') core.useDefaultSkin();
+  else if (skin.kind === 'builtin') core.useBuiltinSkin(skin.name);
+  else core.useSkin(skin.bytes, skin.name);
+}
+
+const paneLine = () => core.message.replace(/\r\n/g, ' ');
+
+function progressTeller(id) {
+  let told = performance.now();
+  return (fraction) => {
+    const now = performance.now();
+    if (now - told < PROGRESS_MS) return;
+    told = now;
+    postMessage({ id, progress: fraction });
+  };
+}
+
+// Whether this browser can hold a canvas of width x height: a canvas too large for it draws
+// nothing (a pixel put in its far corner does not read back).
+function canvasHolds(canvas) {
+  const ctx = canvas.getContext('2d');
+  if (!ctx) return false;
+  ctx.fillStyle = '#010203';
+  ctx.fillRect(canvas.width - 1, canvas.height - 1, 1, 1);
+  return ctx.getImageData(canvas.width - 1, canvas.height - 1, 1, 1).data[3] === 255;
+}
+
+async function sheet(id, command, scale) {
+  const laid = core.layOutSheet(command, scale);
+  if (!laid) return { id, failed: paneLine() };
+  if (laid.refusal) return { id, refused: laid.refusal };
+  const big = new OffscreenCanvas(laid.width, laid.height);
+  if (!canvasHolds(big)) {
+    return { id, refused: `the sheet would be ${laid.width}x${laid.height} pixels, more than this browser holds in one picture (kazanami-cli sheet makes it)` };
+  }
+  // Drawn unscaled, then enlarged by the canvas: without smoothing, `scale` times is pixel
+  // replication.
+  const pixels = core.drawSheet(laid);
+  const small = new OffscreenCanvas(pixels.width, pixels.height);
+  small.getContext('2d').putImageData(pixels, 0, 0);
+  core.freeSheet();
+  const ctx = big.getContext('2d');
+  ctx.imageSmoothingEnabled = false;
+  ctx.drawImage(small, 0, 0, laid.width, laid.height);
+  return { id, sheet: await big.convertToBlob({ type: 'image/png' }) };
+}
+
+// Requests run one after another, in the order they came.
+let queue = Promise.resolve();
+onmessage = (event) => {
+  queue = queue.then(() => handle(event.data));
+};
+
+async function handle(request) {
+  const { id } = request;
+  try {
+    if (!core) {
+      await loadPanelFont();
+      core = await loadCore();
+    }
+    if (request.skin) {
+      useSkin(request.skin);
+      postMessage({ id, done: true });
+    } else if (request.gif !== undefined) {
+      const gif = makeGif(core, request.gif, progressTeller(id));
+      if (gif) postMessage({ id, gif }, [gif.buffer]);
+      else postMessage({ id, failed: paneLine() });
+    } else if (request.sheet !== undefined) {
+      const reply = await sheet(id, request.sheet, request.scale);
+      postMessage(reply);
+    }
+  } catch (error) {
+    postMessage({ id, error: String(error?.message ?? error) });
+  }
+}
