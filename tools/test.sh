@@ -77,8 +77,9 @@ if [ "$fuzz_seconds" != 0 ] && ls tests/fuzz/*/CMakeLists.txt >/dev/null 2>&1; t
       room=$(basename "$(dirname "$target")")
       mkdir -p "build/fuzz/corpus/$name"
       seeds=(); [ -d "tests/fuzz/$room/seeds" ] && seeds=("tests/fuzz/$room/seeds")
-      # The script's and the playback's inputs are commands: both use the command tokens.
-      dict=(); case $room in script|playback) dict=(-dict=tests/fuzz/script/command.dict) ;; esac
+      # The script's, the playback's and kazanami-cli's inputs are commands: they use the
+      # command tokens.
+      dict=(); case $room in script|playback|cli) dict=(-dict=tests/fuzz/script/command.dict) ;; esac
       if "$target" "${dict[@]}" -max_total_time="$fuzz_seconds" -max_len=2048 -print_final_stats=1 \
            "build/fuzz/corpus/$name" "${seeds[@]}" >"build/fuzz/$name.log" 2>&1; then
         echo "fuzz $name: $(grep -E 'stat::number_of_executed_units' "build/fuzz/$name.log" | awk '{print $2}') runs, no finding"

@@ -2,11 +2,13 @@
 
 #include "cli/diagnostics.h"
 #include "cli/render.h"
+#include "cli/terminal_text.h"
 #include "text/utf8.h"
 
 namespace {
 
-// The listing with LF line breaks and a final one, each line after `indent`.
+// The listing with LF line breaks and a final one, each line after `indent`, without a
+// control character.
 std::string ListingForTerminal(const std::string& listing932, const char* indent) {
     std::string text = Utf8From932(listing932);
     std::string out;
@@ -18,7 +20,7 @@ std::string ListingForTerminal(const std::string& listing932, const char* indent
         lineStart = text[i] == '\n';
     }
     if (!out.empty() && !lineStart) out += '\n';
-    return out;
+    return TerminalText(out);
 }
 
 // "NAME:LINE:" for lines of a stream, "LINE:" for a command given as text.
@@ -34,7 +36,7 @@ int CheckOne(const InputLine& line, const std::string* name, uint64_t lineNumber
     CommandDiagnosis d = DiagnoseCommand(text, line, note);
     if (!d.failed) {
         if (name) {
-            std::fprintf(out, "%s\n%s", Where(name, lineNumber).c_str(),
+            std::fprintf(out, "%s\n%s", TerminalText(Where(name, lineNumber)).c_str(),
                          ListingForTerminal(d.listing932, "  ").c_str());
         } else {
             std::fputs(ListingForTerminal(d.listing932, "").c_str(), out);

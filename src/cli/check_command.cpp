@@ -11,6 +11,7 @@
 #include "cli/check.h"
 #include "cli/command_line.h"
 #include "cli/subcommands.h"
+#include "cli/terminal_text.h"
 
 namespace {
 
@@ -49,14 +50,13 @@ int RunCheck(int argc, char** argv) {
         const std::string& path = rest[1];
         reader.fd = OpenInput(path.c_str());
         if (reader.fd < 0) {
-            std::fprintf(stderr, "kazanami-cli: %s: %s\n", path.c_str(), std::strerror(errno));
+            Say(stderr, "kazanami-cli: %s: %s\n", path.c_str(), std::strerror(errno));
             return kUsageError;
         }
         int status = CheckLines(reader, path, options, stdout, stderr);
         close(reader.fd);
         if (reader.error) {
-            std::fprintf(stderr, "kazanami-cli: %s: %s\n", path.c_str(),
-                         std::strerror(reader.error));
+            Say(stderr, "kazanami-cli: %s: %s\n", path.c_str(), std::strerror(reader.error));
             return kUsageError;
         }
         return status;
@@ -69,7 +69,7 @@ int RunCheck(int argc, char** argv) {
         options.flushEachLine = fstat(0, &st) != 0 || !S_ISREG(st.st_mode);
         int status = CheckLines(reader, "-", options, stdout, stderr);
         if (reader.error) {
-            std::fprintf(stderr, "kazanami-cli: standard input: %s\n", std::strerror(reader.error));
+            Say(stderr, "kazanami-cli: standard input: %s\n", std::strerror(reader.error));
             return kUsageError;
         }
         return status;

@@ -14,6 +14,7 @@
 #include "cli/check.h"
 #include "cli/diagnostics.h"
 #include "cli/render.h"
+#include "cli/terminal_text.h"
 #include "text/text.h"
 
 namespace {
@@ -32,8 +33,13 @@ std::string To932(const std::u16string& text) {
 }  // namespace
 
 int Usage(const char* why) {
-    std::fprintf(stderr, "kazanami-cli: %s\nTry 'kazanami-cli --help'.\n", why);
+    Say(stderr, "kazanami-cli: %s\nTry 'kazanami-cli --help'.\n", why);
     return kUsageError;
+}
+
+void SayWaiting(const std::string& folder) {
+    Say(stderr, "kazanami-cli: %s: another kazanami-cli run is writing there; waiting for it\n",
+        folder.c_str());
 }
 
 bool ParseWholeNumber(const std::string& text, long low, long high, long& value) {
@@ -112,18 +118,17 @@ int OpenSkin(const std::string& given, SkinFile& skin, std::string& name932) {
     std::string error;
     if (!OpenSkinFile(given.c_str(), skin, error)) {
         if (given.find('/') == std::string::npos && !EndsWith(given, ".dll")) {
-            std::fprintf(stderr,
-                         "kazanami-cli: %s: no built-in skin of that name (there are %s) and "
-                         "no such file\n",
-                         given.c_str(), BuiltinSkinNames().c_str());
+            Say(stderr,
+                "kazanami-cli: %s: no built-in skin of that name (there are %s) and "
+                "no such file\n",
+                given.c_str(), BuiltinSkinNames().c_str());
         } else {
-            std::fprintf(stderr, "kazanami-cli: %s: %s\n", given.c_str(), error.c_str());
+            Say(stderr, "kazanami-cli: %s: %s\n", given.c_str(), error.c_str());
         }
         return kUsageError;
     }
     if (skin.pe.resourceRva == 0) {
-        std::fprintf(stderr, "kazanami-cli: %s: no resources; the built-in icons are used\n",
-                     given.c_str());
+        Say(stderr, "kazanami-cli: %s: no resources; the built-in icons are used\n", given.c_str());
     }
     size_t slash = given.find_last_of('/');
     name932 = To932(CommandText(slash == std::string::npos ? given : given.substr(slash + 1)));

@@ -40,6 +40,13 @@ enum class OutputForm { kGif, kWebp, kPng, kFolder, kUnknown };
 
 OutputForm FormOf(const std::string& path);
 
+// Says that this run waits for another run that is writing into `folder`.
+void SayWaiting(const std::string& folder);
+
+// What --skin '' is told: an empty word names no skin.
+inline constexpr char kSkinNeedsAName[] =
+    "--skin takes the name of a built-in skin or a skin file, not an empty word";
+
 // Opens the skin SKIN names: a built-in skin by its name, else a skin module file. The name
 // kept as the program's current skin name is the file's (a built-in skin's is NAME.dll, as its
 // DLL beside the program is called). 0, or the exit status after saying why.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "cli/render.h"
+#include "cli/terminal_text.h"
 #include "playback/playback_control.h"
 #include "script/caret_line.h"
 #include "script/command_analysis.h"
@@ -102,9 +103,9 @@ void PrintDiagnostics(std::FILE* err, const std::string* name, uint64_t lineNumb
         if (!x.error && !warnings) continue;
         std::string where = (name ? *name + ":" : std::string()) + std::to_string(lineNumber) + ":";
         if (x.column) where += std::to_string(x.column) + ":";
-        std::fprintf(err, "%s %s: %s\n", where.c_str(), x.error ? "error" : "warning",
-                     x.text.c_str());
+        Say(err, "%s %s: %s\n", where.c_str(), x.error ? "error" : "warning", x.text.c_str());
         if (!x.placed) continue;
-        std::fprintf(err, "  %s\n  %s\n", x.line.c_str(), x.caret.c_str());
+        // The line keeps its tabs, over which the caret line has its own.
+        std::fprintf(err, "  %s\n  %s\n", TerminalText(x.line, true).c_str(), x.caret.c_str());
     }
 }

@@ -4,7 +4,8 @@
 // (encoding, the command box's 1023 bytes), each as
 //   [NAME:]LINE:COLUMN: error|warning: TEXT
 // followed by the line as the parser reads it and a caret under the column (COLUMN counts
-// characters from 1). Errors keep the program's own message.
+// characters from 1). Errors keep the program's own message. What is printed carries no
+// control character (terminal_text.h).
 #include <cstdint>
 #include <cstdio>
 #include <string>

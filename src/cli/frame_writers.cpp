@@ -10,7 +10,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <unordered_map>
 
 #include "cli/output_file.h"
@@ -107,9 +106,10 @@ std::vector<GifFrameTiming> GifTimings(const Playback& playback, ShortFrames sho
 
 namespace {
 
-// Puts the whole GIF into `gif` and closes it; false with the reason naming `name`.
+// Puts the whole GIF into `gif` and closes it; false with the reason naming `name`. `pictures`
+// (if given) is set to the number of pictures stored.
 bool PutGif(GifFileType* gif, const std::string& name, const Playback& playback, int scale,
-            std::string& error, WriteProgress progress) {
+            std::string& error, WriteProgress progress, size_t* pictures) {
     const int width = playback.width * scale;
     const int height = playback.height * scale;
     std::vector<GifFrameTiming> timings = GifTimings(playback);
@@ -128,6 +128,7 @@ bool PutGif(GifFileType* gif, const std::string& name, const Playback& playback,
          EGifPutExtensionBlock(gif, 3, kLoop) == GIF_OK && EGifPutExtensionTrailer(gif) == GIF_OK;
 
     errno = 0;
+    size_t stored = 0;
     std::vector<uint32_t> shown;
     for (size_t i = 0; ok && i < timings.size(); ++i) {
         std::vector<uint32_t> picture = ScalePicture(playback.frames[timings[i].frame].pixels,
@@ -154,6 +155,7 @@ bool PutGif(GifFileType* gif, const std::string& name, const Playback& playback,
                                                          right - left, bottom - top, palette)
                                                : PutRect(gif, picture, width, 0, 0, 1, 1, palette));
             delay -= part;
+            ++stored;
         }
         shown = std::move(picture);
         if (progress) progress(i + 1, timings.size());
@@ -164,6 +166,7 @@ bool PutGif(GifFileType* gif, const std::string& name, const Playback& playback,
         error = GifError(name, code);
         ok = false;
     }
+    if (ok && pictures) *pictures = stored;
     return ok;
 }
 
@@ -177,7 +180,7 @@ int AppendGifBytes(GifFileType* gif, const GifByteType* bytes, int size) {
 }  // namespace
 
 bool WriteGif(const std::string& path, const Playback& playback, int scale, std::string& error,
-              WriteProgress progress) {
+              WriteProgress progress, size_t* pictures) {
     int code = 0;
     OutputFile out;
     if (!OpenOutput(path, out, error)) return false;
@@ -187,15 +190,18 @@ bool WriteGif(const std::string& path, const Playback& playback, int scale, std:
         error = GifError(path, code);
         return false;
     }
-    if (!PutGif(gif, path, playback, scale, error, progress)) {
+    // giflib closes the file, whatever comes of it.
+    const bool put = PutGif(gif, path, playback, scale, error, progress, pictures);
+    if (!CloseOutput(out, error, true) || !put) {
         AbandonOutput(out);
         return false;
     }
-    return CommitOutput(out, error, true);
+    return PutOutputInPlace(out, error);
 }
 
 bool EncodeGif(const std::string& name, const Playback& playback, int scale,
-               std::vector<uint8_t>& bytes, std::string& error, WriteProgress progress) {
+               std::vector<uint8_t>& bytes, std::string& error, WriteProgress progress,
+               size_t* pictures) {
     bytes.clear();
     int code = 0;
     GifFileType* gif = EGifOpen(&bytes, AppendGifBytes, &code);
@@ -203,7 +209,7 @@ bool EncodeGif(const std::string& name, const Playback& playback, int scale,
         error = GifError(name, code);
         return false;
     }
-    return PutGif(gif, name, playback, scale, error, progress);
+    return PutGif(gif, name, playback, scale, error, progress, pictures);
 }
 
 namespace {
@@ -212,7 +218,8 @@ constexpr uint64_t kMaxWebpDuration = (1u << 24) - 1;
 }  // namespace
 
 bool EncodeWebp(const std::string& name, const Playback& playback, int scale,
-                std::vector<uint8_t>& bytes, std::string& error, WriteProgress progress) {
+                std::vector<uint8_t>& bytes, std::string& error, WriteProgress progress,
+                size_t* pictures) {
     bytes.clear();
     if (playback.totalTicks * kTickMs > static_cast<uint64_t>(INT_MAX)) {
         error =
@@ -280,20 +287,30 @@ bool EncodeWebp(const std::string& name, const Playback& playback, int scale,
         error = name + ": " + (why && *why ? why : "WebP encoding failed");
     }
     WebPAnimEncoderDelete(encoder);
+    if (ok && pictures) {
+        // The encoder chose which repeats to store: the file says how many frames it has.
+        *pictures = 0;
+        if (WebPMux* mux = WebPMuxCreate(&data, 0)) {
+            int frames = 0;
+            if (WebPMuxNumChunks(mux, WEBP_CHUNK_ANMF, &frames) == WEBP_MUX_OK)
+                *pictures = static_cast<size_t>(frames);
+            WebPMuxDelete(mux);
+        }
+    }
     if (ok) bytes.assign(data.bytes, data.bytes + data.size);
     WebPDataClear(&data);
     return ok;
 }
 
 bool WriteWebp(const std::string& path, const Playback& playback, int scale, std::string& error,
-               WriteProgress progress) {
+               WriteProgress progress, size_t* pictures) {
     std::vector<uint8_t> bytes;
-    return EncodeWebp(path, playback, scale, bytes, error, progress) &&
+    return EncodeWebp(path, playback, scale, bytes, error, progress, pictures) &&
            WriteWholeFile(path, bytes.data(), bytes.size(), error);
 }
 
-bool WritePng(const std::string& path, const std::vector<uint32_t>& pixels, int width, int height,
-              std::string& error) {
+bool EncodePng(const std::vector<uint32_t>& pixels, int width, int height,
+               std::vector<uint8_t>& bytes, std::string& error) {
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
     png.width = static_cast<png_uint_32>(width);
@@ -303,15 +320,26 @@ bool WritePng(const std::string& path, const std::vector<uint32_t>& pixels, int 
     OpaqueBytes(pixels.data(), pixels.size(), 3, rgb.data());
     png_alloc_size_t size = 0;
     if (!png_image_write_get_memory_size(png, size, 0, rgb.data(), 0, nullptr)) {
-        error = path + ": " + png.message;
+        error = png.message;
         return false;
     }
-    std::vector<uint8_t> bytes(size);
+    bytes.resize(size);
     if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, rgb.data(), 0, nullptr)) {
-        error = path + ": " + png.message;
+        error = png.message;
         return false;
     }
-    return WriteWholeFile(path, bytes.data(), size, error);
+    bytes.resize(size);
+    return true;
+}
+
+bool WritePng(const std::string& path, const std::vector<uint32_t>& pixels, int width, int height,
+              std::string& error) {
+    std::vector<uint8_t> bytes;
+    if (!EncodePng(pixels, width, height, bytes, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return WriteWholeFile(path, bytes.data(), bytes.size(), error);
 }
 
 namespace {
@@ -329,30 +357,46 @@ uint64_t FrameNumber(const std::string& name) {
     return n;
 }
 
+bool IsFrameName(const std::string& name) {
+    return FrameNumber(name) > 0;
+}
+
+const FolderManifest kTimingManifest = {
+    "timing.txt", "# file start_tick ticks start_ms duration_ms (one tick is 16 ms)", IsFrameName};
+
 }  // namespace
 
 bool WritePngFrames(const std::string& folder, const Playback& playback, int scale,
-                    std::string& error, WriteProgress progress) {
-    std::error_code made;
-    std::filesystem::create_directories(folder, made);
-    if (made || !std::filesystem::is_directory(folder, made)) {
-        error = folder + ": " + (made ? made.message() : std::string("not a folder"));
-        return false;
-    }
-    const std::string timingPath = folder + "/timing.txt";
-    if (!RemoveIfPresent(timingPath, error)) return false;
-    std::string timing = "# file start_tick ticks start_ms duration_ms (one tick is 16 ms)\n";
+                    std::string& error, WriteProgress progress, const FolderWait& waiting) {
+    OutputFolder out;
+    if (!OpenOutputFolder(folder, kTimingManifest, out, error, waiting)) return false;
+    // Every name is asked for before anything is written.
+    std::vector<std::string> names;
     for (size_t i = 0; i < playback.frames.size(); ++i) {
-        const Frame& f = playback.frames[i];
         char name[32];
         std::snprintf(name, sizeof name, "frame_%04zu.png", i + 1);
-        if (!WritePng(folder + "/" + name,
-                      ScalePicture(f.pixels, playback.width, playback.height, scale),
-                      playback.width * scale, playback.height * scale, error)) {
+        names.push_back(name);
+        if (!MayWrite(out, name, error)) {
+            AbandonOutputFolder(out);
+            return false;
+        }
+    }
+    std::string timing = std::string(kTimingManifest.header) + "\n";
+    std::vector<uint8_t> png;
+    for (size_t i = 0; i < playback.frames.size(); ++i) {
+        const Frame& f = playback.frames[i];
+        if (!EncodePng(ScalePicture(f.pixels, playback.width, playback.height, scale),
+                       playback.width * scale, playback.height * scale, png, error)) {
+            error = out.base + names[i] + ": " + error;
+            AbandonOutputFolder(out);
+            return false;
+        }
+        if (!StageFile(out, names[i], png.data(), png.size(), error)) {
+            AbandonOutputFolder(out);
             return false;
         }
         char line[160];
-        std::snprintf(line, sizeof line, "%s %llu %llu %llu %llu\n", name,
+        std::snprintf(line, sizeof line, "%s %llu %llu %llu %llu\n", names[i].c_str(),
                       static_cast<unsigned long long>(f.startTick),
                       static_cast<unsigned long long>(f.ticks),
                       static_cast<unsigned long long>((f.startTick - 1) * kTickMs),
@@ -360,18 +404,5 @@ bool WritePngFrames(const std::string& folder, const Playback& playback, int sca
         timing += line;
         if (progress) progress(i + 1, playback.frames.size());
     }
-    if (!WriteWholeFile(timingPath, timing.data(), timing.size(), error)) return false;
-    // Frames of an earlier, longer playback would be taken for part of this one.
-    std::error_code listed;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, listed)) {
-        const std::string name = entry.path().filename().string();
-        if (FrameNumber(name) > playback.frames.size() && entry.is_regular_file(listed) &&
-            !RemoveIfPresent(entry.path().string(), error))
-            return false;
-    }
-    if (listed) {
-        error = folder + ": " + listed.message();
-        return false;
-    }
-    return true;
+    return CommitOutputFolder(out, timing, error);
 }

@@ -15,6 +15,7 @@
 #include "cli/output_file.h"
 #include "cli/render.h"
 #include "cli/subcommands.h"
+#include "cli/terminal_text.h"
 
 namespace {
 
@@ -70,8 +71,7 @@ uint64_t BytesWritten(const std::string& path, OutputForm form, size_t frames) {
 // The one line that says what was written.
 void SayWritten(const std::string& path, size_t frames, uint64_t ticks, uint64_t bytes) {
     uint64_t ms = ticks * kTickMs;
-    std::fprintf(
-        stderr, "kazanami-cli: wrote %s (%zu frame%s, %llu.%03llu s, %llu bytes)\n", path.c_str(),
+    Say(stderr, "kazanami-cli: wrote %s (%zu frame%s, %llu.%03llu s, %llu bytes)\n", path.c_str(),
         frames, frames == 1 ? "" : "s", static_cast<unsigned long long>(ms / 1000),
         static_cast<unsigned long long>(ms % 1000), static_cast<unsigned long long>(bytes));
 }
@@ -97,6 +97,7 @@ int RunRender(int argc, char** argv) {
                 out = v;
             } else if (name == "--skin") {
                 if (v == kSkinListWord) return ListBuiltinSkins(stdout);
+                if (v.empty()) return Usage(kSkinNeedsAName);
                 skinSpec = v;
             } else if (name == "--form") {
                 if (v != "gif" && v != "webp") return Usage("--form takes gif or webp");
@@ -129,24 +130,31 @@ int RunRender(int argc, char** argv) {
                           ? (formName == "webp" ? OutputForm::kWebp : OutputForm::kGif)
                           : FormOf(out);
     if (toStandardOutput && isatty(1)) {
-        std::fprintf(stderr,
-                     "kazanami-cli: -o - writes %s to standard output, which is a terminal; send "
-                     "it into a file or a pipe\n",
-                     form == OutputForm::kWebp ? "a WebP" : "a GIF");
+        Say(stderr,
+            "kazanami-cli: -o - writes %s to standard output, which is a terminal; send it into "
+            "a file or a pipe\n",
+            form == OutputForm::kWebp ? "a WebP" : "a GIF");
         return kUsageError;
     }
     if (!framesOnly && form == OutputForm::kPng) {
-        std::fprintf(stderr,
-                     "kazanami-cli: %s: render writes an animation, not one picture; -o takes "
-                     "NAME.gif, NAME.webp or a folder NAME/ for PNG frames\n",
-                     out.c_str());
+        Say(stderr,
+            "kazanami-cli: %s: render writes an animation, not one picture; -o takes "
+            "NAME.gif, NAME.webp or a folder NAME/ for PNG frames\n",
+            out.c_str());
         return kUsageError;
     }
     if (!framesOnly && form == OutputForm::kUnknown) {
-        std::fprintf(stderr,
-                     "kazanami-cli: %s: not a form render writes; -o takes NAME.gif, NAME.webp "
-                     "or a folder NAME/ for PNG frames\n",
-                     out.c_str());
+        Say(stderr,
+            "kazanami-cli: %s: not a form render writes; -o takes NAME.gif, NAME.webp "
+            "or a folder NAME/ for PNG frames\n",
+            out.c_str());
+        return kUsageError;
+    }
+    // What cannot be written to is refused before the playback, which may take a while.
+    if (std::string what =
+            framesOnly || toStandardOutput ? "" : WhatIsThere(out, form == OutputForm::kFolder);
+        !what.empty()) {
+        Say(stderr, "kazanami-cli: %s: %s\n", out.c_str(), what.c_str());
         return kUsageError;
     }
 
@@ -183,31 +191,34 @@ int RunRender(int argc, char** argv) {
         const char* name = "standard output";
         std::vector<uint8_t> bytes;
         if (form == OutputForm::kGif) {
-            ok = EncodeGif(name, playback, scale, bytes, error, ShowFrames);
-            frames = GifTimings(playback).size();
+            ok = EncodeGif(name, playback, scale, bytes, error, ShowFrames, &frames);
         } else {
-            ok = EncodeWebp(name, playback, scale, bytes, error, ShowFrames);
+            ok = EncodeWebp(name, playback, scale, bytes, error, ShowFrames, &frames);
         }
         ok = ok && WriteStandardOutput(bytes.data(), bytes.size(), error);
         EndProgress();
         if (!ok) {
-            std::fprintf(stderr, "kazanami-cli: %s\n", error.c_str());
+            Say(stderr, "kazanami-cli: %s\n", error.c_str());
             return kUsageError;
         }
         if (!w.quiet) SayWritten(name, frames, playback.totalTicks, bytes.size());
         return kOk;
     }
     if (form == OutputForm::kGif) {
-        ok = WriteGif(out, playback, scale, error, ShowFrames);
-        frames = GifTimings(playback).size();
+        ok = WriteGif(out, playback, scale, error, ShowFrames, &frames);
     } else if (form == OutputForm::kWebp) {
-        ok = WriteWebp(out, playback, scale, error, ShowFrames);
+        ok = WriteWebp(out, playback, scale, error, ShowFrames, &frames);
     } else {
-        ok = WritePngFrames(out, playback, scale, error, ShowFrames);
+        ok = WritePngFrames(out, playback, scale, error, ShowFrames, [&](const std::string& f) {
+            if (w.quiet) return;
+            EndProgress();
+            progress.shown = false;
+            SayWaiting(f);
+        });
     }
     EndProgress();
     if (!ok) {
-        std::fprintf(stderr, "kazanami-cli: %s\n", error.c_str());
+        Say(stderr, "kazanami-cli: %s\n", error.c_str());
         return kUsageError;
     }
     if (!w.quiet) SayWritten(out, frames, playback.totalTicks, BytesWritten(out, form, frames));

@@ -8,7 +8,6 @@
 #include <iterator>
 #include <memory>
 
-#include "cli/output_file.h"
 #include "cli/render.h"
 #include "display/surface.h"
 #include "text/utf8.h"
@@ -268,29 +267,32 @@ bool EncodeSheetPng(const SheetPicture& picture, int scale, bool alpha, std::vec
     return true;
 }
 
-bool SheetPngFits(const std::string& path, int width, int height, int scale, std::string& error) {
+bool SheetPngFits(int width, int height, int scale, std::string& error) {
     const std::string why = SheetTooLarge(width, height, scale);
     if (why.empty()) return true;
-    error = path + ": " + why + " (a smaller --scale, or SVG, makes it)";
+    error = why + " (a smaller --scale, or SVG, makes it)";
     return false;
 }
 
-bool WriteSheetPng(const std::string& path, const SheetPicture& picture, int scale, bool alpha,
-                   std::string& error) {
-    if (!SheetPngFits(path, picture.width, picture.height, scale, error)) return false;
-    std::vector<uint8_t> bytes;
-    if (!EncodeSheetPng(picture, scale, alpha, bytes, error)) {
-        error = path + ": " + error;
-        return false;
+bool EncodeSheet(const SheetLayout& layout, SheetForm form, int scale, bool transparent,
+                 std::vector<uint8_t>& bytes, std::string& error) {
+    if (form == SheetForm::kPng) {
+        return SheetPngFits(layout.width, layout.height, scale, error) &&
+               EncodeSheetPng(DrawComboSheet(layout, transparent), scale, transparent, bytes,
+                              error);
     }
-    return WriteWholeFile(path, bytes.data(), bytes.size(), error);
+    std::string svg;
+    if (!SheetSvgText(layout, SheetCellPictures(layout, transparent), scale, transparent, svg,
+                      error))
+        return false;
+    bytes.assign(svg.begin(), svg.end());
+    return true;
 }
 
-bool WriteSheetSvg(const std::string& path, const SheetLayout& layout,
-                   const std::vector<SheetCellArt>& cells, int scale, bool transparent,
-                   std::string& error) {
+bool SheetSvgText(const SheetLayout& layout, const std::vector<SheetCellArt>& cells, int scale,
+                  bool transparent, std::string& svg, std::string& error) {
     const std::string w = std::to_string(layout.width), h = std::to_string(layout.height);
-    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\"";
     svg += " width=\"" + std::to_string(layout.width * scale) + "\" height=\"" +
            std::to_string(static_cast<uint64_t>(layout.height) * scale) + "\" viewBox=\"0 0 " + w +
@@ -308,10 +310,7 @@ bool WriteSheetSvg(const std::string& path, const SheetLayout& layout,
     for (const SheetCellArt& c : cells) {
         SheetPicture cell{c.width, c.height, c.argb};
         std::vector<uint8_t> png;
-        if (!EncodeSheetPng(cell, 1, transparent, png, error)) {
-            error = path + ": " + error;
-            return false;
-        }
+        if (!EncodeSheetPng(cell, 1, transparent, png, error)) return false;
         svg += "<image id=\"" + CellId(c.kind, c.index) + "\" width=\"" + std::to_string(c.width) +
                "\" height=\"" + std::to_string(c.height) +
                "\" xlink:href=\"data:image/png;base64," + Base64(png) + "\"/>\n";
@@ -343,5 +342,5 @@ bool WriteSheetSvg(const std::string& path, const SheetLayout& layout,
         svg += place + XmlText(Utf8From932(t.text932)) + "</text>\n";
     }
     svg += "</svg>\n";
-    return WriteWholeFile(path, svg.data(), svg.size(), error);
+    return true;
 }

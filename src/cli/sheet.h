@@ -1,30 +1,31 @@
 #pragma once
-// kazanami-cli sheet: writing a command's sheet (display/combo_sheet.h) as a file. PNG through
+// kazanami-cli sheet: a command's sheet (display/combo_sheet.h) as a file's bytes. PNG through
 // libpng, the picture enlarged `scale` times by pixel replication (indexed colour where the
 // picture has at most 256 colours, the same pixels either way); SVG as text, each cell used
 // embedded once as a PNG image (a data: URI) and every text a real SVG text element, scaled
-// by its size, not by its pixels. Files are written whole or not at all (output_file.h);
-// failures return false with a reason naming the file.
+// by its size, not by its pixels. The caller writes the bytes (whole or not at all, through
+// output_file.h or output_folder.h).
 #include <string>
 #include <vector>
 
 #include "display/combo_sheet.h"
 
 // Whether a PNG sheet of an unscaled width x height fits once scaled (SheetTooLarge); if not,
-// says so naming `path`.
-[[nodiscard]] bool SheetPngFits(const std::string& path, int width, int height, int scale,
-                                std::string& error);
+// says so (without a path: the caller says which sheet).
+[[nodiscard]] bool SheetPngFits(int width, int height, int scale, std::string& error);
+// The forms of a sheet's file.
+enum class SheetForm { kPng, kSvg, kNone };
 
-// `picture` is unscaled, 0xAARRGGBB; with `alpha` the PNG keeps its transparency, else it is
-// written opaque.
-[[nodiscard]] bool WriteSheetPng(const std::string& path, const SheetPicture& picture, int scale,
-                                 bool alpha, std::string& error);
+// The file of a laid-out sheet as `form` (PNG or SVG); with `transparent` no background. A PNG
+// past kSheetMaxPixels is refused before anything is drawn (SheetPngFits's reason); otherwise
+// false only with libpng's reason.
+[[nodiscard]] bool EncodeSheet(const SheetLayout& layout, SheetForm form, int scale,
+                               bool transparent, std::vector<uint8_t>& bytes, std::string& error);
 
-// The cells are SheetCellPictures of the same layout; `transparent` leaves out the white
-// background.
-[[nodiscard]] bool WriteSheetSvg(const std::string& path, const SheetLayout& layout,
-                                 const std::vector<SheetCellArt>& cells, int scale,
-                                 bool transparent, std::string& error);
+// An SVG sheet's text; the cells are SheetCellPictures of the same layout (false with libpng's
+// reason for a cell).
+[[nodiscard]] bool SheetSvgText(const SheetLayout& layout, const std::vector<SheetCellArt>& cells,
+                                int scale, bool transparent, std::string& svg, std::string& error);
 
 // A PNG file's bytes of an unscaled picture, `scale` times larger (false with libpng's reason).
 [[nodiscard]] bool EncodeSheetPng(const SheetPicture& picture, int scale, bool alpha,

@@ -1,4 +1,5 @@
 // kazanami-cli sheet: its options, and one command's sheet or a sheet for every line of a file.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,18 +15,17 @@
 #include "cli/check.h"
 #include "cli/command_line.h"
 #include "cli/output_file.h"
+#include "cli/output_folder.h"
 #include "cli/render.h"
 #include "cli/sheet.h"
 #include "cli/subcommands.h"
+#include "cli/terminal_text.h"
 
 namespace {
 
 constexpr int kOk = kExitOk;
 constexpr int kCommandError = kExitCommandError;
 constexpr int kUsageError = kExitUsageOrIo;
-
-// What kazanami-cli sheet writes, and how.
-enum class SheetForm { kPng, kSvg, kNone };
 
 SheetForm SheetFormOf(const std::string& path) {
     if (EndsWith(path, ".png")) return SheetForm::kPng;
@@ -48,6 +48,14 @@ struct SheetWritten {
     int width = 0, height = 0;  // of the picture, scaled
 };
 
+SheetLayout Layout(const ComboSteps& steps, const SheetSettings& s, SheetWritten& written) {
+    SheetLayout layout = LayOutSheet(steps, s.width / s.scale);
+    written.steps = steps.steps.size();
+    written.width = layout.width * s.scale;
+    written.height = layout.height * s.scale;
+    return layout;
+}
+
 // Records the steps of `text` and, unless `path` is empty, writes its sheet there as `form`;
 // with `printSteps` the steps go to standard output. The exit status (a parse error has been
 // said by ReadCommand already; a write error is said here).
@@ -57,27 +65,18 @@ int MakeSheet(const std::u16string& text, const SheetSettings& s, const std::str
     ParseOutcome o = RecordSteps(text, s.skin, s.skinName.c_str(), steps);
     if (o.failed) return kCommandError;
     written.steps = steps.steps.size();
-    if (printSteps) std::fputs(ComboStepsText(steps, s.names).c_str(), stdout);
+    if (printSteps) std::fputs(TerminalText(ComboStepsText(steps, s.names), true).c_str(), stdout);
     if (path.empty()) return kOk;
-    SheetLayout layout = LayOutSheet(steps, s.width / s.scale);
-    written.width = layout.width * s.scale;
-    written.height = layout.height * s.scale;
+    SheetLayout layout = Layout(steps, s, written);
+    std::vector<uint8_t> bytes;
     std::string error;
-    bool ok = false;
-    if (form == SheetForm::kPng) {
-        // Refused before anything is drawn.
-        ok = SheetPngFits(path, layout.width, layout.height, s.scale, error) &&
-             WriteSheetPng(path, DrawComboSheet(layout, s.transparent), s.scale, s.transparent,
-                           error);
-    } else {
-        ok = WriteSheetSvg(path, layout, SheetCellPictures(layout, s.transparent), s.scale,
-                           s.transparent, error);
+    if (!EncodeSheet(layout, form, s.scale, s.transparent, bytes, error)) {
+        error = path + ": " + error;
+    } else if (WriteWholeFile(path, bytes.data(), bytes.size(), error)) {
+        return kOk;
     }
-    if (!ok) {
-        std::fprintf(stderr, "kazanami-cli: %s\n", error.c_str());
-        return kUsageError;
-    }
-    return kOk;
+    Say(stderr, "kazanami-cli: %s\n", error.c_str());
+    return kUsageError;
 }
 
 // The line number of a sheet file of a folder (line_0012.png: 12), or 0 for any other name.
@@ -94,36 +93,51 @@ uint64_t SheetLineNumber(const std::string& name, const char* extension) {
     return n;
 }
 
+bool IsSheetName(const std::string& name) {
+    return SheetLineNumber(name, ".png") > 0 || SheetLineNumber(name, ".svg") > 0;
+}
+
+// The list of the sheets that sheet -f wrote into a folder, each with its line.
+const FolderManifest kSheetsManifest = {
+    "sheets.txt", "# file line (sheets of kazanami-cli sheet -f)", IsSheetName};
+
 bool BlankLine(const std::string& bytes) {
     for (char c : bytes)
         if (c != ' ' && c != '\t' && c != '\r') return false;
     return true;
 }
 
-// sheet -f FILE -o FOLDER/: a sheet for every line that is not blank, named by its line; the
-// folder then holds the sheets of this file only.
+// sheet -f FILE -o FOLDER/: a sheet for every line that is not blank, named by its line, in an
+// output folder whose manifest is sheets.txt: the folder then holds the sheets of this file in
+// this form, and those of the other form that it held. A line that does not parse, or whose
+// PNG would be too large, is that line's error and has no sheet.
 int SheetsOfFile(const std::string& file, const std::string& folder, SheetForm form,
                  Encoding encoding, const SheetSettings& s, bool quiet) {
-    std::error_code made;
-    std::filesystem::create_directories(folder, made);
-    if (made || !std::filesystem::is_directory(folder, made)) {
-        std::fprintf(stderr, "kazanami-cli: %s: %s\n", folder.c_str(),
-                     made ? made.message().c_str() : "not a folder");
-        return kUsageError;
-    }
     LineReader reader;
     reader.fd = OpenInput(file.c_str());
     if (reader.fd < 0) {
-        std::fprintf(stderr, "kazanami-cli: %s: %s\n", file.c_str(), std::strerror(errno));
+        Say(stderr, "kazanami-cli: %s: %s\n", file.c_str(), std::strerror(errno));
+        return kUsageError;
+    }
+    OutputFolder out;
+    std::string error;
+    auto waiting = [quiet](const std::string& f) {
+        if (!quiet) SayWaiting(f);
+    };
+    if (!OpenOutputFolder(folder, kSheetsManifest, out, error, waiting)) {
+        close(reader.fd);
+        Say(stderr, "kazanami-cli: %s\n", error.c_str());
         return kUsageError;
     }
     const char* extension = form == SheetForm::kSvg ? ".svg" : ".png";
-    std::string base = folder.back() == '/' ? folder : folder + "/";
+    const char* other = form == SheetForm::kSvg ? ".png" : ".svg";
     int status = kOk;
-    std::vector<uint64_t> madeLines;
+    std::string list = std::string(kSheetsManifest.header) + "\n";
+    size_t sheets = 0;
     uint64_t bytes = 0;
+    bool failed = false;
     InputLine line;
-    for (uint64_t number = 1; ReadLine(reader, line); ++number) {
+    for (uint64_t number = 1; !failed && ReadLine(reader, line); ++number) {
         if (BlankLine(line.kept) && line.length == line.kept.size()) continue;
         std::u16string text;
         if (!ReadCommand(line, encoding, &file, number, text)) {
@@ -133,38 +147,51 @@ int SheetsOfFile(const std::string& file, const std::string& folder, SheetForm f
         char name[48];
         std::snprintf(name, sizeof name, "line_%04llu%s", static_cast<unsigned long long>(number),
                       extension);
-        SheetWritten written;
-        int one = MakeSheet(text, s, base + name, form, false, written);
-        if (one == kUsageError) {
-            close(reader.fd);
-            return kUsageError;
+        ComboSteps steps;
+        if (RecordSteps(text, s.skin, s.skinName.c_str(), steps).failed) {
+            status = kCommandError;
+            continue;
         }
-        if (one != kOk) status = one;
-        madeLines.push_back(number);
-        std::error_code e;
-        bytes += std::filesystem::file_size(base + name, e);
+        SheetWritten written;
+        SheetLayout layout = Layout(steps, s, written);
+        std::vector<uint8_t> sheet;
+        if (form == SheetForm::kPng && !SheetPngFits(layout.width, layout.height, s.scale, error)) {
+            Say(stderr, "%s:%llu: error: %s\n", file.c_str(),
+                static_cast<unsigned long long>(number), error.c_str());
+            status = kCommandError;
+            continue;
+        }
+        if (!EncodeSheet(layout, form, s.scale, s.transparent, sheet, error)) {
+            error = out.base + name + ": " + error;
+            failed = true;
+        } else if (!StageFile(out, name, sheet.data(), sheet.size(), error)) {
+            failed = true;
+        } else {
+            list += std::string(name) + " " + std::to_string(number) + "\n";
+            ++sheets;
+            bytes += sheet.size();
+        }
     }
     close(reader.fd);
-    if (reader.error) {
-        std::fprintf(stderr, "kazanami-cli: %s: %s\n", file.c_str(), std::strerror(reader.error));
+    if (!failed && reader.error) {
+        error = file + ": " + std::strerror(reader.error);
+        failed = true;
+    }
+    // The sheets of the other form stay, still listed.
+    for (const std::string& name : out.earlier) {
+        struct stat st {};
+        if (!failed && SheetLineNumber(name, other) > 0 &&
+            lstat((out.base + name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            list += name + " " + std::to_string(SheetLineNumber(name, other)) + "\n";
+    }
+    if (failed || !CommitOutputFolder(out, list, error)) {
+        AbandonOutputFolder(out);
+        Say(stderr, "kazanami-cli: %s\n", error.c_str());
         return kUsageError;
     }
-    // Sheets of lines an earlier run wrote would be taken for this file's.
-    std::error_code listed;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, listed)) {
-        const std::string name = entry.path().filename().string();
-        uint64_t n = SheetLineNumber(name, extension);
-        if (n == 0 || std::binary_search(madeLines.begin(), madeLines.end(), n)) continue;
-        std::string error;
-        if (entry.is_regular_file(listed) && !RemoveIfPresent(entry.path().string(), error)) {
-            std::fprintf(stderr, "kazanami-cli: %s\n", error.c_str());
-            return kUsageError;
-        }
-    }
     if (!quiet) {
-        std::fprintf(stderr, "kazanami-cli: wrote %zu sheet%s into %s (%llu bytes)\n",
-                     madeLines.size(), madeLines.size() == 1 ? "" : "s", folder.c_str(),
-                     static_cast<unsigned long long>(bytes));
+        Say(stderr, "kazanami-cli: wrote %zu sheet%s into %s (%llu bytes)\n", sheets,
+            sheets == 1 ? "" : "s", folder.c_str(), static_cast<unsigned long long>(bytes));
     }
     return status;
 }
@@ -194,6 +221,7 @@ int RunSheet(int argc, char** argv) {
                 file = v;
             } else if (name == "--skin") {
                 if (v == kSkinListWord) return ListBuiltinSkins(stdout);
+                if (v.empty()) return Usage(kSkinNeedsAName);
                 skinSpec = v;
             } else if (name == "--form") {
                 if (v != "png" && v != "svg") return Usage("--form takes png or svg");
@@ -236,21 +264,25 @@ int RunSheet(int argc, char** argv) {
     if (fromFile) {
         form = formName == "svg" ? SheetForm::kSvg : SheetForm::kPng;
         if (FormOf(out) != OutputForm::kFolder) {
-            std::fprintf(stderr,
-                         "kazanami-cli: %s: sheet -f writes a sheet a line into a folder; -o "
-                         "takes a folder NAME/\n",
-                         out.c_str());
+            Say(stderr,
+                "kazanami-cli: %s: sheet -f writes a sheet a line into a folder; -o "
+                "takes a folder NAME/\n",
+                out.c_str());
             return kUsageError;
         }
     } else if (!out.empty()) {
         form = SheetFormOf(out);
         if (form == SheetForm::kNone) {
-            std::fprintf(stderr,
-                         "kazanami-cli: %s: not a form sheet writes; -o takes NAME.png or "
-                         "NAME.svg\n",
-                         out.c_str());
+            Say(stderr,
+                "kazanami-cli: %s: not a form sheet writes; -o takes NAME.png or "
+                "NAME.svg\n",
+                out.c_str());
             return kUsageError;
         }
+    }
+    if (std::string what = out.empty() ? "" : WhatIsThere(out, fromFile); !what.empty()) {
+        Say(stderr, "kazanami-cli: %s: %s\n", out.c_str(), what.c_str());
+        return kUsageError;
     }
 
     SkinFile skin;
@@ -266,8 +298,8 @@ int RunSheet(int argc, char** argv) {
     int status = MakeSheet(text, settings, out, form, printSteps, written);
     if (status != kOk || out.empty() || w.quiet) return status;
     std::error_code e;
-    std::fprintf(stderr, "kazanami-cli: wrote %s (%zu step%s, %dx%d, %llu bytes)\n", out.c_str(),
-                 written.steps, written.steps == 1 ? "" : "s", written.width, written.height,
-                 static_cast<unsigned long long>(std::filesystem::file_size(out, e)));
+    Say(stderr, "kazanami-cli: wrote %s (%zu step%s, %dx%d, %llu bytes)\n", out.c_str(),
+        written.steps, written.steps == 1 ? "" : "s", written.width, written.height,
+        static_cast<unsigned long long>(std::filesystem::file_size(out, e)));
     return kOk;
 }

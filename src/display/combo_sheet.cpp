@@ -18,12 +18,21 @@
 
 namespace {
 
-// What a recording keeps between ticks: the newest history row seen so far.
+// What a recording keeps between ticks: the newest history row seen so far, and a caption
+// that the strip showed after that row's tick while the row itself had none.
 struct StepRun {
-    ComboSteps* steps;
-    uint32_t rowLever;
-    uint32_t rowMask;
+    ComboSteps* steps = nullptr;
+    uint32_t rowLever = 5;
+    uint32_t rowMask = 0;
+    bool laterShown = false;
+    uint32_t laterColor = 0;
+    std::string later932;
 };
+
+bool SameCaption(const ComboStep& a, const ComboStep& b) {
+    return a.captionShown && b.captionShown && a.captionColor == b.captionColor &&
+           a.caption932 == b.caption932;
+}
 
 bool CaptionStripShows() {
     // The strip's rule: text only while the flag is 1, a colour other than black or white
@@ -34,24 +43,64 @@ bool CaptionStripShows() {
            (s.shownCaptionColor != 0 && s.shownCaptionColor != kWhiteColorRef);
 }
 
+// The caption the strip shows now, into `step` (none: captionShown false).
+void TakeShownCaption(ComboStep& step) {
+    step.captionShown = CaptionStripShows();
+    step.captionColor = step.captionShown ? shownState.shownCaptionColor : 0;
+    step.caption932 = step.captionShown && shownState.shownCaptionOn == 1
+                          ? std::string(shownState.shownCaption)
+                          : std::string();
+}
+
+// A caption that came after the newest step's tick, where that step had none, would be on no
+// step if it went before the next one: that step shows it. `next` is the step coming (null at
+// the end); a caption it still shows is its own.
+void PlaceLaterCaption(StepRun& run, const ComboStep* next) {
+    if (!run.laterShown) return;
+    run.laterShown = false;
+    ComboStep later;
+    later.captionShown = true;
+    later.captionColor = run.laterColor;
+    later.caption932 = std::move(run.later932);
+    std::vector<ComboStep>& list = run.steps->steps;
+    if ((next && SameCaption(later, *next)) || list.empty()) return;
+    list.back().captionShown = true;
+    list.back().captionColor = later.captionColor;
+    list.back().caption932 = std::move(later.caption932);
+}
+
 void NoteStep(uint64_t tick, void* context) {
     StepRun& run = *static_cast<StepRun*>(context);
     // The stop's tick draws the idle panel: it is no step of the command.
     if (!PlaybackRunning()) return;
     if (tick == 1) run.steps->title932 = playbackState.description;
-    if (shownState.historyLever == run.rowLever && shownState.historyMask == run.rowMask) return;
+    std::vector<ComboStep>& list = run.steps->steps;
+    if (shownState.historyLever == run.rowLever && shownState.historyMask == run.rowMask) {
+        if (!run.laterShown && (list.empty() || !list.back().captionShown) && CaptionStripShows()) {
+            ComboStep now;
+            TakeShownCaption(now);
+            run.laterShown = true;
+            run.laterColor = now.captionColor;
+            run.later932 = std::move(now.caption932);
+        }
+        return;
+    }
     run.rowLever = shownState.historyLever;
     run.rowMask = shownState.historyMask;
     ComboStep step;
     step.tick = tick;
     step.lever = run.rowLever;
     step.buttons = run.rowMask;
-    step.captionShown = CaptionStripShows();
-    if (step.captionShown) {
-        step.captionColor = shownState.shownCaptionColor;
-        if (shownState.shownCaptionOn == 1) step.caption932 = shownState.shownCaption;
+    TakeShownCaption(step);
+    if (run.laterShown && list.empty() && !step.captionShown) {
+        // A caption that came and went before the first step: the first step shows it.
+        run.laterShown = false;
+        step.captionShown = true;
+        step.captionColor = run.laterColor;
+        step.caption932 = std::move(run.later932);
     }
-    run.steps->steps.push_back(std::move(step));
+    PlaceLaterCaption(run, &step);
+    list.push_back(std::move(step));
 }
 
 int HeldCells(uint32_t buttons) {
@@ -62,11 +111,6 @@ int HeldCells(uint32_t buttons) {
 
 int CellsWidth(const ComboStep& s) {
     return 48 + 32 * HeldCells(s.buttons);
-}
-
-bool SameCaption(const ComboStep& a, const ComboStep& b) {
-    return a.captionShown && b.captionShown && a.captionColor == b.captionColor &&
-           a.caption932 == b.caption932;
 }
 
 // Black and white captions are black text on white, as on the strip.
@@ -81,7 +125,7 @@ std::string OneLineUtf8(const std::string& text932) {
     std::u16string text = wide;
     FreeText(wide);
     for (char16_t& u : text)
-        if (u < 0x20 || u == 0x7F) u = u' ';
+        if (u < 0x20 || (u >= 0x7F && u <= 0x9F)) u = u' ';
     return Utf16ToUtf8(text);
 }
 
@@ -92,8 +136,12 @@ bool RecordComboSteps(HostWindow mainWindow, const char16_t* command, ComboSteps
     PlayCommand(mainWindow, command);
     if (!PlaybackRunning() && scriptContext.errorText[0]) return false;
     // The start reset the panel's record: rows begin from the neutral lever and no button.
-    StepRun run{&steps, shownState.historyLever, shownState.historyMask};
+    StepRun run;
+    run.steps = &steps;
+    run.rowLever = shownState.historyLever;
+    run.rowMask = shownState.historyMask;
     steps.stopTick = PlayToStop(mainWindow, NoteStep, &run);
+    PlaceLaterCaption(run, nullptr);
     if (skinState.skinModule) {
         for (uint32_t n = 0; n < 7; ++n) {
             char name[kSkinStringSize];

@@ -18,8 +18,10 @@ struct ComboStep {
     uint64_t tick = 0;   // the tick the row appears on (1: the first timer tick)
     uint64_t ticks = 0;  // until the next step or the stop
     uint32_t lever = 5;
-    uint32_t buttons = 0;       // bit n: button n held (bits 0..6 have cells)
-    bool captionShown = false;  // the caption strip shows a text or a colour at that tick
+    uint32_t buttons = 0;  // bit n: button n held (bits 0..6 have cells)
+    // The caption strip shows a text or a colour at that tick; where it shows none, a caption
+    // that comes and goes before the next step (or before the first) counts as this step's.
+    bool captionShown = false;
     uint32_t captionColor = 0;  // 0x00BBGGRR, as the command gives it
     std::string caption932;     // as the strip draws it (filtered, code page 932)
 };
@@ -45,8 +47,9 @@ struct ComboSteps {
 // caption" (tab-separated), then one tab-separated line a step: the tick, the ticks, the lever
 // digit, the held buttons' numbers in ascending order joined by '+' (or '-'), and the caption
 // shown as "#RRGGBB text" (red first, as typed; the colour alone for a caption without text)
-// or '-'. Control characters of a caption become spaces, so a line stays one line. With
-// `names`, a button the skin names is written by its name ("LP+HK"), the others by number.
+// or '-'. Control characters of a caption (C0, DEL and C1) become spaces, so a line stays one
+// line. With `names`, a button the skin names is written by its name ("LP+HK"), the others by
+// number.
 std::string ComboStepsText(const ComboSteps& steps, bool names = false);
 
 // Layout, in unscaled pixels. From the top: the title (when there is one) across the sheet,

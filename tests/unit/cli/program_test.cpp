@@ -1,11 +1,14 @@
 // kazanami-cli as a user runs it: check's listings and messages for the parser's cases, files
 // and standard input, render's outputs, and the exit codes and messages of wrong usage.
 #include <fcntl.h>
+#include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <webp/demux.h>
 
 #include <algorithm>
 #include <csignal>
@@ -18,18 +21,6 @@
 #include "skin_test_files.h"
 
 namespace {
-
-// A shell script run by /bin/sh with the program's path in $CLI.
-CliRun Shell(const std::string& script) {
-    std::string out = Temp("sh_out"), err = Temp("sh_err");
-    std::string command = "CLI=" + Quote(KZ_CLI_PROGRAM) + "; " + script;
-    command = "sh -c " + Quote(command) + " >" + Quote(out) + " 2>" + Quote(err);
-    int raw = std::system(command.c_str());
-    CliRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFileBytes(out), ReadFileBytes(err)};
-    std::filesystem::remove(out);
-    std::filesystem::remove(err);
-    return r;
-}
 
 // The program with pipes on its standard input and output, to feed it a little at a time.
 struct Coprocess {
@@ -286,7 +277,7 @@ TEST(Program, CheckAnswersHostileLines) {
          "-:1:2: warning: a NUL character ends the command here; the rest is not read\n"
          "  6\n   ^\n"},
         {"control characters", "6\x01>", "-:1:\n  Key(6)\n",
-         "-:1:2: warning: '\x01' means nothing here and is skipped\n  6?>\n   ^\n"
+         "-:1:2: warning: '?' means nothing here and is skipped\n  6?>\n   ^\n"
          "-:1:3: warning: '>' means nothing here and is skipped\n  6?>\n    ^\n"},
     };
     for (const Case& c : cases) {
@@ -296,6 +287,91 @@ TEST(Program, CheckAnswersHostileLines) {
         EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(r.err, c.err);
     }
+}
+
+// Whether a text holds a control character other than the line break (and the tab, which the
+// caret lines keep under their tabs): C0, DEL, C1 in UTF-8, or a lone C1 byte.
+bool HoldsAControl(const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7F) return true;
+        if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0)
+            return true;
+        if (c >= 0x80 && c <= 0x9F && (i == 0 || static_cast<unsigned char>(text[i - 1]) < 0xC2))
+            return true;
+    }
+    return false;
+}
+
+// Titles, captions, keys, file names and arguments with terminal escapes (ESC ] 52 sets the
+// clipboard, ESC [ 2 J clears the screen, 0x9B is CSI in 8 bits): every one reaches the
+// terminal as '?', on standard output and standard error alike.
+TEST(Program, NoControlCharacterReachesTheTerminal) {
+    const std::string named = Temp("a\x1B[2Jb.txt");
+    std::ofstream(named) << "6\n";
+    const std::string missing = Temp(
+        "no\x9B"
+        "2J.txt");
+    const auto shown = [](std::string path) {
+        for (char& c : path)
+            if (c == '\x1B' || c == '\x9B') c = '?';
+        return path;
+    };
+    const std::string skipped = "'?' means nothing here and is skipped";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out, err;
+    } cases[] = {
+        {{"check", "\"\x1B]52;c;aGk=\x07\" 6"}, 0, "?]52;c;aGk=?\nKey(6)\n", ""},
+        {{"check", "#FF0000 \"\x1B[2J\" 6"}, 0, "Caption(\"?[2J\", #0000FF)\nKey(6)\n", ""},
+        {{"check", "\"\xC2\x80x\" 6"}, 0, "?x\nKey(6)\n", ""},
+        {{"check", "6\t\x1B>"},
+         0,
+         "Key(6)\n",
+         "1:3: warning: " + skipped +
+             "\n  6\t?>\n   \t^\n1:4: warning: '>' means nothing here and is "
+             "skipped\n  6\t?>\n   \t ^\n"},
+        {{"check",
+          "(\x1B"
+          "1)"},
+         1,
+         "",
+         Said("1:", 3, "error", "Illegal occurrence of '1' within Let clause.", "(?1)")},
+        {{"check", "-f", named}, 0, shown(named) + ":1:\n  Key(6)\n", ""},
+        {{"check", "-f", missing},
+         2,
+         "",
+         "kazanami-cli: " + shown(missing) + ": No such file or directory\n"},
+        {{"render", "6", "-o", "x\x1B]0;t\x07.mp4"},
+         2,
+         "",
+         "kazanami-cli: x?]0;t?.mp4: not a form render writes; -o takes NAME.gif, NAME.webp or a "
+         "folder NAME/ for PNG frames\n"},
+        {{"render", "6", "--\x1B[31m"},
+         2,
+         "",
+         "kazanami-cli: unknown option --?[31m\nTry 'kazanami-cli --help'.\n"},
+        {{"render", "6", "--frames-only", "--skin", "\x1B[2J"},
+         2,
+         "",
+         "kazanami-cli: ?[2J: no built-in skin of that name (there are arcade, sf6, sf6-modern, "
+         "tekken, anime, snk, numbered) and no such file\n"},
+        {{"sheet", "#FF0000 \"a\x1B\xC2\x80\" 6", "--steps"},
+         0,
+         "tick\tticks\tlever\tbuttons\tcaption\n1\t1\t6\t-\t#FF0000 a  \n",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        CliRun r = Cli(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_FALSE(HoldsAControl(r.out));
+        EXPECT_FALSE(HoldsAControl(r.err));
+    }
+    std::filesystem::remove(named);
 }
 
 TEST(Program, CheckSaysWhichLinesAreNotUtf8AndReadsThemAsChosen) {
@@ -441,33 +517,28 @@ TEST(Program, RenderWritesEachFormat) {
     EXPECT_NE(skinned.out, listed.out);
 }
 
+// (Folders of frames: output_test.cpp.)
 TEST(Program, AFailedWriteLeavesTheEarlierOutputAsItWas) {
     // A file size limit of two of the shell's blocks (512 or 1024 bytes): the pictures at scale
     // 8 do not fit, the old files are a few bytes.
     std::string folder = Temp("safe");
-    std::filesystem::create_directories(folder + "/frames");
-    const char* forms[] = {"out.gif", "out.webp", "frames"};
+    std::filesystem::create_directories(folder);
+    const char* forms[] = {"out.gif", "out.webp"};
     for (const char* form : forms) {
         SCOPED_TRACE(form);
         std::string target = folder + "/" + form;
-        std::string old = std::string(form) == "frames" ? target + "/timing.txt" : target;
-        std::ofstream(old) << "old";
+        std::ofstream(target) << "old";
         CliRun r = Shell("ulimit -f 2; \"$CLI\" render '236A' --scale 8 -o " + Quote(target));
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find("File too large"), std::string::npos) << r.err;
-        if (std::string(form) == "frames") {
-            // A folder keeps no timing.txt that would describe other frames.
-            EXPECT_FALSE(std::filesystem::exists(old));
-        } else {
-            EXPECT_EQ(ReadFileBytes(old), "old");
-        }
+        EXPECT_EQ(ReadFileBytes(target), "old");
     }
     // Nothing half-written is left beside them.
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(folder))
         names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"frames", "out.gif", "out.webp"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"out.gif", "out.webp"}));
     // Written whole, a file replaces the old one and keeps its permissions.
     std::filesystem::permissions(folder + "/out.gif", std::filesystem::perms(0640));
     EXPECT_EQ(Cli({"render", "236A", "-o", folder + "/out.gif"}).status, 0);
@@ -562,6 +633,107 @@ TEST(Program, TheOutputsFormComesFromItsNameAndOneLineSaysWhatWasWritten) {
     EXPECT_EQ(static_cast<uint8_t>(gif[6]) | static_cast<uint8_t>(gif[7]) << 8, 612);
     EXPECT_EQ(static_cast<uint8_t>(gif[8]) | static_cast<uint8_t>(gif[9]) << 8, 184);
     std::filesystem::remove_all(folder);
+}
+
+// The pictures a file holds, read back with its own library.
+size_t GifPictures(const std::string& path) {
+    int code = 0;
+    GifFileType* gif = DGifOpenFileName(path.c_str(), &code);
+    if (!gif) return 0;
+    size_t n = DGifSlurp(gif) == GIF_OK ? static_cast<size_t>(gif->ImageCount) : 0;
+    DGifCloseFile(gif, &code);
+    return n;
+}
+size_t WebpPictures(const std::string& path) {
+    const std::string bytes = ReadFileBytes(path);
+    WebPData data{reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
+    WebPDemuxer* demux = WebPDemux(&data);
+    if (!demux) return 0;
+    size_t n = WebPDemuxGetI(demux, WEBP_FF_FRAME_COUNT);
+    WebPDemuxDelete(demux);
+    return n;
+}
+
+// A wait longer than a format's delay field is stored as repeats of its picture: the summary
+// counts what the file holds.
+TEST(Program, TheSummaryCountsThePicturesWritten) {
+    struct Case {
+        const char* command;
+        std::string out;
+        size_t (*pictures)(const std::string&);
+    } cases[] = {
+        // 44 hours of lever 2: 244 repeats of the longest GIF delay.
+        {"2 [9999999] 3", Temp("long.gif"), GifPictures},
+        // 4.9 hours of lever 6, past WebP's 2^24 ms.
+        {"6 [1100000] 4", Temp("long.webp"), WebpPictures},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        CliRun r = Cli({"render", c.command, "--scale", "1", "-o", c.out});
+        EXPECT_EQ(r.status, 0);
+        const size_t pictures = c.pictures(c.out);
+        EXPECT_GT(pictures, 3u);
+        const std::string says =
+            "kazanami-cli: wrote " + c.out + " (" + std::to_string(pictures) + " frames, ";
+        EXPECT_EQ(r.err.substr(0, says.size()), says);
+        std::filesystem::remove(c.out);
+    }
+}
+
+// Outputs that are no place for what is written: refused before anything is played, with what
+// is there, and left as they were.
+TEST(Program, OutputsThatCannotBeWrittenAreRefusedSayingWhatIsThere) {
+    const std::string folder = Temp("places");
+    std::filesystem::create_directories(folder + "/a.gif");
+    std::ofstream(folder + "/afile") << "a file";
+    std::filesystem::create_symlink("nowhere", folder + "/dangling");
+    std::filesystem::create_symlink("nowhere.gif", folder + "/dangling.gif");
+    std::filesystem::create_symlink("afile", folder + "/tofile");
+    ASSERT_EQ(mkfifo((folder + "/fifo.gif").c_str(), 0644), 0);
+    ASSERT_EQ(mkfifo((folder + "/fifo.png").c_str(), 0644), 0);
+    const std::string file = Temp("one.txt");
+    std::ofstream(file) << "6\n";
+    const auto before = Held(folder);
+    const std::string f = folder + "/";
+    struct Case {
+        std::vector<std::string> args;
+        std::string said;  // after "kazanami-cli: "
+    } cases[] = {
+        {{"render", "6", "-o", f + "afile/"}, f + "afile/: is a file, not a folder"},
+        {{"render", "6", "-o", f + "afile/frames/"},
+         f + "afile/frames/: " + f + "afile is a file, not a folder"},
+        {{"render", "6", "-o", f + "tofile/"},
+         f + "tofile/: is a symbolic link to a file, not a folder"},
+        {{"render", "6", "-o", f + "dangling/"},
+         f + "dangling/: is a symbolic link to nowhere, which does not exist"},
+        {{"render", "6", "-o", f + "dangling.gif"},
+         f + "dangling.gif: is a symbolic link to nowhere.gif, which does not exist"},
+        {{"render", "6", "-o", f + "fifo.gif"}, f + "fifo.gif: is a FIFO, not a file"},
+        {{"render", "6", "-o", f + "a.gif"}, f + "a.gif: is a folder, not a file"},
+        {{"sheet", "6", "-o", f + "fifo.png"}, f + "fifo.png: is a FIFO, not a file"},
+        {{"sheet", "-f", file, "-o", f + "afile/"}, f + "afile/: is a file, not a folder"},
+        {{"render", "6", "-o", f + "x.gif", "--skin", ""},
+         "--skin takes the name of a built-in skin or a skin file, not an empty word\nTry "
+         "'kazanami-cli --help'."},
+        {{"sheet", "6", "--steps", "--skin", ""},
+         "--skin takes the name of a built-in skin or a skin file, not an empty word\nTry "
+         "'kazanami-cli --help'."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[3]);
+        CliRun r = Cli(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "kazanami-cli: " + c.said + "\n");
+        EXPECT_EQ(Held(folder), before);
+    }
+    // A link to a file is written through: the link stays, its file is the new picture.
+    std::filesystem::create_symlink("real.gif", folder + "/link.gif");
+    std::ofstream(folder + "/real.gif") << "old";
+    EXPECT_EQ(Cli({"render", "6", "-o", folder + "/link.gif", "-q"}).status, 0);
+    EXPECT_EQ(std::filesystem::read_symlink(folder + "/link.gif"), "real.gif");
+    EXPECT_EQ(ReadFileBytes(folder + "/real.gif").substr(0, 6), "GIF89a");
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove(file);
 }
 
 // The program with its standard output on a terminal (a pseudo-terminal of this test) and its

@@ -276,7 +276,10 @@ TEST(Sheet, OneSheetALineOfAFileIntoAFolder) {
     std::ofstream(file, std::ios::binary)
         << "2 3 6+A\n\n(A12)\n\"x\" 6\n" + std::string(5000, '6') + "\n6\x01\x02>\n6 \x82\x60\n";
     std::filesystem::create_directories(folder);
+    // What an earlier run wrote and listed, and a file of the user's.
+    const std::string header = "# file line (sheets of kazanami-cli sheet -f)\n";
     std::ofstream(folder + "/line_0009.png") << "from an earlier run";
+    std::ofstream(folder + "/sheets.txt") << header + "line_0009.png 9\n";
     std::ofstream(folder + "/notes.png") << "not a sheet";
     CliRun r = Cli({"sheet", "-f", file, "-o", folder + "/"});
     EXPECT_EQ(r.status, 1);
@@ -284,11 +287,16 @@ TEST(Sheet, OneSheetALineOfAFileIntoAFolder) {
     uint64_t bytes = 0;
     for (const auto& e : std::filesystem::directory_iterator(folder)) {
         names.push_back(e.path().filename().string());
-        if (names.back() != "notes.png") bytes += e.file_size();
+        if (names.back().rfind("line_", 0) == 0) bytes += e.file_size();
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"line_0001.png", "line_0004.png", "line_0005.png",
-                                               "line_0006.png", "line_0007.png", "notes.png"}));
+                                               "line_0006.png", "line_0007.png", "notes.png",
+                                               "sheets.txt"}));
+    EXPECT_EQ(ReadFileBytes(folder + "/sheets.txt"),
+              header +
+                  "line_0001.png 1\nline_0004.png 4\nline_0005.png 5\nline_0006.png "
+                  "6\nline_0007.png 7\n");
     EXPECT_EQ(r.err,
               file +
                   ":3:4: error: Illegal occurrence of '2' within Let clause.\n  (A12)\n     ^\n" +
@@ -306,12 +314,13 @@ TEST(Sheet, OneSheetALineOfAFileIntoAFolder) {
     EXPECT_EQ(svg.err, "");
     EXPECT_EQ(ReadFileBytes(folder + "/line_0001.svg").substr(0, 5), "<?xml");
     EXPECT_TRUE(std::filesystem::exists(folder + "/line_0004.png"));
-    // As PNG: the sheets of lines this file does not have are gone.
+    // As PNG: the sheets of lines this file does not have are gone, the SVG stays listed.
     CliRun png = Cli({"sheet", "-f", file, "-o", folder, "-q"});
     EXPECT_EQ(png.status, 0);
     EXPECT_FALSE(std::filesystem::exists(folder + "/line_0004.png"));
     EXPECT_TRUE(std::filesystem::exists(folder + "/line_0001.png"));
     EXPECT_TRUE(std::filesystem::exists(folder + "/notes.png"));
+    EXPECT_EQ(ReadFileBytes(folder + "/sheets.txt"), header + "line_0001.png 1\nline_0001.svg 1\n");
     std::filesystem::remove_all(folder);
     std::filesystem::remove(file);
 }
@@ -320,6 +329,36 @@ std::string Alternating(int keys) {
     std::string levers;
     for (int i = 0; i < keys; ++i) levers += i % 2 ? '6' : '4';
     return levers;
+}
+
+// The file's lines are drawn one by one: a sheet too large for PNG is its line's error, and
+// the lines after it are still drawn. As SVG, which has no such limit, it is drawn too.
+TEST(Sheet, ALineTooLargeIsThatLinesErrorAndTheOthersAreDrawn) {
+    const std::string folder = Temp("large"), file = Temp("large.txt");
+    std::ofstream(file) << "6\n" + Alternating(1023) + "\n4\n";
+    const std::vector<std::string> args = {"sheet",   "-f", file,      "-o", folder + "/",
+                                           "--scale", "8",  "--width", "100"};
+    CliRun png = Cli(args);
+    EXPECT_EQ(png.status, 1);
+    std::error_code e;
+    const uint64_t bytes = std::filesystem::file_size(folder + "/line_0001.png", e) +
+                           std::filesystem::file_size(folder + "/line_0003.png", e);
+    EXPECT_EQ(png.err, file +
+                           ":2: error: the sheet would be 512x556576 pixels, more than the 100 "
+                           "million a PNG sheet may have (a smaller --scale, or SVG, makes it)\n"
+                           "kazanami-cli: wrote 2 sheets into " +
+                           folder + "/ (" + std::to_string(bytes) + " bytes)\n");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"line_0001.png", "line_0003.png", "sheets.txt"}));
+    std::vector<std::string> svg = args;
+    svg.insert(svg.end(), {"--form", "svg", "-q"});
+    EXPECT_EQ(Cli(svg).status, 0);
+    EXPECT_TRUE(std::filesystem::exists(folder + "/line_0002.svg"));
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove(file);
 }
 
 TEST(Sheet, WrongUseExitsWith2AndSaysWhy) {

@@ -40,7 +40,8 @@ struct Gif {
 
 std::vector<Gif> Timings(const Playback& p) {
     std::vector<Gif> out;
-    for (const GifFrameTiming& t : GifTimings(p, ShortFrames::Merged)) out.push_back({t.frame, t.start, t.delay});
+    for (const GifFrameTiming& t : GifTimings(p, ShortFrames::Merged))
+        out.push_back({t.frame, t.start, t.delay});
     return out;
 }
 
@@ -269,22 +270,31 @@ TEST(Writers, PngFramesAndTheirTimingFile) {
     Playback p = Recorded("6 [5] 4");
     std::string folder = TempPath("frames");
     std::string error;
-    // What an earlier, longer playback left, beside a file of the user's.
+    const std::string header = "# file start_tick ticks start_ms duration_ms (one tick is 16 ms)\n";
+    // What an earlier, longer render left and listed, beside files of the user's.
     std::filesystem::create_directories(folder);
-    for (const char* name : {"frame_0004.png", "frame_12345.png", "notes.txt", "frame_0009.txt"})
+    std::string earlier = header;
+    for (int i = 1; i <= 5; ++i) {
+        const std::string name = "frame_000" + std::to_string(i) + ".png";
         std::ofstream(folder + "/" + name) << "old";
+        earlier += name + " 1 1 0 16\n";
+    }
+    std::ofstream(folder + "/timing.txt") << earlier;
+    for (const char* name : {"frame_12345.png", "notes.txt", "frame_0009.txt"})
+        std::ofstream(folder + "/" + name) << "the user's";
     ASSERT_TRUE(WritePngFrames(folder, p, 1, error)) << error;
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(folder))
         names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"frame_0001.png", "frame_0002.png", "frame_0003.png",
-                                               "frame_0009.txt", "notes.txt", "timing.txt"}));
-    EXPECT_EQ(ReadFileBytes(folder + "/timing.txt"),
-              "# file start_tick ticks start_ms duration_ms (one tick is 16 ms)\n"
-              "frame_0001.png 1 7 0 112\n"
-              "frame_0002.png 8 1 112 16\n"
-              "frame_0003.png 9 1 128 16\n");
+                                               "frame_0009.txt", "frame_12345.png", "notes.txt",
+                                               "timing.txt"}));
+    const std::string timing = header +
+                               "frame_0001.png 1 7 0 112\n"
+                               "frame_0002.png 8 1 112 16\n"
+                               "frame_0003.png 9 1 128 16\n";
+    EXPECT_EQ(ReadFileBytes(folder + "/timing.txt"), timing);
     for (size_t i = 0; i < p.frames.size(); ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "/frame_%04zu.png", i + 1);
@@ -301,12 +311,16 @@ TEST(Writers, PngFramesAndTheirTimingFile) {
                      (static_cast<uint32_t>(rgb[3 * k + 1]) << 8) | rgb[3 * k + 2];
         EXPECT_EQ(got, p.frames[i].pixels) << name;
     }
-    // A frame that cannot be written: the timing file of the render before is gone too.
+    // A name that something else holds now: refused, and the render before stays whole.
+    const std::string first = ReadFileBytes(folder + "/frame_0001.png");
     std::filesystem::remove(folder + "/frame_0002.png");
     std::filesystem::create_directory(folder + "/frame_0002.png");
-    EXPECT_FALSE(WritePngFrames(folder, p, 1, error));
-    EXPECT_EQ(error, folder + "/frame_0002.png: Is a directory");
-    EXPECT_FALSE(std::filesystem::exists(folder + "/timing.txt"));
+    EXPECT_FALSE(WritePngFrames(folder, Recorded("4 [5] 6"), 1, error));
+    EXPECT_EQ(error, folder +
+                         "/frame_0002.png: is a folder, not a file; move it away, or write into "
+                         "another folder");
+    EXPECT_EQ(ReadFileBytes(folder + "/timing.txt"), timing);
+    EXPECT_EQ(ReadFileBytes(folder + "/frame_0001.png"), first);
     std::filesystem::remove_all(folder);
     EXPECT_FALSE(WritePngFrames("/proc/no/such/folder", p, 1, error));
     EXPECT_NE(error.find("/proc/no/such/folder"), std::string::npos);

@@ -58,7 +58,12 @@ const StepsCase kSteps[] = {
     // for white without text; control characters become spaces.
     {u"#00FF00 6 #FFFFFF \"y\" 4 # 2 #000000 \"k\" 8", "", 5,
      "1\t1\t6\t-\t#00FF00\n2\t1\t4\t-\t#FFFFFF y\n3\t1\t2\t-\t-\n4\t1\t8\t-\t#000000 k\n"},
-    {u"#FF8000 \"a\tb\" 6", "", 2, "1\t1\t6\t-\t#FF8000 a b\n"},
+    {u"#FF8000 \"a\tb\x1B\u0080c\" 6", "", 2, "1\t1\t6\t-\t#FF8000 a b  c\n"},
+    // A caption that comes and goes within a step is that step's; one that goes on into the
+    // next step is the next step's alone; one before the first step is the first step's.
+    {u"6 [10] #FF0000 \"Go\" [3] _ [10] 4", "", 29, "1\t27\t6\t-\t#FF0000 Go\n28\t1\t4\t-\t-\n"},
+    {u"6 [5] #FF0000 \"Go\" [5] 4 _", "", 16, "1\t13\t6\t-\t-\n14\t2\t4\t-\t#FF0000 Go\n"},
+    {u"#00FF00 \"Hi\" [5] _ [5] 6", "", 14, "13\t1\t6\t-\t#00FF00 Hi\n"},
     {u"#FF8000 \"\u6CE2\u52D5\u62F3\" 6", "", 2, "1\t1\t6\t-\t#FF8000 \u6CE2\u52D5\u62F3\n"},
     // The title is what the title strip shows: filtered, and only when tick 1 reaches it.
     {u"\"a\\\"b\" 6", "a \"b", 3, "2\t1\t6\t-\t-\n"},

@@ -1,0 +1,238 @@
+#include "cli/output_folder.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string Reason(const std::string& path, int error) {
+    return path + ": " + std::strerror(error);
+}
+
+// Why what stands at `path` (`st` from lstat) is not the program's to replace; `unlisted`
+// says why a regular file is not.
+std::string NotOurs(const std::string& path, const struct stat& st, const std::string& unlisted) {
+    std::string what = S_ISLNK(st.st_mode)   ? "is a symbolic link, not a file kazanami-cli wrote"
+                       : S_ISREG(st.st_mode) ? "is not a file kazanami-cli wrote" + unlisted
+                                             : WhatIsThere(path, false);
+    return path + ": " + what + "; move it away, or write into another folder";
+}
+
+// The path without the slashes at its end ("/" stays).
+std::string WithoutSlashes(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+// Makes `path` and the parents it lacks, noting each folder made, outermost first.
+bool MakeFolders(const std::string& path, std::vector<std::string>& made, std::string& error) {
+    std::string what = WhatIsThere(path, true);
+    if (!what.empty()) {
+        error = path + ": " + what;
+        return false;
+    }
+    const std::string name = WithoutSlashes(path);
+    struct stat st {};
+    if (stat(name.c_str(), &st) == 0) return true;
+    std::vector<std::string> missing;
+    for (std::string p = name; !p.empty();) {
+        if (lstat(p.c_str(), &st) == 0) {
+            what = WhatIsThere(p, true);
+            if (!what.empty()) {
+                error = path + ": " + p + " " + what;
+                return false;
+            }
+            break;
+        }
+        // "Not a folder" comes from a part further up; it is found there.
+        if (errno != ENOENT && errno != ENOTDIR) {
+            error = Reason(path, errno);
+            return false;
+        }
+        missing.push_back(p);
+        size_t slash = p.find_last_of('/');
+        p = slash == std::string::npos ? std::string() : WithoutSlashes(p.substr(0, slash + 1));
+        if (p == "/") break;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (mkdir(it->c_str(), 0777) == 0) {
+            made.push_back(*it);
+        } else if (errno != EEXIST) {
+            error = Reason(path, errno);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Takes the folder's lock, waiting for a run that holds it. The lock file is removed by the
+// run that holds it as it lets go, so a lock won on a file no longer there is tried again.
+bool Lock(OutputFolder& f, std::string& error, const FolderWait& waiting) {
+    f.lockPath = f.base + ".kazanami-cli.lock";
+    bool said = false;
+    for (;;) {
+        int fd = open(f.lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            error = Reason(f.lockPath, errno);
+            return false;
+        }
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK) {
+                error = Reason(f.lockPath, errno);
+                close(fd);
+                return false;
+            }
+            if (!said && waiting) waiting(f.path);
+            said = true;
+            int locked = -1;
+            while ((locked = flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+            }
+            if (locked != 0) {
+                error = Reason(f.lockPath, errno);
+                close(fd);
+                return false;
+            }
+        }
+        struct stat held {
+        }, there{};
+        if (fstat(fd, &held) == 0 && lstat(f.lockPath.c_str(), &there) == 0 &&
+            held.st_dev == there.st_dev && held.st_ino == there.st_ino) {
+            f.lockFd = fd;
+            NoteTemporary(f.lockPath);
+            return true;
+        }
+        close(fd);
+    }
+}
+
+void Unlock(OutputFolder& f) {
+    if (f.lockFd < 0) return;
+    RemoveNoted(f.lockPath);
+    close(f.lockFd);
+    f.lockFd = -1;
+}
+
+// Reads the manifest there, if any: it must be a regular file whose first line is the header.
+bool ReadManifest(OutputFolder& f, std::string& error) {
+    const std::string path = f.base + f.manifest->name;
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return true;
+        error = Reason(path, errno);
+        return false;
+    }
+    std::ifstream in;
+    std::string first;
+    if (S_ISREG(st.st_mode)) in.open(path, std::ios::binary);
+    if (!in || !std::getline(in, first) || first != f.manifest->header) {
+        error = NotOurs(path, st, "");
+        return false;
+    }
+    std::stringstream rest;
+    rest << in.rdbuf();
+    f.earlier = ListedNames(first + "\n" + rest.str(), *f.manifest);
+    return true;
+}
+
+}  // namespace
+
+std::set<std::string> ListedNames(const std::string& text, const FolderManifest& manifest) {
+    std::set<std::string> names;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::string name = line.substr(0, line.find(' '));
+        if (manifest.listable(name)) names.insert(name);
+    }
+    return names;
+}
+
+bool OpenOutputFolder(const std::string& path, const FolderManifest& manifest, OutputFolder& folder,
+                      std::string& error, const FolderWait& waiting) {
+    AbandonOutputFolder(folder);
+    folder = OutputFolder{};
+    folder.path = path;
+    folder.base = WithoutSlashes(path);
+    if (folder.base != "/") folder.base += '/';
+    folder.manifest = &manifest;
+    if (!MakeFolders(path, folder.made, error) || !Lock(folder, error, waiting) ||
+        !ReadManifest(folder, error)) {
+        AbandonOutputFolder(folder);
+        return false;
+    }
+    return true;
+}
+
+bool MayWrite(const OutputFolder& f, const std::string& name, std::string& error) {
+    const std::string path = f.base + name;
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return true;
+        error = Reason(path, errno);
+        return false;
+    }
+    if (S_ISREG(st.st_mode) && f.earlier.count(name)) return true;
+    error = NotOurs(path, st, std::string(" (") + f.manifest->name + " does not list it)");
+    return false;
+}
+
+bool StageFile(OutputFolder& f, const std::string& name, const void* bytes, size_t size,
+               std::string& error) {
+    if (!MayWrite(f, name, error)) return false;
+    OutputFile out;
+    if (!OpenOutput(f.base + name, out, error) || !WriteOutput(out, bytes, size, error) ||
+        !CloseOutput(out, error))
+        return false;
+    f.staged.push_back(out);
+    f.stagedNames.insert(name);
+    return true;
+}
+
+bool CommitOutputFolder(OutputFolder& f, const std::string& text, std::string& error) {
+    // The manifest is written whole before anything is put in place: a full disk shows here.
+    OutputFile list;
+    if (!OpenOutput(f.base + f.manifest->name, list, error) ||
+        !WriteOutput(list, text.data(), text.size(), error) || !CloseOutput(list, error)) {
+        AbandonOutputFolder(f);
+        return false;
+    }
+    f.staged.push_back(list);
+    for (OutputFile& out : f.staged) {
+        if (!PutOutputInPlace(out, error)) {
+            AbandonOutputFolder(f);
+            return false;
+        }
+    }
+    f.staged.clear();
+    // The earlier run's files that this one did not write again.
+    const std::set<std::string> listed = ListedNames(text, *f.manifest);
+    bool ok = true;
+    for (const std::string& name : f.earlier) {
+        if (listed.count(name)) continue;
+        const std::string path = f.base + name;
+        struct stat st {};
+        if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (ok && !RemoveIfPresent(path, error)) ok = false;
+    }
+    f.made.clear();
+    Unlock(f);
+    return ok;
+}
+
+void AbandonOutputFolder(OutputFolder& f) {
+    for (OutputFile& out : f.staged) AbandonOutput(out);
+    f.staged.clear();
+    f.stagedNames.clear();
+    Unlock(f);
+    // A folder made for this run goes again with it, if nothing else came into it.
+    for (auto it = f.made.rbegin(); it != f.made.rend(); ++it) rmdir(it->c_str());
+    f.made.clear();
+}

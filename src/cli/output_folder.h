@@ -1,0 +1,62 @@
+#pragma once
+// A folder that one run writes several files into (render's PNG frames, sheet -f's sheets),
+// among files that are not the program's. The folder's manifest (timing.txt, sheets.txt) lists
+// what a run wrote there; a later run replaces or removes only regular files that it lists,
+// and refuses a name it needs that anything else holds (a file of the user's, a link, a
+// folder). Every new file, the manifest last, is first written whole under a hidden temporary
+// name; only then are they renamed into place and the earlier run's files that the new
+// manifest does not list removed. So a run that fails or is refused before that leaves the
+// folder as it was (and removes a folder it made). While a run writes, it holds a lock on
+// FOLDER/.kazanami-cli.lock (removed when it is done), so a second run into the same folder
+// waits for it. Failures return false with a reason naming the file.
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cli/output_file.h"
+
+struct FolderManifest {
+    const char* name;                           // its file name in the folder
+    const char* header;                         // its first line, which says the program wrote it
+    bool (*listable)(const std::string& name);  // the names it may list (the first word of a line)
+};
+
+struct OutputFolder {
+    std::string path;  // as given, for messages
+    std::string base;  // the path with one '/' at its end
+    const FolderManifest* manifest = nullptr;
+    std::set<std::string> earlier;  // the names the manifest there listed
+    std::vector<OutputFile> staged;
+    std::set<std::string> stagedNames;
+    std::vector<std::string> made;  // folders this run made, innermost last
+    std::string lockPath;
+    int lockFd = -1;
+};
+
+// Called once when another run holds the folder and this one starts to wait for it.
+using FolderWait = std::function<void(const std::string& folder)>;
+
+// Makes the folder (and its parents) or checks that it is one, takes its lock, and reads the
+// manifest there. Refused: a folder path that is a file, a link to nothing or to a file, a
+// manifest name that holds something the program did not write.
+[[nodiscard]] bool OpenOutputFolder(const std::string& path, const FolderManifest& manifest,
+                                    OutputFolder& folder, std::string& error,
+                                    const FolderWait& waiting = nullptr);
+// Whether the run may write `name`: nothing is there, or a regular file the manifest lists.
+[[nodiscard]] bool MayWrite(const OutputFolder& folder, const std::string& name,
+                            std::string& error);
+// Writes `bytes` as `name`, under a temporary name until the commit (MayWrite first).
+[[nodiscard]] bool StageFile(OutputFolder& folder, const std::string& name, const void* bytes,
+                             size_t size, std::string& error);
+// Writes the new manifest (`text`, the header its first line), puts every staged file and it
+// in place, removes the earlier names that it does not list, and lets the folder go. On a
+// failure the folder is abandoned; it is as it was unless a rename itself failed.
+[[nodiscard]] bool CommitOutputFolder(OutputFolder& folder, const std::string& text,
+                                      std::string& error);
+// Removes the temporary files (and the folders the run made, if empty) and lets the folder
+// go. Safe to repeat.
+void AbandonOutputFolder(OutputFolder& folder);
+
+// The names a manifest's text lists, as `manifest` allows them.
+std::set<std::string> ListedNames(const std::string& text, const FolderManifest& manifest);

@@ -1,0 +1,73 @@
+#include "cli/terminal_text.h"
+
+#include <cstdarg>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// The length of the UTF-8 sequence at `s[i]` (an encoded surrogate counts), 0 if there is none.
+size_t SequenceAt(std::string_view s, size_t i, uint32_t& cp) {
+    const auto b = static_cast<uint8_t>(s[i]);
+    size_t need = 0;
+    uint32_t low = 0;
+    if (b < 0x80) return cp = b, 1;
+    if (b >= 0xC2 && b <= 0xDF)
+        need = 1, cp = b & 0x1Fu, low = 0x80;
+    else if (b >= 0xE0 && b <= 0xEF)
+        need = 2, cp = b & 0x0Fu, low = 0x800;
+    else if (b >= 0xF0 && b <= 0xF4)
+        need = 3, cp = b & 0x07u, low = 0x10000;
+    else
+        return 0;
+    if (i + need >= s.size()) return 0;
+    for (size_t k = 1; k <= need; ++k) {
+        const auto c = static_cast<uint8_t>(s[i + k]);
+        if ((c & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (c & 0x3Fu);
+    }
+    return cp >= low && cp <= 0x10FFFF ? need + 1 : 0;
+}
+
+}  // namespace
+
+std::string TerminalText(std::string_view text, bool keepTabs) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        uint32_t cp = 0;
+        size_t n = SequenceAt(text, i, cp);
+        if (n == 0) {
+            out += '?';
+            ++i;
+            continue;
+        }
+        const bool control =
+            (cp < 0x20 && cp != '\n' && !(keepTabs && cp == '\t')) || (cp >= 0x7F && cp <= 0x9F);
+        const bool surrogate = cp >= 0xD800 && cp <= 0xDFFF;
+        if (control || surrogate) {
+            out += '?';
+        } else {
+            out.append(text.substr(i, n));
+        }
+        i += n;
+    }
+    return out;
+}
+
+void Say(std::FILE* stream, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    int n = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    if (n < 0) {
+        va_end(again);
+        return;
+    }
+    std::vector<char> text(static_cast<size_t>(n) + 1);
+    std::vsnprintf(text.data(), text.size(), format, again);
+    va_end(again);
+    std::fputs(TerminalText(std::string_view(text.data(), static_cast<size_t>(n))).c_str(), stream);
+}
