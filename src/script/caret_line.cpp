@@ -25,8 +25,11 @@ int Cells(char32_t c) {
 }  // namespace
 
 size_t ColumnOf(const std::u16string& text, size_t unit) {
-    size_t column = 1;
-    for (size_t i = 0; i < unit && i < text.size(); ++i)
+    return ColumnFrom(text, 0, 1, unit);
+}
+
+size_t ColumnFrom(const std::u16string& text, size_t from, size_t column, size_t unit) {
+    for (size_t i = from; i < unit && i < text.size(); ++i)
         if (!(IsLow(text[i]) && i > 0 && IsHigh(text[i - 1]))) ++column;
     return column;
 }

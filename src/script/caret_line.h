@@ -9,6 +9,9 @@
 // The column (from 1) of the character at unit `unit` of `text`; past the end, the column
 // after the last character.
 size_t ColumnOf(const std::u16string& text, size_t unit);
+// The same counted on from a place already known: `column` is that of unit `from` (at most
+// `unit`), so that places in the order of a line cost one pass over it.
+size_t ColumnFrom(const std::u16string& text, size_t from, size_t column, size_t unit);
 
 // `line` in UTF-8 with control characters but the tab shown as '?', and under it a caret
 // for unit `unit`: a tab under each tab, two spaces under each East Asian wide or full-width

@@ -30,6 +30,7 @@ void TranslateNotation(const GameProfile& profile, std::u16string_view line,
     std::stable_sort(out.notes.begin(), out.notes.end(),
                      [](const NotationNote& a, const NotationNote& b) { return a.unit < b.unit; });
     std::vector<NotationNote> once;
+    once.reserve(out.notes.size());
     for (NotationNote& n : out.notes) {
         bool seen = false;
         for (size_t i = once.size(); i-- > 0 && once[i].unit == n.unit;)
@@ -37,5 +38,11 @@ void TranslateNotation(const GameProfile& profile, std::u16string_view line,
         if (!seen) once.push_back(std::move(n));
     }
     out.notes = std::move(once);
-    for (NotationNote& n : out.notes) n.column = ColumnOf(text, n.unit);
+    // The notes are in the order of the line: their columns are counted in one pass.
+    size_t unit = 0, column = 1;
+    for (NotationNote& n : out.notes) {
+        column = ColumnFrom(text, unit, column, n.unit);
+        unit = n.unit;
+        n.column = column;
+    }
 }

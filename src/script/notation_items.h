@@ -30,9 +30,36 @@ struct Step {
     uint32_t ticks = 0;  // unused for a move's last step, which comes with its buttons
 };
 
+// A move's lever directions: a motion's few in place, only a long run of digits on the heap
+// (a line has a move every few characters, and most are a direction or three).
+class Steps {
+public:
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    Step& operator[](size_t i) { return i < kInline ? inline_[i] : more_[i - kInline]; }
+    const Step& operator[](size_t i) const { return i < kInline ? inline_[i] : more_[i - kInline]; }
+    Step& back() { return (*this)[size_ - 1]; }
+    const Step& back() const { return (*this)[size_ - 1]; }
+    const Step& front() const { return (*this)[0]; }
+    void push_back(const Step& step) {
+        if (size_ < kInline) {
+            inline_[size_] = step;
+        } else {
+            more_.push_back(step);
+        }
+        ++size_;
+    }
+
+private:
+    static constexpr size_t kInline = 16;  // the longest named motion, 720
+    Step inline_[kInline] = {};
+    std::vector<Step> more_{};
+    size_t size_ = 0;
+};
+
 struct Move {
     size_t begin = 0, end = 0;   // its text, which becomes its caption
-    std::vector<Step> steps;     // the lever's directions in order; the last one with the buttons
+    Steps steps;                 // the lever's directions in order; the last one with the buttons
     bool implicitLever = false;  // steps hold only the neutral that a move without a direction
                                  // is assumed to have (played only where the lever is not there)
     size_t leverUnit = 0;        // where that assumption is noted (kNoUnit: it goes unsaid)

@@ -42,7 +42,13 @@ struct ButtonState {
 // The keys of one tick, with the move whose caption is shown from it.
 struct Segment {
     uint64_t tick = 0;
-    std::u16string keys;
+    // The lever's digit, then up to ten buttons let go and ten pressed, joined by '+'.
+    char16_t keys[42] = {};
+    uint8_t length = 0;
+    void Add(char16_t key) {
+        if (length) keys[length++] = u'+';
+        keys[length++] = key;
+    }
     size_t move = kNone;  // the caption shown from it
 };
 
@@ -66,11 +72,23 @@ size_t Bytes932(std::u16string_view text) {
 // A text as a quoted text of the command: '\' and '"' escaped, control characters as '?',
 // cut in whole characters to `room` bytes between the quotes. `cut` says whether it was.
 std::u16string QuotedText(std::u16string_view text, size_t room, bool& cut) {
-    std::u16string out = u"\"";
+    std::u16string out;
+    out.reserve(std::min(text.size(), room) + 2);
+    out += u'"';
     size_t used = 0;
     cut = false;
     for (size_t i = 0; i < text.size(); ++i) {
         char16_t c = text[i];
+        // Most of a line is ASCII that needs no escape: one byte each.
+        if (c >= 0x20 && c < 0x7F && c != u'\\' && c != u'"') {
+            if (used == room) {
+                cut = true;
+                break;
+            }
+            out += c;
+            ++used;
+            continue;
+        }
         if (c < 0x20 || c == 0x7F) c = u'?';
         const bool escaped = c == u'\\' || c == u'"';
         // A surrogate pair goes whole or not at all.
@@ -90,14 +108,20 @@ std::u16string QuotedText(std::u16string_view text, size_t room, bool& cut) {
     return out;
 }
 
-void AppendNumber(std::u16string& out, uint64_t n) {
-    char digits[24];
-    int k = 0;
-    do {
-        digits[k++] = static_cast<char>('0' + n % 10);
-        n /= 10;
-    } while (n);
-    while (k) out += static_cast<char16_t>(digits[--k]);
+// The bytes (and units) that AppendGap writes.
+size_t GapBytes(uint64_t gap) {
+    if (gap < 2) return 0;
+    size_t bytes = 0;
+    uint64_t count = gap - 2;
+    for (;;) {
+        uint64_t one = std::min<uint64_t>(count, kMaxWait);
+        size_t digits = 1;
+        for (uint64_t n = one; n >= 10; n /= 10) ++digits;
+        bytes += 3 + digits;
+        if (count == one) break;
+        count -= one + 1;
+    }
+    return bytes;
 }
 
 // The waits that make a state last `gap` ticks after its key run's tick.
@@ -107,17 +131,44 @@ void AppendGap(std::u16string& out, uint64_t gap) {
     for (;;) {
         // [n] lasts n + 1 ticks; a count beyond one wait clause is several of them.
         uint64_t one = std::min<uint64_t>(count, kMaxWait);
-        out += u" [";
-        AppendNumber(out, one);
-        out += u']';
+        char16_t text[16];
+        size_t k = sizeof text / sizeof text[0];
+        text[--k] = u']';
+        uint64_t n = one;
+        do {
+            text[--k] = static_cast<char16_t>(u'0' + n % 10);
+            n /= 10;
+        } while (n);
+        text[--k] = u'[';
+        text[--k] = u' ';
+        out.append(text + k, sizeof text / sizeof text[0] - k);
         if (count == one) break;
         count -= one + 1;
     }
 }
 
+// The title, the Let clause and the events, each after a space but the first.
+std::u16string Join(const std::u16string& title, const std::u16string& let,
+                    std::u16string_view events) {
+    std::u16string out;
+    out.reserve(title.size() + let.size() + events.size() + 1);
+    out = title;
+    if (!let.empty()) {
+        if (!out.empty()) out += u' ';
+        out += let;
+    }
+    // Every event comes with a space before it; the command does not start with one.
+    if (out.empty() && !events.empty()) events.remove_prefix(1);
+    out += events;
+    return out;
+}
+
 class Player {
 public:
-    explicit Player(Reading& r) : r_(r), t_(r.profile.timings) {}
+    explicit Player(Reading& r) : r_(r), t_(r.profile.timings) {
+        actions_.reserve(4 * r.moves.size() + 8);
+        captions_.reserve(r.moves.size());
+    }
 
     bool Run() {
         for (const Item& item : r_.items) {
@@ -180,6 +231,8 @@ private:
     uint64_t waits_ = 0;
     size_t waitUnit_ = 0;
     uint64_t delays_ = 0;
+    std::string gapNotes_[12];   // by Gap, and for the spellings of a cancel after it
+    std::string jumpNotes_[10];  // by the jump's direction
 
     bool TooLong(size_t unit) {
         return r_.Fail(unit, "the line lasts more than " + Ticks(kMaxTicks));
@@ -288,31 +341,43 @@ private:
         return t_.link;
     }
 
-    void NoteGap(Gap gap, size_t unit, uint64_t ticks) {
-        const std::string after = Ticks(ticks) + " after the press before it";
-        switch (gap) {
-            case Gap::kLink:
-                r_.Note(unit, "',': the next move " + after + " (the profile's link)");
-                break;
-            case Gap::kCancel:
-                r_.Note(unit, SeparatorText(unit) + ": the next move " + after +
-                                  " (the profile's cancel)");
-                break;
-            case Gap::kChain:
-                r_.Note(unit, "'~': the next move " + after + " (the profile's chain)");
-                break;
-            case Gap::kJust:
-                r_.Note(unit, "':': a just frame, played " + after +
-                                  " (the profile's just; the frame is the move's own)");
-                break;
-            case Gap::kNone:
-                r_.Note(unit, "no separator before this move: read as a link, " + after +
-                                  " (the profile's link)");
-                break;
-            case Gap::kRepeat:
-                r_.Note(unit, "between the repeats: a link, " + after + " (the profile's link)");
-                break;
+    // The note of a gap the profile gave; its text is made once for each kind of gap.
+    void NoteGap(Gap gap, size_t unit) {
+        // A cancel's note names its separator: >, xx (in any case), -> or =>.
+        size_t slot = static_cast<size_t>(gap);
+        if (gap == Gap::kCancel && r_.text[unit] != u'>')
+            slot = r_.text[unit] == u'-' ? 6
+                   : r_.text[unit] == u'='
+                       ? 7
+                       : 8 + (r_.text[unit] == u'X') * 2 + (r_.text[unit + 1] == u'X');
+        std::string& text = gapNotes_[slot];
+        if (text.empty()) {
+            const std::string separator = gap == Gap::kCancel ? SeparatorText(unit) : std::string();
+            const std::string after = Ticks(GapTicks(gap)) + " after the press before it";
+            switch (gap) {
+                case Gap::kLink:
+                    text = "',': the next move " + after + " (the profile's link)";
+                    break;
+                case Gap::kCancel:
+                    text = separator + ": the next move " + after + " (the profile's cancel)";
+                    break;
+                case Gap::kChain:
+                    text = "'~': the next move " + after + " (the profile's chain)";
+                    break;
+                case Gap::kJust:
+                    text = "':': a just frame, played " + after +
+                           " (the profile's just; the frame is the move's own)";
+                    break;
+                case Gap::kNone:
+                    text = "no separator before this move: read as a link, " + after +
+                           " (the profile's link)";
+                    break;
+                case Gap::kRepeat:
+                    text = "between the repeats: a link, " + after + " (the profile's link)";
+                    break;
+            }
         }
+        r_.Note(unit, text);
     }
 
     bool Place(size_t index) {
@@ -359,7 +424,7 @@ private:
                 return true;
             }
         }
-        if (gapNote) NoteGap(gapKind, sepSeen_ ? sepUnit_ : m.begin, GapTicks(gapKind));
+        if (gapNote) NoteGap(gapKind, sepSeen_ ? sepUnit_ : m.begin);
         if (haveMove_ && t == lastInput_ + 1 && waitSeen_ && waits_ + delays_ == 0)
             r_.Note(waitUnit_, "0 ticks: the next move comes a tick later, the soonest it can");
         sepSeen_ = waitSeen_ = false;
@@ -372,8 +437,11 @@ private:
         }
         if (m.air && !airborne_) {
             Lever(t, m.jumpDirection);
-            r_.Note(m.begin, "a jump (" + std::to_string(m.jumpDirection) + ") " + Ticks(t_.jump) +
-                                 " before the press (the profile's jump)");
+            std::string& note = jumpNotes_[m.jumpDirection];
+            if (note.empty())
+                note = "a jump (" + std::to_string(m.jumpDirection) + ") " + Ticks(t_.jump) +
+                       " before the press (the profile's jump)";
+            r_.Note(m.begin, note);
             t += t_.jump;
         }
         for (size_t i = 0; i < m.steps.size(); ++i) {
@@ -407,8 +475,14 @@ private:
 
     // The tick runs: every tick with an input, its keys and the caption shown from it.
     std::vector<Segment> Segments() {
-        std::stable_sort(actions_.begin(), actions_.end(),
-                         [](const Action& a, const Action& b) { return a.tick < b.tick; });
+        // Nearly in order already (only the ends of taps lie ahead): a stable insertion sort.
+        for (size_t i = 1; i < actions_.size(); ++i) {
+            if (actions_[i - 1].tick <= actions_[i].tick) continue;
+            const Action a = actions_[i];
+            size_t j = i;
+            for (; j > 0 && actions_[j - 1].tick > a.tick; --j) actions_[j] = actions_[j - 1];
+            actions_[j] = a;
+        }
         std::vector<Segment> segments;
         segments.reserve(actions_.size());
         uint8_t lever = 5;
@@ -432,65 +506,72 @@ private:
                 if (!(a.assumed && a.value == lever)) {
                     if (a.assumed && a.noteUnit != kNone)
                         r_.Note(a.noteUnit, "no direction given: played at 5 (neutral)");
-                    s.keys += static_cast<char16_t>(u'0' + a.value);
+                    s.Add(static_cast<char16_t>(u'0' + a.value));
                     lever = a.value;
                 }
             }
+            // Let go first, then pressed, each in the profile's order of buttons.
             for (const bool down : {false, true}) {
                 const uint16_t bits = down ? pressed : released;
+                if (!bits) continue;
                 for (const ProfileButton& b : r_.profile.buttons) {
                     if (!(bits & (1u << b.panel))) continue;
-                    if (!s.keys.empty()) s.keys += u'+';
-                    s.keys += down ? b.letter : static_cast<char16_t>(b.letter - u'A' + u'a');
+                    s.Add(down ? b.letter : static_cast<char16_t>(b.letter - u'A' + u'a'));
                 }
             }
-            if (s.keys.empty()) continue;
+            if (!s.length) continue;
             while (caption < captions_.size() && captions_[caption].tick <= tick)
                 s.move = caption++;
-            segments.push_back(std::move(s));
+            segments.push_back(s);
         }
         return segments;
     }
 
-    // The command's text from its parts; `bytes` the code page 932 bytes of each segment's
-    // end, so that a command too long can say where it stops fitting.
-    std::u16string Compose(const std::u16string& title, const std::u16string& let,
-                           const std::vector<Segment>& segments,
-                           const std::vector<std::u16string>& captionTexts, bool withCaptions,
-                           std::vector<size_t>* ends) const {
-        std::u16string out = title;
-        if (!let.empty()) {
-            if (!out.empty()) out += u' ';
-            out += let;
-        }
+    // The code page 932 bytes of the events without captions, each after a space, up to each
+    // segment's end (so that a command too long can say where it stops fitting), and in all.
+    // Waits and keys are ASCII: a unit is a byte. They are counted, not written, so that a
+    // line too long for a command costs no command.
+    size_t PlainBytes(const std::vector<Segment>& segments, std::vector<size_t>& ends) const {
+        size_t bytes = 0;
         uint64_t at = 0;
-        size_t shown = 0;
-        size_t bytes = Bytes932(out);
         for (size_t i = 0; i < segments.size(); ++i) {
             const Segment& s = segments[i];
-            const size_t from = out.size();
+            bytes += GapBytes(i == 0 ? (s.tick >= 1 ? s.tick + 1 : 0) : s.tick - at);
+            bytes += 1 + s.length;
+            at = s.tick;
+            ends.push_back(bytes);
+        }
+        if (!segments.empty()) bytes += GapBytes(std::max(end_, at + 1) - at);
+        return bytes;
+    }
+
+    // The events of the command, each after a space: the waits and the key runs, and with
+    // `withCaptions` the captions.
+    std::u16string Events(const std::vector<Segment>& segments,
+                          const std::vector<std::u16string>& captionTexts,
+                          bool withCaptions) const {
+        std::u16string out;
+        out.reserve(24 * segments.size() + 16);
+        uint64_t at = 0;
+        size_t shown = 0;
+        for (size_t i = 0; i < segments.size(); ++i) {
+            const Segment& s = segments[i];
             if (i == 0) {
                 if (s.tick >= 1) AppendGap(out, s.tick + 1);
             } else {
                 AppendGap(out, s.tick - at);
             }
-            if (withCaptions && s.move != kNone) {
+            if (s.move != kNone && withCaptions) {
                 out += u' ';
                 out += kCaptionColours[shown++ % 2];
                 out += u' ';
                 out += captionTexts[s.move];
             }
             out += u' ';
-            out += s.keys;
+            out.append(s.keys, s.length);
             at = s.tick;
-            if (ends) {
-                bytes += Bytes932(std::u16string_view(out).substr(from));
-                ends->push_back(bytes);
-            }
         }
         if (!segments.empty()) AppendGap(out, std::max(end_, at + 1) - at);
-        // Every event came with a space before it; the command does not start with one.
-        if (!out.empty() && out[0] == u' ') out.erase(0, 1);
         return out;
     }
 
@@ -503,8 +584,6 @@ private:
         while (!line.empty() &&
                (line.back() == u' ' || line.back() == u'\t' || line.back() == u'\r'))
             line.remove_suffix(1);
-        bool cut = false;
-        std::u16string title = QuotedText(line, kPanelText, cut);
         std::u16string let;
         for (const ProfileButton& b : r_.profile.buttons) {
             if (!(used_ & (1u << b.panel))) continue;
@@ -513,58 +592,63 @@ private:
             let += static_cast<char16_t>(u'0' + b.panel);
         }
         if (!let.empty()) let += u')';
-        std::vector<std::u16string> captionTexts(captions_.size());
-        for (const Segment& s : segments) {
-            if (s.move == kNone) continue;
-            const Caption& c = captions_[s.move];
-            bool captionCut = false;
-            captionTexts[s.move] =
-                QuotedText(r_.text.substr(c.begin, c.end - c.begin), kPanelText, captionCut);
-        }
-
         // The events alone first: when they do not fit, nothing will.
         std::vector<size_t> ends;
-        std::u16string plain = Compose(u"", let, segments, captionTexts, false, &ends);
-        const size_t plainBytes = Bytes932(plain);
+        ends.reserve(segments.size());
+        const size_t events = PlainBytes(segments, ends);
+        // A Let clause and a space; the events' first space goes when nothing stands before.
+        const size_t letBytes = let.size() + (let.empty() ? 0 : 1);
+        const size_t plainBytes = letBytes + events - (events ? 1 : 0);
         if (plainBytes > kCommandBytes) {
             size_t unit = 0;
             size_t move = kNone;
             for (size_t i = 0; i < segments.size(); ++i) {
                 if (segments[i].move != kNone) move = segments[i].move;
-                if (ends[i] > kCommandBytes) break;
+                if (letBytes + ends[i] - 1 > kCommandBytes) break;
             }
             if (move != kNone) unit = captions_[move].begin;
             return r_.Fail(unit, "the command would take " + std::to_string(plainBytes) +
                                      " bytes, more than the " + std::to_string(kCommandBytes) +
                                      " a command holds: it stops fitting at this move");
         }
-        std::u16string command = Compose(title, let, segments, captionTexts, true, nullptr);
-        if (Bytes932(command) <= kCommandBytes) {
+        std::vector<std::u16string> captionTexts(captions_.size());
+        size_t captionBytes = 0;
+        for (const Segment& s : segments) {
+            if (s.move == kNone) continue;
+            const Caption& c = captions_[s.move];
+            bool captionCut = false;
+            captionTexts[s.move] =
+                QuotedText(r_.text.substr(c.begin, c.end - c.begin), kPanelText, captionCut);
+            // The colour, its space and the space before it; the text's own bytes.
+            captionBytes += 9 + Bytes932(captionTexts[s.move]);
+        }
+        bool cut = false;
+        std::u16string title = QuotedText(line, kPanelText, cut);
+        const size_t bareBytes = plainBytes + captionBytes;
+        if (bareBytes + Bytes932(title) + 1 <= kCommandBytes) {
             if (cut) r_.Note(0, "the title is cut to the 255 bytes the panel shows");
-            r_.out.command = std::move(command);
+            r_.out.command = Join(title, let, Events(segments, captionTexts, true));
             return true;
         }
         // Too long: the title gives way first, then the captions.
-        std::u16string bare = Compose(u"", let, segments, captionTexts, true, nullptr);
-        const size_t bareBytes = Bytes932(bare);
         constexpr size_t kShortestTitle = 8;
         if (bareBytes + 3 + kShortestTitle <= kCommandBytes) {
             const size_t room = kCommandBytes - bareBytes - 3;
             title = QuotedText(line, std::min(room, kPanelText), cut);
             r_.Note(0, "the title is cut to keep the command within its " +
                            std::to_string(kCommandBytes) + " bytes");
-            r_.out.command = Compose(title, let, segments, captionTexts, true, nullptr);
+            r_.out.command = Join(title, let, Events(segments, captionTexts, true));
             return true;
         }
         if (bareBytes <= kCommandBytes) {
             r_.Note(0, "the title is left out to keep the command within its " +
                            std::to_string(kCommandBytes) + " bytes");
-            r_.out.command = std::move(bare);
+            r_.out.command = Join(u"", let, Events(segments, captionTexts, true));
             return true;
         }
         r_.Note(0, "the title and the captions are left out to keep the command within its " +
                        std::to_string(kCommandBytes) + " bytes");
-        r_.out.command = std::move(plain);
+        r_.out.command = Join(u"", let, Events(segments, captionTexts, false));
         return true;
     }
 };

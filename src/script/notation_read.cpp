@@ -12,6 +12,8 @@ namespace notation {
 
 namespace {
 
+using namespace std::string_view_literals;
+
 // The deepest that groups may nest, which keeps the reader's recursion small.
 constexpr int kMaxDepth = 16;
 constexpr uint32_t kMaxRepeat = 99;
@@ -55,34 +57,57 @@ uint8_t UpOf(uint8_t direction) {
 }
 
 struct Motion {
-    const char16_t* name;
-    const char16_t* directions;
+    std::u16string_view name;
+    std::u16string_view directions;
 };
 // Named motions, and the digits of 360 and 720, which are no lever directions as written.
-const Motion kMotions[] = {
-    {u"720", u"6321478963214789"},
-    {u"360", u"63214789"},
-    {u"qcf", u"236"},
-    {u"qcb", u"214"},
-    {u"hcf", u"41236"},
-    {u"hcb", u"63214"},
-    {u"rdp", u"421"},
-    {u"dp", u"623"},
+constexpr Motion kMotions[] = {
+    {u"720"sv, u"6321478963214789"sv},
+    {u"360"sv, u"63214789"sv},
+    {u"qcf"sv, u"236"sv},
+    {u"qcb"sv, u"214"sv},
+    {u"hcf"sv, u"41236"sv},
+    {u"hcb"sv, u"63214"sv},
+    {u"rdp"sv, u"421"sv},
+    {u"dp"sv, u"623"sv},
 };
 
 struct TekkenDirection {
-    const char16_t* name;
+    std::u16string_view name;
     uint8_t direction;
 };
 // Diagonals first, so that df is not read as d.
-const TekkenDirection kTekkenDirections[] = {
-    {u"d/f", 3}, {u"d/b", 1}, {u"u/f", 9}, {u"u/b", 7}, {u"df", 3}, {u"db", 1}, {u"uf", 9},
-    {u"ub", 7},  {u"f", 6},   {u"b", 4},   {u"u", 8},   {u"d", 2},  {u"n", 5},
+constexpr TekkenDirection kTekkenDirections[] = {
+    {u"d/f"sv, 3}, {u"d/b"sv, 1}, {u"u/f"sv, 9}, {u"u/b"sv, 7}, {u"df"sv, 3},
+    {u"db"sv, 1},  {u"uf"sv, 9},  {u"ub"sv, 7},  {u"f"sv, 6},   {u"b"sv, 4},
+    {u"u"sv, 8},   {u"d"sv, 2},   {u"n"sv, 5},
+};
+
+// A button or group name of the profile, for NameAt.
+struct Name {
+    std::u16string_view name;
+    uint16_t panels;
+    const std::string* note;  // a group's note; null for none
 };
 
 class Reader {
 public:
-    explicit Reader(Reading& r) : r_(r), text_(r.text) {}
+    explicit Reader(Reading& r) : r_(r), text_(r.text) {
+        // Names are ASCII (the profile reader sees to it): grouped by their first letter in
+        // any case, each place is tried against the few that can stand there.
+        for (const ProfileButton& b : r.profile.buttons)
+            names_.push_back(Name{b.name, static_cast<uint16_t>(1u << b.panel), nullptr});
+        for (const ProfileGroup& g : r.profile.groups)
+            names_.push_back(Name{g.name, g.panels, g.note.empty() ? nullptr : &g.note});
+        std::stable_sort(names_.begin(), names_.end(), [](const Name& a, const Name& b) {
+            return Lower(a.name[0]) < Lower(b.name[0]);
+        });
+        for (size_t i = 0; i < names_.size(); ++i) {
+            const size_t c = Lower(names_[i].name[0]) & 0x7F;
+            if (namesTo_[c] == 0) namesFrom_[c] = i;  // the first of its letter: they are sorted
+            namesTo_[c] = i + 1;
+        }
+    }
 
     bool Run() {
         if (!Items(0, 0)) return false;
@@ -105,6 +130,9 @@ private:
     // Where the caption of a move begins that a TK or dl. right before it is part of.
     size_t captionStart_ = kNoUnit;
     size_t captionNext_ = kNoUnit;  // where that move is to begin
+    std::vector<Name> names_{};
+    std::string wsNote_{}, wrNote_{}, ssNote_{};      // made the first time they are needed
+    size_t namesFrom_[128] = {}, namesTo_[128] = {};  // names_ by first letter in lower case
 
     std::string FamilyName() const {
         return r_.profile.family == NotationFamily::kNumpad ? "numpad" : "Tekken";
@@ -242,27 +270,22 @@ private:
     // The longest button or group name at `at`: its exact spelling first, then any case.
     // Returns its length (0: none) with its panel buttons and the group's note.
     size_t NameAt(size_t at, uint16_t& panels, const std::string*& note) const {
+        const char16_t first = Lower(At(at));
+        if (first >= 0x80) return 0;
         size_t best = 0;
         for (int pass = 0; pass < 2 && best == 0; ++pass) {
-            auto matches = [&](const std::u16string& name) {
-                if (at + name.size() > text_.size() || name.size() <= best) return false;
-                for (size_t i = 0; i < name.size(); ++i) {
-                    char16_t c = text_[at + i];
-                    if (pass == 0 ? c != name[i] : Lower(c) != Lower(name[i])) return false;
+            for (size_t i = namesFrom_[first]; i < namesTo_[first]; ++i) {
+                const Name& n = names_[i];
+                if (at + n.name.size() > text_.size() || n.name.size() <= best) continue;
+                bool same = true;
+                for (size_t k = 0; same && k < n.name.size(); ++k) {
+                    const char16_t c = text_[at + k];
+                    same = pass == 0 ? c == n.name[k] : Lower(c) == Lower(n.name[k]);
                 }
-                return true;
-            };
-            for (const ProfileButton& b : r_.profile.buttons) {
-                if (!matches(b.name)) continue;
-                best = b.name.size();
-                panels = static_cast<uint16_t>(1u << b.panel);
-                note = nullptr;
-            }
-            for (const ProfileGroup& g : r_.profile.groups) {
-                if (!matches(g.name)) continue;
-                best = g.name.size();
-                panels = g.panels;
-                note = g.note.empty() ? nullptr : &g.note;
+                if (!same) continue;
+                best = n.name.size();
+                panels = n.panels;
+                note = n.note;
             }
         }
         return best;
@@ -347,8 +370,8 @@ private:
     // A named motion or 360/720 at pos_, ignoring case; its length, 0 for none.
     size_t MotionAt(size_t at, const Motion*& motion) const {
         for (const Motion& mo : kMotions) {
-            std::u16string_view name = mo.name;
-            if (!HasWord(at, name)) continue;
+            const std::u16string_view name = mo.name;
+            if (Lower(At(at)) != name[0] || !HasWord(at, name)) continue;
             // 3600 or 360 written into a longer number is not the motion.
             if (IsDigit(name[0]) && IsDigit(At(at + name.size()))) continue;
             motion = &mo;
@@ -400,9 +423,10 @@ private:
         const size_t start = pos_;
         // A prefix: st. cr. j. and the profile's others, the longest that stands here.
         const ProfilePrefix* prefix = nullptr;
-        for (const ProfilePrefix& p : r_.profile.prefixes)
-            if (HasWord(pos_, p.name) && (!prefix || p.name.size() > prefix->name.size()))
-                prefix = &p;
+        if (IsAsciiLetter(At(pos_)))
+            for (const ProfilePrefix& p : r_.profile.prefixes)
+                if (HasWord(pos_, p.name) && (!prefix || p.name.size() > prefix->name.size()))
+                    prefix = &p;
         if (prefix) pos_ += prefix->name.size();
         const bool charged = Charge(m);
         if (!r_.out.errorText.empty()) return false;
@@ -474,28 +498,36 @@ private:
     bool TekkenPrelude(Move& m, bool& rising, bool& running) {
         const ProfileTimings& t = r_.profile.timings;
         const size_t at = pos_;
+        const char16_t first = Lower(At(at));
+        if (first != u'w' && first != u's') return false;
         size_t length = 0;
-        if (HasWholeWord(at, u"ws")) {
+        if (HasWholeWord(at, u"ws"sv)) {
             m.steps.push_back(Step{2, t.crouch});
             rising = true;
             length = 2;
-            r_.Note(at, "ws: crouching " + Ticks(t.crouch) +
-                            " first (the profile's crouch), rising with the move");
-        } else if (HasWholeWord(at, u"wr")) {
+            if (wsNote_.empty())
+                wsNote_ = "ws: crouching " + Ticks(t.crouch) +
+                          " first (the profile's crouch), rising with the move";
+            r_.Note(at, wsNote_);
+        } else if (HasWholeWord(at, u"wr"sv)) {
             m.steps.push_back(Step{6, t.step});
             m.steps.push_back(Step{5, t.step});
             m.steps.push_back(Step{6, t.run});
             running = true;
             length = 2;
-            r_.Note(at, "wr: running (f,f,F) for " + Ticks(t.run) + " first (the profile's run)");
-        } else if (HasWholeWord(at, u"ssl") || HasWholeWord(at, u"ssr") ||
-                   HasWholeWord(at, u"ss")) {
-            length = HasWholeWord(at, u"ss") ? 2 : 3;
+            if (wrNote_.empty())
+                wrNote_ = "wr: running (f,f,F) for " + Ticks(t.run) + " first (the profile's run)";
+            r_.Note(at, wrNote_);
+        } else if (HasWholeWord(at, u"ssl"sv) || HasWholeWord(at, u"ssr"sv) ||
+                   HasWholeWord(at, u"ss"sv)) {
+            length = HasWholeWord(at, u"ss"sv) ? 2 : 3;
             const bool up = length == 3 && Lower(At(at + 2)) == u'l';
             if (length == 2)
                 r_.Note(at, "ss is read as a sidestep down (d); ssl and ssr say which side");
-            r_.Note(at, "ss: the sidestep's tap, then the move " + Ticks(t.sidestep) +
-                            " after it (the profile's sidestep)");
+            if (ssNote_.empty())
+                ssNote_ = "ss: the sidestep's tap, then the move " + Ticks(t.sidestep) +
+                          " after it (the profile's sidestep)";
+            r_.Note(at, ssNote_);
             m.steps.push_back(Step{static_cast<uint8_t>(up ? 8 : 2), t.step});
             m.steps.push_back(Step{5, t.sidestep});
         } else {
@@ -523,9 +555,10 @@ private:
             AddDirections(m, motion->directions, t.step);
             pos_ += motionLength;
             direction = true;
-        } else {
+        } else if (const char16_t c = Lower(At(pos_));
+                   c == u'd' || c == u'u' || c == u'f' || c == u'b' || c == u'n') {
             for (const TekkenDirection& d : kTekkenDirections) {
-                std::u16string_view name = d.name;
+                const std::u16string_view name = d.name;
                 if (!HasWord(pos_, name) || IsAsciiLetter(At(pos_ + name.size()))) continue;
                 bool upper = true;
                 for (size_t i = 0; i < name.size(); ++i)
@@ -642,8 +675,8 @@ private:
         while (IsDigit(At(after))) ++after;
         size_t word = after;
         while (IsSpace(At(word))) ++word;
-        if (after > inner && (HasWholeWord(word, u"hits") || HasWholeWord(word, u"hit")))
-            word += HasWholeWord(word, u"hits") ? 4 : 3;
+        if (after > inner && (HasWholeWord(word, u"hits"sv) || HasWholeWord(word, u"hit"sv)))
+            word += HasWholeWord(word, u"hits"sv) ? 4 : 3;
         while (IsSpace(At(word))) ++word;
         if (after > inner && At(word) == closer) {
             pos_ = word + 1;
@@ -652,7 +685,7 @@ private:
                               "profile's time");
             return true;
         }
-        if (HasWholeWord(inner, u"whiff")) {
+        if (HasWholeWord(inner, u"whiff"sv)) {
             size_t end = inner + 5;
             while (IsSpace(At(end))) ++end;
             if (At(end) == closer) {
@@ -698,7 +731,7 @@ private:
                 Push(Item::kSeparator, pos_++, 0, Gap::kChain);
             } else if (c == u':' && !Numpad()) {
                 Push(Item::kSeparator, pos_++, 0, Gap::kJust);
-            } else if (HasWord(pos_, u"xx") && !IsDigit(At(pos_ + 2))) {
+            } else if (HasWord(pos_, u"xx"sv) && !IsDigit(At(pos_ + 2))) {
                 Push(Item::kSeparator, pos_, 0, Gap::kCancel);
                 pos_ += 2;
             } else if (c == u'(' || c == u'{') {
@@ -719,14 +752,14 @@ private:
                 ++pos_;
             } else if ((c == u'x' || c == u'X' || c == 0xD7) && IsDigit(At(pos_ + 1))) {
                 Skip(" repeats nothing: skipped");
-            } else if (HasWord(pos_, u"dl.") || HasWholeWord(pos_, u"dl") ||
-                       HasWholeWord(pos_, u"delay")) {
+            } else if (HasWord(pos_, u"dl."sv) || HasWholeWord(pos_, u"dl"sv) ||
+                       HasWholeWord(pos_, u"delay"sv)) {
                 if (!Delay()) return false;
-            } else if (HasWholeWord(pos_, u"whiff")) {
+            } else if (HasWholeWord(pos_, u"whiff"sv)) {
                 r_.Note(pos_, "whiff: the move is entered all the same (it only misses)");
                 pos_ += 5;
-            } else if (Numpad() && (HasWholeWord(pos_, u"tk") || HasWord(pos_, u"tk.") ||
-                                    (HasWord(pos_, u"tk") && IsDigit(At(pos_ + 2))))) {
+            } else if (Numpad() && (HasWholeWord(pos_, u"tk"sv) || HasWord(pos_, u"tk."sv) ||
+                                    (HasWord(pos_, u"tk"sv) && IsDigit(At(pos_ + 2))))) {
                 tk_ = true;
                 tkUnit_ = pos_;
                 pos_ += At(pos_ + 2) == u'.' ? 3 : 2;
@@ -765,7 +798,7 @@ private:
 
     bool Delay() {
         const size_t start = pos_;
-        pos_ += HasWord(pos_, u"dl.") ? 3 : HasWholeWord(pos_, u"dl") ? 2 : 5;
+        pos_ += HasWord(pos_, u"dl."sv) ? 3 : HasWholeWord(pos_, u"dl"sv) ? 2 : 5;
         // dl.12f states its ticks; dl.5LP and dl.1 are a delay before the move.
         const bool stated = FramesAt(pos_);
         uint64_t ticks = r_.profile.timings.delay;
@@ -805,15 +838,28 @@ bool Reading::Fail(size_t unit, std::string text) const {
 std::string Quote(std::u16string_view part) {
     constexpr size_t kLongest = 40;
     const bool cut = part.size() > kLongest;
-    std::u16string shown(part.substr(0, kLongest));
+    part = part.substr(0, kLongest);
     // A cut that would split a surrogate pair takes the whole pair off.
-    if (cut && shown.back() >= 0xD800 && shown.back() <= 0xDBFF) shown.pop_back();
-    for (char16_t& c : shown)
-        if (c < 0x20 || c == 0x7F) c = u'?';
-    return "'" + Utf16ToUtf8(shown) + (cut ? "...'" : "'");
+    if (cut && part.back() >= 0xD800 && part.back() <= 0xDBFF) part.remove_suffix(1);
+    std::string out = "'";
+    bool ascii = true;
+    for (char16_t c : part) ascii = ascii && c < 0x80;
+    if (ascii) {
+        for (char16_t c : part) out += (c < 0x20 || c == 0x7F) ? '?' : static_cast<char>(c);
+    } else {
+        std::u16string shown(part);
+        for (char16_t& c : shown)
+            if (c < 0x20 || c == 0x7F) c = u'?';
+        out += Utf16ToUtf8(shown);
+    }
+    out += cut ? "...'" : "'";
+    return out;
 }
 
 bool ReadItems(Reading& reading) {
+    reading.items.reserve(reading.text.size() / 2 + 4);
+    reading.moves.reserve(reading.text.size() / 4 + 4);
+    reading.out.notes.reserve(reading.text.size() / 4 + 4);
     Reader reader(reading);
     return reader.Run();
 }
