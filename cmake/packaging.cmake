@@ -2,7 +2,7 @@
 #   Windows build: kazanami-<version>-win64.zip with kazanami.exe, plugin\ (the sample skins),
 #                  README.txt and LICENSE.txt (both CRLF, for Notepad).
 #   Linux build:   kazanami-cli_<version>_<arch>.deb with the program, its man page, the bash
-#                  completion, the sample skins and the licence; `cmake --install` puts the
+#                  completion, the sample skins, the examples file and the licence; `cmake --install` puts the
 #                  same files under any prefix.
 # The version is project(VERSION) alone.
 set(CPACK_PACKAGE_VENDOR "The Kazanami developers")
@@ -38,6 +38,9 @@ else()
   endif()
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kazanami-cli
           RENAME copyright)
+  # The commands that --help and the man page use in their examples.
+  install(FILES ${PROJECT_SOURCE_DIR}/examples/combos.txt
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kazanami-cli/examples)
 
   execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE deb_arch
                   OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)

@@ -3,7 +3,7 @@
 
   gen_cli_docs.py header USAGE OUT.h
   gen_cli_docs.py man USAGE OUT.1[.gz] --program NAME --version V --summary TEXT
-  gen_cli_docs.py completion USAGE OUT --program NAME
+  gen_cli_docs.py completion USAGE OUT --program NAME [--words METAVAR=WORD,WORD...]...
 
 The usage file is the --help text as the program prints it: a "Usage:" block of forms (each
 "  NAME WORDS...", optionally followed by two or more spaces and a short description), then
@@ -18,6 +18,11 @@ paragraphs separated by blank lines.
   indent that starts with "-" and is followed by deeper lines is an option, the deeper lines
   its text. Other deeper lines are shown as typed (an example). Lines at the body's indent
   are prose.
+
+The completion offers an option's value by its metavariable: a choice of words (png|svg),
+nothing for a number (N, PIXELS), folders for NAME/, files of that kind for NAME.ext, any
+file else; --words adds the words a metavariable may also be (the built-in skins' names). An
+option that takes different values in different forms of a subcommand is offered all of them.
 """
 import argparse
 import gzip
@@ -64,13 +69,14 @@ def parse(text):
 
 def options_of(words):
     """{option: metavar or None} of one usage form: '[--skin SKIN.dll]' takes a value, and
-    '[--encoding utf-8|cp932]' one of those words."""
+    '[--encoding utf-8|cp932]' one of those words; '-o -' takes the value '-'."""
     found = {}
     plain = [w.strip("[]") for w in words]
     for i, w in enumerate(plain):
         if OPTION.match(w):
             nxt = plain[i + 1] if i + 1 < len(plain) else ""
-            takes = (METAVAR.match(nxt) or CHOICES.match(nxt)) and not words[i].endswith("]")
+            takes = ((METAVAR.match(nxt) or CHOICES.match(nxt) or nxt == "-") and
+                     not words[i].endswith("]"))
             found[w] = nxt if takes else None
     return found
 
@@ -146,7 +152,8 @@ def body_roff(lines, program, out, base=0):
             prose = []
         if item:
             out.append(".TP")
-            out.append(styled(item[0].split(), program))
+            term = styled(item[0].split(), program)
+            out.append("\\&" + term if term[:1] in (".", "'") else term)
             out.extend(roff_line(t) for t in item[1])
             item = None
         if example:
@@ -218,7 +225,40 @@ def make_man(text, program, version, summary):
 
 
 # --- bash completion --------------------------------------------------------------------------
-def make_completion(text, program):
+def value_action(metavars, extra_words):
+    """The completion of an option's value that may be any of `metavars`."""
+    words, globs, folders, files = [], [], False, False
+    for metavar in metavars:
+        if NUMBER.match(metavar) or metavar == "-":  # a number, or "-": nothing to offer
+            continue
+        if CHOICES.match(metavar):
+            words += metavar.split("|")
+            continue
+        words += extra_words.get(metavar.rstrip("/"), [])
+        if metavar.endswith("/"):
+            folders = True
+        elif "." in metavar:
+            ext = metavar.rsplit(".", 1)[1]
+            globs.append("".join(f"[{c.lower()}{c.upper()}]" if c.isalpha() else c for c in ext))
+            folders = True
+        else:
+            files = True
+    pieces = []
+    if words:
+        pieces.append(f"$(compgen -W \"{' '.join(dict.fromkeys(words))}\" -- \"$cur\")")
+    if files:
+        pieces.append("$(compgen -f -- \"$cur\")")
+    else:
+        pieces += [f"$(compgen -f -X '!*.{glob}' -- \"$cur\")" for glob in dict.fromkeys(globs)]
+        if folders:
+            pieces.append("$(compgen -d -- \"$cur\")")
+    if not pieces:
+        return "return"
+    named = "; compopt -o filenames" if files or folders else ""
+    return f"COMPREPLY=({' '.join(pieces)}){named}; return"
+
+
+def make_completion(text, program, extra_words):
     forms, _ = parse(text)
     top, subcommands = [], {}
     for words, _ in forms:
@@ -226,29 +266,18 @@ def make_completion(text, program):
             raise UsageError(f"a usage form that does not start with {program}: {words!r}")
         if OPTION.match(words[1]):
             top.append(words[1])
-        else:
-            subcommands.setdefault(words[1], {}).update(options_of(words[2:]))
+            continue
+        options = subcommands.setdefault(words[1], {})
+        for option, metavar in options_of(words[2:]).items():
+            options.setdefault(option, [])
+            if metavar is not None and metavar not in options[option]:
+                options[option].append(metavar)
     function = "_" + re.sub(r"\W", "_", program)
     value_cases = []
     for sub, options in subcommands.items():
-        for option, metavar in options.items():
-            if metavar is None:
-                continue
-            if NUMBER.match(metavar):  # a number: nothing to offer
-                action = "return"
-            elif metavar.endswith("/"):
-                action = "COMPREPLY=($(compgen -d -- \"$cur\")); compopt -o filenames; return"
-            elif CHOICES.match(metavar):
-                words = " ".join(metavar.split("|"))
-                action = f"COMPREPLY=($(compgen -W \"{words}\" -- \"$cur\")); return"
-            elif "." in metavar:
-                ext = metavar.rsplit(".", 1)[1]
-                glob = "".join(f"[{c.lower()}{c.upper()}]" if c.isalpha() else c for c in ext)
-                action = (f"COMPREPLY=($(compgen -f -X '!*.{glob}' -- \"$cur\") "
-                          f"$(compgen -d -- \"$cur\")); compopt -o filenames; return")
-            else:
-                action = "COMPREPLY=($(compgen -f -- \"$cur\")); compopt -o filenames; return"
-            value_cases.append(f"        {sub}:{option}) {action} ;;")
+        for option, metavars in options.items():
+            if metavars:
+                value_cases.append(f"        {sub}:{option}) {value_action(metavars, extra_words)} ;;")
     option_cases = [f"        {sub}) options=\"{' '.join(opts)}\" ;;"
                     for sub, opts in subcommands.items()]
     names = "|".join(subcommands)
@@ -256,6 +285,12 @@ def make_completion(text, program):
 {function}() {{
     local cur=${{COMP_WORDS[COMP_CWORD]}} prev=${{COMP_WORDS[COMP_CWORD-1]}} sub="" options="" i
     COMPREPLY=()
+    # bash splits --option=value at the =: the value is completed as after --option.
+    if [[ $cur == = ]]; then
+        cur=""
+    elif [[ $prev == = ]] && ((COMP_CWORD > 1)); then
+        prev=${{COMP_WORDS[COMP_CWORD-2]}}
+    fi
     for ((i = 1; i < COMP_CWORD; i++)); do
         case ${{COMP_WORDS[i]}} in {names}) sub=${{COMP_WORDS[i]}}; break ;; esac
     done
@@ -283,7 +318,12 @@ def main():
     ap.add_argument("--program", default="kazanami-cli")
     ap.add_argument("--version", default="")
     ap.add_argument("--summary", default="")
+    ap.add_argument("--words", action="append", default=[], metavar="METAVAR=WORD,WORD...")
     args = ap.parse_args()
+    extra_words = {}
+    for given in args.words:
+        metavar, _, words = given.partition("=")
+        extra_words.setdefault(metavar, []).extend(w for w in words.split(",") if w)
     with open(args.usage, encoding="utf-8", newline="") as f:
         text = f.read()
     try:
@@ -292,7 +332,7 @@ def main():
         elif args.what == "man":
             result = make_man(text, args.program, args.version, args.summary)
         else:
-            result = make_completion(text, args.program)
+            result = make_completion(text, args.program, extra_words)
     except UsageError as e:
         print(f"gen_cli_docs: {args.usage}: {e}", file=sys.stderr)
         return 1

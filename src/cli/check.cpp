@@ -2,6 +2,7 @@
 
 #include "cli/diagnostics.h"
 #include "cli/render.h"
+#include "text/utf8.h"
 
 namespace {
 

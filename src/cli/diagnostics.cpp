@@ -8,6 +8,7 @@
 #include "script/caret_line.h"
 #include "script/command_analysis.h"
 #include "text/text.h"
+#include "text/utf8.h"
 
 namespace {
 

@@ -105,8 +105,11 @@ std::vector<GifFrameTiming> GifTimings(const Playback& playback) {
     return GifTimings(starts, playback.totalTicks);
 }
 
-bool WriteGif(const std::string& path, const Playback& playback, int scale, std::string& error,
-              WriteProgress progress) {
+namespace {
+
+// Puts the whole GIF into `gif` and closes it; false with the reason naming `name`.
+bool PutGif(GifFileType* gif, const std::string& name, const Playback& playback, int scale,
+            std::string& error, WriteProgress progress) {
     const int width = playback.width * scale;
     const int height = playback.height * scale;
     std::vector<GifFrameTiming> timings = GifTimings(playback);
@@ -114,14 +117,6 @@ bool WriteGif(const std::string& path, const Playback& playback, int scale, std:
     for (const GifFrameTiming& t : timings) AddColors(palette, playback.frames[t.frame].pixels);
 
     int code = 0;
-    OutputFile out;
-    if (!OpenOutput(path, out, error)) return false;
-    GifFileType* gif = EGifOpenFileHandle(out.fd, &code);
-    if (!gif) {
-        AbandonOutput(out);
-        error = GifError(path, code);
-        return false;
-    }
     EGifSetGifVersion(gif, true);
     ColorMapObject* map = MakeColorMap(palette);
     bool ok = EGifPutScreenDesc(gif, width, height, 8, 0, map) == GIF_OK;
@@ -163,17 +158,52 @@ bool WriteGif(const std::string& path, const Playback& playback, int scale, std:
         shown = std::move(picture);
         if (progress) progress(i + 1, timings.size());
     }
-    if (!ok) error = GifError(path, gif->Error);
+    if (!ok) error = GifError(name, gif->Error);
     // Closing flushes the last bytes: a full disk may show only here.
     if (EGifCloseFile(gif, &code) != GIF_OK && ok) {
-        error = GifError(path, code);
+        error = GifError(name, code);
         ok = false;
     }
-    if (!ok) {
+    return ok;
+}
+
+// giflib's output into a byte vector (the GIF's user data).
+int AppendGifBytes(GifFileType* gif, const GifByteType* bytes, int size) {
+    auto& out = *static_cast<std::vector<uint8_t>*>(gif->UserData);
+    out.insert(out.end(), bytes, bytes + size);
+    return size;
+}
+
+}  // namespace
+
+bool WriteGif(const std::string& path, const Playback& playback, int scale, std::string& error,
+              WriteProgress progress) {
+    int code = 0;
+    OutputFile out;
+    if (!OpenOutput(path, out, error)) return false;
+    GifFileType* gif = EGifOpenFileHandle(out.fd, &code);
+    if (!gif) {
+        AbandonOutput(out);
+        error = GifError(path, code);
+        return false;
+    }
+    if (!PutGif(gif, path, playback, scale, error, progress)) {
         AbandonOutput(out);
         return false;
     }
     return CommitOutput(out, error, true);
+}
+
+bool EncodeGif(const std::string& name, const Playback& playback, int scale,
+               std::vector<uint8_t>& bytes, std::string& error, WriteProgress progress) {
+    bytes.clear();
+    int code = 0;
+    GifFileType* gif = EGifOpen(&bytes, AppendGifBytes, &code);
+    if (!gif) {
+        error = GifError(name, code);
+        return false;
+    }
+    return PutGif(gif, name, playback, scale, error, progress);
 }
 
 namespace {
@@ -181,11 +211,12 @@ namespace {
 constexpr uint64_t kMaxWebpDuration = (1u << 24) - 1;
 }  // namespace
 
-bool WriteWebp(const std::string& path, const Playback& playback, int scale, std::string& error,
-               WriteProgress progress) {
+bool EncodeWebp(const std::string& name, const Playback& playback, int scale,
+                std::vector<uint8_t>& bytes, std::string& error, WriteProgress progress) {
+    bytes.clear();
     if (playback.totalTicks * kTickMs > static_cast<uint64_t>(INT_MAX)) {
         error =
-            path +
+            name +
             ": the playback is too long for an animated WebP (its times are 31-bit milliseconds)";
         return false;
     }
@@ -206,7 +237,7 @@ bool WriteWebp(const std::string& path, const Playback& playback, int scale, std
     config.quality = 75;
     WebPAnimEncoder* encoder = WebPAnimEncoderNew(width, height, &options);
     if (!encoder) {
-        error = path + ": cannot start the WebP encoder";
+        error = name + ": cannot start the WebP encoder";
         return false;
     }
     bool ok = true;
@@ -246,12 +277,19 @@ bool WriteWebp(const std::string& path, const Playback& playback, int scale, std
          WebPAnimEncoderAssemble(encoder, &data);
     if (!ok) {
         const char* why = WebPAnimEncoderGetError(encoder);
-        error = path + ": " + (why && *why ? why : "WebP encoding failed");
+        error = name + ": " + (why && *why ? why : "WebP encoding failed");
     }
     WebPAnimEncoderDelete(encoder);
-    ok = ok && WriteWholeFile(path, data.bytes, data.size, error);
+    if (ok) bytes.assign(data.bytes, data.bytes + data.size);
     WebPDataClear(&data);
     return ok;
+}
+
+bool WriteWebp(const std::string& path, const Playback& playback, int scale, std::string& error,
+               WriteProgress progress) {
+    std::vector<uint8_t> bytes;
+    return EncodeWebp(path, playback, scale, bytes, error, progress) &&
+           WriteWholeFile(path, bytes.data(), bytes.size(), error);
 }
 
 bool WritePng(const std::string& path, const std::vector<uint32_t>& pixels, int width, int height,
@@ -262,11 +300,7 @@ bool WritePng(const std::string& path, const std::vector<uint32_t>& pixels, int 
     png.height = static_cast<png_uint_32>(height);
     png.format = PNG_FORMAT_RGB;
     std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        rgb[3 * i] = static_cast<uint8_t>(pixels[i] >> 16);
-        rgb[3 * i + 1] = static_cast<uint8_t>(pixels[i] >> 8);
-        rgb[3 * i + 2] = static_cast<uint8_t>(pixels[i]);
-    }
+    OpaqueBytes(pixels.data(), pixels.size(), 3, rgb.data());
     png_alloc_size_t size = 0;
     if (!png_image_write_get_memory_size(png, size, 0, rgb.data(), 0, nullptr)) {
         error = path + ": " + png.message;

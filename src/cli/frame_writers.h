@@ -24,6 +24,14 @@ using WriteProgress = void (*)(size_t done, size_t total);
 // picture; the whole playback must stay within the format's 31-bit timestamps (24.8 days).
 [[nodiscard]] bool WriteWebp(const std::string& path, const Playback& playback, int scale,
                              std::string& error, WriteProgress progress = nullptr);
+// The bytes of the GIF or WebP file above, for standard output; `name` names it in a failure's
+// reason.
+[[nodiscard]] bool EncodeGif(const std::string& name, const Playback& playback, int scale,
+                             std::vector<uint8_t>& bytes, std::string& error,
+                             WriteProgress progress = nullptr);
+[[nodiscard]] bool EncodeWebp(const std::string& name, const Playback& playback, int scale,
+                              std::vector<uint8_t>& bytes, std::string& error,
+                              WriteProgress progress = nullptr);
 // Writes folder/frame_0001.png ... and folder/timing.txt, making the folder (and its parents)
 // if needed. The folder then holds the frames of this playback only: frame files of an earlier,
 // longer one are removed, and timing.txt is removed first and written last, so that a failure

@@ -101,6 +101,22 @@ bool WriteWholeFile(const std::string& path, const void* bytes, size_t size, std
            CommitOutput(out, error);
 }
 
+bool WriteStandardOutput(const void* bytes, size_t size, std::string& error) {
+    const auto* p = static_cast<const char*>(bytes);
+    while (size > 0) {
+        ssize_t n = write(1, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error =
+                std::string("cannot write standard output: ") + std::strerror(n < 0 ? errno : EIO);
+            return false;
+        }
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
 bool RemoveIfPresent(const std::string& path, std::string& error) {
     if (unlink(path.c_str()) == 0 || errno == ENOENT) return true;
     error = Reason(path, errno);

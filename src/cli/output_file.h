@@ -27,5 +27,9 @@ void AbandonOutput(OutputFile& out);
 [[nodiscard]] bool WriteWholeFile(const std::string& path, const void* bytes, size_t size,
                                   std::string& error);
 
+// All of `bytes` to standard output (a pipe or a file), as they come; the reason of a failure
+// says that standard output could not be written.
+[[nodiscard]] bool WriteStandardOutput(const void* bytes, size_t size, std::string& error);
+
 // Removes an empty or stale file if it is there; errors other than "not there" are reported.
 [[nodiscard]] bool RemoveIfPresent(const std::string& path, std::string& error);

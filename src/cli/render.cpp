@@ -22,14 +22,6 @@ std::u16string CommandText(const std::string& typed) {
     return wide;
 }
 
-std::string Utf8From932(const std::string& text932) {
-    char16_t* wide = ToWide(text932.c_str());
-    if (!wide) return std::string();
-    std::string out = Utf16ToUtf8(wide);
-    FreeText(wide);
-    return out;
-}
-
 void UseSkin(const SkinFile* skin, const char* name) {
     if (!skin) {
         RestoreDefaultSkin();
@@ -49,38 +41,6 @@ ParseOutcome CheckCommand(const std::u16string& command) {
     return outcome;
 }
 
-namespace {
-
-// What a render keeps between ticks.
-struct RenderRun {
-    Playback* playback;
-    RenderProgress progress;
-    uint64_t presents;
-    uint64_t nextReport;
-};
-
-// Keeps the panel as a frame after every tick that drew a picture that changed.
-void RecordFrame(uint64_t tick, void* context) {
-    RenderRun& run = *static_cast<RenderRun*>(context);
-    if (headlessPanel.presents != run.presents) {
-        run.presents = headlessPanel.presents;
-        std::vector<uint32_t> pixels = BackBufferPixels();
-        std::vector<Frame>& frames = run.playback->frames;
-        if (frames.empty() || frames.back().pixels != pixels) {
-            Frame frame;
-            frame.startTick = tick;
-            frame.pixels = std::move(pixels);
-            frames.push_back(std::move(frame));
-        }
-    }
-    if (run.progress && tick >= run.nextReport) {
-        run.progress(tick);
-        run.nextReport = tick + (1u << 20);
-    }
-}
-
-}  // namespace
-
 ParseOutcome RenderCommand(const std::u16string& command, const SkinFile* skin,
                            const char* skinName, Playback& playback, RenderProgress progress) {
     playback = Playback{};
@@ -99,21 +59,9 @@ ParseOutcome RenderCommand(const std::u16string& command, const SkinFile* skin,
     }
     outcome.listing932 = scriptContext.listingText;
 
-    RenderRun run{&playback, progress, headlessPanel.presents, 1u << 20};
-    uint64_t tick = PlayToStop(window, RecordFrame, &run);
-    if (playback.frames.empty()) {
-        // Nothing to play: the stop drew the idle panel at once.
-        Frame frame;
-        frame.startTick = 1;
-        frame.pixels = BackBufferPixels();
-        playback.frames.push_back(std::move(frame));
-        tick = 1;
-    }
-    playback.totalTicks = tick;
-    for (size_t i = 0; i < playback.frames.size(); ++i) {
-        uint64_t end = i + 1 < playback.frames.size() ? playback.frames[i + 1].startTick : tick + 1;
-        playback.frames[i].ticks = end - playback.frames[i].startTick;
-    }
+    PanelRecording recording = RecordToStop(window, true, progress);
+    playback.totalTicks = recording.totalTicks;
+    playback.frames = std::move(recording.frames);
     ClearEvents(scriptContext);
     return outcome;
 }

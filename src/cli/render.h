@@ -10,15 +10,13 @@
 #include <vector>
 
 #include "display/combo_sheet.h"
+#include "display/player.h"
 #include "skinfile/skin_file.h"
 
 inline constexpr int kTickMs = 16;
 
-struct Frame {
-    uint64_t startTick = 0;  // the tick that drew it; tick 1 is the first tick of the playback
-    uint64_t ticks = 0;      // how long it stays
-    std::vector<uint32_t> pixels;  // 0x00RRGGBB, top row first, width x height
-};
+// Its pixels are 0x00RRGGBB, top row first, width x height.
+using Frame = RecordedFrame;
 
 struct Playback {
     int width = 0;
@@ -36,8 +34,6 @@ struct ParseOutcome {
 // Command text as typed, in UTF-8 (or code page 932 when it is not valid UTF-8), as the text
 // the command box would hold.
 std::u16string CommandText(const std::string& typed);
-// 932 text to UTF-8 for the terminal.
-std::string Utf8From932(const std::string& text932);
 
 // Parses as the play button does: at most 1023 bytes of 932 text, first line only.
 ParseOutcome CheckCommand(const std::u16string& command);
@@ -48,7 +44,7 @@ ParseOutcome CheckCommand(const std::u16string& command);
 void UseSkin(const SkinFile* skin, const char* name);
 
 // Called now and then during long playbacks with the ticks simulated so far.
-using RenderProgress = void (*)(uint64_t ticks);
+using RenderProgress = RecordProgress;
 
 // Plays `command` with `skin` (null: the program's own icons). On a parse error returns
 // the outcome with failed set and leaves `playback` empty. A command without events gives one

@@ -11,6 +11,7 @@
 #include "cli/output_file.h"
 #include "cli/render.h"
 #include "display/surface.h"
+#include "text/utf8.h"
 
 namespace {
 

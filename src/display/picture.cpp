@@ -17,3 +17,13 @@ std::vector<uint32_t> ScalePicture(const std::vector<uint32_t>& pixels, int widt
     }
     return out;
 }
+
+void OpaqueBytes(const uint32_t* pixels, size_t count, int channels, uint8_t* out) {
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t p = pixels[i];
+        *out++ = static_cast<uint8_t>(p >> 16);
+        *out++ = static_cast<uint8_t>(p >> 8);
+        *out++ = static_cast<uint8_t>(p);
+        if (channels == 4) *out++ = 0xFF;
+    }
+}

@@ -4,6 +4,7 @@
 // applied events recomposes and presents it, a stop redraws it idle. The shells call these
 // and nothing of playback control directly; everything runs on the shell's main thread.
 #include <cstdint>
+#include <vector>
 
 #include "text/host.h"
 
@@ -33,3 +34,24 @@ void RedrawPanel();
 // last one reported is the stop's. Returns the stop's tick, 0 when nothing was playing.
 using AfterTick = void (*)(uint64_t tick, void* context);
 uint64_t PlayToStop(HostWindow mainWindow, AfterTick afterTick, void* context);
+
+// --- Headless face (player_headless.cpp) ----------------------------------------------------
+// A playback recorded without a clock: each picture that changed becomes a frame, which lasts
+// until the next one; the last (the stop's idle picture) lasts to the stop.
+struct RecordedFrame {
+    uint64_t startTick = 0;  // the tick that drew it; tick 1 is the first tick of the playback
+    uint64_t ticks = 0;      // how long it stays
+    std::vector<uint32_t> pixels;  // 0x00RRGGBB, the back buffer's size; empty unless kept
+};
+struct PanelRecording {
+    uint64_t totalTicks = 0;  // ticks from the start to the stop, the stop's tick included
+    std::vector<RecordedFrame> frames;
+};
+// Called every 2^20 ticks or so of a long recording with the ticks played so far.
+using RecordProgress = void (*)(uint64_t ticks);
+// Plays the playback that PlayCommand started through to its stop (PlayToStop), recording the
+// back buffer after every tick that presented it; a picture like the one before is no new
+// frame. `keepPixels` keeps each frame's pixels; without it only the ticks are recorded. With
+// nothing playing (no events) the recording is one frame of one tick, the idle panel.
+PanelRecording RecordToStop(HostWindow mainWindow, bool keepPixels,
+                            RecordProgress progress = nullptr);

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "text/text.h"
+
 void AppendUtf16(std::u16string& out, uint32_t cp) {
     if (cp >= 0x10000) {
         cp -= 0x10000;
@@ -68,5 +70,13 @@ std::string Utf16ToUtf8(std::u16string_view in) {
             out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
         }
     }
+    return out;
+}
+
+std::string Utf8From932(const std::string& text932) {
+    char16_t* wide = ToWide(text932.c_str());
+    if (!wide) return std::string();
+    std::string out = Utf16ToUtf8(wide);
+    FreeText(wide);
     return out;
 }

@@ -37,14 +37,6 @@ HostWindow Window() {
     return &headlessWindow;
 }
 
-std::string Utf8Of932(const std::string& text932) {
-    char16_t* wide = ToWide(text932.c_str());
-    if (!wide) return std::string();
-    std::string out = Utf16ToUtf8(wide);
-    FreeText(wide);
-    return out;
-}
-
 std::string SkinName932(const std::u16string& name) {
     char* bytes = ToMultiByte(name.c_str());
     if (!bytes) return std::string();
@@ -123,16 +115,17 @@ uint64_t DeliverTicks(uint64_t ticks) {
 }
 
 std::string MessagePaneText() {
-    return Utf8Of932(headlessWindow.messagePane);
+    return Utf8From932(headlessWindow.messagePane);
 }
 
 std::string WindowTitle() {
-    return Utf8Of932(headlessWindow.title.empty() ? LoadText(kStrIdleTitle) : headlessWindow.title);
+    return Utf8From932(headlessWindow.title.empty() ? LoadText(kStrIdleTitle)
+                                                    : headlessWindow.title);
 }
 
 std::string PlayButtonText() {
-    return Utf8Of932(headlessWindow.playButton.empty() ? LoadText(kStrIdleButton)
-                                                       : headlessWindow.playButton);
+    return Utf8From932(headlessWindow.playButton.empty() ? LoadText(kStrIdleButton)
+                                                         : headlessWindow.playButton);
 }
 
 std::u16string PlayedText(const std::u16string& command) {
@@ -185,17 +178,10 @@ void UseDefaultSkin() {
 const std::vector<uint8_t>& PanelRgba() {
     const size_t count = static_cast<size_t>(backBuffer.width) * backBuffer.height;
     shell.rgba.resize(count * 4);
-    uint8_t* out = shell.rgba.data();
-    for (int y = 0; y < backBuffer.height; ++y) {
-        const uint32_t* row = PixelAt(backBuffer, 0, y);
-        for (int x = 0; x < backBuffer.width; ++x, out += 4) {
-            uint32_t p = row[x];
-            out[0] = static_cast<uint8_t>(p >> 16);
-            out[1] = static_cast<uint8_t>(p >> 8);
-            out[2] = static_cast<uint8_t>(p);
-            out[3] = 0xFF;
-        }
-    }
+    const size_t rowBytes = static_cast<size_t>(backBuffer.width) * 4;
+    for (int y = 0; y < backBuffer.height; ++y)
+        OpaqueBytes(PixelAt(backBuffer, 0, y), backBuffer.width, 4,
+                    shell.rgba.data() + y * rowBytes);
     return shell.rgba;
 }
 
@@ -211,42 +197,15 @@ uint64_t PanelPresents() {
     return headlessPanel.presents;
 }
 
-namespace {
-
-// What a recording keeps between ticks.
-struct RecordRun {
-    Recording* recording;
-    uint64_t presents;
-    std::vector<uint32_t> shown;
-};
-
-// Notes the tick of every picture that changed.
-void NoteFrame(uint64_t tick, void* context) {
-    RecordRun& run = *static_cast<RecordRun*>(context);
-    if (headlessPanel.presents == run.presents) return;
-    run.presents = headlessPanel.presents;
-    std::vector<uint32_t> pixels = BackBufferPixels();
-    if (pixels != run.shown) {
-        run.recording->frameStartTicks.push_back(tick);
-        run.shown = std::move(pixels);
-    }
-}
-
-}  // namespace
-
 bool RecordCommand(const std::u16string& command, Recording& recording) {
     recording = Recording{};
     StartWebShell();
     PlayWebCommand(command);
     if (!PlaybackRunning() && scriptContext.errorText[0]) return false;
-    RecordRun run{&recording, headlessPanel.presents, {}};
-    uint64_t tick = PlayToStop(Window(), NoteFrame, &run);
-    if (recording.frameStartTicks.empty()) {
-        // Nothing to play: the stop drew the idle panel at once.
-        recording.frameStartTicks.push_back(1);
-        tick = 1;
-    }
-    recording.totalTicks = tick;
+    PanelRecording recorded = RecordToStop(Window(), false);
+    for (const RecordedFrame& frame : recorded.frames)
+        recording.frameStartTicks.push_back(frame.startTick);
+    recording.totalTicks = recorded.totalTicks;
     return true;
 }
 
@@ -261,13 +220,7 @@ bool MakeSheet(const std::u16string& command, int scale, SheetImage& image) {
     image.width = picture.width * scale;
     image.height = picture.height * scale;
     image.rgba.resize(pixels.size() * 4);
-    uint8_t* out = image.rgba.data();
-    for (uint32_t p : pixels) {
-        *out++ = static_cast<uint8_t>(p >> 16);
-        *out++ = static_cast<uint8_t>(p >> 8);
-        *out++ = static_cast<uint8_t>(p);
-        *out++ = 0xFF;
-    }
+    OpaqueBytes(pixels.data(), pixels.size(), 4, image.rgba.data());
     return true;
 }
 

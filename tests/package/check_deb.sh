@@ -36,7 +36,7 @@ for dep in fonts-ipafont-gothic libc6 libstdc++6 libgif7 libpng16-16 libwebp7 li
 done
 files=(usr/bin/kazanami-cli usr/share/man/man1/kazanami-cli.1.gz
        usr/share/bash-completion/completions/kazanami-cli usr/share/kazanami-cli/skins/arcade.dll
-       usr/share/doc/kazanami-cli/copyright)
+       usr/share/doc/kazanami-cli/copyright usr/share/doc/kazanami-cli/examples/combos.txt)
 held=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | sort)
 [ "$held" = "$(printf '%s\n' "${files[@]}" | sort)" ] || fail "the package holds:"$'\n'"$held"
 

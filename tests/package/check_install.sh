@@ -13,7 +13,7 @@ prefix="$tmp/a prefix"
 cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 || { cat "$tmp/install.log"; fail "cmake --install"; }
 expected=$(printf '%s\n' bin/kazanami-cli share/man/man1/kazanami-cli.1.gz \
   share/bash-completion/completions/kazanami-cli share/kazanami-cli/skins/arcade.dll \
-  share/doc/kazanami-cli/copyright | sort)
+  share/doc/kazanami-cli/copyright share/doc/kazanami-cli/examples/combos.txt | sort)
 got=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)
 [ "$got" = "$expected" ] || fail "the prefix holds:"$'\n'"$got"
 
@@ -21,6 +21,8 @@ program="$prefix/bin/kazanami-cli"
 [ "$("$program" check '(A1) 2 3 6+A' | tr '\n' ' ')" = "A=>1  Key(2) Key(3) Key(6) Key(A) " ] || fail "check from the prefix"
 "$program" render '(A1) 2 3 6+A' -o "$tmp/out.gif" --skin "$prefix/share/kazanami-cli/skins/arcade.dll" || fail "render from the prefix"
 [ "$(head -c 6 "$tmp/out.gif")" = GIF89a ] || fail "no GIF"
+"$program" check --strict -f "$prefix/share/doc/kazanami-cli/examples/combos.txt" >/dev/null ||
+  fail "the installed examples do not check without a warning"
 if nm -D "$program" 2>/dev/null | grep -q __asan_init; then fail "the installed program is a sanitizer build"; fi
 [ "$(man -M "$prefix/share/man" -w kazanami-cli)" = "$prefix/share/man/man1/kazanami-cli.1.gz" ] || fail "man does not find the page under the prefix"
 # shellcheck disable=SC1091

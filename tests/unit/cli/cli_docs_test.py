@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """kazanami-cli's --help text, man page and bash completion against their one usage file.
 
-  cli_docs_test.py GEN_CLI_DOCS USAGE KAZANAMI_CLI MAN_PAGE COMPLETION
+  cli_docs_test.py GEN_CLI_DOCS USAGE KAZANAMI_CLI MAN_PAGE COMPLETION EXAMPLES_FILE
 """
 import os
 import re
@@ -9,7 +9,8 @@ import subprocess
 import sys
 import tempfile
 
-GEN, USAGE, PROGRAM, MAN_PAGE, COMPLETION = (os.path.abspath(a) for a in sys.argv[1:6])
+GEN, USAGE, PROGRAM, MAN_PAGE, COMPLETION, EXAMPLES = (os.path.abspath(a) for a in sys.argv[1:7])
+INSTALLED_EXAMPLES = "/usr/share/doc/kazanami-cli/examples/combos.txt"
 failures = []
 
 
@@ -70,6 +71,29 @@ expect(missing is None, f"the man page lacks {missing!r} (or has it out of order
 expect(warnings == "", f"groff warns about the man page: {warnings}")
 expect(re.search(r"^NAME\n\s+kazanami-cli - \S", shown, re.M), f"no NAME line:\n{shown}")
 expect("EXIT STATUS" in shown, "no EXIT STATUS section")
+expect(re.search(r"^EXAMPLES$", shown, re.M), "no EXAMPLES section")
+expect(re.search(r"^ +The command language$", shown, re.M), "no command language subsection")
+
+# Every example runs as shown (the installed examples file is the source tree's), with exit
+# status 0 and no warning, in a folder of its own.
+with open(USAGE, encoding="utf-8") as f:
+    examples = [line.strip() for line in f.read().split("\nExamples:\n", 1)[-1].split("\n")
+                if line.startswith("    kazanami-cli ")]
+expect(len(examples) >= 5, f"the usage file shows {len(examples)} examples")
+kinds = " ".join(examples)
+for shown_kind in ("kazanami-cli check '", "kazanami-cli render ", ".gif", "kazanami-cli sheet ",
+                   f"-f {INSTALLED_EXAMPLES}", "-o -"):
+    expect(shown_kind in kinds, f"no example shows {shown_kind!r}")
+bin_folder = tempfile.mkdtemp()
+os.symlink(PROGRAM, os.path.join(bin_folder, "kazanami-cli"))
+for example in examples:
+    folder = tempfile.mkdtemp()
+    script = "set -o pipefail; " + example.replace(INSTALLED_EXAMPLES, EXAMPLES)
+    env = dict(os.environ, PATH=bin_folder + os.pathsep + os.environ["PATH"])
+    ran = subprocess.run(["bash", "-c", script], cwd=folder, env=env, capture_output=True,
+                         text=True)
+    expect(ran.returncode == 0 and "warning" not in ran.stderr,
+           f"the example {example!r}: exit {ran.returncode}, {ran.stderr!r}")
 
 # Texts that roff would otherwise read as requests, escapes or hyphens come out as typed.
 TRICKY = (
@@ -109,8 +133,12 @@ CASES = [
     ("kazanami-cli check -", "--encoding --no-warnings --strict -f"),
     ("kazanami-cli check 236A --encoding ", "cp932 utf-8"),
     ("kazanami-cli render 236A --s", "--scale --skin"),
-    ("kazanami-cli render 236A -o out.gif --f", "--frames-only"),
-    ("kazanami-cli render 236A --skin ", "LOUD.DLL arcade.dll notes.txt skins"),
+    ("kazanami-cli render 236A -o out.gif --f", "--form --frames-only"),
+    ("kazanami-cli render 236A --skin ", "LOUD.DLL arcade arcade.dll notes.txt skins"),
+    ("kazanami-cli sheet 236A --skin ar", "arcade arcade.dll"),
+    ("kazanami-cli render 236A -o ", "LOUD.DLL arcade.dll notes.txt skins"),
+    ("kazanami-cli render 236A -o - --form ", "gif webp"),
+    ("kazanami-cli render 236A --", "--encoding --form --frames-only --scale --skin"),
     ("kazanami-cli render 236A --scale ", ""),
     ("kazanami-cli check -f n", "notes.txt"),
     ("kazanami-cli render 236A 2", ""),
@@ -118,7 +146,14 @@ CASES = [
      "--encoding --form --scale --skin --steps --transparent --width"),
     ("kazanami-cli sheet 236A --width ", ""),
     ("kazanami-cli sheet -f notes.txt --form ", "png svg"),
-    ("kazanami-cli sheet -f notes.txt -o ", "skins"),
+    ("kazanami-cli sheet 236A -o n", "notes.txt"),
+    ("kazanami-cli sheet -f notes.txt -o ", "LOUD.DLL arcade.dll notes.txt skins"),
+    # bash splits --option=value at the =, as COMP_WORDBREAKS says.
+    ("kazanami-cli render 236A --skin =", "LOUD.DLL arcade arcade.dll notes.txt skins"),
+    ("kazanami-cli render 236A --skin = ar", "arcade arcade.dll"),
+    ("kazanami-cli sheet 236A --form = s", "svg"),
+    ("kazanami-cli check --encoding = u", "utf-8"),
+    ("kazanami-cli render 236A --scale = ", ""),
 ]
 for line, offered in CASES:
     script = (f"source {COMPLETION!r}; read -ra COMP_WORDS <<< {line!r}; "

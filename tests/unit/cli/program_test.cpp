@@ -439,6 +439,8 @@ TEST(Program, StandardOutputThatCannotBeWrittenExitsWith2) {
         "\"$CLI\" check '2 3' >&-",
         "\"$CLI\" check -f " + Quote(file) + " >/dev/full",
         "\"$CLI\" render '[10] 6' --frames-only >/dev/full",
+        "\"$CLI\" render '236A' -o - >/dev/full",
+        "\"$CLI\" render '236A' -o - --form webp >&-",
         "\"$CLI\" --help >&-",
     };
     for (const std::string& script : scripts) {
@@ -514,6 +516,178 @@ TEST(Program, TheOutputsFormComesFromItsNameAndOneLineSaysWhatWasWritten) {
     EXPECT_EQ(static_cast<uint8_t>(gif[6]) | static_cast<uint8_t>(gif[7]) << 8, 612);
     EXPECT_EQ(static_cast<uint8_t>(gif[8]) | static_cast<uint8_t>(gif[9]) << 8, 196);
     std::filesystem::remove_all(folder);
+}
+
+// The program with its standard output on a terminal (a pseudo-terminal of this test) and its
+// standard error in a file; what reached the terminal is read back.
+CliRun OnTerminal(const std::vector<std::string>& args) {
+    CliRun r{-1, "", ""};
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return r;
+    const std::string slave = ptsname(master), err = Temp("tty_err");
+    pid_t pid = fork();
+    if (pid == 0) {
+        int tty = open(slave.c_str(), O_RDWR);
+        int errors = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int nothing = open("/dev/null", O_RDONLY);
+        dup2(nothing, 0);
+        dup2(tty, 1);
+        dup2(errors, 2);
+        std::vector<char*> argv = {const_cast<char*>(KZ_CLI_PROGRAM)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(KZ_CLI_PROGRAM, argv.data());
+        _exit(127);
+    }
+    // Read until the program has exited and its terminal has nothing more.
+    char buffer[4096];
+    for (;;) {
+        pollfd p{master, POLLIN, 0};
+        if (poll(&p, 1, 20000) <= 0) break;
+        ssize_t n = read(master, buffer, sizeof buffer);
+        if (n <= 0) break;  // EIO once the last holder of the terminal closed it
+        r.out.append(buffer, static_cast<size_t>(n));
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(master);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.err = ReadFileBytes(err);
+    std::filesystem::remove(err);
+    return r;
+}
+
+TEST(Program, RenderWritesToStandardOutputButNotToATerminal) {
+    const std::string folder = Temp("stdout");
+    std::filesystem::create_directories(folder);
+    struct Case {
+        std::vector<std::string> form;  // the options that choose it
+        std::string file;               // what -o FILE writes the same way
+    } cases[] = {
+        {{}, "a.gif"},
+        {{"--form", "gif"}, "b.gif"},
+        {{"--form=webp"}, "c.webp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::vector<std::string> args = {"render", "236A", "-o", "-", "--scale", "3"};
+        args.insert(args.end(), c.form.begin(), c.form.end());
+        CliRun piped = Cli(args);
+        EXPECT_EQ(piped.status, 0);
+        const std::string path = folder + "/" + c.file;
+        ASSERT_EQ(Cli({"render", "236A", "-o", path, "--scale", "3", "-q"}).status, 0);
+        EXPECT_EQ(piped.out, ReadFileBytes(path));  // the same bytes as the file
+        const bool gif = c.file.back() == 'f';
+        EXPECT_EQ(piped.err, std::string("kazanami-cli: wrote standard output (") +
+                                 (gif ? "3" : "4") + " frames, 0.064 s, " +
+                                 std::to_string(piped.out.size()) + " bytes)\n");
+        args.push_back("-q");
+        EXPECT_EQ(Cli(args).err, "");
+    }
+    std::filesystem::remove_all(folder);
+
+    // On a terminal -o - is refused before anything is played; the rest works as ever.
+    const std::string file = Temp("tty.gif");
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    } terminal[] = {
+        {{"render", "236A", "-o", "-"},
+         2,
+         "kazanami-cli: -o - writes a GIF to standard output, which is a terminal; send it into "
+         "a file or a pipe\n"},
+        {{"render", "236A", "-o", "-", "--form", "webp"},
+         2,
+         "kazanami-cli: -o - writes a WebP to standard output, which is a terminal; send it "
+         "into a file or a pipe\n"},
+        {{"render", "236A", "-o", file, "-q"}, 0, ""},
+        {{"check", "6"}, 0, ""},
+    };
+    for (const auto& c : terminal) {
+        SCOPED_TRACE(c.args.back());
+        CliRun r = OnTerminal(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        if (c.status != 0) {
+            EXPECT_EQ(r.out, "");
+        }
+    }
+    EXPECT_EQ(ReadFileBytes(file).substr(0, 6), "GIF89a");
+    EXPECT_NE(OnTerminal({"check", "6"}).out.find("Key(6)"), std::string::npos);
+    std::filesystem::remove(file);
+}
+
+// Every option with a value takes it in the same word too: the same run either way, and the
+// value applied (the run differs from one without the option).
+TEST(Program, OptionsTakeTheirValueAfterAnEqualsSign) {
+    const std::string sheet = Temp("eq.png");
+    const struct {
+        std::vector<std::string> attached, apart, without;
+    } cases[] = {
+        {{"check", "--encoding=cp932", "\"\xE3\x81\x82\xE3\x81\x84\" 6"},
+         {"check", "--encoding", "cp932", "\"\xE3\x81\x82\xE3\x81\x84\" 6"},
+         {"check", "\"\xE3\x81\x82\xE3\x81\x84\" 6"}},
+        {{"render", "236A", "-o", "-", "--scale=3", "--skin=arcade", "--form=webp",
+          "--encoding=utf-8"},
+         {"render", "236A", "-o", "-", "--scale", "3", "--skin", "arcade", "--form", "webp",
+          "--encoding", "utf-8"},
+         {"render", "236A", "-o", "-"}},
+        {{"sheet", "(A1) 2 3 6+A 4 1 2 3 6+A 4 1 2 3 6+A", "-o", sheet, "--width=100", "--scale=1",
+          "--skin=arcade"},
+         {"sheet", "(A1) 2 3 6+A 4 1 2 3 6+A 4 1 2 3 6+A", "-o", sheet, "--width", "100", "--scale",
+          "1", "--skin", "arcade"},
+         {"sheet", "(A1) 2 3 6+A 4 1 2 3 6+A 4 1 2 3 6+A", "-o", sheet}},
+        {{"sheet", "-f", KZ_SOURCE_DIR "/examples/combos.txt", "-o", sheet + "s/", "--form=svg"},
+         {"sheet", "-f", KZ_SOURCE_DIR "/examples/combos.txt", "-o", sheet + "s/", "--form", "svg"},
+         {"sheet", "-f", KZ_SOURCE_DIR "/examples/combos.txt", "-o", sheet + "s/"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attached[1]);
+        CliRun attached = Cli(c.attached), apart = Cli(c.apart), without = Cli(c.without);
+        EXPECT_EQ(attached.status, 0) << attached.err;
+        EXPECT_EQ(attached.out, apart.out);
+        EXPECT_EQ(attached.err, apart.err);
+        EXPECT_NE(attached.out + attached.err, without.out + without.err);
+    }
+    std::filesystem::remove(sheet);
+    std::filesystem::remove_all(sheet + "s");
+
+    const struct {
+        std::vector<std::string> args;
+        const char* said;
+    } refused[] = {
+        {{"render", "6", "-o", "-", "--scale="}, "--scale takes a whole number from 1 to 8"},
+        {{"check", "--encoding=", "6"}, "--encoding takes utf-8 or cp932"},
+        {{"check", "--strict=yes", "6"}, "--strict takes no value"},
+        {{"check", "--no-warnings=1", "6"}, "--no-warnings takes no value"},
+        {{"render", "6", "--frames-only=1"}, "--frames-only takes no value"},
+        {{"sheet", "6", "--steps=", "-o", "x.png"}, "--steps takes no value"},
+        {{"sheet", "6", "-o", "x.png", "--transparent=no"}, "--transparent takes no value"},
+        {{"render", "6", "-o=x.gif"}, "unknown option -o=x.gif"},
+        {{"sheet", "-f=x.txt", "-o", "x/"}, "unknown option -f=x.txt"},
+        {{"render", "6", "-o", "-", "--=3"}, "unknown option --=3"},
+        {{"render", "6", "-o", "-", "--loop=3"}, "unknown option --loop=3"},
+        {{"render", "6", "-o", "-", "--form=png"}, "--form takes gif or webp"},
+        {{"render", "6", "-o", "x.gif", "--form", "gif"},
+         "--form is for -o -; the form of OUT comes from its name"},
+        {{"render", "6", "--frames-only", "--form=gif"},
+         "--form is for -o -; the form of OUT comes from its name"},
+        // A value is the next word whole, whatever it looks like.
+        {{"render", "6", "-o", "-", "--skin", "--scale=3"},
+         "--scale=3: no built-in skin of that name (there is arcade) and no such file"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.said);
+        CliRun r = Cli(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), std::string("kazanami-cli: ") + c.said);
+        EXPECT_EQ(r.out, "");
+    }
+    // After --, a word with = is the COMMAND.
+    CliRun command = Cli({"render", "--frames-only", "--", "--scale=3"});
+    EXPECT_EQ(command.status, 0) << command.err;
+    EXPECT_EQ(command.out.substr(0, 2), "# ");
 }
 
 TEST(Program, BuiltInSkinsByNameAndSkinFilesByPath) {

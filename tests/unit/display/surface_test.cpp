@@ -112,4 +112,21 @@ TEST(Picture, ScaleReplicatesPixels) {
     EXPECT_EQ(ScalePicture(two, 2, 2, 1), two);
 }
 
+// The top byte (a sheet's alpha, or nothing) never reaches the bytes: they are opaque.
+TEST(Picture, OpaqueBytesAreRedGreenBlueInOrder) {
+    const std::vector<uint32_t> pixels = {0x00123456, 0xAAFF0080, 0x01000000};
+    const struct {
+        int channels;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {3, {0x12, 0x34, 0x56, 0xFF, 0x00, 0x80, 0x00, 0x00, 0x00}},
+        {4, {0x12, 0x34, 0x56, 0xFF, 0xFF, 0x00, 0x80, 0xFF, 0x00, 0x00, 0x00, 0xFF}},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> out(pixels.size() * c.channels, 0x77);
+        OpaqueBytes(pixels.data(), pixels.size(), c.channels, out.data());
+        EXPECT_EQ(out, c.bytes) << c.channels << " channels";
+    }
+}
+
 }  // namespace

@@ -1,0 +1,213 @@
+// kazanami-cli render: its options, the playback recorded and written as GIF, animated WebP or
+// PNG frames (or its frames listed), with a progress line on a terminal.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/check.h"
+#include "cli/command_line.h"
+#include "cli/frame_writers.h"
+#include "cli/output_file.h"
+#include "cli/render.h"
+#include "cli/subcommands.h"
+
+namespace {
+
+constexpr int kOk = kExitOk;
+constexpr int kCommandError = kExitCommandError;
+constexpr int kUsageError = kExitUsageOrIo;
+
+// The progress line: only on a terminal, and only once a render has taken a moment.
+struct Progress {
+    bool terminal = false;
+    bool shown = false;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+};
+Progress progress;
+
+bool ProgressDue() {
+    if (!progress.terminal) return false;
+    if (progress.shown) return true;
+    progress.shown =
+        std::chrono::steady_clock::now() - progress.start > std::chrono::milliseconds(300);
+    return progress.shown;
+}
+
+void ShowTicks(uint64_t ticks) {
+    if (ProgressDue())
+        std::fprintf(stderr, "\rkazanami-cli: playing, tick %llu\033[K",
+                     static_cast<unsigned long long>(ticks));
+}
+
+void ShowFrames(size_t done, size_t total) {
+    if (ProgressDue())
+        std::fprintf(stderr, "\rkazanami-cli: writing frame %zu of %zu\033[K", done, total);
+}
+
+void EndProgress() {
+    if (progress.shown) std::fprintf(stderr, "\r\033[K");
+}
+
+// The size of what was written: the file, or a folder's frames and timing file.
+uint64_t BytesWritten(const std::string& path, OutputForm form, size_t frames) {
+    std::error_code e;
+    if (form != OutputForm::kFolder) return std::filesystem::file_size(path, e);
+    uint64_t bytes = std::filesystem::file_size(path + "/timing.txt", e);
+    for (size_t i = 1; i <= frames; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame_%04zu.png", i);
+        uintmax_t n = std::filesystem::file_size(path + name, e);
+        if (!e) bytes += n;
+    }
+    return bytes;
+}
+
+// The one line that says what was written.
+void SayWritten(const std::string& path, size_t frames, uint64_t ticks, uint64_t bytes) {
+    uint64_t ms = ticks * kTickMs;
+    std::fprintf(
+        stderr, "kazanami-cli: wrote %s (%zu frame%s, %llu.%03llu s, %llu bytes)\n", path.c_str(),
+        frames, frames == 1 ? "" : "s", static_cast<unsigned long long>(ms / 1000),
+        static_cast<unsigned long long>(ms % 1000), static_cast<unsigned long long>(bytes));
+}
+
+}  // namespace
+
+int RunRender(int argc, char** argv) {
+    std::string out, skinSpec, formName;
+    bool framesOnly = false;
+    CommandWords w;
+    int scale = 2;
+    Encoding encoding = Encoding::kAuto;
+    for (int i = 0; i < argc; ++i) {
+        std::string a = argv[i];
+        const OptionWord o = w.optionsEnd ? OptionWord{a, false, ""} : ReadOptionWord(a);
+        const std::string& name = o.name;
+        if (!w.optionsEnd && (name == "-o" || name == "--skin" || name == "--scale" ||
+                              name == "--encoding" || name == "--form")) {
+            std::string v;
+            if (!TakeOptionValue(o, argc, argv, i, v))
+                return Usage((name + " needs a value").c_str());
+            if (name == "-o") {
+                out = v;
+            } else if (name == "--skin") {
+                skinSpec = v;
+            } else if (name == "--form") {
+                if (v != "gif" && v != "webp") return Usage("--form takes gif or webp");
+                formName = v;
+            } else if (name == "--encoding") {
+                if (!ParseEncodingName(v, encoding))
+                    return Usage("--encoding takes utf-8 or cp932");
+            } else {
+                long n = 0;
+                if (!ParseWholeNumber(v, 1, 8, n))
+                    return Usage("--scale takes a whole number from 1 to 8");
+                scale = static_cast<int>(n);
+            }
+        } else if (!w.optionsEnd && o.attached && name == "--frames-only") {
+            return Usage((name + " takes no value").c_str());
+        } else if (!w.optionsEnd && a == "--frames-only") {
+            framesOnly = true;
+        } else if (int status = TakeCommandWord(a, "render", w); status >= 0) {
+            return status;
+        }
+    }
+    if (!w.haveCommand) return Usage("render needs a COMMAND");
+    if (out.empty() && !framesOnly) return Usage("render needs -o OUT (or --frames-only)");
+    // -o - writes the animation to standard output, as a GIF unless --form says WebP.
+    const bool toStandardOutput = !framesOnly && out == "-";
+    if (!formName.empty() && !toStandardOutput)
+        return Usage("--form is for -o -; the form of OUT comes from its name");
+    OutputForm form = framesOnly ? OutputForm::kUnknown
+                      : toStandardOutput
+                          ? (formName == "webp" ? OutputForm::kWebp : OutputForm::kGif)
+                          : FormOf(out);
+    if (toStandardOutput && isatty(1)) {
+        std::fprintf(stderr,
+                     "kazanami-cli: -o - writes %s to standard output, which is a terminal; send "
+                     "it into a file or a pipe\n",
+                     form == OutputForm::kWebp ? "a WebP" : "a GIF");
+        return kUsageError;
+    }
+    if (!framesOnly && form == OutputForm::kPng) {
+        std::fprintf(stderr,
+                     "kazanami-cli: %s: render writes an animation, not one picture; -o takes "
+                     "NAME.gif, NAME.webp or a folder NAME/ for PNG frames\n",
+                     out.c_str());
+        return kUsageError;
+    }
+    if (!framesOnly && form == OutputForm::kUnknown) {
+        std::fprintf(stderr,
+                     "kazanami-cli: %s: not a form render writes; -o takes NAME.gif, NAME.webp "
+                     "or a folder NAME/ for PNG frames\n",
+                     out.c_str());
+        return kUsageError;
+    }
+
+    SkinFile skin;
+    const SkinFile* skinUsed = nullptr;
+    std::string skinName;
+    if (!skinSpec.empty()) {
+        if (int status = OpenSkin(skinSpec, skin, skinName)) return status;
+        skinUsed = &skin;
+    }
+
+    std::u16string text;
+    if (!TypedCommand(w.command, encoding, text)) return kCommandError;
+    progress.terminal = !w.quiet && isatty(2) != 0;
+    Playback playback;
+    ParseOutcome o = RenderCommand(text, skinUsed, skinName.c_str(), playback, ShowTicks);
+    if (o.failed) return kCommandError;  // said above
+    if (framesOnly) {
+        EndProgress();
+        std::printf("# %zu frames, %llu ticks, %dx%d\n", playback.frames.size(),
+                    static_cast<unsigned long long>(playback.totalTicks), playback.width,
+                    playback.height);
+        for (const Frame& f : playback.frames) {
+            std::printf("%llu %llu %016llx\n", static_cast<unsigned long long>(f.startTick),
+                        static_cast<unsigned long long>(f.ticks),
+                        static_cast<unsigned long long>(PictureHash(f.pixels)));
+        }
+        return kOk;
+    }
+    std::string error;
+    size_t frames = playback.frames.size();
+    bool ok = false;
+    if (toStandardOutput) {
+        const char* name = "standard output";
+        std::vector<uint8_t> bytes;
+        if (form == OutputForm::kGif) {
+            ok = EncodeGif(name, playback, scale, bytes, error, ShowFrames);
+            frames = GifTimings(playback).size();
+        } else {
+            ok = EncodeWebp(name, playback, scale, bytes, error, ShowFrames);
+        }
+        ok = ok && WriteStandardOutput(bytes.data(), bytes.size(), error);
+        EndProgress();
+        if (!ok) {
+            std::fprintf(stderr, "kazanami-cli: %s\n", error.c_str());
+            return kUsageError;
+        }
+        if (!w.quiet) SayWritten(name, frames, playback.totalTicks, bytes.size());
+        return kOk;
+    }
+    if (form == OutputForm::kGif) {
+        ok = WriteGif(out, playback, scale, error, ShowFrames);
+        frames = GifTimings(playback).size();
+    } else if (form == OutputForm::kWebp) {
+        ok = WriteWebp(out, playback, scale, error, ShowFrames);
+    } else {
+        ok = WritePngFrames(out, playback, scale, error, ShowFrames);
+    }
+    EndProgress();
+    if (!ok) {
+        std::fprintf(stderr, "kazanami-cli: %s\n", error.c_str());
+        return kUsageError;
+    }
+    if (!w.quiet) SayWritten(out, frames, playback.totalTicks, BytesWritten(out, form, frames));
+    return kOk;
+}

@@ -1,0 +1,266 @@
+// kazanami-cli sheet: its options, and one command's sheet or a sheet for every line of a file.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/check.h"
+#include "cli/command_line.h"
+#include "cli/output_file.h"
+#include "cli/render.h"
+#include "cli/sheet.h"
+#include "cli/subcommands.h"
+
+namespace {
+
+constexpr int kOk = kExitOk;
+constexpr int kCommandError = kExitCommandError;
+constexpr int kUsageError = kExitUsageOrIo;
+
+// What kazanami-cli sheet writes, and how.
+enum class SheetForm { kPng, kSvg, kNone };
+
+SheetForm SheetFormOf(const std::string& path) {
+    if (EndsWith(path, ".png")) return SheetForm::kPng;
+    if (EndsWith(path, ".svg")) return SheetForm::kSvg;
+    return SheetForm::kNone;
+}
+
+struct SheetSettings {
+    const SkinFile* skin = nullptr;
+    std::string skinName;
+    int scale = 2;
+    int width = kSheetDefaultWidth;
+    bool transparent = false;
+};
+
+// What one sheet came to.
+struct SheetWritten {
+    size_t steps = 0;
+    int width = 0, height = 0;  // of the picture, scaled
+};
+
+// Records the steps of `text` and, unless `path` is empty, writes its sheet there as `form`;
+// with `printSteps` the steps go to standard output. The exit status (a parse error has been
+// said by ReadCommand already; a write error is said here).
+int MakeSheet(const std::u16string& text, const SheetSettings& s, const std::string& path,
+              SheetForm form, bool printSteps, SheetWritten& written) {
+    ComboSteps steps;
+    ParseOutcome o = RecordSteps(text, s.skin, s.skinName.c_str(), steps);
+    if (o.failed) return kCommandError;
+    written.steps = steps.steps.size();
+    if (printSteps) std::fputs(ComboStepsText(steps).c_str(), stdout);
+    if (path.empty()) return kOk;
+    SheetLayout layout = LayOutSheet(steps, s.width / s.scale);
+    written.width = layout.width * s.scale;
+    written.height = layout.height * s.scale;
+    std::string error;
+    bool ok = false;
+    if (form == SheetForm::kPng) {
+        // Refused before anything is drawn.
+        ok = SheetPngFits(path, layout.width, layout.height, s.scale, error) &&
+             WriteSheetPng(path, DrawComboSheet(layout, s.transparent), s.scale, s.transparent,
+                           error);
+    } else {
+        ok = WriteSheetSvg(path, layout, SheetCellPictures(layout, s.transparent), s.scale,
+                           s.transparent, error);
+    }
+    if (!ok) {
+        std::fprintf(stderr, "kazanami-cli: %s\n", error.c_str());
+        return kUsageError;
+    }
+    return kOk;
+}
+
+// The line number of a sheet file of a folder (line_0012.png: 12), or 0 for any other name.
+uint64_t SheetLineNumber(const std::string& name, const char* extension) {
+    const size_t ext = std::strlen(extension);
+    if (name.size() < 5 + 1 + ext || name.compare(0, 5, "line_") != 0 ||
+        name.compare(name.size() - ext, ext, extension) != 0)
+        return 0;
+    uint64_t n = 0;
+    for (size_t i = 5; i < name.size() - ext; ++i) {
+        if (name[i] < '0' || name[i] > '9' || n > UINT64_MAX / 10) return 0;
+        n = n * 10 + static_cast<uint64_t>(name[i] - '0');
+    }
+    return n;
+}
+
+bool BlankLine(const std::string& bytes) {
+    for (char c : bytes)
+        if (c != ' ' && c != '\t' && c != '\r') return false;
+    return true;
+}
+
+// sheet -f FILE -o FOLDER/: a sheet for every line that is not blank, named by its line; the
+// folder then holds the sheets of this file only.
+int SheetsOfFile(const std::string& file, const std::string& folder, SheetForm form,
+                 Encoding encoding, const SheetSettings& s, bool quiet) {
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    if (made || !std::filesystem::is_directory(folder, made)) {
+        std::fprintf(stderr, "kazanami-cli: %s: %s\n", folder.c_str(),
+                     made ? made.message().c_str() : "not a folder");
+        return kUsageError;
+    }
+    LineReader reader;
+    reader.fd = OpenInput(file.c_str());
+    if (reader.fd < 0) {
+        std::fprintf(stderr, "kazanami-cli: %s: %s\n", file.c_str(), std::strerror(errno));
+        return kUsageError;
+    }
+    const char* extension = form == SheetForm::kSvg ? ".svg" : ".png";
+    std::string base = folder.back() == '/' ? folder : folder + "/";
+    int status = kOk;
+    std::vector<uint64_t> madeLines;
+    uint64_t bytes = 0;
+    InputLine line;
+    for (uint64_t number = 1; ReadLine(reader, line); ++number) {
+        if (BlankLine(line.kept) && line.length == line.kept.size()) continue;
+        std::u16string text;
+        if (!ReadCommand(line, encoding, &file, number, text)) {
+            status = kCommandError;
+            continue;
+        }
+        char name[48];
+        std::snprintf(name, sizeof name, "line_%04llu%s", static_cast<unsigned long long>(number),
+                      extension);
+        SheetWritten written;
+        int one = MakeSheet(text, s, base + name, form, false, written);
+        if (one == kUsageError) {
+            close(reader.fd);
+            return kUsageError;
+        }
+        if (one != kOk) status = one;
+        madeLines.push_back(number);
+        std::error_code e;
+        bytes += std::filesystem::file_size(base + name, e);
+    }
+    close(reader.fd);
+    if (reader.error) {
+        std::fprintf(stderr, "kazanami-cli: %s: %s\n", file.c_str(), std::strerror(reader.error));
+        return kUsageError;
+    }
+    // Sheets of lines an earlier run wrote would be taken for this file's.
+    std::error_code listed;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, listed)) {
+        const std::string name = entry.path().filename().string();
+        uint64_t n = SheetLineNumber(name, extension);
+        if (n == 0 || std::binary_search(madeLines.begin(), madeLines.end(), n)) continue;
+        std::string error;
+        if (entry.is_regular_file(listed) && !RemoveIfPresent(entry.path().string(), error)) {
+            std::fprintf(stderr, "kazanami-cli: %s\n", error.c_str());
+            return kUsageError;
+        }
+    }
+    if (!quiet) {
+        std::fprintf(stderr, "kazanami-cli: wrote %zu sheet%s into %s (%llu bytes)\n",
+                     madeLines.size(), madeLines.size() == 1 ? "" : "s", folder.c_str(),
+                     static_cast<unsigned long long>(bytes));
+    }
+    return status;
+}
+
+}  // namespace
+
+int RunSheet(int argc, char** argv) {
+    std::string out, skinSpec, file, formName;
+    bool printSteps = false;
+    CommandWords w;
+    SheetSettings settings;
+    Encoding encoding = Encoding::kAuto;
+    for (int i = 0; i < argc; ++i) {
+        std::string a = argv[i];
+        const OptionWord o = w.optionsEnd ? OptionWord{a, false, ""} : ReadOptionWord(a);
+        const std::string& name = o.name;
+        if (!w.optionsEnd &&
+            (name == "-o" || name == "-f" || name == "--skin" || name == "--scale" ||
+             name == "--width" || name == "--encoding" || name == "--form")) {
+            std::string v;
+            if (!TakeOptionValue(o, argc, argv, i, v))
+                return Usage((name + " needs a value").c_str());
+            long n = 0;
+            if (name == "-o") {
+                out = v;
+            } else if (name == "-f") {
+                file = v;
+            } else if (name == "--skin") {
+                skinSpec = v;
+            } else if (name == "--form") {
+                if (v != "png" && v != "svg") return Usage("--form takes png or svg");
+                formName = v;
+            } else if (name == "--encoding") {
+                if (!ParseEncodingName(v, encoding))
+                    return Usage("--encoding takes utf-8 or cp932");
+            } else if (name == "--scale") {
+                if (!ParseWholeNumber(v, 1, 8, n))
+                    return Usage("--scale takes a whole number from 1 to 8");
+                settings.scale = static_cast<int>(n);
+            } else {
+                if (!ParseWholeNumber(v, 100, 100000, n))
+                    return Usage("--width takes a whole number of pixels from 100 to 100000");
+                settings.width = static_cast<int>(n);
+            }
+        } else if (!w.optionsEnd && o.attached && (name == "--steps" || name == "--transparent")) {
+            return Usage((name + " takes no value").c_str());
+        } else if (!w.optionsEnd && a == "--steps") {
+            printSteps = true;
+        } else if (!w.optionsEnd && a == "--transparent") {
+            settings.transparent = true;
+        } else if (int status = TakeCommandWord(a, "sheet", w); status >= 0) {
+            return status;
+        }
+    }
+    const bool fromFile = !file.empty();
+    if (fromFile && w.haveCommand) return Usage("sheet takes a COMMAND or -f FILE, not both");
+    if (!fromFile && !w.haveCommand) return Usage("sheet needs a COMMAND or -f FILE");
+    if (fromFile && printSteps) return Usage("--steps takes one COMMAND, not -f FILE");
+    if (!fromFile && !formName.empty())
+        return Usage("--form is for -f FILE; the form of OUT comes from its name");
+    if (out.empty() && !printSteps)
+        return Usage(fromFile ? "sheet -f needs -o FOLDER/" : "sheet needs -o OUT (or --steps)");
+    SheetForm form = SheetForm::kNone;
+    if (fromFile) {
+        form = formName == "svg" ? SheetForm::kSvg : SheetForm::kPng;
+        if (FormOf(out) != OutputForm::kFolder) {
+            std::fprintf(stderr,
+                         "kazanami-cli: %s: sheet -f writes a sheet a line into a folder; -o "
+                         "takes a folder NAME/\n",
+                         out.c_str());
+            return kUsageError;
+        }
+    } else if (!out.empty()) {
+        form = SheetFormOf(out);
+        if (form == SheetForm::kNone) {
+            std::fprintf(stderr,
+                         "kazanami-cli: %s: not a form sheet writes; -o takes NAME.png or "
+                         "NAME.svg\n",
+                         out.c_str());
+            return kUsageError;
+        }
+    }
+
+    SkinFile skin;
+    if (!skinSpec.empty()) {
+        if (int status = OpenSkin(skinSpec, skin, settings.skinName)) return status;
+        settings.skin = &skin;
+    }
+    if (fromFile) return SheetsOfFile(file, out, form, encoding, settings, w.quiet);
+
+    std::u16string text;
+    if (!TypedCommand(w.command, encoding, text)) return kCommandError;
+    SheetWritten written;
+    int status = MakeSheet(text, settings, out, form, printSteps, written);
+    if (status != kOk || out.empty() || w.quiet) return status;
+    std::error_code e;
+    std::fprintf(stderr, "kazanami-cli: wrote %s (%zu step%s, %dx%d, %llu bytes)\n", out.c_str(),
+                 written.steps, written.steps == 1 ? "" : "s", written.width, written.height,
+                 static_cast<unsigned long long>(std::filesystem::file_size(out, e)));
+    return kOk;
+}
