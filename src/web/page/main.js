@@ -61,17 +61,21 @@ function showTexts() {
   }
 }
 
-// Each warning: its column and text, then the line as played with a caret under the place.
+// A warning or a note as a list item: its column and text, then its line with a caret under
+// the place.
+function placedItem(text, w) {
+  const item = document.createElement('li');
+  const note = document.createElement('p');
+  note.textContent = `Column ${w.column}: ${text}`;
+  const place = document.createElement('pre');
+  place.textContent = `${w.line}\n${w.caret}`;
+  item.append(note, place);
+  return item;
+}
+
+// Each warning, with the line as played.
 function showWarnings(warnings) {
-  const items = warnings.map((w) => {
-    const item = document.createElement('li');
-    const note = document.createElement('p');
-    note.textContent = `Column ${w.column}: ${w.text}`;
-    const place = document.createElement('pre');
-    place.textContent = `${w.line}\n${w.caret}`;
-    item.append(note, place);
-    return item;
-  });
+  const items = warnings.map((w) => placedItem(w.text, w));
   ui.warnings.firstElementChild.replaceChildren(...items);
   ui.warnings.hidden = warnings.length === 0;
 }
@@ -99,17 +103,9 @@ function showTranslation() {
   const t = translation();
   ui.translation.hidden = !t || t.failed;
   ui.translated.textContent = t && !t.failed ? t.command : '';
-  const shown = t ? (t.failed ? [{ ...t.error, error: true }] : t.notes) : [];
-  const items = shown.map((n) => {
-    const item = document.createElement('li');
-    if (n.error) item.className = 'error';
-    const note = document.createElement('p');
-    note.textContent = `Column ${n.column}: ${n.error ? 'error: ' : ''}${n.text}`;
-    const place = document.createElement('pre');
-    place.textContent = `${n.line}\n${n.caret}`;
-    item.append(note, place);
-    return item;
-  });
+  const items = !t ? [] : t.failed ? [placedItem(`error: ${t.error.text}`, t.error)]
+    : t.notes.map((n) => placedItem(n.text, n));
+  if (t?.failed) items[0].className = 'error';
   ui.notes.firstElementChild.replaceChildren(...items);
   ui.notes.hidden = items.length === 0;
 }
