@@ -172,16 +172,20 @@ private:
         r_.items.push_back(item);
     }
 
-    bool PushMove(Move&& m) {
+    // A move is read in place, at the end of the moves: kept with PushMove, or dropped.
+    Move& NewMove() { return r_.moves.emplace_back(); }
+    void DropMove() { r_.moves.pop_back(); }
+
+    bool PushMove() {
         captionStart_ = kNoUnit;
+        const Move& m = r_.moves.back();
         if (++r_.movesPlaced > kMaxMoves)
             return r_.Fail(m.begin, "the line comes to more than " + std::to_string(kMaxMoves) +
                                         " moves, more than a command can hold");
         Item item;
         item.kind = Item::kMove;
         item.unit = m.begin;
-        item.move = r_.moves.size();
-        r_.moves.push_back(std::move(m));
+        item.move = r_.moves.size() - 1;
         r_.items.push_back(item);
         anyMove_ = true;
         return true;
@@ -454,8 +458,7 @@ private:
         const bool hasButtons = Buttons(m);
         if (!hasButtons) pos_ = beforeJoin;
         if (!hasMotion && !hasButtons && !charged) {
-            pos_ = start;
-            m = Move{};
+            pos_ = start;  // the caller drops the move
             return false;
         }
         if (prefix) {
@@ -575,8 +578,7 @@ private:
         const bool hasButtons = Buttons(m);
         if (!hasButtons) pos_ = beforeJoin;
         if (!direction && !hasButtons) {
-            pos_ = start;
-            m = Move{};
+            pos_ = start;  // the caller drops the move
             return false;
         }
         if (!direction) {
@@ -603,21 +605,19 @@ private:
                text_[close] != u']')
             ++close;
         if (At(close) != u'[' || close == start + 1) return false;
-        Move m;
-        if (close == start + 2 && IsDirectionDigit(At(start + 1)) && Numpad()) {
-            m.releaseLever = true;
-        } else {
-            uint16_t panels = 0;
-            const std::string* note = nullptr;
-            if (NameAt(start + 1, panels, note) != close - start - 1) return false;
-            if (note) r_.Note(start + 1, *note);
-            m.release = panels;
-        }
+        uint16_t panels = 0;
+        const bool lever = close == start + 2 && IsDirectionDigit(At(start + 1)) && Numpad();
+        const std::string* note = nullptr;
+        if (!lever && NameAt(start + 1, panels, note) != close - start - 1) return false;
+        if (note) r_.Note(start + 1, *note);
+        Move& m = NewMove();
+        m.releaseLever = lever;
+        m.release = panels;
         m.begin = start;
         m.end = close + 1;
         m.leavesAir = false;
         pos_ = close + 1;
-        return PushMove(std::move(m));
+        return PushMove();
     }
 
     // The word at pos_ that cannot be read, skipped with a note.
@@ -775,10 +775,11 @@ private:
                 pos_ = close + 1;
                 r_.Note(open, Quote(Part(open, pos_)) + " is not read: skipped");
             } else if (c != u'[') {
-                Move m;
+                Move& m = NewMove();
                 if (Numpad() ? NumpadMove(m) : TekkenMove(m)) {
-                    if (!PushMove(std::move(m))) return false;
+                    if (!PushMove()) return false;
                 } else {
+                    DropMove();
                     if (!r_.out.errorText.empty()) return false;
                     Skip();
                 }
@@ -791,9 +792,12 @@ private:
 
     // A move that begins with '[' ([4]6P, [HP]); false when the bracket holds neither.
     bool BracketMove() {
-        Move m;
-        if (!(Numpad() ? NumpadMove(m) : TekkenMove(m))) return false;
-        return PushMove(std::move(m));
+        Move& m = NewMove();
+        if (!(Numpad() ? NumpadMove(m) : TekkenMove(m))) {
+            DropMove();
+            return false;
+        }
+        return PushMove();
     }
 
     bool Delay() {
