@@ -4,6 +4,7 @@
   gen_cli_docs.py header USAGE OUT.h
   gen_cli_docs.py man USAGE OUT.1[.gz] --program NAME --version V --summary TEXT
   gen_cli_docs.py completion USAGE OUT --program NAME [--words METAVAR=WORD,WORD...]...
+                  [--only-words METAVAR=WORD,WORD...]...
 
 The usage file is the --help text as the program prints it: a "Usage:" block of forms (each
 "  NAME WORDS...", optionally followed by two or more spaces and a short description), then
@@ -21,7 +22,8 @@ paragraphs separated by blank lines.
 
 The completion offers an option's value by its metavariable: a choice of words (png|svg),
 nothing for a number (N, PIXELS), folders for NAME/, files of that kind for NAME.ext, any
-file else; --words adds the words a metavariable may also be (the built-in skins' names). An
+file else; --words adds the words a metavariable may also be (the built-in skins' names), and
+--only-words gives the words it can only be (the games' names), without files. An
 option that takes different values in different forms of a subcommand is offered all of them.
 """
 import argparse
@@ -31,6 +33,7 @@ import re
 import sys
 
 GAP = re.compile(r"\S( {2,})\S")
+ONLY_WORDS = "-only-words"
 OPTION = re.compile(r"^-{1,2}[A-Za-z][A-Za-z0-9-]*$")
 METAVAR = re.compile(r"^[A-Z][A-Z0-9_]*(\.[A-Za-z0-9]+|/)?$")
 NUMBER = re.compile(r"^([A-Z]|PIXELS)$")
@@ -235,6 +238,8 @@ def value_action(metavars, extra_words):
             words += metavar.split("|")
             continue
         words += extra_words.get(metavar.rstrip("/"), [])
+        if metavar in extra_words.get(ONLY_WORDS, []):
+            continue
         if metavar.endswith("/"):
             folders = True
         elif "." in metavar:
@@ -319,11 +324,14 @@ def main():
     ap.add_argument("--version", default="")
     ap.add_argument("--summary", default="")
     ap.add_argument("--words", action="append", default=[], metavar="METAVAR=WORD,WORD...")
+    ap.add_argument("--only-words", action="append", default=[], metavar="METAVAR=WORD,WORD...")
     args = ap.parse_args()
     extra_words = {}
-    for given in args.words:
+    for given in args.words + args.only_words:
         metavar, _, words = given.partition("=")
         extra_words.setdefault(metavar, []).extend(w for w in words.split(",") if w)
+    # The metavariables that take their words alone, listed under a key no metavariable has.
+    extra_words[ONLY_WORDS] = [given.partition("=")[0] for given in args.only_words]
     with open(args.usage, encoding="utf-8", newline="") as f:
         text = f.read()
     try:

@@ -1,6 +1,7 @@
 #include "cli/check.h"
 
 #include "cli/diagnostics.h"
+#include "cli/notation_input.h"
 #include "cli/render.h"
 #include "cli/terminal_text.h"
 #include "text/utf8.h"
@@ -32,8 +33,22 @@ std::string Where(const std::string* name, uint64_t line) {
 int CheckOne(const InputLine& line, const std::string* name, uint64_t lineNumber,
              const CheckOptions& options, std::FILE* out, std::FILE* err) {
     DecodeNote note;
-    std::u16string text = DecodeLine(line, options.encoding, note);
-    CommandDiagnosis d = DiagnoseCommand(text, line, note);
+    std::u16string text;
+    InputLine read = line;
+    size_t notes = 0;
+    if (options.game) {
+        // The line is a game's notation: its translation is the command checked, its notes
+        // count as warnings.
+        TranslatedLine t = TranslateTyped(*options.game, line, options.encoding, name, lineNumber,
+                                          options.warnings);
+        if (t.failed) return kExitCommandError;
+        notes = t.notes;
+        text = t.command;
+        read = WholeText(Utf16ToUtf8(text));
+    } else {
+        text = DecodeLine(line, options.encoding, note);
+    }
+    CommandDiagnosis d = DiagnoseCommand(text, read, note);
     if (!d.failed) {
         if (name) {
             std::fprintf(out, "%s\n%s", TerminalText(Where(name, lineNumber)).c_str(),
@@ -44,7 +59,7 @@ int CheckOne(const InputLine& line, const std::string* name, uint64_t lineNumber
     }
     PrintDiagnostics(err, name, lineNumber, d, options.warnings);
     if (d.failed) return kExitCommandError;
-    return options.strict && d.warnings ? kExitCommandError : kExitOk;
+    return options.strict && (d.warnings || notes) ? kExitCommandError : kExitOk;
 }
 
 }  // namespace

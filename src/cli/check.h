@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli/command_input.h"
+#include "script/game_profile.h"
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitCommandError = 1;
@@ -18,6 +19,7 @@ struct CheckOptions {
     bool warnings = true;        // --no-warnings: print none (they still count for --strict)
     bool strict = false;         // --strict: a warning makes the exit status 1
     bool flushEachLine = false;  // answer each line at once (input from a pipe or a terminal)
+    const GameProfile* game = nullptr;  // read each line as this game's notation
 };
 
 // Every line of `reader`, named `name` (the file, or "-") in what is printed.

@@ -10,6 +10,7 @@
 
 #include "cli/check.h"
 #include "cli/command_line.h"
+#include "cli/notation_input.h"
 #include "cli/subcommands.h"
 #include "cli/terminal_text.h"
 
@@ -21,11 +22,18 @@ constexpr int kUsageError = kExitUsageOrIo;
 
 int RunCheck(int argc, char** argv) {
     CheckOptions options;
+    GameChoice game;
     std::vector<std::string> rest;
     for (int i = 0; i < argc; ++i) {
         std::string a = argv[i];
         const OptionWord o = ReadOptionWord(a);
-        if (o.name == "--encoding") {
+        if (o.name == "--game" || o.name == "--profile") {
+            std::string v;
+            if (!TakeOptionValue(o, argc, argv, i, v))
+                return Usage((o.name + " needs a value").c_str());
+            if (int status = ChooseGame(o.name, v, game)) return status;
+            options.game = &game.profile;
+        } else if (o.name == "--encoding") {
             std::string v;
             if (!TakeOptionValue(o, argc, argv, i, v))
                 return Usage("--encoding needs a value (utf-8 or cp932)");

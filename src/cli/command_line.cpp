@@ -13,6 +13,7 @@
 #include "cli/builtin_skins.h"
 #include "cli/check.h"
 #include "cli/diagnostics.h"
+#include "cli/notation_input.h"
 #include "cli/render.h"
 #include "cli/terminal_text.h"
 #include "text/text.h"
@@ -136,7 +137,13 @@ int OpenSkin(const std::string& given, SkinFile& skin, std::string& name932) {
 }
 
 bool ReadCommand(const InputLine& typed, Encoding encoding, const std::string* name,
-                 uint64_t lineNumber, std::u16string& text) {
+                 uint64_t lineNumber, std::u16string& text, const GameProfile* game) {
+    if (game) {
+        // A translation always parses: what there is to say about it are its notes.
+        TranslatedLine t = TranslateTyped(*game, typed, encoding, name, lineNumber, true);
+        text = t.command;
+        return !t.failed;
+    }
     DecodeNote note;
     text = DecodeLine(typed, encoding, note);
     CommandDiagnosis d = DiagnoseCommand(text, typed, note);
@@ -149,8 +156,9 @@ bool ReadCommand(const InputLine& typed, Encoding encoding, const std::string* n
     return !d.failed;
 }
 
-bool TypedCommand(const std::string& command, Encoding encoding, std::u16string& text) {
-    return ReadCommand(WholeText(command), encoding, nullptr, 1, text);
+bool TypedCommand(const std::string& command, Encoding encoding, std::u16string& text,
+                  const GameProfile* game) {
+    return ReadCommand(WholeText(command), encoding, nullptr, 1, text, game);
 }
 
 int TakeCommandWord(const std::string& a, const char* sub, CommandWords& w) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli/command_input.h"
+#include "script/game_profile.h"
 #include "skinfile/skin_file.h"
 
 // Says why the use is wrong and where to look; the exit status of wrong use.
@@ -54,12 +55,14 @@ int OpenSkin(const std::string& given, SkinFile& skin, std::string& name932);
 
 // A command as the command box would hold it, decoded as chosen. An encoding warning goes to
 // stderr, and so does a parse error with its place (`name` null for a command given as an
-// argument); false then.
+// argument); false then. With a `game` the line is that game's notation: its translation is
+// the command, its notes and error are said with their places.
 bool ReadCommand(const InputLine& typed, Encoding encoding, const std::string* name,
-                 uint64_t lineNumber, std::u16string& text);
+                 uint64_t lineNumber, std::u16string& text, const GameProfile* game = nullptr);
 
 // A command given as an argument, read as ReadCommand does.
-bool TypedCommand(const std::string& command, Encoding encoding, std::u16string& text);
+bool TypedCommand(const std::string& command, Encoding encoding, std::u16string& text,
+                  const GameProfile* game = nullptr);
 
 // The words that render and sheet read alike besides their own options: "--" (what follows
 // is the COMMAND, whatever it looks like), -q, an unknown option and the one COMMAND.

@@ -1,6 +1,6 @@
 // kazanami-cli: checks commands, renders their playback to GIF, animated WebP or PNG frames and
 // draws their steps on one sheet, with the program's own parser, frame stepper and panel
-// composition.
+// composition; translates a game's combo notation into commands.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -12,6 +12,7 @@
 
 #include "cli/check.h"
 #include "cli/command_line.h"
+#include "cli/notation_input.h"
 #include "cli/output_file.h"
 #include "cli/subcommands.h"
 #include "cli/usage_text.h"
@@ -46,7 +47,7 @@ int FinishStandardOutput(int status) {
 }
 
 int Run(int argc, char** argv) {
-    if (argc < 2) return Usage("missing a subcommand (check, render or sheet)");
+    if (argc < 2) return Usage("missing a subcommand (check, render, sheet or translate)");
     std::string sub = argv[1];
     if (sub == "--help" || sub == "-h" || sub == "help") {
         std::fputs(kUsageText, stdout);
@@ -59,6 +60,12 @@ int Run(int argc, char** argv) {
     if (sub == "check") return RunCheck(argc - 2, argv + 2);
     if (sub == "render") return RunRender(argc - 2, argv + 2);
     if (sub == "sheet") return RunSheet(argc - 2, argv + 2);
+    if (sub == "translate") return RunTranslate(argc - 2, argv + 2);
+    if (sub == "--games") {
+        if (argc > 2) return Usage("--games takes nothing else");
+        ListGames(stdout);
+        return kOk;
+    }
     return Usage(("unknown subcommand " + sub).c_str());
 }
 

@@ -12,6 +12,7 @@
 #include "cli/check.h"
 #include "cli/command_line.h"
 #include "cli/frame_writers.h"
+#include "cli/notation_input.h"
 #include "cli/output_file.h"
 #include "cli/render.h"
 #include "cli/subcommands.h"
@@ -80,6 +81,7 @@ void SayWritten(const std::string& path, size_t frames, uint64_t ticks, uint64_t
 
 int RunRender(int argc, char** argv) {
     std::string out, skinSpec, formName;
+    GameChoice game;
     bool framesOnly = false;
     CommandWords w;
     int scale = 2;
@@ -88,12 +90,15 @@ int RunRender(int argc, char** argv) {
         std::string a = argv[i];
         const OptionWord o = w.optionsEnd ? OptionWord{a, false, ""} : ReadOptionWord(a);
         const std::string& name = o.name;
-        if (!w.optionsEnd && (name == "-o" || name == "--skin" || name == "--scale" ||
-                              name == "--encoding" || name == "--form")) {
+        if (!w.optionsEnd &&
+            (name == "-o" || name == "--skin" || name == "--scale" || name == "--encoding" ||
+             name == "--form" || name == "--game" || name == "--profile")) {
             std::string v;
             if (!TakeOptionValue(o, argc, argv, i, v))
                 return Usage((name + " needs a value").c_str());
-            if (name == "-o") {
+            if (name == "--game" || name == "--profile") {
+                if (int status = ChooseGame(name, v, game)) return status;
+            } else if (name == "-o") {
                 out = v;
             } else if (name == "--skin") {
                 if (v == kSkinListWord) return ListBuiltinSkins(stdout);
@@ -164,10 +169,13 @@ int RunRender(int argc, char** argv) {
     if (!skinSpec.empty()) {
         if (int status = OpenSkin(skinSpec, skin, skinName)) return status;
         skinUsed = &skin;
+    } else {
+        GameSkin(game, skin, skinName, skinUsed);
     }
 
     std::u16string text;
-    if (!TypedCommand(w.command, encoding, text)) return kCommandError;
+    if (!TypedCommand(w.command, encoding, text, game.chosen ? &game.profile : nullptr))
+        return kCommandError;
     progress.terminal = !w.quiet && isatty(2) != 0;
     Playback playback;
     ParseOutcome o = RenderCommand(text, skinUsed, skinName.c_str(), playback, ShowTicks);

@@ -14,6 +14,7 @@
 #include "cli/builtin_skins.h"
 #include "cli/check.h"
 #include "cli/command_line.h"
+#include "cli/notation_input.h"
 #include "cli/output_file.h"
 #include "cli/output_folder.h"
 #include "cli/render.h"
@@ -34,6 +35,7 @@ SheetForm SheetFormOf(const std::string& path) {
 }
 
 struct SheetSettings {
+    const GameProfile* game = nullptr;  // each COMMAND is this game's notation
     const SkinFile* skin = nullptr;
     std::string skinName;
     int scale = 2;
@@ -140,7 +142,7 @@ int SheetsOfFile(const std::string& file, const std::string& folder, SheetForm f
     for (uint64_t number = 1; !failed && ReadLine(reader, line); ++number) {
         if (BlankLine(line.kept) && line.length == line.kept.size()) continue;
         std::u16string text;
-        if (!ReadCommand(line, encoding, &file, number, text)) {
+        if (!ReadCommand(line, encoding, &file, number, text, s.game)) {
             status = kCommandError;
             continue;
         }
@@ -200,6 +202,7 @@ int SheetsOfFile(const std::string& file, const std::string& folder, SheetForm f
 
 int RunSheet(int argc, char** argv) {
     std::string out, skinSpec, file, formName;
+    GameChoice game;
     bool printSteps = false;
     CommandWords w;
     SheetSettings settings;
@@ -208,14 +211,17 @@ int RunSheet(int argc, char** argv) {
         std::string a = argv[i];
         const OptionWord o = w.optionsEnd ? OptionWord{a, false, ""} : ReadOptionWord(a);
         const std::string& name = o.name;
-        if (!w.optionsEnd &&
-            (name == "-o" || name == "-f" || name == "--skin" || name == "--scale" ||
-             name == "--width" || name == "--encoding" || name == "--form")) {
+        if (!w.optionsEnd && (name == "-o" || name == "-f" || name == "--skin" ||
+                              name == "--scale" || name == "--width" || name == "--encoding" ||
+                              name == "--form" || name == "--game" || name == "--profile")) {
             std::string v;
             if (!TakeOptionValue(o, argc, argv, i, v))
                 return Usage((name + " needs a value").c_str());
             long n = 0;
-            if (name == "-o") {
+            if (name == "--game" || name == "--profile") {
+                if (int status = ChooseGame(name, v, game)) return status;
+                settings.game = &game.profile;
+            } else if (name == "-o") {
                 out = v;
             } else if (name == "-f") {
                 file = v;
@@ -289,11 +295,13 @@ int RunSheet(int argc, char** argv) {
     if (!skinSpec.empty()) {
         if (int status = OpenSkin(skinSpec, skin, settings.skinName)) return status;
         settings.skin = &skin;
+    } else {
+        GameSkin(game, skin, settings.skinName, settings.skin);
     }
     if (fromFile) return SheetsOfFile(file, out, form, encoding, settings, w.quiet);
 
     std::u16string text;
-    if (!TypedCommand(w.command, encoding, text)) return kCommandError;
+    if (!TypedCommand(w.command, encoding, text, settings.game)) return kCommandError;
     SheetWritten written;
     int status = MakeSheet(text, settings, out, form, printSteps, written);
     if (status != kOk || out.empty() || w.quiet) return status;

@@ -7,3 +7,4 @@
 int RunCheck(int argc, char** argv);
 int RunRender(int argc, char** argv);
 int RunSheet(int argc, char** argv);
+int RunTranslate(int argc, char** argv);

@@ -73,3 +73,13 @@ ShownPlace ShowPlace(const std::u16string& typed, const std::u16string& read, si
     out.caret += '^';
     return out;
 }
+
+size_t ColumnOf(const std::u16string& text, size_t unit) {
+    return ColumnFrom(text, 0, 1, unit);
+}
+
+size_t ColumnFrom(const std::u16string& text, size_t from, size_t column, size_t unit) {
+    for (size_t i = from; i < unit && i < text.size(); ++i)
+        if (StartsCharacter(text, i)) ++column;
+    return column;
+}

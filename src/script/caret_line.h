@@ -21,3 +21,10 @@ struct ShownPlace {
     std::string caret;  // UTF-8: tabs and spaces, then '^'
 };
 ShownPlace ShowPlace(const std::u16string& typed, const std::u16string& read, size_t unit);
+
+// The column alone, by the same count, of unit `unit` of a text shown as typed (past its end,
+// the column after the last character).
+size_t ColumnOf(const std::u16string& text, size_t unit);
+// The same counted on from a place already known: `column` is that of unit `from` (at most
+// `unit`), so that places in the order of a line cost one pass over it.
+size_t ColumnFrom(const std::u16string& text, size_t from, size_t column, size_t unit);

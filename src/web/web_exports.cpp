@@ -11,6 +11,7 @@
 
 #include "playback/gif_timing.h"
 #include "text/utf8.h"
+#include "web/web_notation.h"
 #include "web/web_shell.h"
 
 namespace {
@@ -32,6 +33,8 @@ const ListingWarning& Warning(int i) {
 }
 
 std::string message, title, button, played, reason, sheetRefusal, recorded;
+WebTranslation translation;
+std::string translated;
 // The built-in skins, read once when first asked for.
 const std::vector<OfferedSkin>& BuiltinSkins() {
     static const std::vector<OfferedSkin> skins = BuiltinSkinChoices();
@@ -44,6 +47,21 @@ const OfferedSkin& Builtin(int i) {
     return i >= 0 && static_cast<size_t>(i) < BuiltinSkins().size()
                ? BuiltinSkins()[static_cast<size_t>(i)]
                : kNone;
+}
+
+// Game `i`, or an empty one out of range.
+const WebGame& Game(int i) {
+    static const WebGame kNone;
+    const std::vector<WebGame>& all = WebGames();
+    return i >= 0 && static_cast<size_t>(i) < all.size() ? all[static_cast<size_t>(i)] : kNone;
+}
+
+// Note `i` of the last translation, its error for -1, or an empty one out of range.
+const ListingWarning& TranslationNote(int i) {
+    static const ListingWarning kNone;
+    if (i == -1) return translation.error;
+    const std::vector<ListingWarning>& all = translation.notes;
+    return i >= 0 && static_cast<size_t>(i) < all.size() ? all[static_cast<size_t>(i)] : kNone;
 }
 Recording recording;
 SheetImage sheet;
@@ -247,4 +265,43 @@ EMSCRIPTEN_KEEPALIVE double kz_live_ticks() {
     return static_cast<double>(LiveRecordedTicks());
 }
 
+// The Notation choice: the games, and a line translated as one of them writes it. kz_translate
+// gives 1 (translated), 0 (the line cannot be read: note -1 is its error) or -1 (no such game).
+EMSCRIPTEN_KEEPALIVE int kz_games() {
+    return static_cast<int>(WebGames().size());
+}
+EMSCRIPTEN_KEEPALIVE const char* kz_game_name(int i) {
+    return Game(i).name.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* kz_game_about(int i) {
+    return Game(i).about.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* kz_game_skin(int i) {
+    return Game(i).skin.c_str();
+}
+EMSCRIPTEN_KEEPALIVE int kz_translate(const char16_t* game, int gameLength,
+                                      const char16_t* notation, int length) {
+    TranslateForPage(Utf16ToUtf8(Text(game, gameLength)), Text(notation, length), translation);
+    translated = Utf16ToUtf8(translation.command);
+    if (!translation.known) return -1;
+    return translation.failed ? 0 : 1;
+}
+EMSCRIPTEN_KEEPALIVE const char* kz_translation() {
+    return translated.c_str();
+}
+EMSCRIPTEN_KEEPALIVE int kz_translation_notes() {
+    return static_cast<int>(translation.notes.size());
+}
+EMSCRIPTEN_KEEPALIVE int kz_translation_note_column(int i) {
+    return static_cast<int>(TranslationNote(i).column);
+}
+EMSCRIPTEN_KEEPALIVE const char* kz_translation_note_text(int i) {
+    return TranslationNote(i).text.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* kz_translation_note_line(int i) {
+    return TranslationNote(i).line.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* kz_translation_note_caret(int i) {
+    return TranslationNote(i).caret.c_str();
+}
 }  // extern "C"

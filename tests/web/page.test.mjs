@@ -356,6 +356,124 @@ describe('links', () => {
   });
 });
 
+describe('notation', () => {
+  // kazanami-cli translate's command and notes, the notes as the page shows them.
+  function cliTranslation(gameName, notation) {
+    const r = cli('translate', '--game', gameName, notation);
+    const lines = r.stderr.split('\n');
+    const notes = [];
+    lines.forEach((line, i) => {
+      const m = /^1:(\d+): (note|error): (.*)$/.exec(line);
+      if (!m) return;
+      notes.push({ note: `Column ${m[1]}: ${m[2] === 'error' ? 'error: ' : ''}${m[3]}`, place: `${lines[i + 1].slice(2)}\n${lines[i + 2].slice(2)}` });
+    });
+    return { status: r.status, command: r.stdout.replace(/\n$/, ''), notes };
+  }
+  const pageNotes = (page) =>
+    page.getByRole('region', { name: 'Notation notes', includeHidden: true }).evaluate((e) => ({
+      hidden: e.hidden,
+      notes: [...e.querySelectorAll('li')].map((li) => ({ note: li.querySelector('p').textContent, place: li.querySelector('pre').textContent })),
+    }));
+  const translated = (page) =>
+    page.getByRole('region', { name: 'Translation', includeHidden: true }).evaluate((e) => ({
+      hidden: e.hidden, command: e.querySelector('pre').textContent,
+    }));
+  const notationLink = (notation, gameName, tick) =>
+    `#n=${encodeURIComponent(notation)}&game=${encodeURIComponent(gameName)}${tick === undefined ? '' : `&t=${tick}`}`;
+
+  test('a game\'s line is translated under the box, with its notes, and played', async () => {
+    const page = await openPage();
+    const choice = page.getByRole('combobox', { name: 'Notation' });
+    assert.deepEqual(await choice.evaluate((s) => [...s.options].map((o) => o.value)),
+      ['', 'sf6', 'sf6-modern', 'tekken', 'anime', 'snk', 'numbered']);
+    assert.deepEqual(await translated(page), { hidden: true, command: '' });
+    for (const [gameName, notation] of [['sf6', '5LP > 2MP xx 236P'], ['tekken', 'df+1, 2 ws4'], ['anime', 'j.H, 2K > 5S']]) {
+      await choice.selectOption(gameName);
+      const box = page.getByRole('textbox', { name: 'Command' });
+      await box.fill(notation);
+      const expected = cliTranslation(gameName, notation);
+      assert.equal(expected.status, 0);
+      assert.deepEqual(await translated(page), { hidden: false, command: expected.command });
+      assert.deepEqual(await pageNotes(page), { hidden: false, notes: expected.notes });
+      await box.press('Enter');
+      await page.getByRole('button', { name: 'Play' }).waitFor();
+      assert.equal(await listingText(page), cliMessage(expected.command));
+    }
+    // The translation becomes the command, in Kazanami's own language.
+    await page.getByRole('button', { name: 'Use as command' }).click();
+    assert.equal(await page.getByRole('textbox', { name: 'Command' }).inputValue(), cliTranslation('anime', 'j.H, 2K > 5S').command);
+    assert.equal(await choice.inputValue(), '');
+    assert.deepEqual(await translated(page), { hidden: true, command: '' });
+    assert.deepEqual(await pageNotes(page), { hidden: true, notes: [] });
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('a line that cannot be read shows its error and plays nothing', async () => {
+    const page = await openPage();
+    await page.getByRole('combobox', { name: 'Notation' }).selectOption('tekken');
+    const box = page.getByRole('textbox', { name: 'Command' });
+    await box.fill('hello');
+    const expected = cliTranslation('tekken', 'hello');
+    assert.equal(expected.status, 1);
+    assert.deepEqual(await pageNotes(page), { hidden: false, notes: expected.notes });
+    assert.equal((await translated(page)).hidden, true);
+    await box.press('Enter');
+    assert.match(await page.getByRole('status').textContent(), /^The notation cannot be read \(column 1\): nothing here reads/);
+    assert.equal(await listingText(page), '');
+    assert.equal(await page.title(), 'Kazanami');
+    await page.close();
+  });
+
+  test('a shared link keeps the game, and plays or holds the translation', async () => {
+    const notation = 'df+1, 2 (2 hits), 1:2';
+    const page = await openPage();
+    await page.getByRole('combobox', { name: 'Notation' }).selectOption('tekken');
+    await page.getByRole('textbox', { name: 'Command' }).fill(`${notation}\nsecond line`);
+    await page.getByRole('button', { name: 'Share' }).click();
+    const shared = await page.evaluate(() => navigator.clipboard.readText());
+    assert.equal(shared, `${server.url}${notationLink(notation, 'tekken')}`);
+    const command = cliTranslation('tekken', notation).command;
+    const opened = await browser.context.newPage();
+    await opened.goto(shared);
+    await opened.getByRole('region', { name: 'Listing' }).filter({ hasText: 'df+1' }).waitFor();
+    assert.equal(await opened.getByRole('textbox', { name: 'Command' }).inputValue(), notation);
+    assert.equal(await opened.getByRole('combobox', { name: 'Notation' }).inputValue(), 'tekken');
+    assert.equal(await listingText(opened), cliMessage(command));
+    await opened.close();
+    // Held at a tick: the picture of the command's own link at that tick.
+    for (const tick of [3, 9, 20]) {
+      const held = await openPage(notationLink(notation, 'tekken', tick));
+      const same = await openPage(link(command, tick));
+      assert.equal(await held.title(), await same.title());
+      assertSamePicture(await canvasPixels(held), await canvasPixels(same), `tick ${tick}`);
+      await held.close();
+      await same.close();
+    }
+    // A command link afterwards is read as a command again.
+    const back = await openPage(notationLink('5LP', 'sf6'));
+    await back.evaluate(() => { location.hash = '#c=6'; });
+    await back.getByRole('region', { name: 'Listing' }).filter({ hasText: 'Key(6)' }).waitFor();
+    assert.equal(await back.getByRole('combobox', { name: 'Notation' }).inputValue(), '');
+    await back.close();
+    await page.close();
+  });
+
+  test('a link of an unknown game, or of notation that cannot be read, plays nothing', async () => {
+    for (const [hash, said] of [
+      [notationLink('5LP', 'sf7'), /^This link's game "sf7" is none of the games there are \(sf6, sf6-modern, tekken, anime, snk, numbered\)/],
+      ['#n=%E0%A4&game=sf6', /not valid percent-encoded UTF-8/],
+      [notationLink('(5LP', 'sf6'), /^The notation cannot be read \(column 1\): '\(' is not closed/],
+    ]) {
+      const page = await openPage(hash);
+      await page.getByRole('status').filter({ hasText: said }).waitFor();
+      assert.equal(await listingText(page), '');
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    }
+  });
+});
+
 describe('skins', () => {
   test('the sample skin is built in and draws as kazanami-cli draws it', async () => {
     const skinFile = join(root, 'build', 'web', 'plugin', 'arcade.dll');

@@ -210,6 +210,32 @@ export class Core {
   get liveTicks() { return this.m._kz_live_ticks(); }
   replayBegin(command) { this.withText(command, (p, n) => this.m._kz_replay_begin(p, n)); }
   replayTo(tick) { this.m._kz_replay_to(tick); }
+
+  // The games of the Notation choice: [{name, about, skin}].
+  get games() {
+    const m = this.m;
+    const out = [];
+    for (let i = 0; i < m._kz_games(); ++i) {
+      out.push({ name: this.text(m._kz_game_name(i)), about: this.text(m._kz_game_about(i)), skin: this.text(m._kz_game_skin(i)) });
+    }
+    return out;
+  }
+  // The first line of `notation` translated as game `game` writes it: {known, failed, command,
+  // notes: [{column, text, line, caret}], error (the same, or null)}.
+  translate(game, notation) {
+    const m = this.m;
+    const result = this.withText(game, (g, gn) => this.withText(notation, (p, n) => m._kz_translate(g, gn, p, n)));
+    const note = (i) => ({
+      column: m._kz_translation_note_column(i), text: this.text(m._kz_translation_note_text(i)),
+      line: this.text(m._kz_translation_note_line(i)), caret: this.text(m._kz_translation_note_caret(i)),
+    });
+    const notes = [];
+    for (let i = 0; i < m._kz_translation_notes(); ++i) notes.push(note(i));
+    return {
+      known: result !== -1, failed: result !== 1, command: this.text(m._kz_translation()),
+      notes, error: result === 0 ? note(-1) : null,
+    };
+  }
 }
 
 // A playback's clock: tick k is due k x 16 ms after the start. pump() delivers every tick

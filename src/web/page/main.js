@@ -2,8 +2,10 @@
 // message pane ("Listing") and the panel behave as the program's; the page adds the warnings
 // of the command played under its listing (as kazanami-cli check gives them), share links
 // (#c=COMMAND&t=TICK), downloads (made by the recorder, a worker: recorder.js) and skins
-// dropped as files, and recording a combo from a pad or the keyboard (record.js). Everything
-// runs here: nothing is sent anywhere.
+// dropped as files, and recording a combo from a pad or the keyboard (record.js). With a game
+// chosen as the Notation, the box holds that game's combo notation: its translation is shown
+// under the box and played, its notes under the listing, and its links are
+// #n=NOTATION&game=GAME&t=TICK. Everything runs here: nothing is sent anywhere.
 import { loadCore, loadPanelFont, TickClock } from './core.js';
 import { InputRecorder } from './record.js';
 
@@ -27,6 +29,8 @@ const ui = {
   skinFile: $('skinfile'),
   record: $('record'), recordInputs: $('record-inputs'),
   notice: $('notice'),
+  notation: $('notation'), translation: $('translation'), translated: $('translated'),
+  useTranslation: $('use-translation'), notes: $('notes'),
 };
 const context = ui.panel.getContext('2d');
 
@@ -69,19 +73,69 @@ function showTexts() {
   }
 }
 
-// Each warning: its column and text, then the line as played with a caret under the place.
+// A warning or a note as a list item: its column and text, then its line with a caret under
+// the place.
+function placedItem(text, w) {
+  const item = document.createElement('li');
+  const note = document.createElement('p');
+  note.textContent = `Column ${w.column}: ${text}`;
+  const place = document.createElement('pre');
+  place.textContent = `${w.line}\n${w.caret}`;
+  item.append(note, place);
+  return item;
+}
+
+// Each warning, with the line as played.
 function showWarnings(warnings) {
-  const items = warnings.map((w) => {
-    const item = document.createElement('li');
-    const note = document.createElement('p');
-    note.textContent = `Column ${w.column}: ${w.text}`;
-    const place = document.createElement('pre');
-    place.textContent = `${w.line}\n${w.caret}`;
-    item.append(note, place);
-    return item;
-  });
+  const items = warnings.map((w) => placedItem(w.text, w));
   ui.warnings.firstElementChild.replaceChildren(...items);
   ui.warnings.hidden = warnings.length === 0;
+}
+
+// The Notation choice: a game's name, or '' for Kazanami's own command language.
+const game = () => ui.notation.value;
+
+// The box's text as the chosen game writes it, translated; null for a Kazanami command.
+function translation() {
+  if (!core || !game()) return null;
+  return core.translate(game(), ui.command.value);
+}
+
+// The command that Play, the downloads and a Kazanami link use: the box's text, or its
+// translation (null when the notation cannot be read).
+function playedCommand() {
+  const t = translation();
+  if (!t) return ui.command.value;
+  return t.failed ? null : t.command;
+}
+
+// The translation under the box and its notes under the listing (its error, when it cannot
+// be read), placed as the warnings are.
+function showTranslation() {
+  const t = translation();
+  ui.translation.hidden = !t || t.failed;
+  ui.translated.textContent = t && !t.failed ? t.command : '';
+  const items = !t ? [] : t.failed ? [placedItem(`error: ${t.error.text}`, t.error)]
+    : t.notes.map((n) => placedItem(n.text, n));
+  if (t?.failed) items[0].className = 'error';
+  ui.notes.firstElementChild.replaceChildren(...items);
+  ui.notes.hidden = items.length === 0;
+}
+
+function unreadable() {
+  const t = translation();
+  notice(`The notation cannot be read (column ${t.error.column}): ${t.error.text}`);
+}
+
+// A game shown with its skin, where the skin menu has it.
+function chooseNotation(value) {
+  ui.notation.value = value;
+  const skinName = core.games.find((g) => g.name === value)?.skin;
+  if (skinName && [...ui.skin.options].some((o) => o.value === skinName) && ui.skin.value !== skinName) {
+    ui.skin.value = skinName;
+    ui.skin.dispatchEvent(new Event('change'));
+  }
+  showTranslation();
 }
 
 function frame() {
@@ -124,8 +178,13 @@ async function toggle() {
     core.stop();
     clock.hold();
   } else {
+    const command = playedCommand();
+    if (command === null) {
+      unreadable();
+      return;
+    }
     await loadPanelFont();
-    core.toggle(ui.command.value);
+    core.toggle(command);
     if (core.playing) clock.run();
   }
   draw();
@@ -134,10 +193,10 @@ async function toggle() {
 }
 
 // Plays the command of a link on a fresh panel, as a page just loaded would, or holds it at
-// tick `t`.
-async function playLink(command, tick) {
+// tick `t`; the box shows `typed` (the notation of a notation link), else the command.
+async function playLink(command, tick, typed = command) {
   live?.cancel();
-  ui.command.value = command;
+  ui.command.value = typed;
   await loadPanelFont();
   held = false;
   core.play(command);
@@ -164,7 +223,7 @@ function readFragment(hash) {
   if (fragment.length > MAX_FRAGMENT) {
     return { error: `This link is too long to hold a command (${fragment.length} characters; at most ${MAX_FRAGMENT}).` };
   }
-  let command = null, tick = null;
+  let command = null, tick = null, notation = null, linkGame = null;
   for (const part of fragment.split('&')) {
     const eq = part.indexOf('=');
     const key = eq < 0 ? part : part.slice(0, eq);
@@ -175,16 +234,33 @@ function readFragment(hash) {
       } catch {
         return { error: 'This link\'s command is not valid percent-encoded UTF-8, so nothing was played.' };
       }
+    } else if (key === 'n' || key === 'game') {
+      let text;
+      try {
+        text = decodeURIComponent(value);
+      } catch {
+        return { error: 'This link\'s notation is not valid percent-encoded UTF-8, so nothing was played.' };
+      }
+      if (key === 'n') notation = text;
+      else linkGame = text;
     } else if (key === 't') {
       if (!/^[0-9]{1,15}$/.test(value)) return { error: `This link's tick "t=${value.slice(0, 20)}" is not a whole number of ticks.` };
       tick = Number(value);
     }
+  }
+  if (notation !== null) {
+    if (!core.games.some((g) => g.name === linkGame)) {
+      const names = core.games.map((g) => g.name).join(', ');
+      return { error: `This link's game "${(linkGame ?? '').slice(0, 40)}" is none of the games there are (${names}), so nothing was played.` };
+    }
+    return { notation, game: linkGame, tick };
   }
   if (command === null) return null;
   return { command, tick };
 }
 
 async function openLink() {
+  if (!core) return;  // start() opens the link once the core is there
   const link = readFragment(location.hash);
   if (!link) return;
   if (link.error) {
@@ -192,6 +268,18 @@ async function openLink() {
     return;
   }
   notice('');
+  if (link.notation !== undefined) {
+    ui.command.value = link.notation;
+    chooseNotation(link.game);
+    const t = translation();
+    if (t.failed) {
+      unreadable();
+      return;
+    }
+    await playLink(t.command, link.tick, link.notation);
+    return;
+  }
+  if (game()) chooseNotation('');
   await playLink(link.command, link.tick);
 }
 
@@ -200,8 +288,15 @@ function linkFor(command) {
   return `${base}#c=${encodeURIComponent(core.playedText(command))}`;
 }
 
+// A notation link keeps the game: #n=NOTATION&game=GAME, the notation's first line.
+function notationLinkFor(notation) {
+  const base = location.href.split('#')[0];
+  const line = notation.split('\n')[0].replace(/\r$/, '');
+  return `${base}#n=${encodeURIComponent(line)}&game=${encodeURIComponent(game())}`;
+}
+
 async function share() {
-  const link = linkFor(ui.command.value);
+  const link = game() ? notationLinkFor(ui.command.value) : linkFor(ui.command.value);
   try {
     await navigator.clipboard.writeText(link);
     notice(`Link copied: ${link}`);
@@ -284,9 +379,14 @@ async function working(label, request) {
 }
 
 async function downloadGif() {
+  const command = playedCommand();
+  if (command === null) {
+    unreadable();
+    return;
+  }
   let reply;
   try {
-    reply = await working('Making the GIF', (say) => ask({ gif: ui.command.value }, say));
+    reply = await working('Making the GIF', (say) => ask({ gif: command }, say));
   } catch (error) {
     notice(`No GIF: the recorder failed (${error.message}).`);
     return;
@@ -300,9 +400,14 @@ async function downloadGif() {
 }
 
 async function downloadSheet() {
+  const command = playedCommand();
+  if (command === null) {
+    unreadable();
+    return;
+  }
   let reply;
   try {
-    reply = await working('Making the sheet', (say) => ask({ sheet: ui.command.value, scale: SHEET_SCALE }, say));
+    reply = await working('Making the sheet', (say) => ask({ sheet: command, scale: SHEET_SCALE }, say));
   } catch (error) {
     notice(`No sheet: the recorder failed (${error.message}).`);
     return;
@@ -434,6 +539,15 @@ document.addEventListener('drop', (e) => {
   openSkinFile(e.dataTransfer.files[0]);
 });
 window.addEventListener('hashchange', openLink);
+ui.command.addEventListener('input', () => showTranslation());
+ui.notation.addEventListener('change', () => chooseNotation(ui.notation.value));
+ui.useTranslation.addEventListener('click', () => {
+  const t = translation();
+  if (!t || t.failed) return;
+  ui.command.value = t.command;
+  chooseNotation('');
+  ui.command.focus();
+});
 
 // The letter of each panel button in a recorded command's Let clause, in button order; '' gives
 // A-G for buttons 0-6. A game's button letters go here once the page offers a choice of game.
@@ -475,9 +589,15 @@ async function start() {
   clock = new TickClock(core);
   offerBuiltinSkins();
   startInputRecorder();
-  for (const control of [ui.play, ui.share, ui.gif, ui.png, ui.sheet, ui.skin, ui.skinFile, ui.record]) control.disabled = false;
+  for (const g of core.games) {
+    const option = new Option(g.name, g.name);
+    option.title = g.about;
+    ui.notation.append(option);
+  }
+  for (const control of [ui.play, ui.share, ui.gif, ui.png, ui.sheet, ui.skin, ui.skinFile, ui.record, ui.notation]) control.disabled = false;
   draw();
   showTexts();
+  showTranslation();
   performance.mark('kazanami-interactive');
   await openLink();
 }

@@ -82,7 +82,7 @@ with open(USAGE, encoding="utf-8") as f:
 expect(len(examples) >= 5, f"the usage file shows {len(examples)} examples")
 kinds = " ".join(examples)
 for shown_kind in ("kazanami-cli check '", "kazanami-cli render ", ".gif", "kazanami-cli sheet ",
-                   f"-f {INSTALLED_EXAMPLES}", "-o -"):
+                   f"-f {INSTALLED_EXAMPLES}", "-o -", "kazanami-cli translate --game "):
     expect(shown_kind in kinds, f"no example shows {shown_kind!r}")
 bin_folder = tempfile.mkdtemp()
 os.symlink(PROGRAM, os.path.join(bin_folder, "kazanami-cli"))
@@ -128,9 +128,9 @@ for name in ("arcade.dll", "LOUD.DLL", "notes.txt"):
     open(os.path.join(folder, name), "w").close()
 os.mkdir(os.path.join(folder, "skins"))
 CASES = [
-    ("kazanami-cli ", "--help --version check render sheet"),
+    ("kazanami-cli ", "--games --help --version check render sheet translate"),
     ("kazanami-cli ren", "render"),
-    ("kazanami-cli check -", "--encoding --no-warnings --strict -f"),
+    ("kazanami-cli check -", "--encoding --game --no-warnings --profile --strict -f"),
     ("kazanami-cli check 236A --encoding ", "cp932 utf-8"),
     ("kazanami-cli render 236A --s", "--scale --skin"),
     ("kazanami-cli render 236A -o out.gif --f", "--form --frames-only"),
@@ -138,12 +138,17 @@ CASES = [
     ("kazanami-cli sheet 236A --skin ar", "arcade arcade.dll"),
     ("kazanami-cli render 236A -o ", "LOUD.DLL arcade.dll notes.txt skins"),
     ("kazanami-cli render 236A -o - --form ", "gif webp"),
-    ("kazanami-cli render 236A --", "--encoding --form --frames-only --scale --skin"),
+    ("kazanami-cli render 236A --", "--encoding --form --frames-only --game --profile --scale --skin"),
     ("kazanami-cli render 236A --scale ", ""),
     ("kazanami-cli check -f n", "notes.txt"),
     ("kazanami-cli render 236A 2", ""),
     ("kazanami-cli sheet 236A --",
-     "--encoding --form --names --scale --skin --steps --transparent --width"),
+     "--encoding --form --game --names --profile --scale --skin --steps --transparent --width"),
+    # The games after --game, profile files after --profile.
+    ("kazanami-cli translate 5LP --", "--encoding --game --profile --strict"),
+    ("kazanami-cli translate 5LP --game ", "anime numbered sf6 sf6-modern snk tekken"),
+    ("kazanami-cli sheet 5LP --game s", "sf6 sf6-modern snk"),
+    ("kazanami-cli translate 5LP --profile ", "notes.txt skins"),
     ("kazanami-cli sheet 236A --width ", ""),
     ("kazanami-cli sheet -f notes.txt --form ", "png svg"),
     ("kazanami-cli sheet 236A -o n", "notes.txt"),

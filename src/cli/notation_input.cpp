@@ -1,0 +1,138 @@
+#include "cli/notation_input.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "cli/builtin_skins.h"
+#include "cli/check.h"
+#include "cli/command_line.h"
+#include "cli/terminal_text.h"
+#include "script/caret_line.h"
+#include "script/notation.h"
+#include "text/utf8.h"
+
+namespace {
+
+// A profile is a page of text; a file far larger is no profile.
+constexpr size_t kMostProfileBytes = 1 << 20;
+
+// Reads the whole file at `path` into `text`: 0, or the exit status after saying why.
+int ReadProfileFile(const std::string& path, std::string& text) {
+    int fd = OpenInput(path.c_str());
+    if (fd < 0) {
+        Say(stderr, "kazanami-cli: %s: %s\n", path.c_str(), std::strerror(errno));
+        return kExitUsageOrIo;
+    }
+    char buffer[65536];
+    for (;;) {
+        ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            Say(stderr, "kazanami-cli: %s: %s\n", path.c_str(), std::strerror(errno));
+            close(fd);
+            return kExitUsageOrIo;
+        }
+        if (got == 0) break;
+        text.append(buffer, static_cast<size_t>(got));
+        if (text.size() > kMostProfileBytes) {
+            Say(stderr, "kazanami-cli: %s: more than %zu bytes, which no profile is\n",
+                         path.c_str(), kMostProfileBytes);
+            close(fd);
+            return kExitUsageOrIo;
+        }
+    }
+    close(fd);
+    return kExitOk;
+}
+
+void Say(const std::string* name, uint64_t lineNumber, size_t column, const char* kind,
+         const std::string& text, const std::u16string& line, size_t unit, bool placed) {
+    std::string where = (name ? *name + ":" : std::string()) + std::to_string(lineNumber) + ":";
+    if (column) where += std::to_string(column) + ":";
+    ::Say(stderr, "%s %s: %s\n", where.c_str(), kind, text.c_str());
+    if (!placed) return;
+    ShownPlace shown = ShowPlace(line, line, unit);
+    std::fprintf(stderr, "  %s\n  %s\n", TerminalText(shown.line, true).c_str(),
+                 TerminalText(shown.caret, true).c_str());
+}
+
+}  // namespace
+
+int ChooseGame(const std::string& option, const std::string& value, GameChoice& game) {
+    if (game.chosen) return Usage("--game and --profile choose one game: give one of them once");
+    if (option == "--game") {
+        if (!FindBuiltinProfile(value, game.profile)) {
+            Say(stderr, "kazanami-cli: %s: no such game; the games are %s\n",
+                         value.c_str(), BuiltinProfileNames().c_str());
+            return kExitUsageOrIo;
+        }
+    } else {
+        std::string text;
+        if (int status = ReadProfileFile(value, text)) return status;
+        ProfileError error;
+        if (!ReadGameProfile(text, game.profile, error)) {
+            if (error.line) {
+                Say(stderr, "kazanami-cli: %s:%zu: error: %s\n", value.c_str(), error.line,
+                             error.text.c_str());
+            } else {
+                Say(stderr, "kazanami-cli: %s: error: %s\n", value.c_str(),
+                             error.text.c_str());
+            }
+            return kExitUsageOrIo;
+        }
+    }
+    game.chosen = true;
+    return kExitOk;
+}
+
+void ListGames(std::FILE* out) {
+    for (const BuiltinProfile& b : BuiltinProfiles()) {
+        GameProfile p;
+        if (FindBuiltinProfile(b.name, p)) std::fprintf(out, "%s\t%s\n", b.name, p.about.c_str());
+    }
+}
+
+TranslatedLine TranslateTyped(const GameProfile& profile, const InputLine& typed, Encoding encoding,
+                              const std::string* name, uint64_t lineNumber, bool notes) {
+    DecodeNote decoded;
+    const std::u16string text = DecodeLine(typed, encoding, decoded);
+    const std::u16string first = text.substr(0, text.find(u'\n'));
+    TranslatedLine out;
+    const std::string warning = EncodingWarning(typed, decoded);
+    if (!warning.empty()) {
+        const bool placed = decoded.unit < first.size();
+        Say(name, lineNumber, placed ? ColumnOf(first, decoded.unit) : 0, "warning", warning, first,
+            decoded.unit, placed);
+    }
+    NotationTranslation t;
+    TranslateNotation(profile, text, t);
+    if (t.failed) {
+        Say(name, lineNumber, t.errorColumn, "error", t.errorText, first, t.errorUnit, true);
+        out.failed = true;
+        return out;
+    }
+    out.notes = t.notes.size();
+    if (notes)
+        for (const NotationNote& n : t.notes)
+            Say(name, lineNumber, n.column, "note", n.text, first, n.unit, n.unit <= first.size());
+    // Beyond the bytes a line keeps nothing is read: that is said too.
+    if (typed.length > typed.kept.size() && first.size() == text.size()) {
+        ++out.notes;
+        if (notes)
+            Say(name, lineNumber, ColumnOf(first, first.size()), "note",
+                "the line is longer than " + std::to_string(kKeptLineBytes) +
+                    " bytes: the rest of it is not read",
+                first, first.size(), true);
+    }
+    out.command = std::move(t.command);
+    return out;
+}
+
+void GameSkin(const GameChoice& game, SkinFile& skin, std::string& name932, const SkinFile*& used) {
+    used = nullptr;
+    // Only a built-in skin: a profile's word never opens a file.
+    if (!game.chosen || !OpenBuiltinSkin(game.profile.skin, skin)) return;
+    if (OpenSkin(game.profile.skin, skin, name932) == kExitOk) used = &skin;
+}

@@ -1,0 +1,354 @@
+#include "script/game_profile.h"
+
+#include <cstring>
+
+#include "text/utf8.h"
+
+namespace {
+
+#include "builtin_profiles.inc"
+
+bool IsAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool IsAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (Lower(a[i]) != Lower(b[i])) return false;
+    return true;
+}
+
+std::u16string Wide(std::string_view ascii) {
+    return std::u16string(ascii.begin(), ascii.end());
+}
+
+std::string Narrow(const std::u16string& ascii) {
+    return std::string(ascii.begin(), ascii.end());
+}
+
+std::string_view Trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+std::string_view FirstWord(std::string_view s) {
+    s = Trimmed(s);
+    size_t end = s.find_first_of(" \t:");
+    return s.substr(0, end);
+}
+
+// A number of 1 to 4 digits, no sign.
+bool ReadNumber(std::string_view text, uint32_t& value) {
+    if (text.empty() || text.size() > 4) return false;
+    value = 0;
+    for (char c : text) {
+        if (!IsAsciiDigit(c)) return false;
+        value = value * 10 + static_cast<uint32_t>(c - '0');
+    }
+    return true;
+}
+
+// Words the notation readers take before any button or group name.
+bool IsReservedWord(std::string_view name, NotationFamily family) {
+    static const char* const kAlways[] = {"xx", "dl", "delay", "whiff", "tk"};
+    static const char* const kNumpad[] = {"qcf", "qcb", "dp", "rdp", "hcf", "hcb"};
+    static const char* const kTekken[] = {"f",  "b",  "u",  "d",  "n",   "df",  "db",  "uf",
+                                          "ub", "ws", "wr", "ss", "ssl", "ssr", "qcf", "qcb"};
+    for (const char* w : kAlways)
+        if (SameIgnoringCase(name, w)) return true;
+    if (family == NotationFamily::kNumpad) {
+        for (const char* w : kNumpad)
+            if (SameIgnoringCase(name, w)) return true;
+    } else {
+        for (const char* w : kTekken)
+            if (SameIgnoringCase(name, w)) return true;
+    }
+    // x3 repeats, W12 waits.
+    if (name.size() > 1 && (name[0] == 'x' || name[0] == 'X' || name[0] == 'W' || name[0] == 'w')) {
+        bool digits = true;
+        for (size_t i = 1; i < name.size(); ++i) digits = digits && IsAsciiDigit(name[i]);
+        if (digits) return true;
+    }
+    return false;
+}
+
+struct TimingName {
+    const char* name;
+    uint32_t ProfileTimings::*field;
+};
+const TimingName kTimings[] = {
+    {"tap", &ProfileTimings::tap},       {"step", &ProfileTimings::step},
+    {"charge", &ProfileTimings::charge}, {"link", &ProfileTimings::link},
+    {"cancel", &ProfileTimings::cancel}, {"chain", &ProfileTimings::chain},
+    {"just", &ProfileTimings::just},     {"jump", &ProfileTimings::jump},
+    {"delay", &ProfileTimings::delay},   {"crouch", &ProfileTimings::crouch},
+    {"run", &ProfileTimings::run},       {"sidestep", &ProfileTimings::sidestep},
+};
+
+struct Reader {
+    GameProfile& profile;
+    ProfileError& error;
+    size_t line = 0;
+    bool nameSeen = false, notationSeen = false, skinSeen = false, aboutSeen = false;
+    bool buttonsSeen = false;  // a button line, so the family can no longer change
+    std::vector<size_t> buttonLines{}, groupLines{};  // the line each name was given on
+
+    bool Fail(std::string text) {
+        error.line = line;
+        error.text = std::move(text);
+        return false;
+    }
+
+    // The line a button or group name was given on, or 0 when it is new.
+    size_t NamedOn(std::string_view name) const {
+        for (size_t i = 0; i < profile.buttons.size(); ++i)
+            if (SameIgnoringCase(Narrow(profile.buttons[i].name), name)) return buttonLines[i];
+        for (size_t i = 0; i < profile.groups.size(); ++i)
+            if (SameIgnoringCase(Narrow(profile.groups[i].name), name)) return groupLines[i];
+        return 0;
+    }
+
+    bool CheckName(std::string_view name, const char* what) {
+        bool ok = !name.empty() && name.size() <= 8;
+        bool allDigits = true;
+        for (char c : name) {
+            ok = ok && (IsAsciiLetter(c) || IsAsciiDigit(c));
+            allDigits = allDigits && IsAsciiDigit(c);
+        }
+        if (!ok)
+            return Fail("'" + std::string(name) + "' is no " + what +
+                        " name: a name is 1 to 8 letters and digits");
+        if (!notationSeen)
+            return Fail("the notation line comes before the " + std::string(what) + "s");
+        if (allDigits && profile.family == NotationFamily::kNumpad)
+            return Fail("'" + std::string(name) +
+                        "' is all digits, which numpad notation reads as lever directions");
+        if (IsReservedWord(name, profile.family))
+            return Fail("'" + std::string(name) + "' is a word of the notation itself");
+        if (size_t on = NamedOn(name))
+            return Fail("'" + std::string(name) + "' is named already, on line " +
+                        std::to_string(on));
+        return true;
+    }
+
+    bool Button(const std::vector<std::string_view>& f) {
+        if (f.size() != 4) return Fail("button takes NAME PANEL LETTER, as in: button LP 1 A");
+        if (!CheckName(f[1], "button")) return false;
+        uint32_t panel = 0;
+        if (!ReadNumber(f[2], panel) || panel > 9)
+            return Fail("the panel's button '" + std::string(f[2]) + "' is not 0 to 9");
+        if (f[3].size() != 1 || f[3][0] < 'A' || f[3][0] > 'Z')
+            return Fail("the letter '" + std::string(f[3]) + "' is not one capital A to Z");
+        for (const ProfileButton& b : profile.buttons) {
+            if (b.panel == panel)
+                return Fail("the panel's button " + std::to_string(panel) + " is " +
+                            Narrow(b.name) + " already");
+            if (b.letter == static_cast<char16_t>(f[3][0]))
+                return Fail("the letter " + std::string(f[3]) + " is " + Narrow(b.name) +
+                            " already");
+        }
+        ProfileButton b;
+        b.name = Wide(f[1]);
+        b.panel = static_cast<uint8_t>(panel);
+        b.letter = static_cast<char16_t>(f[3][0]);
+        buttonLines.push_back(line);
+        profile.buttons.push_back(b);
+        buttonsSeen = true;
+        return true;
+    }
+
+    bool Group(const std::vector<std::string_view>& f, std::string note) {
+        if (f.size() != 3)
+            return Fail("group takes NAME PLAYS [: NOTE], as in: group PP LP+MP : PP is LP+MP");
+        if (!CheckName(f[1], "group")) return false;
+        ProfileGroup g;
+        g.name = Wide(f[1]);
+        g.note = std::move(note);
+        std::string_view plays = f[2];
+        while (!plays.empty()) {
+            size_t plus = plays.find('+');
+            std::string_view one = plays.substr(0, plus);
+            const ProfileButton* found = nullptr;
+            for (const ProfileButton& b : profile.buttons)
+                if (Narrow(b.name) == one) found = &b;
+            if (!found)
+                return Fail("'" + std::string(one) +
+                            "' in PLAYS is no button of this profile (a button comes before "
+                            "the groups that play it)");
+            g.panels = static_cast<uint16_t>(g.panels | (1u << found->panel));
+            if (plus == std::string_view::npos) break;
+            plays.remove_prefix(plus + 1);
+            if (plays.empty()) return Fail("PLAYS ends with '+'");
+        }
+        groupLines.push_back(line);
+        profile.groups.push_back(g);
+        return true;
+    }
+
+    bool Prefix(const std::vector<std::string_view>& f, std::string note) {
+        const bool jump = f.size() == 4 && f[2] == "jump";
+        if (f.size() != (jump ? 4u : 3u) || (f.size() == 3 && f[2] == "jump"))
+            return Fail("prefix takes NAME DIRECTION or NAME jump DIRECTION, as in: prefix cr. 2");
+        std::string_view name = f[1];
+        bool ok = name.size() >= 2 && name.size() <= 8 && name.back() == '.';
+        for (size_t i = 0; ok && i + 1 < name.size(); ++i) ok = IsAsciiLetter(name[i]);
+        if (!ok) return Fail("'" + std::string(name) + "' is no prefix: 1 to 7 letters and a '.'");
+        for (const ProfilePrefix& p : profile.prefixes)
+            if (SameIgnoringCase(Narrow(p.name), name))
+                return Fail("the prefix " + std::string(name) + " is given already");
+        uint32_t direction = 0;
+        std::string_view d = f[jump ? 3 : 2];
+        if (!ReadNumber(d, direction) || direction < 1 || direction > 9)
+            return Fail("the direction '" + std::string(d) + "' is not 1 to 9");
+        ProfilePrefix p;
+        p.name = Wide(name);
+        p.direction = static_cast<uint8_t>(direction);
+        p.jump = jump;
+        p.note = std::move(note);
+        profile.prefixes.push_back(p);
+        return true;
+    }
+
+    bool Timing(const std::vector<std::string_view>& f) {
+        if (f.size() != 3) return Fail("timing takes NAME TICKS, as in: timing tap 4");
+        for (const TimingName& t : kTimings) {
+            if (f[1] != t.name) continue;
+            uint32_t ticks = 0;
+            if (!ReadNumber(f[2], ticks) || ticks < 1)
+                return Fail("the ticks '" + std::string(f[2]) + "' are not 1 to 9999");
+            profile.timings.*t.field = ticks;
+            return true;
+        }
+        std::string names;
+        for (const TimingName& t : kTimings)
+            names += (names.empty() ? "" : ", ") + std::string(t.name);
+        return Fail("'" + std::string(f[1]) + "' is no timing; the timings are " + names);
+    }
+
+    bool Once(bool& seen, const char* what) {
+        if (seen) return Fail(std::string(what) + " is given twice");
+        seen = true;
+        return true;
+    }
+
+    bool Line(std::string_view text) {
+        if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+        size_t hash = text.find('#');
+        if (hash != std::string_view::npos) text = text.substr(0, hash);
+        std::u16string check;
+        if (!Utf8ToUtf16(text, check)) return Fail("the line is not UTF-8");
+        const std::string_view key = FirstWord(text);
+        if (key == "about") {
+            if (!Once(aboutSeen, "about")) return false;
+            profile.about = std::string(Trimmed(text.substr(text.find("about") + 5)));
+            return true;
+        }
+        std::string note;
+        size_t colon = text.find(':');
+        if (colon != std::string_view::npos) {
+            note = std::string(Trimmed(text.substr(colon + 1)));
+            text = text.substr(0, colon);
+        }
+        std::vector<std::string_view> f;
+        for (size_t i = 0; i < text.size();) {
+            while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+            size_t start = i;
+            while (i < text.size() && text[i] != ' ' && text[i] != '\t') ++i;
+            if (i > start) f.push_back(text.substr(start, i - start));
+        }
+        if (f.empty()) {
+            if (colon != std::string_view::npos) return Fail("a note follows no setting");
+            return true;
+        }
+        if (colon != std::string_view::npos && key != "group" && key != "prefix")
+            return Fail("only group and prefix lines take a ': NOTE'");
+        if (key == "name") {
+            if (!Once(nameSeen, "name")) return false;
+            bool ok = f.size() == 2 && f[1].size() <= 32;
+            for (char c : ok ? f[1] : std::string_view())
+                ok = ok && (IsAsciiLetter(c) || IsAsciiDigit(c) || c == '-' || c == '_');
+            if (!ok)
+                return Fail("name takes one word of letters, digits, '-' and '_' (at most 32)");
+            profile.name = std::string(f[1]);
+            return true;
+        }
+        if (key == "notation") {
+            if (!Once(notationSeen, "notation")) return false;
+            if (f.size() == 2 && f[1] == "numpad") {
+                profile.family = NotationFamily::kNumpad;
+            } else if (f.size() == 2 && f[1] == "tekken") {
+                profile.family = NotationFamily::kTekken;
+            } else {
+                return Fail("notation is numpad or tekken");
+            }
+            return true;
+        }
+        if (key == "skin") {
+            if (!Once(skinSeen, "skin")) return false;
+            if (f.size() != 2) return Fail("skin takes one name");
+            profile.skin = std::string(f[1]);
+            return true;
+        }
+        if (key == "button") return Button(f);
+        if (key == "group") return Group(f, std::move(note));
+        if (key == "prefix") return Prefix(f, std::move(note));
+        if (key == "timing") return Timing(f);
+        return Fail("'" + std::string(key) +
+                    "' is no setting; the settings are name, about, notation, skin, button, "
+                    "group, prefix and timing");
+    }
+};
+
+}  // namespace
+
+bool ReadGameProfile(std::string_view text, GameProfile& profile, ProfileError& error) {
+    profile = GameProfile{};
+    error = ProfileError{};
+    Reader reader{profile, error};
+    while (!text.empty() || reader.line == 0) {
+        ++reader.line;
+        size_t end = text.find('\n');
+        std::string_view one = text.substr(0, end);
+        if (!reader.Line(one)) return false;
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+    reader.line = 0;
+    if (!reader.nameSeen) return reader.Fail("the profile has no name line");
+    if (!reader.notationSeen) return reader.Fail("the profile has no notation line");
+    if (profile.buttons.empty()) return reader.Fail("the profile has no button line");
+    if (!reader.skinSeen) profile.skin = profile.name;
+    return true;
+}
+
+const std::vector<BuiltinProfile>& BuiltinProfiles() {
+    static const std::vector<BuiltinProfile> profiles(std::begin(kBuiltinProfileTexts),
+                                                      std::end(kBuiltinProfileTexts));
+    return profiles;
+}
+
+bool FindBuiltinProfile(std::string_view name, GameProfile& profile) {
+    for (const BuiltinProfile& p : BuiltinProfiles()) {
+        if (name != p.name) continue;
+        ProfileError error;
+        return ReadGameProfile(p.text, profile, error);
+    }
+    return false;
+}
+
+std::string BuiltinProfileNames() {
+    std::string names;
+    for (const BuiltinProfile& p : BuiltinProfiles()) {
+        if (!names.empty()) names += ", ";
+        names += p.name;
+    }
+    return names;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The notation reader: a line of the combo notation that players write (5LP > 2MP xx 236HP,
+// df+1, 2) read by a game profile (game_profile.h) and translated into one command of
+// Kazanami's own language: the whole line as its title, a Let clause of the buttons it uses,
+// each move's text as a caption over the events and waits that enter it. Exact where the text
+// is exact (order, what is pressed together, what is held, every stated number of frames);
+// everything else comes from the profile's timings, with a note at its place. Everything is
+// returned in the caller's record; a line that cannot be read gives one error with its place.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "script/game_profile.h"
+
+// A command holds this many bytes of code page 932, as the program's command box plays it.
+inline constexpr size_t kCommandBytes = 1023;
+
+struct NotationNote {
+    size_t unit = 0;    // the UTF-16 unit of the line it points at
+    size_t column = 0;  // the same as a column, counting characters from 1
+    std::string text;   // English, UTF-8
+};
+
+struct NotationTranslation {
+    bool failed = false;
+    size_t errorUnit = 0;             // where the line cannot be read
+    size_t errorColumn = 0;           // the same as a column from 1
+    std::string errorText;            // English, UTF-8
+    std::u16string command;           // the translation (empty when failed, or for a blank line)
+    std::vector<NotationNote> notes;  // in the order of the line; none when failed
+};
+
+// Translates the first line of `line`. A blank line gives an empty command and no note.
+void TranslateNotation(const GameProfile& profile, std::u16string_view line,
+                       NotationTranslation& out);

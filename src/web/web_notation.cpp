@@ -1,0 +1,50 @@
+#include "web/web_notation.h"
+
+#include "script/caret_line.h"
+#include "script/game_profile.h"
+#include "script/notation.h"
+
+namespace {
+
+ListingWarning Placed(const std::u16string& line, size_t unit, size_t column, std::string text) {
+    ListingWarning w;
+    w.column = column;
+    w.text = std::move(text);
+    ShownPlace shown = ShowPlace(line, line, unit);
+    w.line = std::move(shown.line);
+    w.caret = std::move(shown.caret);
+    return w;
+}
+
+}  // namespace
+
+const std::vector<WebGame>& WebGames() {
+    static const std::vector<WebGame> games = [] {
+        std::vector<WebGame> all;
+        for (const BuiltinProfile& b : BuiltinProfiles()) {
+            GameProfile p;
+            if (FindBuiltinProfile(b.name, p)) all.push_back(WebGame{p.name, p.about, p.skin});
+        }
+        return all;
+    }();
+    return games;
+}
+
+void TranslateForPage(const std::string& game, const std::u16string& notation,
+                      WebTranslation& out) {
+    out = WebTranslation{};
+    GameProfile profile;
+    if (!FindBuiltinProfile(game, profile)) return;
+    out.known = true;
+    const std::u16string line = notation.substr(0, notation.find(u'\n'));
+    NotationTranslation t;
+    TranslateNotation(profile, notation, t);
+    if (t.failed) {
+        out.failed = true;
+        out.error = Placed(line, t.errorUnit, t.errorColumn, t.errorText);
+        return;
+    }
+    out.command = std::move(t.command);
+    for (const NotationNote& n : t.notes)
+        out.notes.push_back(Placed(line, n.unit, n.column, n.text));
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The page's Notation choice around the portable core: the games it offers, and a line of a
+// game's notation translated (script/notation.h) with its notes as the page shows warnings
+// (their column, text, and the line with a caret under the place). Plain values returned to
+// the caller; nothing can fail but memory.
+#include <string>
+#include <vector>
+
+#include "web/web_shell.h"
+
+struct WebGame {
+    std::string name;
+    std::string about;
+    std::string skin;  // the skin the game is shown with, where the page has it
+};
+// The built-in games, in the order the page lists them.
+const std::vector<WebGame>& WebGames();
+
+struct WebTranslation {
+    bool known = false;   // `game` is one of WebGames
+    bool failed = false;  // the line cannot be read: `error` says where and why
+    std::u16string command;
+    std::vector<ListingWarning> notes;  // in the order of the line
+    ListingWarning error;
+};
+// Translates the first line of `notation` as game `game` writes it.
+void TranslateForPage(const std::string& game, const std::u16string& notation, WebTranslation& out);

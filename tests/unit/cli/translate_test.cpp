@@ -1,0 +1,223 @@
+// kazanami-cli translate as a user runs it, and check, render and sheet with --game: the
+// command on standard output, the notes and errors with their places on standard error, files
+// and standard input line by line, profiles of one's own, the game's skin, and wrong use.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "cli_run.h"
+
+namespace {
+
+std::string WriteTemp(const std::string& name, const std::string& bytes) {
+    std::string path = Temp(name);
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+TEST(Translate, PrintsTheCommandAndEachNoteWithItsPlace) {
+    CliRun r = Cli({"translate", "--game", "sf6", "5LP > 2MP xx 236P"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out,
+              "\"5LP > 2MP xx 236P\" (A1 B2) #FFD040 \"5LP\" 5+A [2] a [4] #90D0FF \"2MP\" 2+B [2] "
+              "b [4] #FFD040 \"236P\" 2 3 6+A [2] a\n");
+    EXPECT_EQ(r.err,
+              "1:5: note: '>': the next move 10 ticks after the press before it (the profile's "
+              "cancel)\n"
+              "  5LP > 2MP xx 236P\n"
+              "      ^\n"
+              "1:11: note: 'xx': the next move 10 ticks after the press before it (the "
+              "profile's cancel)\n"
+              "  5LP > 2MP xx 236P\n"
+              "            ^\n"
+              "1:17: note: P (any punch) is played as LP\n"
+              "  5LP > 2MP xx 236P\n"
+              "                  ^\n");
+    // Its translation is what check lists: the same program reads it.
+    CliRun listed = Cli({"check", r.out.substr(0, r.out.size() - 1)});
+    EXPECT_EQ(listed.status, 0);
+    CliRun viaGame = Cli({"check", "--game", "sf6", "5LP > 2MP xx 236P"});
+    EXPECT_EQ(viaGame.status, 0);
+    EXPECT_EQ(viaGame.out, listed.out);
+    EXPECT_EQ(viaGame.err, r.err);
+}
+
+TEST(Translate, StrictFailsOnANoteAndAnErrorHasItsPlace) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* err;  // its start
+    } cases[] = {
+        {{"translate", "--game", "sf6", "--strict", "5LP"}, 0, ""},
+        {{"translate", "--game", "sf6", "--strict", "5LP, 5LP"}, 1, "1:4: note: ','"},
+        {{"check", "--game", "sf6", "--strict", "5LP, 5LP"}, 1, "1:4: note: ','"},
+        {{"check", "--game", "sf6", "--strict", "--no-warnings", "5LP, 5LP"}, 1, ""},
+        {{"translate", "--game", "tekken", "hello"},
+         1,
+         "1:1: error: nothing here reads as a move of tekken's notation (Tekken)\n  hello\n  ^\n"},
+        {{"sheet", "--game", "sf6", "(5LP", "--steps"}, 1, "1:1: error: '(' is not closed\n"},
+        {{"render", "--game", "sf6", "5LP x0", "--frames-only"},
+         1,
+         "1:5: error: 'x0': a repeat count is 1 to 99\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        CliRun r = Cli(c.args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(r.err.substr(0, std::strlen(c.err)), c.err);
+        if (!*c.err) {
+            EXPECT_EQ(r.err, "");
+        }
+    }
+}
+
+TEST(Translate, AFileOrStandardInputIsOneCommandALine) {
+    const std::string lines = "5LP\n\n(5LP\r\ndf+1\n2MK xx 236HP";
+    const std::string file = WriteTemp("notation.txt", lines);
+    CliRun r = Cli({"translate", "--game", "sf6", "-f", file});
+    EXPECT_EQ(r.status, 1);
+    // An empty line where a line is blank or has an error, so that the lines stay in step.
+    EXPECT_EQ(
+        r.out,
+        "\"5LP\" (A1) #FFD040 \"5LP\" 5+A [2] a\n\n\n\n"
+        "\"2MK xx 236HP\" (C3 E5) #FFD040 \"2MK\" 2+E [2] e [4] #90D0FF \"236HP\" 2 3 6+C [2] "
+        "c\n");
+    EXPECT_NE(r.err.find(file + ":3:1: error: '(' is not closed\n  (5LP\n  ^\n"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find(file + ":4:1: error: nothing here reads as a move of sf6's notation"),
+              std::string::npos);
+    EXPECT_NE(r.err.find(file + ":5:5: note: 'xx'"), std::string::npos);
+    CliRun piped = Cli({"translate", "--game", "sf6", "-"}, lines);
+    EXPECT_EQ(piped.status, 1);
+    EXPECT_EQ(piped.out, r.out);
+    EXPECT_NE(piped.err.find("-:3:1: error: '(' is not closed"), std::string::npos);
+    std::filesystem::remove(file);
+}
+
+TEST(Translate, TheGamesAndAProfileOfOnesOwn) {
+    CliRun games = Cli({"--games"});
+    EXPECT_EQ(games.status, 0);
+    std::string names;
+    for (size_t at = 0; at < games.out.size();) {
+        size_t tab = games.out.find('\t', at), end = games.out.find('\n', at);
+        ASSERT_NE(tab, std::string::npos);
+        names += games.out.substr(at, tab - at) + " ";
+        at = end + 1;
+    }
+    EXPECT_EQ(names, "sf6 sf6-modern tekken anime snk numbered ");
+    EXPECT_EQ(Cli({"translate", "--games"}).out, games.out);
+
+    CliRun unknown = Cli({"translate", "--game", "sf7", "5LP"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.err,
+              "kazanami-cli: sf7: no such game; the games are sf6, sf6-modern, tekken, anime, "
+              "snk, numbered\n");
+
+    const std::string mine = WriteTemp(
+        "mine.txt", "name two\nnotation numpad\nbutton W 0 A\nbutton X 3 B\ntiming tap 2\n");
+    CliRun own = Cli({"translate", "--profile", mine, "5W, 2X"});
+    EXPECT_EQ(own.status, 0) << own.err;
+    EXPECT_EQ(own.out,
+              "\"5W, 2X\" (A0 B3) #FFD040 \"5W\" 5+A [0] a [11] #90D0FF \"2X\" 2+B [0] b\n");
+    const std::string wrong = WriteTemp("wrong.txt", "name two\nnotation numpad\nbutton W 0 a\n");
+    CliRun mistake = Cli({"translate", "--profile", wrong, "5W"});
+    EXPECT_EQ(mistake.status, 2);
+    EXPECT_EQ(mistake.err,
+              "kazanami-cli: " + wrong + ":3: error: the letter 'a' is not one capital A to Z\n");
+    CliRun missing = Cli({"translate", "--profile", Temp("absent.txt"), "5W"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("No such file or directory"), std::string::npos);
+    std::filesystem::remove(mine);
+    std::filesystem::remove(wrong);
+}
+
+// The game's skin when it is built in (a profile naming the sample skin), else the default skin,
+// without a word; --skin says otherwise.
+TEST(Translate, RenderAndSheetShowTheGameWithItsSkin) {
+    const std::string arcade = WriteTemp(
+        "arcade.txt", "name arc\nnotation numpad\nskin arcade\nbutton A 0 A\nbutton B 1 B\n");
+    auto frames = [](const std::vector<std::string>& args) {
+        CliRun r = Cli(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return r.out;
+    };
+    const std::string command = "(A0) #FFD040 \"5A\" 5+A [2] a";
+    EXPECT_EQ(frames({"render", "--profile", arcade, "5A", "--frames-only"}),
+              frames({"render", ("\"5A\" " + command), "--frames-only", "--skin", "arcade"}));
+    EXPECT_EQ(frames({"render", "--game", "numbered", "5A", "--frames-only"}),
+              frames({"render", ("\"5A\" " + command), "--frames-only"}));
+    EXPECT_EQ(frames({"render", "--game", "numbered", "5A", "--frames-only", "--skin", "arcade"}),
+              frames({"render", ("\"5A\" " + command), "--frames-only", "--skin", "arcade"}));
+    CliRun silent = Cli({"sheet", "--game", "tekken", "df+1:2", "--steps"});
+    EXPECT_EQ(silent.status, 0);
+    EXPECT_EQ(silent.out,
+              "tick\tticks\tlever\tbuttons\tcaption\n"
+              "3\t3\t3\t1\t#FFD040 df+1\n6\t7\t5\t-\t#FFD040 df+1\n13\t3\t5\t2\t#90D0FF 2\n"
+              "16\t1\t5\t-\t#90D0FF 2\n");
+    EXPECT_EQ(silent.err.find("skin"), std::string::npos);
+    // sheet -f: a sheet a line of notation.
+    const std::string file = WriteTemp("combo.txt", "df+1, 2\nnope\n");
+    const std::string folder = Temp("sheets") + "/";
+    CliRun sheets = Cli({"sheet", "--game", "tekken", "-f", file, "-o", folder, "-q"});
+    EXPECT_EQ(sheets.status, 1);
+    EXPECT_TRUE(std::filesystem::exists(folder + "line_0001.png"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "line_0002.png"));
+    EXPECT_NE(sheets.err.find(file + ":2:1: error:"), std::string::npos);
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove(file);
+    std::filesystem::remove(arcade);
+}
+
+TEST(Translate, HostileLinesAreAnsweredLineByLine) {
+    std::string bytes = "5LP \xff\xfe > 2MP\n";  // not UTF-8
+    bytes += std::string(100000, '5') + "\n";    // far longer than a line keeps
+    for (int i = 0; i < 2000; ++i) bytes += static_cast<char>((i * 37 + 11) % 256);  // binary
+    bytes += "\n5P\n";
+    const std::string file = WriteTemp("hostile.txt", bytes);
+    CliRun r = Cli({"translate", "--game", "anime", "-f", file});
+    EXPECT_EQ(r.status, 1);
+    // Every line answered, the last one too.
+    size_t lines = 0;
+    for (char c : r.out) lines += c == '\n';
+    EXPECT_GE(lines, 4u);
+    const std::string last = "\"5P\" (P4) #FFD040 \"5P\" 5+P [2] p\n";
+    EXPECT_EQ(r.out.substr(r.out.size() - last.size()), last);
+    EXPECT_NE(r.err.find(file + ":1:5: warning: not UTF-8 (byte 0xFF), so the line is read as "
+                                "code page 932"),
+              std::string::npos)
+        << r.err.substr(0, 400);
+    EXPECT_NE(r.err.find(file + ":2:1: error: the command would take"), std::string::npos);
+    std::filesystem::remove(file);
+}
+
+TEST(Translate, WrongUseExitsWith2AndSaysWhy) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* err;
+    } cases[] = {
+        {{"translate", "5LP"},
+         "kazanami-cli: translate needs --game GAME (sf6, sf6-modern, tekken, anime, snk, "
+         "numbered) or --profile FILE"},
+        {{"translate", "--game", "sf6"}, "kazanami-cli: translate needs a NOTATION, -f FILE or -"},
+        {{"translate", "--game"}, "kazanami-cli: --game needs a value"},
+        {{"translate", "--game", "sf6", "--game", "anime", "5LP"},
+         "kazanami-cli: --game and --profile choose one game: give one of them once"},
+        {{"translate", "--game", "sf6", "5LP", "2MP"},
+         "kazanami-cli: translate takes one NOTATION (quote it)"},
+        {{"translate", "--game=sf6", "--strict=1", "5LP"}, "kazanami-cli: --strict takes no value"},
+        {{"translate", "--games", "--game", "sf6"}, "kazanami-cli: --games takes nothing else"},
+        {{"check", "--game", "sf7", "5LP"}, "kazanami-cli: sf7: no such game"},
+        {{"--games", "x"}, "kazanami-cli: --games takes nothing else"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        CliRun r = Cli(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err.substr(0, std::strlen(c.err)), c.err);
+    }
+}
+
+}  // namespace
