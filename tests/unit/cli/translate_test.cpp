@@ -134,8 +134,8 @@ TEST(Translate, TheGamesAndAProfileOfOnesOwn) {
     std::filesystem::remove(wrong);
 }
 
-// The game's skin when it is built in (a profile naming the sample skin), else the default skin,
-// without a word; --skin says otherwise.
+// The game's skin when it is built in (a game panel, or a profile naming the sample skin), else
+// the default skin, without a word; --skin says otherwise.
 TEST(Translate, RenderAndSheetShowTheGameWithItsSkin) {
     const std::string arcade = WriteTemp(
         "arcade.txt", "name arc\nnotation numpad\nskin arcade\nbutton A 0 A\nbutton B 1 B\n");
@@ -148,6 +148,10 @@ TEST(Translate, RenderAndSheetShowTheGameWithItsSkin) {
     EXPECT_EQ(frames({"render", "--profile", arcade, "5A", "--frames-only"}),
               frames({"render", ("\"5A\" " + command), "--frames-only", "--skin", "arcade"}));
     EXPECT_EQ(frames({"render", "--game", "numbered", "5A", "--frames-only"}),
+              frames({"render", ("\"5A\" " + command), "--frames-only", "--skin", "numbered"}));
+    const std::string unknown = WriteTemp(
+        "unknown.txt", "name unk\nnotation numpad\nskin nosuch\nbutton A 0 A\nbutton B 1 B\n");
+    EXPECT_EQ(frames({"render", "--profile", unknown, "5A", "--frames-only"}),
               frames({"render", ("\"5A\" " + command), "--frames-only"}));
     EXPECT_EQ(frames({"render", "--game", "numbered", "5A", "--frames-only", "--skin", "arcade"}),
               frames({"render", ("\"5A\" " + command), "--frames-only", "--skin", "arcade"}));

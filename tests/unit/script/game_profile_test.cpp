@@ -44,7 +44,7 @@ const BuiltinCase kBuiltins[] = {
     {"sf6-modern", NotationFamily::kNumpad, "L=1/L M=2/M H=3/H SP=4/S AUTO=5/A DI=6/D", "A=5"},
     {"tekken", NotationFamily::kTekken, "1=1/A 2=2/B 3=4/C 4=5/D", ""},
     {"anime", NotationFamily::kNumpad, "K=1/K S=2/S H=3/H P=4/P D=6/D", "HS=3"},
-    {"snk", NotationFamily::kNumpad, "A=1/A C=2/C B=4/B D=5/D", "AB=14 BC=24 CD=25"},
+    {"snk", NotationFamily::kNumpad, "A=4/A B=1/B C=2/C D=3/D", "AB=14 BC=12 CD=23"},
     {"numbered", NotationFamily::kNumpad, "A=0/A B=1/B C=2/C D=3/D E=4/E F=5/F G=6/G", ""},
 };
 

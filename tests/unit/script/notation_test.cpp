@@ -171,10 +171,10 @@ const CommandCase kNumpad[] = {
      R"~("f.S > 5HS > 236P" (S2 H3 P4) #FFD040 "f.S" 5+S [2] s [2] #90D0FF "5HS" 5+H [2] h [2] )~"
      R"~(#FFD040 "236P" 2 3 6+P [2] p)~"},
     {"snk", "cl.C > qcf+A, cr.B",
-     R"~("cl.C > qcf+A, cr.B" (A1 C2 B4) #FFD040 "cl.C" 5+C [2] c [2] #90D0FF "qcf+A" 2 3 6+A [2] )~"
+     R"~("cl.C > qcf+A, cr.B" (A4 B1 C2) #FFD040 "cl.C" 5+C [2] c [2] #90D0FF "qcf+A" 2 3 6+A [2] )~"
      R"~(a [8] #FFD040 "cr.B" 2+B [2] b)~"},
     {"snk", "hcb+AB, CD",
-     R"~("hcb+AB, CD" (A1 C2 B4 D5) #FFD040 "hcb+AB" 6 3 2 1 4+A+B [2] a+b [8] #90D0FF "CD" 5+C+D )~"
+     R"~("hcb+AB, CD" (A4 B1 C2 D3) #FFD040 "hcb+AB" 6 3 2 1 4+A+B [2] a+b [8] #90D0FF "CD" 5+C+D )~"
      R"~([2] c+d)~"},
     {"numbered", "5A > 2G, j.D",
      R"~("5A > 2G, j.D" (A0 D3 G6) #FFD040 "5A" 5+A [2] a [4] #90D0FF "2G" 2+G [2] g [9] )~"
