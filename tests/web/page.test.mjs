@@ -418,9 +418,11 @@ describe('notation', () => {
     assert.equal(expected.status, 1);
     assert.deepEqual(await pageNotes(page), { hidden: false, notes: expected.notes });
     assert.equal((await translated(page)).hidden, true);
+    // The game's skin came with the choice; the line plays nothing after it.
+    assert.equal(await listingText(page), 'tekken.dll をロードしました。');
     await box.press('Enter');
     assert.match(await page.getByRole('status').textContent(), /^The notation cannot be read \(column 1\): nothing here reads/);
-    assert.equal(await listingText(page), '');
+    assert.equal(await listingText(page), 'tekken.dll をロードしました。');
     assert.equal(await page.title(), 'Kazanami');
     await page.close();
   });
@@ -441,11 +443,20 @@ describe('notation', () => {
     assert.equal(await opened.getByRole('combobox', { name: 'Notation' }).inputValue(), 'tekken');
     assert.equal(await listingText(opened), cliMessage(command));
     await opened.close();
-    // Held at a tick: the picture of the command's own link at that tick.
+    // Held at a tick: the picture of the command's own link at that tick, opened where the
+    // game's skin is in use (a notation link brings its game's skin).
     for (const tick of [3, 9, 20]) {
       const held = await openPage(notationLink(notation, 'tekken', tick));
-      const same = await openPage(link(command, tick));
-      assert.equal(await held.title(), await same.title());
+      const same = await openPage();
+      await same.getByLabel('Skin', { exact: true }).selectOption('tekken');
+      await same.evaluate((hash) => { location.hash = hash; }, link(command, tick));
+      await same.waitForFunction((title) => document.title === title, await held.title());
+      let differ = true;
+      for (let i = 0; i < 40 && differ; ++i) {
+        const a = await canvasPixels(held), b = await canvasPixels(same);
+        differ = a.pixels.length !== b.pixels.length || a.pixels.some((p, j) => p !== b.pixels[j]);
+        if (differ) await same.waitForTimeout(50);
+      }
       assertSamePicture(await canvasPixels(held), await canvasPixels(same), `tick ${tick}`);
       await held.close();
       await same.close();
@@ -460,14 +471,16 @@ describe('notation', () => {
   });
 
   test('a link of an unknown game, or of notation that cannot be read, plays nothing', async () => {
-    for (const [hash, said] of [
-      [notationLink('5LP', 'sf7'), /^This link's game "sf7" is none of the games there are \(sf6, sf6-modern, tekken, anime, snk, numbered\)/],
-      ['#n=%E0%A4&game=sf6', /not valid percent-encoded UTF-8/],
-      [notationLink('(5LP', 'sf6'), /^The notation cannot be read \(column 1\): '\(' is not closed/],
+    // A known game's link brings its skin, and then plays nothing.
+    for (const [hash, said, listing] of [
+      [notationLink('5LP', 'sf7'), /^This link's game "sf7" is none of the games there are \(sf6, sf6-modern, tekken, anime, snk, numbered\)/, ''],
+      ['#n=%E0%A4&game=sf6', /not valid percent-encoded UTF-8/, null],
+      [notationLink('(5LP', 'sf6'), /^The notation cannot be read \(column 1\): '\(' is not closed/, 'sf6.dll をロードしました。'],
     ]) {
       const page = await openPage(hash);
       await page.getByRole('status').filter({ hasText: said }).waitFor();
-      assert.equal(await listingText(page), '');
+      if (listing !== null) assert.equal(await listingText(page), listing);
+      else assert.match(await listingText(page), /^(|sf6\.dll をロードしました。)$/);
       assert.deepEqual(page.errors, []);
       await page.close();
     }
