@@ -36,14 +36,15 @@ void BM_RecordPlayback(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordPlayback)->Unit(benchmark::kMillisecond);
 
-template <bool (*Write)(const std::string&, const Playback&, int, std::string&, WriteProgress)>
+template <bool (*Write)(const std::string&, const Playback&, const OutputSettings&, std::string&,
+                        WriteProgress)>
 void WriteBench(benchmark::State& state, const char* suffix) {
     Playback p = Recorded();
     const int scale = static_cast<int>(state.range(0));
     std::string path = Temp(suffix);
     std::string error;
     for (auto _ : state) {
-        if (!Write(path, p, scale, error, nullptr)) state.SkipWithError(error.c_str());
+        if (!Write(path, p, {.scale = scale}, error, nullptr)) state.SkipWithError(error.c_str());
     }
     uintmax_t bytes = 0;
     if (std::filesystem::is_directory(path)) {

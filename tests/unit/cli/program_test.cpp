@@ -469,7 +469,7 @@ TEST(Program, TheOutputsFormComesFromItsNameAndOneLineSaysWhatWasWritten) {
         std::string out;
         int status;
         std::string said;   // the line on standard error, with the path in front
-        std::string magic;  // the first bytes of the file (or of frame_0001.png)
+        std::string magic;  // in the first bytes of the file (or of frame_0001.png)
     } cases[] = {
         // 236A: four 16 ms pictures, each of them shown in the GIF too.
         {"a.gif", 0, " (4 frames, 0.064 s, ", "GIF89a"},
@@ -477,17 +477,21 @@ TEST(Program, TheOutputsFormComesFromItsNameAndOneLineSaysWhatWasWritten) {
         {"a.webp", 0, " (4 frames, 0.064 s, ", "RIFF"},
         {"new/", 0, " (4 frames, 0.064 s, ", "\x89PNG"},
         {"existing", 0, " (4 frames, 0.064 s, ", "\x89PNG"},
+        // A video has a frame a tick.
+        {"a.mp4", 0, " (4 frames, 0.064 s, ", "ftypisom"},
+        {"a.webm", 0, " (4 frames, 0.064 s, ", "\x1A\x45\xDF\xA3"},
+        {"a.MOV", 0, " (4 frames, 0.064 s, ", "ftypqt"},
         {"a.png", 2,
-         ": render writes an animation, not one picture; -o takes NAME.gif, NAME.webp or a "
-         "folder NAME/ for PNG frames\n",
+         ": render writes an animation, not one picture; -o takes NAME.gif, NAME.webp, "
+         "NAME.mp4, NAME.webm, NAME.mov or a folder NAME/ for PNG frames\n",
          ""},
-        {"a.mp4", 2,
-         ": not a form render writes; -o takes NAME.gif, NAME.webp or a folder NAME/ for PNG "
-         "frames\n",
+        {"a.mkv", 2,
+         ": not a form render writes; -o takes NAME.gif, NAME.webp, NAME.mp4, NAME.webm, "
+         "NAME.mov or a folder NAME/ for PNG frames\n",
          ""},
         {"frames", 2,
-         ": not a form render writes; -o takes NAME.gif, NAME.webp or a folder NAME/ for PNG "
-         "frames\n",
+         ": not a form render writes; -o takes NAME.gif, NAME.webp, NAME.mp4, NAME.webm, "
+         "NAME.mov or a folder NAME/ for PNG frames\n",
          ""},
     };
     for (const Case& c : cases) {
@@ -503,9 +507,9 @@ TEST(Program, TheOutputsFormComesFromItsNameAndOneLineSaysWhatWasWritten) {
         EXPECT_EQ(r.err, "kazanami-cli: wrote " + path + c.said + std::to_string(SizeOf(path)) +
                              " bytes)\n");
         bool isFolder = std::filesystem::is_directory(path);
-        EXPECT_EQ(
-            ReadFileBytes(isFolder ? path + "/frame_0001.png" : path).substr(0, c.magic.size()),
-            c.magic);
+        EXPECT_NE(
+            ReadFileBytes(isFolder ? path + "/frame_0001.png" : path).substr(0, 12).find(c.magic),
+            std::string::npos);
     }
     // At the default scale of 2 the panel is 612x196; -q says nothing.
     CliRun quiet = Cli({"render", "236A", "-o", folder + "/q.gif", "-q"});

@@ -40,7 +40,8 @@ struct Gif {
 
 std::vector<Gif> Timings(const Playback& p) {
     std::vector<Gif> out;
-    for (const GifFrameTiming& t : GifTimings(p, ShortFrames::Merged)) out.push_back({t.frame, t.start, t.delay});
+    for (const GifFrameTiming& t : GifTimings(p, {.shortFrames = ShortFrames::Merged}))
+        out.push_back({t.frame, t.start, t.delay});
     return out;
 }
 
@@ -85,7 +86,7 @@ TEST(GifTimings, NoDelayUnder20msAndNoDrift) {
         }
         uint64_t total = starts.back() + (round % 4);
         Playback p = Synthetic(starts, total);
-        std::vector<GifFrameTiming> t = GifTimings(p, ShortFrames::Merged);
+        std::vector<GifFrameTiming> t = GifTimings(p, {.shortFrames = ShortFrames::Merged});
         ASSERT_FALSE(t.empty());
         uint64_t sum = 0;
         for (size_t i = 0; i < t.size(); ++i) {
@@ -121,7 +122,7 @@ TEST(Writers, GifReadsBackAsTheComposedPanels) {
     std::string path = TempPath("a.gif");
     std::string error;
     const int scale = 2;
-    ASSERT_TRUE(WriteGif(path, p, scale, error)) << error;
+    ASSERT_TRUE(WriteGif(path, p, {.scale = scale}, error)) << error;
     int code = 0;
     GifFileType* gif = DGifOpenFileName(path.c_str(), &code);
     ASSERT_NE(gif, nullptr);
@@ -158,7 +159,7 @@ TEST(Writers, GifSpreadsDelaysBeyondTheFieldOverRepeats) {
     Playback p = Synthetic({1, 50001}, 50001);  // 800 s, then one tick
     std::string path = TempPath("long.gif");
     std::string error;
-    ASSERT_TRUE(WriteGif(path, p, 1, error)) << error;
+    ASSERT_TRUE(WriteGif(path, p, {.scale = 1}, error)) << error;
     int code = 0;
     GifFileType* gif = DGifOpenFileName(path.c_str(), &code);
     ASSERT_NE(gif, nullptr);
@@ -181,7 +182,7 @@ TEST(Writers, WebpFramesLastExactlyTheirTicks) {
     std::string path = TempPath("a.webp");
     std::string error;
     const int scale = 3;
-    ASSERT_TRUE(WriteWebp(path, p, scale, error)) << error;
+    ASSERT_TRUE(WriteWebp(path, p, {.scale = scale}, error)) << error;
     std::string bytes = ReadFileBytes(path);
     WebPData data{reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
     WebPAnimDecoderOptions options;
@@ -251,14 +252,14 @@ TEST(Writers, WebpFramesLongerThanTheDurationFieldAreRepeated) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Playback p = Synthetic(c.starts, c.total);
-        ASSERT_TRUE(WriteWebp(path, p, 1, error)) << error;
+        ASSERT_TRUE(WriteWebp(path, p, {.scale = 1}, error)) << error;
         std::vector<std::pair<uint32_t, uint64_t>> expected;
         for (const Frame& f : p.frames)
             expected.emplace_back(f.pixels[0] & 0xFFFFFF, (f.startTick - 1 + f.ticks) * 16);
         EXPECT_EQ(WebpPictures(path), expected);
     }
     // Past the format's 31-bit timestamps there is no way to store it.
-    EXPECT_FALSE(WriteWebp(path, Synthetic({1, 2}, 200000000), 1, error));
+    EXPECT_FALSE(WriteWebp(path, Synthetic({1, 2}, 200000000), {.scale = 1}, error));
     EXPECT_EQ(error, path +
                          ": the playback is too long for an animated WebP (its times are "
                          "31-bit milliseconds)");
@@ -273,7 +274,7 @@ TEST(Writers, PngFramesAndTheirTimingFile) {
     std::filesystem::create_directories(folder);
     for (const char* name : {"frame_0004.png", "frame_12345.png", "notes.txt", "frame_0009.txt"})
         std::ofstream(folder + "/" + name) << "old";
-    ASSERT_TRUE(WritePngFrames(folder, p, 1, error)) << error;
+    ASSERT_TRUE(WritePngFrames(folder, p, {.scale = 1}, error)) << error;
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(folder))
         names.push_back(e.path().filename().string());
@@ -304,11 +305,11 @@ TEST(Writers, PngFramesAndTheirTimingFile) {
     // A frame that cannot be written: the timing file of the render before is gone too.
     std::filesystem::remove(folder + "/frame_0002.png");
     std::filesystem::create_directory(folder + "/frame_0002.png");
-    EXPECT_FALSE(WritePngFrames(folder, p, 1, error));
+    EXPECT_FALSE(WritePngFrames(folder, p, {.scale = 1}, error));
     EXPECT_EQ(error, folder + "/frame_0002.png: Is a directory");
     EXPECT_FALSE(std::filesystem::exists(folder + "/timing.txt"));
     std::filesystem::remove_all(folder);
-    EXPECT_FALSE(WritePngFrames("/proc/no/such/folder", p, 1, error));
+    EXPECT_FALSE(WritePngFrames("/proc/no/such/folder", p, {.scale = 1}, error));
     EXPECT_NE(error.find("/proc/no/such/folder"), std::string::npos);
 }
 

@@ -1,0 +1,285 @@
+#include "cli/video_writer.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/dict.h>
+#include <libavutil/opt.h>
+#include <libswscale/swscale.h>
+}
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <numeric>
+#include <vector>
+
+#include "cli/output_file.h"
+#include "display/picture.h"
+
+namespace {
+
+// The libraries' last error message, kept for the reason of a failure instead of being
+// printed: their other messages are left unsaid.
+std::string libraryMessage;
+
+void KeepLibraryMessage(void* context, int level, const char* format, va_list args) {
+    if (level > AV_LOG_ERROR) return;
+    char line[512];
+    std::vsnprintf(line, sizeof line, format, args);
+    std::string text = line;
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    const AVClass* cls = context ? *static_cast<AVClass**>(context) : nullptr;
+    const char* from = cls && cls->item_name ? cls->item_name(context) : nullptr;
+    libraryMessage = from ? std::string(from) + ": " + text : text;
+}
+
+// The reason of a failed call: the error code's text, with what the library said about it.
+std::string AvReason(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    std::string reason = text;
+    if (!libraryMessage.empty()) reason += " (" + libraryMessage + ")";
+    libraryMessage.clear();
+    return reason;
+}
+
+// How often progress is reported, in frames.
+constexpr uint64_t kProgressEvery = 64;
+
+// Everything one writing holds; each part released once, whatever happened.
+struct VideoOutput {
+    OutputFile file;
+    AVFormatContext* format = nullptr;
+    AVCodecContext* codec = nullptr;
+    AVStream* stream = nullptr;
+    SwsContext* scaler = nullptr;
+    AVFrame* picture = nullptr;  // the converted picture of the playback frame being shown
+    AVPacket* packet = nullptr;
+    bool opened = false;  // format->pb is open
+
+    ~VideoOutput() {
+        if (opened) avio_closep(&format->pb);
+        avformat_free_context(format);
+        avcodec_free_context(&codec);
+        sws_freeContext(scaler);
+        av_frame_free(&picture);
+        av_packet_free(&packet);
+        AbandonOutput(file);
+    }
+};
+
+AVPixelFormat PixelFormatOf(const VideoForm& form, bool alpha) {
+    if (std::strcmp(form.encoder, "prores_ks") == 0)
+        return alpha ? AV_PIX_FMT_YUVA444P10LE : AV_PIX_FMT_YUV444P10LE;
+    return alpha ? AV_PIX_FMT_YUVA420P : AV_PIX_FMT_YUV420P;
+}
+
+// The encoder's own settings: quality over size, since the pictures are small and sharp.
+void ChooseEncoderOptions(const VideoForm& form, AVCodecContext* codec, AVDictionary** options) {
+    if (std::strcmp(form.encoder, "libx264") == 0) {
+        av_dict_set(options, "preset", "medium", 0);
+        av_dict_set(options, "crf", "16", 0);
+    } else if (std::strcmp(form.encoder, "libvpx-vp9") == 0) {
+        // Constant quality: no bit rate aimed at.
+        codec->bit_rate = 0;
+        av_dict_set(options, "crf", "18", 0);
+        av_dict_set(options, "deadline", "good", 0);
+        av_dict_set(options, "cpu-used", "4", 0);
+        av_dict_set(options, "row-mt", "1", 0);
+    } else if (std::strcmp(form.encoder, "prores_ks") == 0) {
+        av_dict_set(options, "profile", "4444", 0);
+        // The finest quantiser: the colours come back within one level.
+        codec->flags |= AV_CODEC_FLAG_QSCALE;
+        codec->global_quality = FF_QP2LAMBDA * 1;
+    }
+}
+
+// Sends `frame` (null: the end) and writes every packet the encoder has ready.
+bool Encode(VideoOutput& v, AVFrame* frame, std::string& reason) {
+    int code = avcodec_send_frame(v.codec, frame);
+    if (code < 0) {
+        reason = AvReason(code);
+        return false;
+    }
+    for (;;) {
+        code = avcodec_receive_packet(v.codec, v.packet);
+        if (code == AVERROR(EAGAIN) || code == AVERROR_EOF) return true;
+        if (code < 0) {
+            reason = AvReason(code);
+            return false;
+        }
+        // Every frame lasts one frame period; the last one's ends the stream exactly.
+        if (v.packet->duration == 0) v.packet->duration = 1;
+        av_packet_rescale_ts(v.packet, v.codec->time_base, v.stream->time_base);
+        v.packet->stream_index = v.stream->index;
+        code = av_interleaved_write_frame(v.format, v.packet);
+        if (code < 0) {
+            reason = AvReason(code);
+            return false;
+        }
+    }
+}
+
+// The picture of one playback frame as the video shows it: enlarged, padded to width x height
+// by repeating the last column and row (or with nothing, for a picture with alpha).
+std::vector<uint32_t> VideoPixels(const Playback& playback, const Frame& frame, int scale,
+                                  int width, int height) {
+    const int w = playback.width * scale, h = playback.height * scale;
+    std::vector<uint32_t> scaled =
+        ScalePicture(frame.pixels, playback.width, playback.height, scale);
+    if (!playback.alpha)
+        for (uint32_t& p : scaled) p |= 0xFF000000u;
+    if (w == width && h == height) return scaled;
+    std::vector<uint32_t> padded(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint32_t p = scaled[static_cast<size_t>(std::min(y, h - 1)) * w + std::min(x, w - 1)];
+            padded[static_cast<size_t>(y) * width + x] =
+                playback.alpha && (x >= w || y >= h) ? 0x00FFFFFFu : p;
+        }
+    return padded;
+}
+
+}  // namespace
+
+FrameRate VideoFrameRate(const OutputSettings& settings) {
+    // A tick is seconds/per s, so framesPerTick frames in it are per x framesPerTick a
+    // `seconds`.
+    uint64_t frames = settings.rate.per * static_cast<uint64_t>(settings.framesPerTick);
+    uint64_t seconds = settings.rate.seconds;
+    const uint64_t common = std::gcd(frames, seconds);
+    return {frames / common, seconds / common};
+}
+
+uint64_t VideoFrameCount(const Playback& playback, const OutputSettings& settings) {
+    return playback.totalTicks * static_cast<uint64_t>(settings.framesPerTick);
+}
+
+bool WriteVideo(const std::string& path, const VideoForm& form, const Playback& playback,
+                const OutputSettings& settings, std::string& error, WriteProgress progress) {
+    if (playback.alpha && !form.carriesAlpha) {
+        error = path + ": " + form.codecName + " video carries no transparency";
+        return false;
+    }
+    const uint64_t total = VideoFrameCount(playback, settings);
+    if (total > kMaxVideoFrames) {
+        error = path + ": the playback is too long for a video (" + std::to_string(total) +
+                " frames; at most " + std::to_string(kMaxVideoFrames) + ")";
+        return false;
+    }
+    const AVCodec* encoder = avcodec_find_encoder_by_name(form.encoder);
+    if (!encoder) {
+        error = path + ": the installed FFmpeg libraries have no " + form.codecName + " encoder (" +
+                form.encoder + ")";
+        return false;
+    }
+    const int scale = settings.scale;
+    int width = playback.width * scale, height = playback.height * scale;
+    if (form.evenSize) {
+        width += width % 2;
+        height += height % 2;
+    }
+    const FrameRate rate = VideoFrameRate(settings);
+    const AVRational framePeriod{static_cast<int>(rate.seconds), static_cast<int>(rate.frames)};
+
+    av_log_set_callback(KeepLibraryMessage);
+    libraryMessage.clear();
+    VideoOutput v;
+    if (!OpenOutput(path, v.file, error)) return false;
+    auto fail = [&](const std::string& reason) {
+        error = path + ": " + reason;
+        return false;
+    };
+    // The muxer writes the temporary file by its name (an MP4 reads it back to put its index
+    // first); the file stays ours to rename or remove.
+    const std::string url = "file:" + v.file.temporary;
+    int code = avformat_alloc_output_context2(&v.format, nullptr, form.muxer, url.c_str());
+    if (code < 0 || !v.format)
+        return fail("no " + std::string(form.muxer) + " muxer: " + AvReason(code));
+
+    v.codec = avcodec_alloc_context3(encoder);
+    v.packet = av_packet_alloc();
+    v.picture = av_frame_alloc();
+    if (!v.codec || !v.packet || !v.picture) return fail("out of memory");
+    v.codec->width = width;
+    v.codec->height = height;
+    v.codec->pix_fmt = PixelFormatOf(form, playback.alpha);
+    v.codec->time_base = framePeriod;
+    v.codec->framerate = AVRational{framePeriod.den, framePeriod.num};
+    v.codec->sample_aspect_ratio = AVRational{1, 1};
+    v.codec->color_range = AVCOL_RANGE_MPEG;
+    v.codec->colorspace = AVCOL_SPC_BT709;
+    v.codec->color_primaries = AVCOL_PRI_BT709;
+    v.codec->color_trc = AVCOL_TRC_BT709;
+    if (v.format->oformat->flags & AVFMT_GLOBALHEADER)
+        v.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    AVDictionary* options = nullptr;
+    ChooseEncoderOptions(form, v.codec, &options);
+    code = avcodec_open2(v.codec, encoder, &options);
+    av_dict_free(&options);
+    if (code < 0)
+        return fail(std::string("cannot start the ") + form.codecName + " encoder (" +
+                    form.encoder + "): " + AvReason(code));
+
+    v.stream = avformat_new_stream(v.format, nullptr);
+    if (!v.stream) return fail("out of memory");
+    // The stream counts whole frame periods: 1/frames of `seconds` seconds.
+    v.stream->time_base = framePeriod;
+    v.stream->avg_frame_rate = v.codec->framerate;
+    v.stream->r_frame_rate = v.codec->framerate;
+    code = avcodec_parameters_from_context(v.stream->codecpar, v.codec);
+    if (code < 0) return fail(AvReason(code));
+
+    code = avio_open(&v.format->pb, url.c_str(), AVIO_FLAG_WRITE);
+    if (code < 0) return fail(AvReason(code));
+    v.opened = true;
+    AVDictionary* muxing = nullptr;
+    if (std::strcmp(form.muxer, "mp4") == 0) av_dict_set(&muxing, "movflags", "+faststart", 0);
+    code = avformat_write_header(v.format, &muxing);
+    av_dict_free(&muxing);
+    if (code < 0) return fail(AvReason(code));
+
+    v.scaler = sws_getContext(width, height, AV_PIX_FMT_BGRA, width, height, v.codec->pix_fmt,
+                              SWS_POINT | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr,
+                              nullptr);
+    if (!v.scaler) return fail("cannot convert the pictures for the encoder");
+    // RGB in full range to BT.709 limited range, as the stream says.
+    const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
+    sws_setColorspaceDetails(v.scaler, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
+
+    std::string reason;
+    uint64_t next = 0;  // video frame number
+    for (const Frame& f : playback.frames) {
+        // Converted once, sent once per frame of its ticks.
+        std::vector<uint32_t> pixels = VideoPixels(playback, f, scale, width, height);
+        av_frame_unref(v.picture);
+        v.picture->format = v.codec->pix_fmt;
+        v.picture->width = width;
+        v.picture->height = height;
+        code = av_frame_get_buffer(v.picture, 0);
+        if (code < 0) return fail(AvReason(code));
+        const uint8_t* source[1] = {reinterpret_cast<const uint8_t*>(pixels.data())};
+        const int sourceStride[1] = {width * 4};
+        sws_scale(v.scaler, source, sourceStride, 0, height, v.picture->data, v.picture->linesize);
+        const uint64_t end =
+            (f.startTick - 1 + f.ticks) * static_cast<uint64_t>(settings.framesPerTick);
+        for (; next < end; ++next) {
+            AVFrame* shown = av_frame_clone(v.picture);
+            if (!shown) return fail("out of memory");
+            shown->pts = static_cast<int64_t>(next);
+            bool ok = Encode(v, shown, reason);
+            av_frame_free(&shown);
+            if (!ok) return fail(reason);
+            if (progress && (next + 1) % kProgressEvery == 0) progress(next + 1, total);
+        }
+    }
+    if (!Encode(v, nullptr, reason)) return fail(reason);
+    code = av_write_trailer(v.format);
+    if (code < 0) return fail(AvReason(code));
+    v.opened = false;
+    code = avio_closep(&v.format->pb);
+    if (code < 0) return fail(AvReason(code));
+    if (progress) progress(total, total);
+    return CommitOutput(v.file, error);
+}

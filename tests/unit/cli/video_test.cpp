@@ -1,0 +1,225 @@
+// Video files read back with FFmpeg's own demuxers and decoders: one frame per tick (or per
+// repeat) with exact time stamps at both tick rates, every tick's picture in its frame, alpha
+// where the form carries it, odd sizes padded, and the failures that leave no file.
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
+}
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "cli/video_writer.h"
+#include "cli_run.h"
+#include "display/picture.h"
+
+namespace {
+
+struct DecodedFrame {
+    int64_t pts = 0;       // in the stream's time base
+    int64_t duration = 0;  // the packet's, in the same
+    std::vector<uint32_t> argb;
+};
+
+struct Decoded {
+    bool ok = false;
+    std::string codec;
+    AVPixelFormat format = AV_PIX_FMT_NONE;
+    int width = 0, height = 0;
+    AVRational timeBase{0, 1};
+    AVRational frameRate{0, 1};
+    std::vector<DecodedFrame> frames;
+};
+
+// Every frame of the video stream of `path`, converted to 0xAARRGGBB with the BT.709
+// limited-range coefficients the writer tags; `decoder` names one (libvpx-vp9 reads VP9's
+// alpha), else the stream's own. With `pixels` false only the packets' times are read.
+Decoded DecodeVideo(const std::string& path, const char* decoder = nullptr, bool pixels = true) {
+    Decoded d;
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return d;
+    if (avformat_find_stream_info(format, nullptr) < 0 || format->nb_streams != 1) {
+        avformat_close_input(&format);
+        return d;
+    }
+    AVStream* stream = format->streams[0];
+    d.timeBase = stream->time_base;
+    d.frameRate = stream->avg_frame_rate;
+    d.codec = avcodec_get_name(stream->codecpar->codec_id);
+    d.width = stream->codecpar->width;
+    d.height = stream->codecpar->height;
+    const AVCodec* codec = decoder ? avcodec_find_decoder_by_name(decoder)
+                                   : avcodec_find_decoder(stream->codecpar->codec_id);
+    AVCodecContext* context = avcodec_alloc_context3(codec);
+    avcodec_parameters_to_context(context, stream->codecpar);
+    context->thread_count = 1;
+    if (avcodec_open2(context, codec, nullptr) < 0) {
+        avcodec_free_context(&context);
+        avformat_close_input(&format);
+        return d;
+    }
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    SwsContext* sws = nullptr;
+    auto take = [&]() {
+        while (avcodec_receive_frame(context, frame) == 0) {
+            DecodedFrame f;
+            f.pts = frame->best_effort_timestamp;
+            f.duration = frame->pkt_duration;
+            d.format = static_cast<AVPixelFormat>(frame->format);
+            f.argb.resize(static_cast<size_t>(frame->width) * frame->height);
+            sws = sws_getCachedContext(sws, frame->width, frame->height, d.format, frame->width,
+                                       frame->height, AV_PIX_FMT_BGRA,
+                                       SWS_POINT | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr,
+                                       nullptr, nullptr);
+            const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
+            sws_setColorspaceDetails(sws, bt709, 0, bt709, 1, 0, 1 << 16, 1 << 16);
+            uint8_t* out[1] = {reinterpret_cast<uint8_t*>(f.argb.data())};
+            int stride[1] = {frame->width * 4};
+            sws_scale(sws, frame->data, frame->linesize, 0, frame->height, out, stride);
+            d.frames.push_back(std::move(f));
+        }
+    };
+    while (av_read_frame(format, packet) == 0) {
+        if (!pixels) {
+            d.frames.push_back({packet->pts, packet->duration, {}});
+        } else if (avcodec_send_packet(context, packet) == 0) {
+            take();
+        }
+        av_packet_unref(packet);
+    }
+    if (pixels) {
+        avcodec_send_packet(context, nullptr);
+        take();
+    } else {
+        std::sort(d.frames.begin(), d.frames.end(),
+                  [](const DecodedFrame& a, const DecodedFrame& b) { return a.pts < b.pts; });
+    }
+    d.ok = true;
+    sws_freeContext(sws);
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&context);
+    avformat_close_input(&format);
+    return d;
+}
+
+Playback Recorded(const std::string& command, Backdrop backdrop = {}) {
+    Playback p;
+    EXPECT_FALSE(
+        RenderCommand(CommandText(command), nullptr, nullptr, p, nullptr, backdrop).failed);
+    return p;
+}
+
+// The largest difference of one channel (alpha included where `alpha`) between two pictures.
+int Distance(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, bool alpha) {
+    int most = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        for (int shift = 0; shift < (alpha ? 32 : 24); shift += 8)
+            most = std::max(most, std::abs(static_cast<int>((a[i] >> shift) & 0xFF) -
+                                           static_cast<int>((b[i] >> shift) & 0xFF)));
+    return most;
+}
+
+// The sum of the channels' differences, to find which picture a lossy frame is closest to.
+uint64_t Difference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    uint64_t sum = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        for (int shift = 0; shift < 24; shift += 8)
+            sum += static_cast<uint64_t>(std::abs(static_cast<int>((a[i] >> shift) & 0xFF) -
+                                                  static_cast<int>((b[i] >> shift) & 0xFF)));
+    return sum;
+}
+
+std::vector<uint32_t> Opaque(std::vector<uint32_t> pixels) {
+    for (uint32_t& p : pixels) p |= 0xFF000000u;
+    return pixels;
+}
+
+// The frame of the playback that tick `tick` shows.
+size_t FrameAt(const Playback& p, uint64_t tick) {
+    size_t i = 0;
+    while (i + 1 < p.frames.size() && p.frames[i + 1].startTick <= tick) ++i;
+    return i;
+}
+
+struct VideoCase {
+    const char* name;
+    const VideoForm* form;
+    TickRate rate;
+    int framesPerTick;
+    int scale;
+    // How far a decoded frame may be from its picture, lossy as the codec is: the mean and the
+    // largest difference of a channel.
+    double mean;
+    int most;
+};
+
+// The title, the caption, one-tick levers, a held button and a wait: every kind of change.
+const char kCommand[] = "\"T\" (A1) #FF8000 \"Go\" 2 3 6+A . _ a 4";
+
+TEST(Video, EveryTickIsOneFrameAtItsExactTime) {
+    const VideoCase cases[] = {
+        {"a.mp4", &kMp4Video, kProgramTickRate, 1, 2, 1.0, 255},
+        {"b.mp4", &kMp4Video, kVideoTickRate, 1, 1, 2.0, 255},
+        {"c.mp4", &kMp4Video, kVideoTickRate, 2, 1, 2.0, 255},
+        {"a.webm", &kWebmVideo, kProgramTickRate, 1, 2, 1.0, 255},
+        {"b.webm", &kWebmVideo, kVideoTickRate, 2, 1, 2.0, 255},
+        // ProRes is near lossless: one level at most.
+        {"a.mov", &kMovVideo, kProgramTickRate, 1, 2, 1.0, 1},
+        {"b.mov", &kMovVideo, kVideoTickRate, 3, 1, 1.0, 1},
+    };
+    const Playback p = Recorded(kCommand);
+    std::vector<std::vector<uint32_t>> pictures[3];
+    for (int scale : {1, 2})
+        for (const Frame& f : p.frames)
+            pictures[scale].push_back(Opaque(ScalePicture(f.pixels, p.width, p.height, scale)));
+    for (const VideoCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Temp(c.name);
+        OutputSettings settings;
+        settings.scale = c.scale;
+        settings.rate = c.rate;
+        settings.framesPerTick = c.framesPerTick;
+        std::string error;
+        ASSERT_TRUE(WriteVideo(path, *c.form, p, settings, error)) << error;
+        Decoded d = DecodeVideo(path);
+        ASSERT_TRUE(d.ok);
+        EXPECT_EQ(d.width, p.width * c.scale);
+        EXPECT_EQ(d.height, p.height * c.scale);
+        const uint64_t k = static_cast<uint64_t>(c.framesPerTick);
+        // The frame rate is k ticks a tick's length: per x k / seconds.
+        EXPECT_EQ(av_cmp_q(d.frameRate, AVRational{static_cast<int>(c.rate.per * k),
+                                                   static_cast<int>(c.rate.seconds)}),
+                  0);
+        ASSERT_EQ(d.frames.size(), p.totalTicks * k);
+        for (size_t n = 0; n < d.frames.size(); ++n) {
+            SCOPED_TRACE(n);
+            const DecodedFrame& f = d.frames[n];
+            // n frame periods, rounded to the container's time base only where it is coarser
+            // (WebM's milliseconds).
+            const int64_t exact = av_rescale_q(
+                static_cast<int64_t>(n),
+                AVRational{static_cast<int>(c.rate.seconds), static_cast<int>(c.rate.per * k)},
+                d.timeBase);
+            EXPECT_EQ(f.pts, exact);
+            // The tick's own picture, nearer to it than to any other of the playback.
+            const size_t want = FrameAt(p, n / k + 1);
+            std::vector<uint64_t> differences;
+            for (const std::vector<uint32_t>& candidate : pictures[c.scale])
+                differences.push_back(Difference(f.argb, candidate));
+            EXPECT_EQ(
+                std::min_element(differences.begin(), differences.end()) - differences.begin(),
+                static_cast<ptrdiff_t>(want));
+            EXPECT_LE(static_cast<double>(differences[want]) / (3.0 * f.argb.size()), c.mean);
+            EXPECT_LE(Distance(f.argb, pictures[c.scale][want], true), c.most);
+        }
+        std::filesystem::remove(path);
+    }
+}
+
+}  // namespace
