@@ -240,7 +240,7 @@ int RunRender(int argc, char** argv) {
     }
     if (settings.shortFrames == ShortFrames::Merged && form != OutputForm::kGif)
         return Usage("--merge-short is for GIF outputs");
-    if (video && backdrop.transparent && !video->carriesAlpha) {
+    if (video && backdrop.transparent && !video->alphaPixels) {
         std::fprintf(stderr,
                      "kazanami-cli: %s: %s video carries no transparency; --transparent needs "
                      "NAME.webm, NAME.mov, NAME.gif, NAME.webp or PNG frames (or give a key "

@@ -4,7 +4,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
-#include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
 
@@ -69,32 +69,6 @@ struct VideoOutput {
     }
 };
 
-AVPixelFormat PixelFormatOf(const VideoForm& form, bool alpha) {
-    if (std::strcmp(form.encoder, "prores_ks") == 0)
-        return alpha ? AV_PIX_FMT_YUVA444P10LE : AV_PIX_FMT_YUV444P10LE;
-    return alpha ? AV_PIX_FMT_YUVA420P : AV_PIX_FMT_YUV420P;
-}
-
-// The encoder's own settings: quality over size, since the pictures are small and sharp.
-void ChooseEncoderOptions(const VideoForm& form, AVCodecContext* codec, AVDictionary** options) {
-    if (std::strcmp(form.encoder, "libx264") == 0) {
-        av_dict_set(options, "preset", "medium", 0);
-        av_dict_set(options, "crf", "16", 0);
-    } else if (std::strcmp(form.encoder, "libvpx-vp9") == 0) {
-        // Constant quality: no bit rate aimed at.
-        codec->bit_rate = 0;
-        av_dict_set(options, "crf", "18", 0);
-        av_dict_set(options, "deadline", "good", 0);
-        av_dict_set(options, "cpu-used", "4", 0);
-        av_dict_set(options, "row-mt", "1", 0);
-    } else if (std::strcmp(form.encoder, "prores_ks") == 0) {
-        av_dict_set(options, "profile", "4444", 0);
-        // The finest quantiser: the colours come back within one level.
-        codec->flags |= AV_CODEC_FLAG_QSCALE;
-        codec->global_quality = FF_QP2LAMBDA * 1;
-    }
-}
-
 // Sends `frame` (null: the end) and writes every packet the encoder has ready.
 bool Encode(VideoOutput& v, AVFrame* frame, std::string& reason) {
     int code = avcodec_send_frame(v.codec, frame);
@@ -156,9 +130,40 @@ uint64_t VideoFrameCount(const Playback& playback, const OutputSettings& setting
     return playback.totalTicks * static_cast<uint64_t>(settings.framesPerTick);
 }
 
+AVCodecContext* OpenVideoEncoder(const VideoForm& form, int width, int height, bool alpha,
+                                 FrameRate rate, bool globalHeader, std::string& reason) {
+    const AVCodec* encoder = avcodec_find_encoder_by_name(form.encoder);
+    AVCodecContext* codec = encoder ? avcodec_alloc_context3(encoder) : nullptr;
+    if (!codec) {
+        reason = std::string("no ") + form.codecName + " encoder (" + form.encoder + ")";
+        return nullptr;
+    }
+    codec->width = width;
+    codec->height = height;
+    codec->pix_fmt = av_get_pix_fmt(alpha ? form.alphaPixels : form.pixels);
+    codec->time_base = AVRational{static_cast<int>(rate.seconds), static_cast<int>(rate.frames)};
+    codec->framerate = AVRational{static_cast<int>(rate.frames), static_cast<int>(rate.seconds)};
+    codec->sample_aspect_ratio = AVRational{1, 1};
+    codec->color_range = AVCOL_RANGE_MPEG;
+    codec->colorspace = AVCOL_SPC_BT709;
+    codec->color_primaries = AVCOL_PRI_BT709;
+    codec->color_trc = AVCOL_TRC_BT709;
+    if (globalHeader) codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    AVDictionary* options = nullptr;
+    int code = av_dict_parse_string(&options, form.options, "=", ":", 0);
+    if (code >= 0) code = avcodec_open2(codec, encoder, &options);
+    av_dict_free(&options);
+    if (code < 0) {
+        reason = std::string("cannot start the ") + form.codecName + " encoder (" + form.encoder +
+                 "): " + AvReason(code);
+        avcodec_free_context(&codec);
+    }
+    return codec;
+}
+
 bool WriteVideo(const std::string& path, const VideoForm& form, const Playback& playback,
                 const OutputSettings& settings, std::string& error, WriteProgress progress) {
-    if (playback.alpha && !form.carriesAlpha) {
+    if (playback.alpha && !form.alphaPixels) {
         error = path + ": " + form.codecName + " video carries no transparency";
         return false;
     }
@@ -181,7 +186,6 @@ bool WriteVideo(const std::string& path, const VideoForm& form, const Playback& 
         height += height % 2;
     }
     const FrameRate rate = VideoFrameRate(settings);
-    const AVRational framePeriod{static_cast<int>(rate.seconds), static_cast<int>(rate.frames)};
 
     av_log_set_callback(KeepLibraryMessage);
     libraryMessage.clear();
@@ -198,34 +202,18 @@ bool WriteVideo(const std::string& path, const VideoForm& form, const Playback& 
     if (code < 0 || !v.format)
         return fail("no " + std::string(form.muxer) + " muxer: " + AvReason(code));
 
-    v.codec = avcodec_alloc_context3(encoder);
     v.packet = av_packet_alloc();
     v.picture = av_frame_alloc();
-    if (!v.codec || !v.packet || !v.picture) return fail("out of memory");
-    v.codec->width = width;
-    v.codec->height = height;
-    v.codec->pix_fmt = PixelFormatOf(form, playback.alpha);
-    v.codec->time_base = framePeriod;
-    v.codec->framerate = AVRational{framePeriod.den, framePeriod.num};
-    v.codec->sample_aspect_ratio = AVRational{1, 1};
-    v.codec->color_range = AVCOL_RANGE_MPEG;
-    v.codec->colorspace = AVCOL_SPC_BT709;
-    v.codec->color_primaries = AVCOL_PRI_BT709;
-    v.codec->color_trc = AVCOL_TRC_BT709;
-    if (v.format->oformat->flags & AVFMT_GLOBALHEADER)
-        v.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    AVDictionary* options = nullptr;
-    ChooseEncoderOptions(form, v.codec, &options);
-    code = avcodec_open2(v.codec, encoder, &options);
-    av_dict_free(&options);
-    if (code < 0)
-        return fail(std::string("cannot start the ") + form.codecName + " encoder (" +
-                    form.encoder + "): " + AvReason(code));
+    if (!v.packet || !v.picture) return fail("out of memory");
+    std::string reason;
+    v.codec = OpenVideoEncoder(form, width, height, playback.alpha, rate,
+                               (v.format->oformat->flags & AVFMT_GLOBALHEADER) != 0, reason);
+    if (!v.codec) return fail(reason);
 
     v.stream = avformat_new_stream(v.format, nullptr);
     if (!v.stream) return fail("out of memory");
     // The stream counts whole frame periods: 1/frames of `seconds` seconds.
-    v.stream->time_base = framePeriod;
+    v.stream->time_base = v.codec->time_base;
     v.stream->avg_frame_rate = v.codec->framerate;
     v.stream->r_frame_rate = v.codec->framerate;
     code = avcodec_parameters_from_context(v.stream->codecpar, v.codec);
@@ -248,7 +236,6 @@ bool WriteVideo(const std::string& path, const VideoForm& form, const Playback& 
     const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
     sws_setColorspaceDetails(v.scaler, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
 
-    std::string reason;
     uint64_t next = 0;  // video frame number
     for (const Frame& f : playback.frames) {
         // Converted once, sent once per frame of its ticks.

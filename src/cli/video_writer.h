@@ -13,15 +13,44 @@
 
 // What a video file holds: a container and a codec, by their names in FFmpeg's libraries.
 struct VideoForm {
-    const char* codecName;  // as messages name it: "H.264"
-    const char* muxer;      // libavformat's muxer: "mp4"
-    const char* encoder;    // libavcodec's encoder: "libx264"
-    bool carriesAlpha;      // a playback with alpha keeps it
-    bool evenSize;          // chroma at half resolution: the picture's sides must be even
+    const char* codecName;    // as messages name it: "H.264"
+    const char* muxer;        // libavformat's muxer: "mp4"
+    const char* encoder;      // libavcodec's encoder: "libx264"
+    const char* options;      // the encoder's settings, as libavcodec's options "name=value:..."
+    const char* pixels;       // the encoder's pixel format
+    const char* alphaPixels;  // the one for a playback with alpha; null: the codec has none
+    bool evenSize;            // chroma at half resolution: the picture's sides must be even
 };
-inline constexpr VideoForm kMp4Video{"H.264", "mp4", "libx264", false, true};
-inline constexpr VideoForm kWebmVideo{"VP9", "webm", "libvpx-vp9", true, true};
-inline constexpr VideoForm kMovVideo{"ProRes 4444", "mov", "prores_ks", true, false};
+// H.264 for sharing, quality over size; VP9 in constant quality, its real-time mode looking
+// ahead no frames (ten times faster than the good mode on these pictures, for a fifth more
+// bytes); ProRes 4444 at its finest quantiser, whose colours come back within one level.
+inline constexpr VideoForm kMp4Video{
+    .codecName = "H.264",
+    .muxer = "mp4",
+    .encoder = "libx264",
+    .options = "preset=medium:crf=16",
+    .pixels = "yuv420p",
+    .alphaPixels = nullptr,
+    .evenSize = true,
+};
+inline constexpr VideoForm kWebmVideo{
+    .codecName = "VP9",
+    .muxer = "webm",
+    .encoder = "libvpx-vp9",
+    .options = "b=0:crf=18:deadline=realtime:cpu-used=6",
+    .pixels = "yuv420p",
+    .alphaPixels = "yuva420p",
+    .evenSize = true,
+};
+inline constexpr VideoForm kMovVideo{
+    .codecName = "ProRes 4444",
+    .muxer = "mov",
+    .encoder = "prores_ks",
+    .options = "profile=4444:flags=+qscale:global_quality=118",
+    .pixels = "yuv444p10le",
+    .alphaPixels = "yuva444p10le",
+    .evenSize = false,
+};
 
 // The most frames a video may have (the encoders count them in 31 bits).
 inline constexpr uint64_t kMaxVideoFrames = 0x7FFFFFFF;
@@ -41,3 +70,10 @@ uint64_t VideoFrameCount(const Playback& playback, const OutputSettings& setting
 [[nodiscard]] bool WriteVideo(const std::string& path, const VideoForm& form,
                               const Playback& playback, const OutputSettings& settings,
                               std::string& error, WriteProgress progress = nullptr);
+
+// The encoder of `form` as WriteVideo opens it, for pictures of width x height (even where the
+// form needs it) at `rate`, with alpha or not; for measuring the encoder alone. The caller
+// frees it (avcodec_free_context); null with the reason.
+struct AVCodecContext;
+AVCodecContext* OpenVideoEncoder(const VideoForm& form, int width, int height, bool alpha,
+                                 FrameRate rate, bool globalHeader, std::string& reason);

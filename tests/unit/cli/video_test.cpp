@@ -4,6 +4,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
 
@@ -12,6 +13,7 @@ extern "C" {
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "cli/video_writer.h"
 #include "cli_run.h"
@@ -220,6 +222,181 @@ TEST(Video, EveryTickIsOneFrameAtItsExactTime) {
         }
         std::filesystem::remove(path);
     }
+}
+
+// Under --transparent the forms that carry alpha keep it: nothing where the panel's background
+// was, every icon pixel opaque. ProRes keeps alpha exactly; VP9 keeps it as lossy video.
+TEST(Video, TransparentFormsCarryAlpha) {
+    const Playback p = Recorded(kCommand, Backdrop{true});
+    ASSERT_TRUE(p.alpha);
+    const struct {
+        const char* name;
+        const VideoForm* form;
+        const char* decoder;  // one that reads the alpha
+        int alphaTolerance;
+        bool nearLossless;  // the opaque pixels' colours within one level
+    } cases[] = {
+        {"t.mov", &kMovVideo, nullptr, 0, true},
+        {"t.webm", &kWebmVideo, "libvpx-vp9", 32, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Temp(c.name);
+        std::string error;
+        ASSERT_TRUE(WriteVideo(path, *c.form, p, {.scale = 1}, error)) << error;
+        Decoded d = DecodeVideo(path, c.decoder);
+        ASSERT_TRUE(d.ok);
+        EXPECT_TRUE(av_pix_fmt_desc_get(d.format)->flags & AV_PIX_FMT_FLAG_ALPHA);
+        ASSERT_EQ(d.frames.size(), p.totalTicks);
+        for (size_t n = 0; n < d.frames.size(); ++n) {
+            SCOPED_TRACE(n);
+            const std::vector<uint32_t>& want = p.frames[FrameAt(p, n + 1)].pixels;
+            const std::vector<uint32_t>& got = d.frames[n].argb;
+            int alphaOff = 0, colourOff = 0;
+            for (size_t k = 0; k < want.size(); ++k) {
+                const int a = static_cast<int>(want[k] >> 24);
+                alphaOff = std::max(alphaOff, std::abs(a - static_cast<int>(got[k] >> 24)));
+                if (a == 0xFF && c.nearLossless)
+                    colourOff = std::max(colourOff, Distance({want[k]}, {got[k]}, false));
+            }
+            EXPECT_LE(alphaOff, c.alphaTolerance);
+            EXPECT_LE(colourOff, 1);
+        }
+        std::filesystem::remove(path);
+    }
+    // H.264 has no alpha: refused before anything is written.
+    const std::string mp4 = Temp("t.mp4");
+    std::string error;
+    EXPECT_FALSE(WriteVideo(mp4, kMp4Video, p, {}, error));
+    EXPECT_EQ(error, mp4 + ": H.264 video carries no transparency");
+    EXPECT_FALSE(std::filesystem::exists(mp4));
+}
+
+// Ten minutes at 60 ticks a second: 36,000 frames, the last ending at 600 s exactly.
+TEST(Video, TenMinutesAt60HzEndAtFrame36000) {
+    const std::string path = Temp("ten.mp4");
+    // libx264's own leak at the end of a long video is not the program's (x264_leak.supp).
+    setenv("LSAN_OPTIONS", "suppressions=" KZ_SOURCE_DIR "/tests/unit/cli/x264_leak.supp", 1);
+    // The wait's 35,998 ticks, the first tick and the stop's.
+    CliRun r = Cli({"render", "[35998]", "--rate", "60", "--scale", "1", "-o", path});
+    unsetenv("LSAN_OPTIONS");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find(" (36000 frames, 600.000 s, "), std::string::npos) << r.err;
+    Decoded d = DecodeVideo(path, nullptr, false);
+    ASSERT_TRUE(d.ok);
+    ASSERT_EQ(d.frames.size(), 36000u);
+    EXPECT_EQ(av_cmp_q(d.frameRate, AVRational{60, 1}), 0);
+    const DecodedFrame& last = d.frames.back();
+    EXPECT_EQ(av_rescale_q(last.pts, d.timeBase, AVRational{1, 60}), 35999);
+    EXPECT_EQ(av_rescale_q(last.pts + last.duration, d.timeBase, AVRational{1, 1000000}),
+              600000000);
+    std::filesystem::remove(path);
+}
+
+// A picture of odd sides gets a column and a row more in 4:2:0 video, repeating its edge;
+// ProRes 4444 keeps the size as it is.
+TEST(Video, OddSizesArePaddedNotScaled) {
+    Playback p;
+    p.width = 5;
+    p.height = 3;
+    p.totalTicks = 2;
+    Frame f;
+    f.startTick = 1;
+    f.ticks = 2;
+    f.pixels = {0x000000, 0xFFFFFF, 0x000000, 0xFFFFFF, 0x0000FF,  //
+                0xFFFFFF, 0x000000, 0xFFFFFF, 0x000000, 0x0000FF,  //
+                0x000000, 0xFFFFFF, 0x000000, 0xFFFFFF, 0x0000FF};
+    p.frames.push_back(f);
+    const struct {
+        const char* name;
+        const VideoForm* form;
+        int width, height;
+    } cases[] = {
+        {"odd.mp4", &kMp4Video, 6, 4},
+        {"odd.webm", &kWebmVideo, 6, 4},
+        {"odd.mov", &kMovVideo, 5, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Temp(c.name);
+        std::string error;
+        ASSERT_TRUE(WriteVideo(path, *c.form, p, {.scale = 1}, error)) << error;
+        Decoded d = DecodeVideo(path);
+        ASSERT_TRUE(d.ok);
+        EXPECT_EQ(d.width, c.width);
+        EXPECT_EQ(d.height, c.height);
+        EXPECT_EQ(d.frames.size(), 2u);
+        std::filesystem::remove(path);
+    }
+    // At scale 3 the sides are 15 and 9: padded to 16 and 10, never stretched.
+    const std::string path = Temp("odd3.mov");
+    std::string error;
+    ASSERT_TRUE(WriteVideo(path, kMovVideo, p, {.scale = 3}, error)) << error;
+    Decoded d = DecodeVideo(path);
+    ASSERT_EQ(d.frames.size(), 2u);
+    EXPECT_EQ(d.width, 15);
+    EXPECT_LE(Distance(d.frames[0].argb, Opaque(ScalePicture(f.pixels, 5, 3, 3)), false), 1);
+    std::filesystem::remove(path);
+    const std::string even = Temp("odd3.webm");
+    ASSERT_TRUE(WriteVideo(even, kWebmVideo, p, {.scale = 3}, error)) << error;
+    d = DecodeVideo(even);
+    EXPECT_EQ(d.width, 16);
+    EXPECT_EQ(d.height, 10);
+    std::filesystem::remove(even);
+}
+
+// The names of the files in `folder`.
+std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// An encoder the installed libraries lack, a muxer they lack, a write that fails: a reason
+// naming the file, and the file of an earlier render left as it was, with nothing beside it.
+TEST(Video, FailuresLeaveNoFile) {
+    const std::string folder = Temp("failing");
+    std::filesystem::create_directories(folder);
+    const Playback p = Recorded("236A");
+    const VideoForm noEncoder{"H.266", "mp4", "no-such-encoder", "", "yuv420p", nullptr, true};
+    VideoForm noMuxer = kMp4Video;
+    noMuxer.muxer = "no-such-muxer";
+    std::string error;
+    const std::string target = folder + "/a.mp4";
+    EXPECT_FALSE(WriteVideo(target, noEncoder, p, {}, error));
+    EXPECT_EQ(error, target +
+                         ": the installed FFmpeg libraries have no H.266 encoder "
+                         "(no-such-encoder)");
+    EXPECT_FALSE(WriteVideo(target, noMuxer, p, {}, error));
+    EXPECT_EQ(error.find(target + ": no no-such-muxer muxer: "), 0u) << error;
+    EXPECT_EQ(Names(folder), std::vector<std::string>{});
+    // Longer than a video holds.
+    Playback endless = p;
+    endless.totalTicks = kMaxVideoFrames;
+    EXPECT_FALSE(WriteVideo(target, kMp4Video, endless, {.framesPerTick = 2}, error));
+    EXPECT_EQ(error, target +
+                         ": the playback is too long for a video (4294967294 frames; at most "
+                         "2147483647)");
+
+    // A file size limit: the old file stays, nothing half-written beside it.
+    for (const char* name : {"old.mp4", "old.webm", "old.mov"}) {
+        SCOPED_TRACE(name);
+        const std::string old = folder + "/" + name;
+        std::ofstream(old) << "old";
+        const std::string script = "ulimit -f 8; " + Quote(KZ_CLI_PROGRAM) +
+                                   " render 236A --scale 8 -o " + Quote(old) + " 2>" +
+                                   Quote(folder + "/err");
+        EXPECT_NE(std::system(("sh -c " + Quote(script)).c_str()), 0);
+        const std::string said = ReadFileBytes(folder + "/err");
+        std::filesystem::remove(folder + "/err");
+        EXPECT_EQ(said.substr(0, 14 + old.size() + 2), "kazanami-cli: " + old + ": ");
+        EXPECT_NE(said.find("File too large"), std::string::npos) << said;
+        EXPECT_EQ(ReadFileBytes(old), "old");
+    }
+    EXPECT_EQ(Names(folder), (std::vector<std::string>{"old.mov", "old.mp4", "old.webm"}));
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

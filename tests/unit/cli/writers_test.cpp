@@ -6,10 +6,12 @@
 #include <webp/demux.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "cli/frame_writers.h"
+#include "display/panel_compose.h"
 #include "display/picture.h"
 #include "skin_test_files.h"
 
@@ -105,9 +107,10 @@ TEST(GifTimings, NoDelayUnder20msAndNoDrift) {
     }
 }
 
-Playback Recorded(const std::string& command) {
+Playback Recorded(const std::string& command, Backdrop backdrop = {}) {
     Playback p;
-    EXPECT_FALSE(RenderCommand(CommandText(command), nullptr, nullptr, p).failed);
+    EXPECT_FALSE(
+        RenderCommand(CommandText(command), nullptr, nullptr, p, nullptr, backdrop).failed);
     return p;
 }
 
@@ -177,39 +180,184 @@ TEST(Writers, GifSpreadsDelaysBeyondTheFieldOverRepeats) {
     std::filesystem::remove(path);
 }
 
-TEST(Writers, WebpFramesLastExactlyTheirTicks) {
+// The frames of an animated WebP, as 0xAARRGGBB pixels with the time each ends at.
+struct WebpFrame {
+    std::vector<uint32_t> argb;
+    uint64_t end;
+};
+std::vector<WebpFrame> WebpFrames(const std::string& path, uint32_t& width, uint32_t& height) {
+    std::string bytes = ReadFileBytes(path);
+    WebPData data{reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
+    WebPAnimDecoderOptions options;
+    std::vector<WebpFrame> out;
+    if (!WebPAnimDecoderOptionsInit(&options)) return out;
+    options.color_mode = MODE_BGRA;
+    WebPAnimDecoder* decoder = WebPAnimDecoderNew(&data, &options);
+    if (!decoder) return out;
+    WebPAnimInfo info;
+    WebPAnimDecoderGetInfo(decoder, &info);
+    width = info.canvas_width;
+    height = info.canvas_height;
+    uint8_t* bgra = nullptr;
+    int timestamp = 0;
+    while (WebPAnimDecoderGetNext(decoder, &bgra, &timestamp)) {
+        WebpFrame f{std::vector<uint32_t>(static_cast<size_t>(width) * height),
+                    static_cast<uint64_t>(timestamp)};
+        std::memcpy(f.argb.data(), bgra, f.argb.size() * 4);
+        out.push_back(std::move(f));
+    }
+    WebPAnimDecoderDelete(decoder);
+    return out;
+}
+
+TEST(Writers, WebpFramesLastExactlyTheirTicksAtEitherRate) {
+    const struct {
+        TickRate rate;
+        std::vector<uint64_t> ends;  // each frame's end in ms, rounded from the exact time
+    } cases[] = {
+        // Pictures of 1, 5, 1 and 1 ticks.
+        {kProgramTickRate, {16, 96, 112, 128}},
+        // Ticks of 1/60 s: 16.67, 100, 116.67 and 133.33 ms.
+        {kVideoTickRate, {17, 100, 117, 133}},
+    };
     Playback p = Recorded("#FF0000 \"Hi\" 6A _ 2 [3] 4");
     std::string path = TempPath("a.webp");
     std::string error;
     const int scale = 3;
-    ASSERT_TRUE(WriteWebp(path, p, {.scale = scale}, error)) << error;
-    std::string bytes = ReadFileBytes(path);
-    WebPData data{reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
-    WebPAnimDecoderOptions options;
-    ASSERT_TRUE(WebPAnimDecoderOptionsInit(&options));
-    options.color_mode = MODE_BGRA;
-    WebPAnimDecoder* decoder = WebPAnimDecoderNew(&data, &options);
-    ASSERT_NE(decoder, nullptr);
-    WebPAnimInfo info;
-    ASSERT_TRUE(WebPAnimDecoderGetInfo(decoder, &info));
-    EXPECT_EQ(info.canvas_width, static_cast<uint32_t>(p.width * scale));
-    EXPECT_EQ(info.canvas_height, static_cast<uint32_t>(p.height * scale));
-    ASSERT_EQ(info.frame_count, p.frames.size());
-    for (const Frame& f : p.frames) {
-        uint8_t* rgba = nullptr;
-        int timestamp = 0;
-        ASSERT_TRUE(WebPAnimDecoderGetNext(decoder, &rgba, &timestamp));
-        // The decoder gives each frame's end time.
-        EXPECT_EQ(static_cast<uint64_t>(timestamp), (f.startTick - 1 + f.ticks) * 16);
-        std::vector<uint32_t> expected = ScalePicture(f.pixels, p.width, p.height, scale);
-        std::vector<uint32_t> got(expected.size());
-        for (size_t i = 0; i < got.size(); ++i)
-            got[i] = (static_cast<uint32_t>(rgba[4 * i + 2]) << 16) |
-                     (static_cast<uint32_t>(rgba[4 * i + 1]) << 8) | rgba[4 * i];
-        EXPECT_EQ(got, expected);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rate.per);
+        ASSERT_TRUE(WriteWebp(path, p, {.scale = scale, .rate = c.rate}, error)) << error;
+        uint32_t width = 0, height = 0;
+        std::vector<WebpFrame> frames = WebpFrames(path, width, height);
+        EXPECT_EQ(width, static_cast<uint32_t>(p.width * scale));
+        EXPECT_EQ(height, static_cast<uint32_t>(p.height * scale));
+        ASSERT_EQ(frames.size(), p.frames.size());
+        for (size_t i = 0; i < frames.size(); ++i) {
+            SCOPED_TRACE(i);
+            // The decoder gives each frame's end time.
+            EXPECT_EQ(frames[i].end, c.ends[i]);
+            std::vector<uint32_t> expected =
+                ScalePicture(p.frames[i].pixels, p.width, p.height, scale);
+            for (uint32_t& e : expected) e |= 0xFF000000u;
+            EXPECT_EQ(frames[i].argb, expected);
+        }
     }
-    WebPAnimDecoderDelete(decoder);
     std::filesystem::remove(path);
+}
+
+// A GIF's pictures as a browser shows them: each drawn on the canvas (its transparent index
+// leaving the canvas as it is), then disposed of as its control block says.
+std::vector<std::vector<uint32_t>> GifCanvases(const std::string& path, int& width, int& height) {
+    std::vector<std::vector<uint32_t>> shown;
+    int code = 0;
+    GifFileType* gif = DGifOpenFileName(path.c_str(), &code);
+    if (!gif) return shown;
+    if (DGifSlurp(gif) != GIF_OK) {
+        DGifCloseFile(gif, &code);
+        return shown;
+    }
+    width = gif->SWidth;
+    height = gif->SHeight;
+    std::vector<uint32_t> canvas(static_cast<size_t>(width) * height, 0);  // nothing
+    for (int i = 0; i < gif->ImageCount; ++i) {
+        const SavedImage& img = gif->SavedImages[i];
+        const GifImageDesc& d = img.ImageDesc;
+        const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
+        GraphicsControlBlock gcb;
+        DGifSavedExtensionToGCB(gif, i, &gcb);
+        for (int y = 0; y < d.Height; ++y)
+            for (int x = 0; x < d.Width; ++x) {
+                const int index = img.RasterBits[y * d.Width + x];
+                if (index == gcb.TransparentColor) continue;
+                const GifColorType c = map->Colors[index];
+                canvas[(d.Top + y) * width + d.Left + x] =
+                    0xFF000000u | (static_cast<uint32_t>(c.Red) << 16) |
+                    (static_cast<uint32_t>(c.Green) << 8) | c.Blue;
+            }
+        shown.push_back(canvas);
+        if (gcb.DisposalMode == DISPOSE_BACKGROUND)
+            for (int y = 0; y < d.Height; ++y)
+                std::fill_n(canvas.begin() + (d.Top + y) * width + d.Left, d.Width, 0u);
+    }
+    DGifCloseFile(gif, &code);
+    return shown;
+}
+
+std::vector<uint32_t> ReadPngRgba(const std::string& path, uint32_t& width) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    std::vector<uint32_t> argb;
+    if (!png_image_begin_read_from_file(&png, path.c_str())) return argb;
+    png.format = PNG_FORMAT_BGRA;
+    argb.resize(PNG_IMAGE_SIZE(png) / 4);
+    if (!png_image_finish_read(&png, nullptr, argb.data(), 0, nullptr)) argb.clear();
+    width = png.width;
+    return argb;
+}
+
+// What a transparent output holds of a pixel: nothing, or the pixel itself.
+uint32_t Kept(uint32_t argb, bool oneBit) {
+    const uint32_t alpha = argb >> 24;
+    if (oneBit) return alpha < 0x80 ? 0 : argb | 0xFF000000u;
+    return alpha == 0 ? 0 : argb;
+}
+
+std::vector<uint32_t> KeptPixels(std::vector<uint32_t> pixels, bool oneBit) {
+    for (uint32_t& p : pixels) p = Kept(p, oneBit);
+    return pixels;
+}
+
+// A transparent playback in each form: nothing where the panel's background was, every icon
+// pixel opaque, each picture on a canvas of its own (a pixel that turns transparent does not
+// keep the picture before), and the lossless forms' pixels the playback's.
+TEST(Writers, TransparentOutputsKeepEachPixelsAlpha) {
+    // The caption goes off after two pictures: its strip turns transparent.
+    Playback p = Recorded("\"T\" (A1) #FF8000 \"Go\" 2 3 6+A _ 4", Backdrop{true});
+    ASSERT_TRUE(p.alpha);
+    const int scale = 2;
+    std::vector<std::vector<uint32_t>> pictures;
+    for (const Frame& f : p.frames)
+        pictures.push_back(ScalePicture(f.pixels, p.width, p.height, scale));
+    std::string error;
+
+    const std::string gif = TempPath("clear.gif");
+    ASSERT_TRUE(WriteGif(gif, p, {.scale = scale}, error)) << error;
+    int width = 0, height = 0;
+    std::vector<std::vector<uint32_t>> canvases = GifCanvases(gif, width, height);
+    ASSERT_EQ(canvases.size(), p.frames.size());
+    for (size_t i = 0; i < canvases.size(); ++i)
+        EXPECT_EQ(canvases[i], KeptPixels(pictures[i], true)) << "GIF picture " << i;
+
+    const std::string webp = TempPath("clear.webp");
+    ASSERT_TRUE(WriteWebp(webp, p, {.scale = scale}, error)) << error;
+    uint32_t w = 0, h = 0;
+    std::vector<WebpFrame> frames = WebpFrames(webp, w, h);
+    ASSERT_EQ(frames.size(), p.frames.size());
+    for (size_t i = 0; i < frames.size(); ++i)
+        EXPECT_EQ(KeptPixels(frames[i].argb, false), KeptPixels(pictures[i], false))
+            << "WebP frame " << i;
+
+    const std::string folder = TempPath("clear");
+    ASSERT_TRUE(WritePngFrames(folder, p, {.scale = scale}, error)) << error;
+    for (size_t i = 0; i < p.frames.size(); ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame_%04zu.png", i + 1);
+        uint32_t pngWidth = 0;
+        std::vector<uint32_t> png = ReadPngRgba(folder + name, pngWidth);
+        EXPECT_EQ(pngWidth, static_cast<uint32_t>(p.width * scale));
+        EXPECT_EQ(KeptPixels(png, false), KeptPixels(pictures[i], false)) << name;
+    }
+    // The background is there in no form, and the lever's ball in every one.
+    const size_t corner = static_cast<size_t>(width) * height - 1;
+    const size_t ball =
+        static_cast<size_t>((kLeverY + 24) * scale) * width + (kLeverX + 24) * scale;
+    EXPECT_EQ(canvases[0][corner], 0u);
+    EXPECT_EQ(frames[0].argb[corner] >> 24, 0u);
+    EXPECT_EQ(canvases[0][ball] >> 24, 0xFFu);
+    EXPECT_EQ(frames[0].argb[ball] >> 24, 0xFFu);
+    std::filesystem::remove(gif);
+    std::filesystem::remove(webp);
+    std::filesystem::remove_all(folder);
 }
 
 // Decoded WebP frames as (picture, end in ms), repeats of one picture taken together.
@@ -286,6 +434,16 @@ TEST(Writers, PngFramesAndTheirTimingFile) {
               "frame_0001.png 1 7 0 112\n"
               "frame_0002.png 8 1 112 16\n"
               "frame_0003.png 9 1 128 16\n");
+    // At 60 ticks a second the milliseconds are rounded from the exact times, so that they
+    // add up to the playback's 150 ms.
+    const std::string at60 = TempPath("frames60");
+    ASSERT_TRUE(WritePngFrames(at60, p, {.scale = 1, .rate = kVideoTickRate}, error)) << error;
+    EXPECT_EQ(ReadFileBytes(at60 + "/timing.txt"),
+              "# file start_tick ticks start_ms duration_ms (one tick is 1/60 s)\n"
+              "frame_0001.png 1 7 0 117\n"
+              "frame_0002.png 8 1 117 16\n"
+              "frame_0003.png 9 1 133 17\n");
+    std::filesystem::remove_all(at60);
     for (size_t i = 0; i < p.frames.size(); ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "/frame_%04zu.png", i + 1);
