@@ -522,6 +522,92 @@ TEST(Program, TheOutputsFormComesFromItsNameAndOneLineSaysWhatWasWritten) {
     std::filesystem::remove_all(folder);
 }
 
+// The words of render's outputs for video and overlays: what a run says it wrote, and what it
+// refuses before playing anything.
+TEST(Program, RenderTimesEachTickAndRefusesOptionsThatDoNotFit) {
+    const std::string folder = Temp("video_options");
+    std::filesystem::create_directories(folder);
+    // Six pictures of 1, 1, 1, 32, 1 and 1 ticks: the GIF shows each of them, or with
+    // --merge-short merges the short ones away; a video has a frame a tick, or two.
+    const std::string command = "(A1) 2 3 6+A [30] a";
+    const struct {
+        std::vector<std::string> options;
+        std::string out;
+        std::string said;
+    } written[] = {
+        {{}, "a.gif", " (6 frames, 0.592 s, "},
+        {{"--merge-short"}, "b.gif", " (4 frames, 0.592 s, "},
+        {{"--rate", "60"}, "c.gif", " (6 frames, 0.617 s, "},
+        {{"--rate=60", "--transparent"}, "d.webp", " (6 frames, 0.617 s, "},
+        {{"--background", "#00FF00"}, "e/", " (6 frames, 0.592 s, "},
+        {{"--rate", "60", "--fps", "120"}, "f.mp4", " (74 frames, 0.617 s, "},
+        {{"--fps", "125.0"}, "g.webm", " (74 frames, 0.592 s, "},
+        {{"--transparent", "--fps", "62.5"}, "h.mov", " (37 frames, 0.592 s, "},
+    };
+    for (const auto& c : written) {
+        SCOPED_TRACE(c.out);
+        const std::string path = folder + "/" + c.out;
+        std::vector<std::string> args = {"render", command, "-o", path, "--scale", "1"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        CliRun r = Cli(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "kazanami-cli: wrote " + path + c.said + std::to_string(SizeOf(path)) +
+                             " bytes)\n");
+    }
+    const struct {
+        std::vector<std::string> options;
+        std::string out;
+        std::string said;
+    } refused[] = {
+        {{"--rate", "50"}, "x.gif", "--rate takes 62.5 or 60"},
+        {{"--rate", "62.50"}, "x.gif", "--rate takes 62.5 or 60"},
+        {{"--fps", "120"}, "x.gif", "--fps is for video outputs (NAME.mp4, NAME.webm, NAME.mov)"},
+        {{"--fps", "90", "--rate", "60"},
+         "x.mp4",
+         "--fps takes a multiple of the tick rate 60, up to 8 times it (60, 120, ..., 480)"},
+        {{"--rate", "60", "--fps", "540"},
+         "x.mp4",
+         "--fps takes a multiple of the tick rate 60, up to 8 times it (60, 120, ..., 480)"},
+        {{"--fps", "60"},
+         "x.webm",
+         "--fps takes a multiple of the tick rate 62.5, up to 8 times it (62.5, 125, ..., 500)"},
+        {{"--fps", "1e2"},
+         "x.webm",
+         "--fps takes a multiple of the tick rate 62.5, up to 8 times it (62.5, 125, ..., 500)"},
+        {{"--fps", "125."},
+         "x.webm",
+         "--fps takes a multiple of the tick rate 62.5, up to 8 times it (62.5, 125, ..., 500)"},
+        {{"--merge-short"}, "x.webp", "--merge-short is for GIF outputs"},
+        {{"--merge-short=1"}, "x.gif", "--merge-short takes no value"},
+        {{"--transparent=yes"}, "x.gif", "--transparent takes no value"},
+        {{"--transparent", "--background", "00FF00"},
+         "x.gif",
+         "--transparent and --background exclude each other"},
+        {{"--background", "00FF0"}, "x.gif", "--background takes a colour RRGGBB (six hex digits)"},
+        {{"--background", "green"}, "x.gif", "--background takes a colour RRGGBB (six hex digits)"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.said);
+        const std::string path = folder + "/" + c.out;
+        std::vector<std::string> args = {"render", command, "-o", path};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        CliRun r = Cli(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "kazanami-cli: " + c.said);
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+    // H.264 has no alpha: the form that would lose it is named, with the ones that keep it.
+    const std::string mp4 = folder + "/clear.mp4";
+    CliRun clear = Cli({"render", command, "-o", mp4, "--transparent"});
+    EXPECT_EQ(clear.status, 2);
+    EXPECT_EQ(clear.err, "kazanami-cli: " + mp4 +
+                             ": H.264 video carries no transparency; --transparent needs "
+                             "NAME.webm, NAME.mov, NAME.gif, NAME.webp or PNG frames (or give a "
+                             "key colour with --background RRGGBB)\n");
+    EXPECT_FALSE(std::filesystem::exists(mp4));
+    std::filesystem::remove_all(folder);
+}
+
 // The program with its standard output on a terminal (a pseudo-terminal of this test) and its
 // standard error in a file; what reached the terminal is read back.
 CliRun OnTerminal(const std::vector<std::string>& args) {
