@@ -56,12 +56,15 @@ else()
       "Kazanami shows how a fighting-game joystick command is entered. kazanami-cli\n"
       "runs the program's own parser, frame stepper and panel composition without a\n"
       "window: it lists what a command means or reports its error, and renders the\n"
-      "playback as an animated GIF, a WebP or PNG frames, for guides, wikis and videos.")
+      "playback as an animated GIF, a WebP, PNG frames or a video file (MP4, WebM,\n"
+      "ProRes MOV, with transparency where the form has it), for guides, wikis and\n"
+      "video overlays.")
   string(JOIN "" CPACK_DEBIAN_PACKAGE_DESCRIPTION ${CPACK_DEBIAN_PACKAGE_DESCRIPTION})
   set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${deb_arch})
-  # The shared libraries from dpkg-shlibdeps, and the Japanese Gothic face the panel text asks
+  # The shared libraries from dpkg-shlibdeps (the image libraries and FFmpeg's libavformat,
+  # libavcodec, libswscale and libavutil), and the Japanese Gothic face the panel text asks
   # fontconfig for.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-ipafont-gothic)

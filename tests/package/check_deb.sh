@@ -31,7 +31,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "version $(field Version), not $version"
 [ "$(basename "$deb")" = "kazanami-cli_${version}_$(field Architecture).deb" ] || fail "file name $(basename "$deb")"
 depends=$(field Depends)
-for dep in fonts-ipafont-gothic libc6 libstdc++6 libgif7 libpng16-16 libwebp7 libfreetype6 libfontconfig1; do
+for dep in fonts-ipafont-gothic libc6 libstdc++6 libgif7 libpng16-16 libwebp7 libfreetype6 libfontconfig1 \
+           libavcodec59 libavformat59 libswscale6 libavutil57; do
   tr ',' '\n' <<<"$depends" | awk '{print $1}' | grep -qxF "$dep" || fail "Depends lacks $dep: $depends"
 done
 files=(usr/bin/kazanami-cli usr/share/man/man1/kazanami-cli.1.gz
@@ -74,6 +75,11 @@ cmp -s "$tmp/fireball.gif" "$tmp/fireball-arcade.gif" && fail "the sample skin c
 kazanami-cli render "$command" -o "$tmp/builtin-arcade.gif" --skin arcade -q || fail "render --skin arcade"
 cmp -s "$tmp/builtin-arcade.gif" "$tmp/fireball-arcade.gif" || fail "--skin arcade is not the installed arcade.dll"
 kazanami-cli sheet "$command" --skin arcade -o "$tmp/fireball-sheet.png" || fail "sheet"
+# Videos through the FFmpeg libraries the package depends on.
+kazanami-cli render "$command" -o "$tmp/fireball.mp4" --rate 60 -q || fail "render to MP4"
+[ "$(head -c 8 "$tmp/fireball.mp4" | tail -c 4)" = ftyp ] || fail "the MP4 has no ftyp box"
+kazanami-cli render "$command" -o "$tmp/fireball.webm" --transparent -q || fail "render to WebM"
+cmp -s -n 4 <(printf '\x1a\x45\xdf\xa3') "$tmp/fireball.webm" || fail "the WebM is no Matroska file"
 [ "$(head -c 4 "$tmp/fireball-sheet.png" | tail -c 3)" = PNG ] || fail "the sheet is no PNG"
 page=$(man -w kazanami-cli) || fail "man does not find kazanami-cli (does dpkg here exclude /usr/share/man?)"
 [ "$page" = /usr/share/man/man1/kazanami-cli.1.gz ] || fail "man finds $page"

@@ -8,7 +8,11 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -272,24 +276,69 @@ TEST(Video, TransparentFormsCarryAlpha) {
     EXPECT_FALSE(std::filesystem::exists(mp4));
 }
 
-// Ten minutes at 60 ticks a second: 36,000 frames, the last ending at 600 s exactly.
+// kazanami-cli with its standard error on a terminal (a pseudo-terminal of this test): its
+// exit status and what it showed there.
+CliRun ErrorsOnTerminal(const std::vector<std::string>& args) {
+    CliRun r{-1, "", ""};
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return r;
+    const std::string slave = ptsname(master);
+    pid_t pid = fork();
+    if (pid == 0) {
+        int tty = open(slave.c_str(), O_RDWR);
+        int nothing = open("/dev/null", O_RDWR);
+        dup2(nothing, 0);
+        dup2(nothing, 1);
+        dup2(tty, 2);
+        std::vector<char*> argv = {const_cast<char*>(KZ_CLI_PROGRAM)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(KZ_CLI_PROGRAM, argv.data());
+        _exit(127);
+    }
+    char buffer[4096];
+    for (;;) {
+        pollfd p{master, POLLIN, 0};
+        if (poll(&p, 1, 120000) <= 0) break;
+        ssize_t n = read(master, buffer, sizeof buffer);
+        if (n <= 0) break;  // EIO once the program closed the terminal
+        r.err.append(buffer, static_cast<size_t>(n));
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(master);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+// Ten minutes at 60 ticks a second: 36,000 frames, the last ending at 600 s exactly. A render
+// that long shows its progress on a terminal, and clears it before the line of what it wrote.
 TEST(Video, TenMinutesAt60HzEndAtFrame36000) {
     const std::string path = Temp("ten.mp4");
     // libx264's own leak at the end of a long video is not the program's (x264_leak.supp).
-    setenv("LSAN_OPTIONS", "suppressions=" KZ_SOURCE_DIR "/tests/unit/cli/x264_leak.supp", 1);
+    setenv("LSAN_OPTIONS",
+           "print_suppressions=0:suppressions=" KZ_SOURCE_DIR "/tests/unit/cli/x264_leak.supp", 1);
     // The wait's 35,998 ticks, the first tick and the stop's.
-    CliRun r = Cli({"render", "[35998]", "--rate", "60", "--scale", "1", "-o", path});
+    CliRun r = ErrorsOnTerminal({"render", "[35998]", "--rate", "60", "--scale", "1", "-o", path});
     unsetenv("LSAN_OPTIONS");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find(" (36000 frames, 600.000 s, "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("\rkazanami-cli: writing frame 35968 of 36000\033[K"), std::string::npos);
+    const std::string last = "\r\033[Kkazanami-cli: wrote " + path + " (36000 frames, 600.000 s, ";
+    ASSERT_NE(r.err.rfind(last), std::string::npos) << r.err.substr(r.err.size() - 200);
+    EXPECT_EQ(r.err.substr(r.err.rfind(last) + last.size()),
+              std::to_string(std::filesystem::file_size(path)) + " bytes)\r\n");
     Decoded d = DecodeVideo(path, nullptr, false);
     ASSERT_TRUE(d.ok);
     ASSERT_EQ(d.frames.size(), 36000u);
     EXPECT_EQ(av_cmp_q(d.frameRate, AVRational{60, 1}), 0);
-    const DecodedFrame& last = d.frames.back();
-    EXPECT_EQ(av_rescale_q(last.pts, d.timeBase, AVRational{1, 60}), 35999);
-    EXPECT_EQ(av_rescale_q(last.pts + last.duration, d.timeBase, AVRational{1, 1000000}),
-              600000000);
+    const DecodedFrame& end = d.frames.back();
+    EXPECT_EQ(av_rescale_q(end.pts, d.timeBase, AVRational{1, 60}), 35999);
+    EXPECT_EQ(av_rescale_q(end.pts + end.duration, d.timeBase, AVRational{1, 1000000}), 600000000);
+    // With -q nothing at all, however long it takes.
+    CliRun quiet =
+        ErrorsOnTerminal({"render", "[9998]", "--rate", "60", "--scale", "1", "-o", path, "-q"});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, "");
     std::filesystem::remove(path);
 }
 
