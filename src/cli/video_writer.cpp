@@ -115,6 +115,46 @@ std::vector<uint32_t> VideoPixels(const Playback& playback, const Frame& frame, 
     return padded;
 }
 
+// The converter of pictures of width x height to `format`: RGB in full range to BT.709
+// limited range, as the stream says.
+SwsContext* MakeConverter(int width, int height, AVPixelFormat format) {
+    SwsContext* scaler = sws_getContext(width, height, AV_PIX_FMT_BGRA, width, height, format,
+                                        SWS_POINT | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr,
+                                        nullptr, nullptr);
+    if (!scaler) return nullptr;
+    const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
+    sws_setColorspaceDetails(scaler, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
+    return scaler;
+}
+
+// `frame` as the encoder's picture into `picture` (new buffers of the encoder's size and
+// format); an error code of the libraries, or 0.
+int ConvertPicture(SwsContext* scaler, const AVCodecContext* codec, const Playback& playback,
+                   const Frame& frame, int scale, AVFrame* picture) {
+    std::vector<uint32_t> pixels = VideoPixels(playback, frame, scale, codec->width, codec->height);
+    av_frame_unref(picture);
+    picture->format = codec->pix_fmt;
+    picture->width = codec->width;
+    picture->height = codec->height;
+    int code = av_frame_get_buffer(picture, 0);
+    if (code < 0) return code;
+    const uint8_t* source[1] = {reinterpret_cast<const uint8_t*>(pixels.data())};
+    const int sourceStride[1] = {codec->width * 4};
+    sws_scale(scaler, source, sourceStride, 0, codec->height, picture->data, picture->linesize);
+    return 0;
+}
+
+// The picture's sides in `form`: scaled, then even where the codec needs it.
+void VideoSize(const VideoForm& form, const Playback& playback, int scale, int& width,
+               int& height) {
+    width = playback.width * scale;
+    height = playback.height * scale;
+    if (form.evenSize) {
+        width += width % 2;
+        height += height % 2;
+    }
+}
+
 }  // namespace
 
 FrameRate VideoFrameRate(const OutputSettings& settings) {
@@ -130,8 +170,11 @@ uint64_t VideoFrameCount(const Playback& playback, const OutputSettings& setting
     return playback.totalTicks * static_cast<uint64_t>(settings.framesPerTick);
 }
 
-AVCodecContext* OpenVideoEncoder(const VideoForm& form, int width, int height, bool alpha,
-                                 FrameRate rate, bool globalHeader, std::string& reason) {
+AVCodecContext* OpenVideoEncoder(const VideoForm& form, const Playback& playback,
+                                 const OutputSettings& settings, std::string& reason) {
+    int width = 0, height = 0;
+    VideoSize(form, playback, settings.scale, width, height);
+    const FrameRate rate = VideoFrameRate(settings);
     const AVCodec* encoder = avcodec_find_encoder_by_name(form.encoder);
     AVCodecContext* codec = encoder ? avcodec_alloc_context3(encoder) : nullptr;
     if (!codec) {
@@ -140,7 +183,7 @@ AVCodecContext* OpenVideoEncoder(const VideoForm& form, int width, int height, b
     }
     codec->width = width;
     codec->height = height;
-    codec->pix_fmt = av_get_pix_fmt(alpha ? form.alphaPixels : form.pixels);
+    codec->pix_fmt = av_get_pix_fmt(playback.alpha ? form.alphaPixels : form.pixels);
     codec->time_base = AVRational{static_cast<int>(rate.seconds), static_cast<int>(rate.frames)};
     codec->framerate = AVRational{static_cast<int>(rate.frames), static_cast<int>(rate.seconds)};
     codec->sample_aspect_ratio = AVRational{1, 1};
@@ -148,7 +191,10 @@ AVCodecContext* OpenVideoEncoder(const VideoForm& form, int width, int height, b
     codec->colorspace = AVCOL_SPC_BT709;
     codec->color_primaries = AVCOL_PRI_BT709;
     codec->color_trc = AVCOL_TRC_BT709;
-    if (globalHeader) codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    // A container that keeps the codec's headers once, as MP4 and QuickTime do.
+    const AVOutputFormat* container = av_guess_format(form.muxer, nullptr, nullptr);
+    if (container && (container->flags & AVFMT_GLOBALHEADER))
+        codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     AVDictionary* options = nullptr;
     int code = av_dict_parse_string(&options, form.options, "=", ":", 0);
     if (code >= 0) code = avcodec_open2(codec, encoder, &options);
@@ -179,13 +225,6 @@ bool WriteVideo(const std::string& path, const VideoForm& form, const Playback& 
                 form.encoder + ")";
         return false;
     }
-    const int scale = settings.scale;
-    int width = playback.width * scale, height = playback.height * scale;
-    if (form.evenSize) {
-        width += width % 2;
-        height += height % 2;
-    }
-    const FrameRate rate = VideoFrameRate(settings);
 
     av_log_set_callback(KeepLibraryMessage);
     libraryMessage.clear();
@@ -206,8 +245,7 @@ bool WriteVideo(const std::string& path, const VideoForm& form, const Playback& 
     v.picture = av_frame_alloc();
     if (!v.packet || !v.picture) return fail("out of memory");
     std::string reason;
-    v.codec = OpenVideoEncoder(form, width, height, playback.alpha, rate,
-                               (v.format->oformat->flags & AVFMT_GLOBALHEADER) != 0, reason);
+    v.codec = OpenVideoEncoder(form, playback, settings, reason);
     if (!v.codec) return fail(reason);
 
     v.stream = avformat_new_stream(v.format, nullptr);
@@ -228,27 +266,14 @@ bool WriteVideo(const std::string& path, const VideoForm& form, const Playback& 
     av_dict_free(&muxing);
     if (code < 0) return fail(AvReason(code));
 
-    v.scaler = sws_getContext(width, height, AV_PIX_FMT_BGRA, width, height, v.codec->pix_fmt,
-                              SWS_POINT | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr,
-                              nullptr);
+    v.scaler = MakeConverter(v.codec->width, v.codec->height, v.codec->pix_fmt);
     if (!v.scaler) return fail("cannot convert the pictures for the encoder");
-    // RGB in full range to BT.709 limited range, as the stream says.
-    const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
-    sws_setColorspaceDetails(v.scaler, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
 
     uint64_t next = 0;  // video frame number
     for (const Frame& f : playback.frames) {
         // Converted once, sent once per frame of its ticks.
-        std::vector<uint32_t> pixels = VideoPixels(playback, f, scale, width, height);
-        av_frame_unref(v.picture);
-        v.picture->format = v.codec->pix_fmt;
-        v.picture->width = width;
-        v.picture->height = height;
-        code = av_frame_get_buffer(v.picture, 0);
+        code = ConvertPicture(v.scaler, v.codec, playback, f, settings.scale, v.picture);
         if (code < 0) return fail(AvReason(code));
-        const uint8_t* source[1] = {reinterpret_cast<const uint8_t*>(pixels.data())};
-        const int sourceStride[1] = {width * 4};
-        sws_scale(v.scaler, source, sourceStride, 0, height, v.picture->data, v.picture->linesize);
         const uint64_t end =
             (f.startTick - 1 + f.ticks) * static_cast<uint64_t>(settings.framesPerTick);
         for (; next < end; ++next) {
@@ -269,4 +294,21 @@ bool WriteVideo(const std::string& path, const VideoForm& form, const Playback& 
     if (code < 0) return fail(AvReason(code));
     if (progress) progress(total, total);
     return CommitOutput(v.file, error);
+}
+
+std::vector<AVFrame*> VideoPictures(const Playback& playback, const OutputSettings& settings,
+                                    const AVCodecContext* encoder) {
+    std::vector<AVFrame*> pictures;
+    SwsContext* scaler = MakeConverter(encoder->width, encoder->height, encoder->pix_fmt);
+    for (size_t i = 0; scaler && i < playback.frames.size(); ++i) {
+        AVFrame* picture = av_frame_alloc();
+        if (!picture || ConvertPicture(scaler, encoder, playback, playback.frames[i],
+                                       settings.scale, picture) < 0) {
+            av_frame_free(&picture);
+            break;
+        }
+        pictures.push_back(picture);
+    }
+    sws_freeContext(scaler);
+    return pictures;
 }

@@ -8,6 +8,7 @@
 // as the stream is tagged. The file is written whole or not at all (output_file.h). Failures,
 // among them a codec the installed libraries lack, return false with a reason naming the file.
 #include <string>
+#include <vector>
 
 #include "cli/frame_writers.h"
 
@@ -71,9 +72,13 @@ uint64_t VideoFrameCount(const Playback& playback, const OutputSettings& setting
                               const Playback& playback, const OutputSettings& settings,
                               std::string& error, WriteProgress progress = nullptr);
 
-// The encoder of `form` as WriteVideo opens it, for pictures of width x height (even where the
-// form needs it) at `rate`, with alpha or not; for measuring the encoder alone. The caller
-// frees it (avcodec_free_context); null with the reason.
+// The pieces of WriteVideo, for measuring the encoder alone: the encoder of `form` opened for
+// `playback` at `settings` (null with the reason), and each picture of the playback converted
+// for it, in order (fewer when memory runs out). The caller frees them (avcodec_free_context,
+// av_frame_free).
 struct AVCodecContext;
-AVCodecContext* OpenVideoEncoder(const VideoForm& form, int width, int height, bool alpha,
-                                 FrameRate rate, bool globalHeader, std::string& reason);
+struct AVFrame;
+AVCodecContext* OpenVideoEncoder(const VideoForm& form, const Playback& playback,
+                                 const OutputSettings& settings, std::string& reason);
+std::vector<AVFrame*> VideoPictures(const Playback& playback, const OutputSettings& settings,
+                                    const AVCodecContext* encoder);

@@ -71,9 +71,10 @@ function changedRect(picture, shown, width, height) {
   return { x: left, y: top, w: right - left, h: bottom - top };
 }
 
-// The GIF file of `command` played with the recorder's skin; null when it does not parse.
-export function makeGif(recorder, command) {
-  if (!recorder.record(command)) return null;
+// The GIF file of `command` played with the recorder's skin, timed at `ticksPerSecond` (62.5 or
+// 60); null when it does not parse.
+export function makeGif(recorder, command, ticksPerSecond = 62.5) {
+  if (!recorder.record(command, ticksPerSecond)) return null;
   const plan = recorder.gifPlan;
   const starts = recorder.recordedStarts;
   const width = recorder.width, height = recorder.height;

@@ -18,7 +18,7 @@ const $ = (id) => document.getElementById(id);
 const ui = {
   panel: $('panel'), command: $('command'), play: $('play'), listing: $('listing'),
   warnings: $('warnings'),
-  share: $('share'), gif: $('gif'), png: $('png'), sheet: $('sheet'), skin: $('skin'),
+  share: $('share'), gif: $('gif'), rate: $('rate'), png: $('png'), sheet: $('sheet'), skin: $('skin'),
   skinFile: $('skinfile'),
   notice: $('notice'),
 };
@@ -214,7 +214,7 @@ async function readyRecorder() {
 
 async function downloadGif() {
   await readyRecorder();
-  const gif = makeGif(recorder, ui.command.value);
+  const gif = makeGif(recorder, ui.command.value, Number(ui.rate.value));
   if (!gif) {
     notice(`No GIF: ${recorder.message.replace(/\r\n/g, ' ')}`);
     return;
@@ -330,7 +330,7 @@ async function start() {
     return;
   }
   clock = new TickClock(core);
-  for (const control of [ui.play, ui.share, ui.gif, ui.png, ui.sheet, ui.skin, ui.skinFile]) control.disabled = false;
+  for (const control of [ui.play, ui.share, ui.gif, ui.rate, ui.png, ui.sheet, ui.skin, ui.skinFile]) control.disabled = false;
   draw();
   showTexts();
   performance.mark('kazanami-interactive');
