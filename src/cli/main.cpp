@@ -12,6 +12,7 @@
 
 #include "cli/check.h"
 #include "cli/command_line.h"
+#include "cli/output_file.h"
 #include "cli/subcommands.h"
 #include "cli/usage_text.h"
 #include "cli/version.h"
@@ -68,5 +69,6 @@ int main(int argc, char** argv) {
     // A file size limit makes writing fail like a full disk, which the writers clean up after,
     // instead of killing the program with a half-written temporary file.
     std::signal(SIGXFSZ, SIG_IGN);
+    RemoveTemporaryFileOnSignals();
     return FinishStandardOutput(Run(argc, argv));
 }

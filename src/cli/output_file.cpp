@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,24 @@ namespace {
 
 std::string Reason(const std::string& path, int error) {
     return path + ": " + std::strerror(error);
+}
+
+// The temporary file being written, for a signal handler: its path is complete while `pending`
+// is set.
+char pendingPath[4096];
+volatile std::sig_atomic_t pending = 0;
+
+void KeepPending(const std::string& temporary) {
+    pending = 0;
+    if (temporary.size() >= sizeof pendingPath) return;
+    std::memcpy(pendingPath, temporary.c_str(), temporary.size() + 1);
+    pending = 1;
+}
+
+void RemovePendingAndEnd(int signal) {
+    if (pending) unlink(pendingPath);
+    std::signal(signal, SIG_DFL);
+    raise(signal);
 }
 
 // The mode a new file would get from the umask.
@@ -43,6 +62,7 @@ bool OpenOutput(const std::string& target, OutputFile& out, std::string& error) 
     }
     out.temporary = buffer.data();
     out.fd = fd;
+    KeepPending(out.temporary);
     // mkstemp makes the file private; give it the mode the target has or would get.
     struct stat old {};
     mode_t mode = stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? old.st_mode & 07777
@@ -84,6 +104,7 @@ bool CommitOutput(OutputFile& out, std::string& error, bool closed) {
         AbandonOutput(out);
         return false;
     }
+    pending = 0;
     out.temporary.clear();
     return true;
 }
@@ -91,8 +112,22 @@ bool CommitOutput(OutputFile& out, std::string& error, bool closed) {
 void AbandonOutput(OutputFile& out) {
     if (out.fd >= 0) close(out.fd);
     out.fd = -1;
-    if (!out.temporary.empty()) unlink(out.temporary.c_str());
+    if (!out.temporary.empty()) {
+        pending = 0;
+        unlink(out.temporary.c_str());
+    }
     out.temporary.clear();
+}
+
+void RemoveTemporaryFileOnSignals() {
+    for (int signal : {SIGINT, SIGHUP, SIGTERM}) {
+        struct sigaction old {};
+        if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+        struct sigaction handler {};
+        handler.sa_handler = RemovePendingAndEnd;
+        sigemptyset(&handler.sa_mask);
+        sigaction(signal, &handler, nullptr);
+    }
 }
 
 bool WriteWholeFile(const std::string& path, const void* bytes, size_t size, std::string& error) {

@@ -31,5 +31,10 @@ void AbandonOutput(OutputFile& out);
 // says that standard output could not be written.
 [[nodiscard]] bool WriteStandardOutput(const void* bytes, size_t size, std::string& error);
 
+// Makes an interrupt, a hang-up or a termination (SIGINT, SIGHUP, SIGTERM) remove the temporary
+// file being written before it ends the program, so that no half-written file is left behind;
+// a signal ignored from the start (nohup) stays ignored. Called once, at the program's start.
+void RemoveTemporaryFileOnSignals();
+
 // Removes an empty or stale file if it is there; errors other than "not there" are reported.
 [[nodiscard]] bool RemoveIfPresent(const std::string& path, std::string& error);

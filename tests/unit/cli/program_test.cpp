@@ -431,6 +431,40 @@ TEST(Program, AFailedWriteLeavesTheEarlierOutputAsItWas) {
     std::filesystem::remove_all(folder);
 }
 
+// Interrupted while it writes, a render takes its temporary file with it; the earlier file of
+// the name is as it was.
+TEST(Program, AnInterruptedRenderLeavesNoFile) {
+    const std::string folder = Temp("interrupted");
+    std::filesystem::create_directories(folder);
+    const std::string target = folder + "/long.mp4";
+    std::ofstream(target) << "old";
+    for (int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        Coprocess c = Start({"render", "[35998]", "--scale", "1", "-o", target});
+        ASSERT_GT(c.pid, 0);
+        // Until the temporary file beside the target is there.
+        bool writing = false;
+        for (int waited = 0; !writing && waited < 400; ++waited) {
+            for (const auto& e : std::filesystem::directory_iterator(folder))
+                writing |= e.path().filename().string().rfind(".long.mp4.", 0) == 0;
+            if (!writing) usleep(50000);
+        }
+        EXPECT_TRUE(writing);
+        kill(c.pid, signal);
+        int status = 0;
+        waitpid(c.pid, &status, 0);
+        close(c.in);
+        close(c.out);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            names.push_back(e.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"long.mp4"});
+        EXPECT_EQ(ReadFileBytes(target), "old");
+    }
+    std::filesystem::remove_all(folder);
+}
+
 TEST(Program, StandardOutputThatCannotBeWrittenExitsWith2) {
     std::string file = Temp("lines.txt");
     std::ofstream(file) << "236A\n6\n";
