@@ -208,11 +208,20 @@ TEST(Video, EveryTickIsOneFrameAtItsExactTime) {
             const DecodedFrame& f = d.frames[n];
             // n frame periods, rounded to the container's time base only where it is coarser
             // (WebM's milliseconds).
-            const int64_t exact = av_rescale_q(
-                static_cast<int64_t>(n),
-                AVRational{static_cast<int>(c.rate.seconds), static_cast<int>(c.rate.per * k)},
-                d.timeBase);
+            const AVRational period{static_cast<int>(c.rate.seconds),
+                                    static_cast<int>(c.rate.per * k)};
+            const int64_t exact = av_rescale_q(static_cast<int64_t>(n), period, d.timeBase);
             EXPECT_EQ(f.pts, exact);
+            // Each lasts until the next one starts, the last one to the playback's end, where
+            // the container's time base holds a frame period (WebM's milliseconds hold 16 ms
+            // but not 1/60 s, and it stores no duration but its default one).
+            const bool whole = (static_cast<int64_t>(period.num) * d.timeBase.den) %
+                                   (static_cast<int64_t>(period.den) * d.timeBase.num) ==
+                               0;
+            if (whole) {
+                EXPECT_EQ(f.pts + f.duration,
+                          av_rescale_q(static_cast<int64_t>(n + 1), period, d.timeBase));
+            }
             // The tick's own picture, nearer to it than to any other of the playback.
             const size_t want = FrameAt(p, n / k + 1);
             std::vector<uint64_t> differences;
