@@ -8,9 +8,11 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <numeric>
 #include <vector>
 
@@ -20,7 +22,8 @@ extern "C" {
 namespace {
 
 // The libraries' last error message, kept for the reason of a failure instead of being
-// printed: their other messages are left unsaid.
+// printed: their other messages are left unsaid. Encoders log from threads of their own.
+std::mutex libraryMessageLock;
 std::string libraryMessage;
 
 void KeepLibraryMessage(void* context, int level, const char* format, va_list args) {
@@ -31,6 +34,7 @@ void KeepLibraryMessage(void* context, int level, const char* format, va_list ar
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
     const AVClass* cls = context ? *static_cast<AVClass**>(context) : nullptr;
     const char* from = cls && cls->item_name ? cls->item_name(context) : nullptr;
+    std::lock_guard<std::mutex> hold(libraryMessageLock);
     libraryMessage = from ? std::string(from) + ": " + text : text;
 }
 
@@ -39,6 +43,7 @@ std::string AvReason(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(code, text, sizeof text);
     std::string reason = text;
+    std::lock_guard<std::mutex> hold(libraryMessageLock);
     if (!libraryMessage.empty()) reason += " (" + libraryMessage + ")";
     libraryMessage.clear();
     return reason;
@@ -219,15 +224,14 @@ bool WriteVideo(const std::string& path, const VideoForm& form, const Playback& 
                 " frames; at most " + std::to_string(kMaxVideoFrames) + ")";
         return false;
     }
-    const AVCodec* encoder = avcodec_find_encoder_by_name(form.encoder);
-    if (!encoder) {
+    if (!avcodec_find_encoder_by_name(form.encoder)) {
         error = path + ": the installed FFmpeg libraries have no " + form.codecName + " encoder (" +
                 form.encoder + ")";
         return false;
     }
 
     av_log_set_callback(KeepLibraryMessage);
-    libraryMessage.clear();
+    (void)AvReason(0);  // no message of an earlier writing
     VideoOutput v;
     if (!OpenOutput(path, v.file, error)) return false;
     auto fail = [&](const std::string& reason) {
