@@ -23,7 +23,7 @@ const $ = (id) => document.getElementById(id);
 const ui = {
   panel: $('panel'), command: $('command'), play: $('play'), listing: $('listing'),
   warnings: $('warnings'),
-  share: $('share'), gif: $('gif'), png: $('png'), sheet: $('sheet'), skin: $('skin'),
+  share: $('share'), gif: $('gif'), rate: $('rate'), png: $('png'), sheet: $('sheet'), skin: $('skin'),
   skinFile: $('skinfile'),
   record: $('record'), recordInputs: $('record-inputs'),
   notice: $('notice'),
@@ -286,7 +286,8 @@ async function working(label, request) {
 async function downloadGif() {
   let reply;
   try {
-    reply = await working('Making the GIF', (say) => ask({ gif: ui.command.value }, say));
+    const request = { gif: ui.command.value, ticksPerSecond: Number(ui.rate.value) };
+    reply = await working('Making the GIF', (say) => ask(request, say));
   } catch (error) {
     notice(`No GIF: the recorder failed (${error.message}).`);
     return;
@@ -475,7 +476,7 @@ async function start() {
   clock = new TickClock(core);
   offerBuiltinSkins();
   startInputRecorder();
-  for (const control of [ui.play, ui.share, ui.gif, ui.png, ui.sheet, ui.skin, ui.skinFile, ui.record]) control.disabled = false;
+  for (const control of [ui.play, ui.share, ui.gif, ui.rate, ui.png, ui.sheet, ui.skin, ui.skinFile, ui.record]) control.disabled = false;
   draw();
   showTexts();
   performance.mark('kazanami-interactive');
