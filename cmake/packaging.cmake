@@ -98,13 +98,15 @@ else()
       "Kazanami shows how a fighting-game joystick command is entered. kazanami-cli\n"
       "runs the program's own parser, frame stepper and panel composition without a\n"
       "window: check lists what a command means or reports its error, render plays\n"
-      "it back as an animated GIF, a WebP or PNG frames, and sheet draws its steps on\n"
-      "one picture, PNG or SVG. For combo guides, wikis and videos.")
+      "it back as an animated GIF, a WebP, PNG frames or a video file (MP4, WebM,\n"
+      "ProRes MOV, with transparency where the form has it), and sheet draws its\n"
+      "steps on one picture, PNG or SVG. For combo guides, wikis and video overlays.")
   string(JOIN "" CPACK_DEBIAN_PACKAGE_DESCRIPTION ${CPACK_DEBIAN_PACKAGE_DESCRIPTION})
   set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${deb_arch})
-  # The shared libraries from dpkg-shlibdeps, and the Japanese Gothic face the panel text asks
+  # The shared libraries from dpkg-shlibdeps (the image libraries and FFmpeg's libavformat,
+  # libavcodec, libswscale and libavutil), and the Japanese Gothic face the panel text asks
   # fontconfig for.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-ipafont-gothic)

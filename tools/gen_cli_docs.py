@@ -21,10 +21,11 @@ paragraphs separated by blank lines.
   are prose.
 
 The completion offers an option's value by its metavariable: a choice of words (png|svg),
-nothing for a number (N, PIXELS), folders for NAME/, files of that kind for NAME.ext, any
-file else; --words adds the words a metavariable may also be (the built-in skins' names), and
---only-words gives the words it can only be (the games' names), without files. An
-option that takes different values in different forms of a subcommand is offered all of them.
+nothing for a number or a colour (N, PIXELS, RRGGBB), folders for NAME/, files of that kind
+for NAME.ext, any file else; --words adds the words a metavariable may also be (the built-in
+skins' names), and --only-words gives the words it can only be (the games' names), without
+files. An option that takes different values in different forms of a subcommand is offered
+all of them.
 """
 import argparse
 import gzip
@@ -36,8 +37,8 @@ GAP = re.compile(r"\S( {2,})\S")
 ONLY_WORDS = "-only-words"
 OPTION = re.compile(r"^-{1,2}[A-Za-z][A-Za-z0-9-]*$")
 METAVAR = re.compile(r"^[A-Z][A-Z0-9_]*(\.[A-Za-z0-9]+|/)?$")
-NUMBER = re.compile(r"^([A-Z]|PIXELS)$")
-CHOICES = re.compile(r"^[a-z0-9-]+(\|[a-z0-9-]+)+$")
+NUMBER = re.compile(r"^([A-Z]|PIXELS|RRGGBB)$")
+CHOICES = re.compile(r"^[a-z0-9.-]+(\|[a-z0-9.-]+)+$")
 HEADING = re.compile(r"^([A-Z][a-z]+(?: [a-z]+){0,2}): +(.*)$")
 
 

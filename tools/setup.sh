@@ -10,6 +10,7 @@ packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64
   wine64 fonts-wine xvfb xdotool xclip imagemagick fonts-ipafont-gothic fonts-morisawa-bizud-gothic locales python3
   libgif-dev libwebp-dev libpng-dev libfreetype-dev libfontconfig-dev
+  libavcodec-dev libavformat-dev libswscale-dev libavutil-dev
   dpkg-dev file man-db lintian openbox x11-utils
   emscripten node-acorn chromium
 )

@@ -104,6 +104,9 @@ OutputForm FormOf(const std::string& path) {
     if (EndsWith(path, ".gif")) return OutputForm::kGif;
     if (EndsWith(path, ".webp")) return OutputForm::kWebp;
     if (EndsWith(path, ".png")) return OutputForm::kPng;
+    if (EndsWith(path, ".mp4")) return OutputForm::kMp4;
+    if (EndsWith(path, ".webm")) return OutputForm::kWebm;
+    if (EndsWith(path, ".mov")) return OutputForm::kMov;
     struct stat st {};
     if (!path.empty() &&
         (path.back() == '/' || (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))))

@@ -37,7 +37,7 @@ int OpenInput(const char* path);
 bool EndsWith(const std::string& s, const char* suffix);
 
 // What -o names: the output's form comes from the name alone (a folder also by being one).
-enum class OutputForm { kGif, kWebp, kPng, kFolder, kUnknown };
+enum class OutputForm { kGif, kWebp, kPng, kFolder, kMp4, kWebm, kMov, kUnknown };
 
 OutputForm FormOf(const std::string& path);
 

@@ -13,17 +13,25 @@
 #include <unordered_map>
 
 #include "cli/output_file.h"
+#include "cli/sheet.h"
 #include "display/picture.h"
 
 namespace {
 
 // A palette for GIF: the picture's own colours when they fit 256, else a 6x7x6 colour cube.
+// With alpha, one more entry is the transparent index, which pixels of alpha under half take.
 struct Palette {
     std::vector<uint32_t> colors;
     std::unordered_map<uint32_t, uint8_t> index;
     bool cube = false;
+    bool alpha = false;
+    int transparent = NO_TRANSPARENT_COLOR;
+
+    static bool Clear(uint32_t c) { return (c >> 24) < 0x80; }
 
     uint8_t Lookup(uint32_t c) const {
+        if (alpha && Clear(c)) return static_cast<uint8_t>(transparent);
+        c &= 0x00FFFFFFu;
         if (!cube) return index.at(c);
         uint32_t r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
         return static_cast<uint8_t>(((r * 5 + 127) / 255) * 42 + ((g * 6 + 127) / 255) * 6 +
@@ -32,10 +40,13 @@ struct Palette {
 };
 
 void AddColors(Palette& p, const std::vector<uint32_t>& pixels) {
+    const size_t room = p.alpha ? 255 : 256;
     for (uint32_t c : pixels) {
         if (p.cube) return;
+        if (p.alpha && Palette::Clear(c)) continue;
+        c &= 0x00FFFFFFu;
         if (p.index.count(c)) continue;
-        if (p.colors.size() == 256) {
+        if (p.colors.size() == room) {
             p.cube = true;
             p.colors.clear();
             p.index.clear();
@@ -51,6 +62,13 @@ void AddColors(Palette& p, const std::vector<uint32_t>& pixels) {
     }
 }
 
+// The transparent index after the colours (the cube has 252).
+void EndPalette(Palette& p) {
+    if (!p.alpha) return;
+    p.transparent = static_cast<int>(p.colors.size());
+    p.colors.push_back(0x00FFFFFFu);
+}
+
 ColorMapObject* MakeColorMap(const Palette& p) {
     int size = 2;
     while (size < static_cast<int>(p.colors.size())) size *= 2;
@@ -63,12 +81,14 @@ ColorMapObject* MakeColorMap(const Palette& p) {
     return GifMakeMapObject(size, colors.data());
 }
 
-bool PutDelay(GifFileType* gif, uint64_t delay) {
+// A picture with transparency is drawn whole on a cleared canvas (DISPOSE_BACKGROUND), since
+// pixels turning transparent must not show the one before; an opaque one only where it changed.
+bool PutDelay(GifFileType* gif, uint64_t delay, const Palette& palette) {
     GraphicsControlBlock gcb{};
-    gcb.DisposalMode = DISPOSE_DO_NOT;
+    gcb.DisposalMode = palette.alpha ? DISPOSE_BACKGROUND : DISPOSE_DO_NOT;
     gcb.UserInputFlag = false;
     gcb.DelayTime = static_cast<int>(delay);
-    gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+    gcb.TransparentColor = palette.transparent;
     GifByteType ext[4];
     size_t n = EGifGCBToExtension(&gcb, ext);
     return EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(n), ext) == GIF_OK;
@@ -97,29 +117,40 @@ std::string GifError(const std::string& path, int code) {
 
 }  // namespace
 
-std::vector<GifFrameTiming> GifTimings(const Playback& playback, ShortFrames shortFrames) {
+std::vector<GifFrameTiming> GifTimings(const Playback& playback, const OutputSettings& settings) {
     std::vector<uint64_t> starts;
     starts.reserve(playback.frames.size());
     for (const Frame& f : playback.frames) starts.push_back(f.startTick);
-    return GifTimings(starts, playback.totalTicks, kProgramTickRate, shortFrames);
+    return GifTimings(starts, playback.totalTicks, settings.rate, settings.shortFrames);
+}
+
+std::string TickLengthText(TickRate rate) {
+    if (rate.seconds * 1000 % rate.per == 0)
+        return std::to_string(rate.seconds * 1000 / rate.per) + " ms";
+    return std::to_string(rate.seconds) + "/" + std::to_string(rate.per) + " s";
 }
 
 namespace {
 
 // Puts the whole GIF into `gif` and closes it; false with the reason naming `name`. `pictures`
 // (if given) is set to the number of pictures stored.
-bool PutGif(GifFileType* gif, const std::string& name, const Playback& playback, int scale,
-            std::string& error, WriteProgress progress, size_t* pictures) {
+bool PutGif(GifFileType* gif, const std::string& name, const Playback& playback,
+            const OutputSettings& settings, std::string& error, WriteProgress progress,
+            size_t* pictures) {
+    const int scale = settings.scale;
     const int width = playback.width * scale;
     const int height = playback.height * scale;
-    std::vector<GifFrameTiming> timings = GifTimings(playback);
+    std::vector<GifFrameTiming> timings = GifTimings(playback, settings);
     Palette palette;
+    palette.alpha = playback.alpha;
     for (const GifFrameTiming& t : timings) AddColors(palette, playback.frames[t.frame].pixels);
+    EndPalette(palette);
 
     int code = 0;
     EGifSetGifVersion(gif, true);
     ColorMapObject* map = MakeColorMap(palette);
-    bool ok = EGifPutScreenDesc(gif, width, height, 8, 0, map) == GIF_OK;
+    const int background = playback.alpha ? palette.transparent : 0;
+    bool ok = EGifPutScreenDesc(gif, width, height, 8, background, map) == GIF_OK;
     GifFreeMapObject(map);
     // Loop for ever.
     static const GifByteType kLoop[3] = {1, 0, 0};
@@ -135,7 +166,7 @@ bool PutGif(GifFileType* gif, const std::string& name, const Playback& playback,
                                                      playback.width, playback.height, scale);
         // Only the rectangle that changed since the picture before is stored.
         int left = 0, top = 0, right = width, bottom = height;
-        if (!shown.empty()) {
+        if (!shown.empty() && !palette.alpha) {
             left = width, top = height, right = 0, bottom = 0;
             for (int y = 0; y < height; ++y) {
                 for (int x = 0; x < width; ++x) {
@@ -147,13 +178,15 @@ bool PutGif(GifFileType* gif, const std::string& name, const Playback& playback,
             }
             if (right == 0) left = 0, top = 0, right = 1, bottom = 1;
         }
-        // A delay longer than the field holds is spread over repeats of one pixel.
+        // A delay longer than the field holds is spread over repeats of one pixel (of the whole
+        // picture, when each is drawn on a cleared canvas).
         bool first = true;
         for (uint64_t delay = timings[i].delay; ok && delay > 0; first = false) {
             uint32_t part = NextGifDelayPart(delay);
-            ok = PutDelay(gif, part) && (first ? PutRect(gif, picture, width, left, top,
-                                                         right - left, bottom - top, palette)
-                                               : PutRect(gif, picture, width, 0, 0, 1, 1, palette));
+            ok = PutDelay(gif, part, palette) &&
+                 (first || palette.alpha
+                      ? PutRect(gif, picture, width, left, top, right - left, bottom - top, palette)
+                      : PutRect(gif, picture, width, 0, 0, 1, 1, palette));
             delay -= part;
             ++stored;
         }
@@ -179,8 +212,8 @@ int AppendGifBytes(GifFileType* gif, const GifByteType* bytes, int size) {
 
 }  // namespace
 
-bool WriteGif(const std::string& path, const Playback& playback, int scale, std::string& error,
-              WriteProgress progress, size_t* pictures) {
+bool WriteGif(const std::string& path, const Playback& playback, const OutputSettings& settings,
+              std::string& error, WriteProgress progress, size_t* pictures) {
     int code = 0;
     OutputFile out;
     if (!OpenOutput(path, out, error)) return false;
@@ -191,7 +224,7 @@ bool WriteGif(const std::string& path, const Playback& playback, int scale, std:
         return false;
     }
     // giflib closes the file, whatever comes of it.
-    const bool put = PutGif(gif, path, playback, scale, error, progress, pictures);
+    const bool put = PutGif(gif, path, playback, settings, error, progress, pictures);
     if (!CloseOutput(out, error, true) || !put) {
         AbandonOutput(out);
         return false;
@@ -199,7 +232,7 @@ bool WriteGif(const std::string& path, const Playback& playback, int scale, std:
     return PutOutputInPlace(out, error);
 }
 
-bool EncodeGif(const std::string& name, const Playback& playback, int scale,
+bool EncodeGif(const std::string& name, const Playback& playback, const OutputSettings& settings,
                std::vector<uint8_t>& bytes, std::string& error, WriteProgress progress,
                size_t* pictures) {
     bytes.clear();
@@ -209,7 +242,7 @@ bool EncodeGif(const std::string& name, const Playback& playback, int scale,
         error = GifError(name, code);
         return false;
     }
-    return PutGif(gif, name, playback, scale, error, progress, pictures);
+    return PutGif(gif, name, playback, settings, error, progress, pictures);
 }
 
 namespace {
@@ -217,11 +250,13 @@ namespace {
 constexpr uint64_t kMaxWebpDuration = (1u << 24) - 1;
 }  // namespace
 
-bool EncodeWebp(const std::string& name, const Playback& playback, int scale,
+bool EncodeWebp(const std::string& name, const Playback& playback, const OutputSettings& settings,
                 std::vector<uint8_t>& bytes, std::string& error, WriteProgress progress,
                 size_t* pictures) {
     bytes.clear();
-    if (playback.totalTicks * kTickMs > static_cast<uint64_t>(INT_MAX)) {
+    const int scale = settings.scale;
+    const uint64_t totalMs = TickTime(playback.totalTicks, settings.rate, 1000);
+    if (totalMs > static_cast<uint64_t>(INT_MAX)) {
         error =
             name +
             ": the playback is too long for an animated WebP (its times are 31-bit milliseconds)";
@@ -236,7 +271,7 @@ bool EncodeWebp(const std::string& name, const Playback& playback, int scale,
         return false;
     }
     options.anim_params.loop_count = 0;
-    options.anim_params.bgcolor = 0xFFFFFFFF;
+    options.anim_params.bgcolor = playback.alpha ? 0x00FFFFFFu : 0xFFFFFFFFu;
     options.allow_mixed = 0;
     config.lossless = 1;
     config.exact = 1;
@@ -253,7 +288,8 @@ bool EncodeWebp(const std::string& name, const Playback& playback, int scale,
         const Frame& f = playback.frames[i];
         std::vector<uint32_t> pixels =
             ScalePicture(f.pixels, playback.width, playback.height, scale);
-        for (uint32_t& p : pixels) p |= 0xFF000000u;  // opaque
+        if (!playback.alpha)
+            for (uint32_t& p : pixels) p |= 0xFF000000u;  // opaque
         ok = WebPPictureInit(&picture) != 0;
         picture.use_argb = 1;
         picture.width = width;
@@ -267,8 +303,8 @@ bool EncodeWebp(const std::string& name, const Playback& playback, int scale,
             // A frame of 2^24 ms or more does not fit the format's duration field: its picture
             // is added again within each such span, and the encoder, which merges a repeat into
             // the frame before it, stores the repeats it needs.
-            const uint64_t start = (f.startTick - 1) * kTickMs;
-            const uint64_t end = start + f.ticks * kTickMs;
+            const uint64_t start = TickTime(f.startTick - 1, settings.rate, 1000);
+            const uint64_t end = TickTime(f.startTick - 1 + f.ticks, settings.rate, 1000);
             for (uint64_t at = start; ok && at < end; at += kMaxWebpDuration) {
                 ok = WebPAnimEncoderAdd(encoder, &picture, static_cast<int>(at), &config) != 0;
             }
@@ -278,9 +314,7 @@ bool EncodeWebp(const std::string& name, const Playback& playback, int scale,
     }
     WebPData data;
     WebPDataInit(&data);
-    ok = ok &&
-         WebPAnimEncoderAdd(encoder, nullptr, static_cast<int>(playback.totalTicks * kTickMs),
-                            nullptr) &&
+    ok = ok && WebPAnimEncoderAdd(encoder, nullptr, static_cast<int>(totalMs), nullptr) &&
          WebPAnimEncoderAssemble(encoder, &data);
     if (!ok) {
         const char* why = WebPAnimEncoderGetError(encoder);
@@ -302,10 +336,10 @@ bool EncodeWebp(const std::string& name, const Playback& playback, int scale,
     return ok;
 }
 
-bool WriteWebp(const std::string& path, const Playback& playback, int scale, std::string& error,
-               WriteProgress progress, size_t* pictures) {
+bool WriteWebp(const std::string& path, const Playback& playback, const OutputSettings& settings,
+               std::string& error, WriteProgress progress, size_t* pictures) {
     std::vector<uint8_t> bytes;
-    return EncodeWebp(path, playback, scale, bytes, error, progress, pictures) &&
+    return EncodeWebp(path, playback, settings, bytes, error, progress, pictures) &&
            WriteWholeFile(path, bytes.data(), bytes.size(), error);
 }
 
@@ -361,13 +395,16 @@ bool IsFrameName(const std::string& name) {
     return FrameNumber(name) > 0;
 }
 
+// Its first line goes on with the length of a tick: "(one tick is 16 ms)".
 const FolderManifest kTimingManifest = {
-    "timing.txt", "# file start_tick ticks start_ms duration_ms (one tick is 16 ms)", IsFrameName};
+    "timing.txt", "# file start_tick ticks start_ms duration_ms", IsFrameName};
 
 }  // namespace
 
-bool WritePngFrames(const std::string& folder, const Playback& playback, int scale,
-                    std::string& error, WriteProgress progress, const FolderWait& waiting) {
+bool WritePngFrames(const std::string& folder, const Playback& playback,
+                    const OutputSettings& settings, std::string& error, WriteProgress progress,
+                    const FolderWait& waiting) {
+    const int scale = settings.scale;
     OutputFolder out;
     if (!OpenOutputFolder(folder, kTimingManifest, out, error, waiting)) return false;
     // Every name is asked for before anything is written.
@@ -381,12 +418,19 @@ bool WritePngFrames(const std::string& folder, const Playback& playback, int sca
             return false;
         }
     }
-    std::string timing = std::string(kTimingManifest.header) + "\n";
+    std::string timing = std::string(kTimingManifest.header) + " (one tick is " +
+                         TickLengthText(settings.rate) + ")\n";
     std::vector<uint8_t> png;
     for (size_t i = 0; i < playback.frames.size(); ++i) {
         const Frame& f = playback.frames[i];
-        if (!EncodePng(ScalePicture(f.pixels, playback.width, playback.height, scale),
-                       playback.width * scale, playback.height * scale, png, error)) {
+        // With alpha, as a sheet is written.
+        const bool encoded =
+            playback.alpha
+                ? EncodeSheetPng(SheetPicture{playback.width, playback.height, f.pixels}, scale,
+                                 true, png, error)
+                : EncodePng(ScalePicture(f.pixels, playback.width, playback.height, scale),
+                            playback.width * scale, playback.height * scale, png, error);
+        if (!encoded) {
             error = out.base + names[i] + ": " + error;
             AbandonOutputFolder(out);
             return false;
@@ -395,12 +439,15 @@ bool WritePngFrames(const std::string& folder, const Playback& playback, int sca
             AbandonOutputFolder(out);
             return false;
         }
+        // Milliseconds rounded from the exact times, so that the durations add up.
+        const uint64_t startMs = TickTime(f.startTick - 1, settings.rate, 1000);
+        const uint64_t endMs = TickTime(f.startTick - 1 + f.ticks, settings.rate, 1000);
         char line[160];
         std::snprintf(line, sizeof line, "%s %llu %llu %llu %llu\n", names[i].c_str(),
                       static_cast<unsigned long long>(f.startTick),
                       static_cast<unsigned long long>(f.ticks),
-                      static_cast<unsigned long long>((f.startTick - 1) * kTickMs),
-                      static_cast<unsigned long long>(f.ticks * kTickMs));
+                      static_cast<unsigned long long>(startMs),
+                      static_cast<unsigned long long>(endMs - startMs));
         timing += line;
         if (progress) progress(i + 1, playback.frames.size());
     }

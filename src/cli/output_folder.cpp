@@ -120,6 +120,12 @@ void Unlock(OutputFolder& f) {
     f.lockFd = -1;
 }
 
+// Whether a manifest's first line is `header`, or `header` and more after a space.
+bool IsHeader(const std::string& line, const std::string& header) {
+    return line.compare(0, header.size(), header) == 0 &&
+           (line.size() == header.size() || line[header.size()] == ' ');
+}
+
 // Reads the manifest there, if any: it must be a regular file whose first line is the header.
 bool ReadManifest(OutputFolder& f, std::string& error) {
     const std::string path = f.base + f.manifest->name;
@@ -132,7 +138,7 @@ bool ReadManifest(OutputFolder& f, std::string& error) {
     std::ifstream in;
     std::string first;
     if (S_ISREG(st.st_mode)) in.open(path, std::ios::binary);
-    if (!in || !std::getline(in, first) || first != f.manifest->header) {
+    if (!in || !std::getline(in, first) || !IsHeader(first, f.manifest->header)) {
         error = NotOurs(path, st, "");
         return false;
     }

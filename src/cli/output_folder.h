@@ -16,9 +16,11 @@
 
 #include "cli/output_file.h"
 
+// `header` is the manifest's first line, which says that the program wrote it; a manifest may
+// go on after it on that line, after a space ("(one tick is 16 ms)").
 struct FolderManifest {
     const char* name;                           // its file name in the folder
-    const char* header;                         // its first line, which says the program wrote it
+    const char* header;                         // the start of its first line
     bool (*listable)(const std::string& name);  // the names it may list (the first word of a line)
 };
 
@@ -49,9 +51,10 @@ using FolderWait = std::function<void(const std::string& folder)>;
 // Writes `bytes` as `name`, under a temporary name until the commit (MayWrite first).
 [[nodiscard]] bool StageFile(OutputFolder& folder, const std::string& name, const void* bytes,
                              size_t size, std::string& error);
-// Writes the new manifest (`text`, the header its first line), puts every staged file and it
-// in place, removes the earlier names that it does not list, and lets the folder go. On a
-// failure the folder is abandoned; it is as it was unless a rename itself failed.
+// Writes the new manifest (`text`, the header at the start of its first line), puts every
+// staged file and it in place, removes the earlier names that it does not list, and lets the
+// folder go. On a failure the folder is abandoned; it is as it was unless a rename itself
+// failed.
 [[nodiscard]] bool CommitOutputFolder(OutputFolder& folder, const std::string& text,
                                       std::string& error);
 // Removes the temporary files (and the folders the run made, if empty) and lets the folder

@@ -1,10 +1,12 @@
 #pragma once
 // Playing a command without a window: the program's own parser, frame stepper and panel
-// composition, driven tick by tick by a simulated 16 ms clock, with the panel recorded after
-// every tick that drew. Only pictures that changed become frames; each lasts until the next
-// change, and the last one (the stop's idle picture) for the rest of the playback. The
-// results own their pixels. A parse error is reported as the program's message; nothing else
-// can fail except running out of memory.
+// composition, driven tick by tick by a simulated clock, with the panel recorded after every
+// tick that drew. Only pictures that changed become frames; each lasts until the next change,
+// and the last one (the stop's idle picture) for the rest of the playback. The panel is drawn
+// on the program's white, on a key colour, or on nothing: then it is played over white and
+// over black, and each pixel's alpha comes from the two. The results own their pixels. A
+// parse error is reported as the program's message; nothing else can fail except running out
+// of memory.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,14 +17,23 @@
 
 inline constexpr int kTickMs = 16;
 
-// Its pixels are 0x00RRGGBB, top row first, width x height.
+// Its pixels are 0x00RRGGBB (0xAARRGGBB in a playback with alpha), top row first, width x
+// height.
 using Frame = RecordedFrame;
 
 struct Playback {
     int width = 0;
     int height = 0;
     uint64_t totalTicks = 0;  // ticks from the start to the stop, the stop's tick included
+    bool alpha = false;       // the pixels' top byte is their alpha (else it is 0: opaque)
     std::vector<Frame> frames;
+};
+
+// What the panel is drawn on.
+struct Backdrop {
+    bool transparent = false;     // nothing: the background transparent, each icon with
+                                  // its own mask
+    uint32_t color = 0x00FFFFFF;  // else this pixel (0x00RRGGBB), white as the program
 };
 
 struct ParseOutcome {
@@ -46,12 +57,12 @@ void UseSkin(const SkinFile* skin, const char* name);
 // Called now and then during long playbacks with the ticks simulated so far.
 using RenderProgress = RecordProgress;
 
-// Plays `command` with `skin` (null: the program's own icons). On a parse error returns
-// the outcome with failed set and leaves `playback` empty. A command without events gives one
-// frame of one tick, the idle panel.
+// Plays `command` with `skin` (null: the program's own icons) on `backdrop`. On a parse error
+// returns the outcome with failed set and leaves `playback` empty. A command without events
+// gives one frame of one tick, the idle panel.
 ParseOutcome RenderCommand(const std::u16string& command, const SkinFile* skin,
                            const char* skinName, Playback& playback,
-                           RenderProgress progress = nullptr);
+                           RenderProgress progress = nullptr, Backdrop backdrop = {});
 
 // Plays `command` with `skin` from the program's start as RenderCommand does, recording its
 // steps instead of its pictures. The panel stays set up with the skin afterwards, for drawing

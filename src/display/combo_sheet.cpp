@@ -7,6 +7,7 @@
 #include "display/cell_icons.h"
 #include "display/panel_compose.h"
 #include "display/panel_text.h"
+#include "display/picture.h"
 #include "display/player.h"
 #include "display/sprite_sheet.h"
 #include "playback/playback_control.h"
@@ -306,24 +307,6 @@ std::vector<uint32_t> ReadCell(int kind, int index) {
     return pixels;
 }
 
-// A pixel drawn over white (w) and over black (b) as one with alpha: the icon blended a over
-// the background, so w - b = 255 - a in each channel, and b = a * colour.
-uint32_t Unblend(uint32_t w, uint32_t b) {
-    int spread = 0;
-    for (int shift = 0; shift < 24; shift += 8) {
-        int d = static_cast<int>((w >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
-        spread = std::max(spread, d);
-    }
-    const uint32_t a = static_cast<uint32_t>(255 - spread);
-    if (a == 0) return kWhitePixel;  // nothing, white where alpha is not read
-    uint32_t argb = a << 24;
-    for (int shift = 0; shift < 24; shift += 8) {
-        uint32_t c = ((b >> shift) & 0xFF) * 255 + a / 2;
-        argb |= std::min<uint32_t>(c / a, 255) << shift;
-    }
-    return argb;
-}
-
 }  // namespace
 
 std::vector<SheetCellArt> SheetCellPictures(const SheetLayout& layout, bool transparent) {
@@ -346,10 +329,10 @@ std::vector<SheetCellArt> SheetCellPictures(const SheetLayout& layout, bool tran
     for (SheetCellArt& art : arts) {
         std::vector<uint32_t> overBlack = ReadCell(art.kind, art.index);
         for (size_t i = 0; i < art.argb.size(); ++i)
-            art.argb[i] = Unblend(art.argb[i], overBlack[i]);
+            art.argb[i] = UnblendPixel(art.argb[i], overBlack[i]);
     }
-    // The panel's sheet again: its cells drawn over white when next needed.
-    FillSheetPendingOver(kWhitePixel);
+    // The panel's sheet again: its cells drawn over its background when next needed.
+    FillSheetPendingOver(panelBackground);
     return arts;
 }
 

@@ -27,3 +27,20 @@ void OpaqueBytes(const uint32_t* pixels, size_t count, int channels, uint8_t* ou
         if (channels == 4) *out++ = 0xFF;
     }
 }
+
+uint32_t UnblendPixel(uint32_t overWhite, uint32_t overBlack) {
+    int spread = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        int d = static_cast<int>((overWhite >> shift) & 0xFF) -
+                static_cast<int>((overBlack >> shift) & 0xFF);
+        spread = std::max(spread, d);
+    }
+    const uint32_t a = static_cast<uint32_t>(255 - spread);
+    if (a == 0) return 0x00FFFFFFu;  // white where alpha is not read
+    uint32_t argb = a << 24;
+    for (int shift = 0; shift < 24; shift += 8) {
+        uint32_t c = ((overBlack >> shift) & 0xFF) * 255 + a / 2;
+        argb |= std::min<uint32_t>(c / a, 255) << shift;
+    }
+    return argb;
+}

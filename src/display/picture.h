@@ -12,3 +12,8 @@ std::vector<uint32_t> ScalePicture(const std::vector<uint32_t>& pixels, int widt
 // `count` pixels (the top byte ignored) as opaque bytes into `out`: R, G, B with `channels` 3,
 // and an alpha of 0xFF after them with `channels` 4; `out` holds count x channels bytes.
 void OpaqueBytes(const uint32_t* pixels, size_t count, int channels, uint8_t* out);
+
+// One pixel drawn over white (`overWhite`) and over black (`overBlack`) as the pixel with
+// alpha that gives both (0xAARRGGBB): what was blended `a` over the background makes
+// w - b = 255 - a in each channel and b = a x colour. Nothing at all (alpha 0) is white.
+uint32_t UnblendPixel(uint32_t overWhite, uint32_t overBlack);

@@ -7,6 +7,7 @@
 
 SpriteSheet spriteSheet;
 SkinState skinState;
+uint32_t panelBackground = kWhitePixel;
 
 namespace {
 constexpr SheetCell Cell(int n) {
@@ -128,7 +129,7 @@ void FillSheetPendingOver(uint32_t background) {
 }
 
 void FillSheetWithBuiltinCells() {
-    FillSheetPendingOver(kWhitePixel);
+    FillSheetPendingOver(panelBackground);
 }
 
 void DrawCellIfPending(int kind, int index) {
@@ -150,7 +151,7 @@ void ActivateSkin(HostModule module, const char* name932) {
     ZeroFill(skinState.currentSkinName, sizeof skinState.currentSkinName);
     for (size_t i = 0; i < sizeof skinState.currentSkinName - 1 && name932[i]; ++i)
         skinState.currentSkinName[i] = name932[i];
-    FillSheetPendingOver(kWhitePixel);
+    FillSheetPendingOver(panelBackground);
     EmptySkinSets();
     char filter[kSkinStringSize];
     char exemption[kSkinStringSize];

@@ -47,6 +47,12 @@ struct SpriteSheet {
 };
 extern SpriteSheet spriteSheet;
 
+// What the panel is drawn on and the cells are filled with before their icons: white, as the
+// program shows it. A shell without a window that wants the panel's transparency plays it once
+// over white and once over black (or over a key colour) by setting this before the panel's
+// set-up; the Windows program leaves it white.
+extern uint32_t panelBackground;
+
 // Which skin fills the sheet: the module is null and the name empty while the default skin
 // (the program's own icons) is in use.
 struct SkinState {
@@ -73,7 +79,8 @@ void ReleaseSpriteSheet();
 
 // Whole sheet white (the invariant under every icon's transparent pixels); no cell pending.
 void FillSheetWhite();
-// White, then all 46 cells pending from the program's own icons: the default skin's picture.
+// The panel's background, then all 46 cells pending from the program's own icons: the default
+// skin's picture.
 void FillSheetWithBuiltinCells();
 // Position of a cell in kSheetCells (its pending bit); -1 for no cell.
 int SheetCellNumber(int kind, int index);
@@ -84,13 +91,14 @@ void DrawCellIfPending(int kind, int index);
 void DrawPendingCells();
 // The sheet filled with `background` (a pixel, 0x00RRGGBB) and every cell pending from the
 // skin in use, to be drawn over that background when needed: a shell that wants the cells'
-// transparency draws them over black and over white and compares. White is the sheet's own
-// state again (FillSheetWithBuiltinCells).
+// transparency draws them over black and over white and compares. The panel's background is
+// the sheet's own state again (FillSheetWithBuiltinCells).
 void FillSheetPendingOver(uint32_t background);
 
 // Puts the opened skin `module` in use under `name932` (at most 255 bytes): every cell
-// pending from the skin's icon, else the program's own, and the skin filter and exemption
-// sets from the skin's strings 30 and 31. The sheet owns the module from here on.
+// pending over the panel's background from the skin's icon, else the program's own, and the skin
+// filter and exemption sets from the skin's strings 30 and 31. The sheet owns the module from here
+// on.
 void ActivateSkin(HostModule module, const char* name932);
 // Unloads the skin module, if any, and empties the current skin name. Drawn cells stay; a
 // cell still pending is drawn from the program's own icon when it is needed (every caller

@@ -175,11 +175,14 @@ EMSCRIPTEN_KEEPALIVE double kz_presents() {
 
 // Recording for the GIF: the frames' start ticks, then the GIF's plan as runs of four:
 // (frame, delay in hundredths, 1 for repeats of the frame before that only extend it, how
-// many such entries in a row). A long wait is thousands of equal repeats: one run.
-EMSCRIPTEN_KEEPALIVE int kz_record(const char16_t* command, int length) {
+// many such entries in a row), with ticks of 1/60 s when `ticksPerSecond` is 60, else the
+// program's 16 ms. A long wait is thousands of equal repeats: one run.
+EMSCRIPTEN_KEEPALIVE int kz_record(const char16_t* command, int length, double ticksPerSecond) {
     if (!RecordCommand(Text(command, length), recording)) return 0;
     gifPlan.clear();
-    for (const GifFrameTiming& t : GifTimings(recording.frameStartTicks, recording.totalTicks)) {
+    const TickRate rate = ticksPerSecond == 60 ? kVideoTickRate : kProgramTickRate;
+    for (const GifFrameTiming& t :
+         GifTimings(recording.frameStartTicks, recording.totalTicks, rate)) {
         bool first = true;
         for (uint64_t delay = t.delay; delay > 0; first = false) {
             const uint32_t part = NextGifDelayPart(delay);

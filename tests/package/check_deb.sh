@@ -20,7 +20,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "version $(field Version), not $version"
 [ "$(basename "$deb")" = "kazanami-cli_${version}_$(field Architecture).deb" ] || fail "file name $(basename "$deb")"
 depends=$(field Depends)
-for dep in fonts-ipafont-gothic libc6 libstdc++6 libgif7 libpng16-16 libwebp7 libfreetype6 libfontconfig1; do
+for dep in fonts-ipafont-gothic libc6 libstdc++6 libgif7 libpng16-16 libwebp7 libfreetype6 libfontconfig1 \
+           libavcodec59 libavformat59 libswscale6 libavutil57; do
   tr ',' '\n' <<<"$depends" | awk '{print $1}' | grep -qxF "$dep" || fail "Depends lacks $dep: $depends"
 done
 grep -qE '^[^<>]+ <[^@<> ]+@[^@<> ]+\.[^@<> ]+>$' <<<"$(field Maintainer)" || fail "Maintainer is not 'Name <address>': $(field Maintainer)"
@@ -74,6 +75,11 @@ for s in "${skins[@]}"; do
 done
 "$program" sheet "$command" --skin arcade -o "$tmp/sheet.png" -q || fail "sheet"
 [ "$(head -c 4 "$tmp/sheet.png" | tail -c 3)" = PNG ] || fail "the sheet is no PNG"
+# Videos through the FFmpeg libraries the package depends on.
+"$program" render "$command" -o "$tmp/fireball.mp4" --rate 60 -q || fail "render to MP4"
+[ "$(head -c 8 "$tmp/fireball.mp4" | tail -c 4)" = ftyp ] || fail "the MP4 has no ftyp box"
+"$program" render "$command" -o "$tmp/fireball.webm" --transparent -q || fail "render to WebM"
+cmp -s -n 4 <(printf '\x1a\x45\xdf\xa3') "$tmp/fireball.webm" || fail "the WebM is no Matroska file"
 shown=$(MANWIDTH=79 man -l -P cat "$tmp/root/usr/share/man/man1/kazanami-cli.1.gz" 2>/dev/null | sed 's/.\x08//g')
 tr -s ' ' <<<"$shown" | grep -q 'Plays the command tick by tick' || fail "the man page does not read right"
 for heading in 'check COMMAND' 'render COMMAND -o OUT' 'sheet COMMAND -o OUT'; do

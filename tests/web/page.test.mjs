@@ -708,6 +708,21 @@ describe('downloads', () => {
     });
   }
 
+  test('the GIF at 60 ticks a second is kazanami-cli render --rate 60', async () => {
+    const command = commands[0];
+    const page = await openPage();
+    await page.getByRole('textbox', { name: 'Command' }).fill(command);
+    await page.getByLabel('Ticks').selectOption('60');
+    const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: 'Download GIF' }).click()]);
+    const bytes = readFileSync(await download.path());
+    const at60 = join(scratch, 'cli-60.gif'), at62 = join(scratch, 'cli-62.gif');
+    assert.equal(cli('render', command, '--scale', '1', '--rate', '60', '-o', at60).status, 0);
+    assert.equal(cli('render', command, '--scale', '1', '-o', at62).status, 0);
+    assert.deepEqual(gifDelays(bytes), gifDelays(readFileSync(at60)));
+    assert.notDeepEqual(gifDelays(bytes), gifDelays(readFileSync(at62)));
+    await page.close();
+  });
+
   // A sheet against kazanami-cli's: the same size and the same pixels, except where either
   // picture has a glyph (black) of its own shell's text face.
   function assertSameSheet(actual, expected, what) {

@@ -166,8 +166,11 @@ export class Core {
   // An ImageData over the module's memory itself (no copy): put it on a canvas at once.
   imageData() { return new ImageData(this.rgba(), this.width, this.height); }
 
-  // A recording from a fresh panel: false when the command does not parse.
-  record(command) { return this.withText(command, (p, n) => this.m._kz_record(p, n)) === 1; }
+  // A recording from a fresh panel, its GIF timed at 62.5 or 60 ticks a second: false when the
+  // command does not parse.
+  record(command, ticksPerSecond = 62.5) {
+    return this.withText(command, (p, n) => this.m._kz_record(p, n, ticksPerSecond)) === 1;
+  }
   get recordedStarts() {
     const starts = [];
     for (let i = 0; i < this.m._kz_record_frames(); ++i) starts.push(this.m._kz_record_start(i));

@@ -86,10 +86,11 @@ function survey(recorder, command, plan, starts, step) {
   return { palette, rects };
 }
 
-// The GIF file of `command` played with the recorder's skin (a view of a larger buffer), or
-// null when it does not parse. progress(fraction) is told how far it has come, often.
-export function makeGif(recorder, command, progress = () => {}) {
-  if (!recorder.record(command)) return null;
+// The GIF file of `command` played with the recorder's skin (a view of a larger buffer), timed
+// at `ticksPerSecond` (62.5 or 60), or null when it does not parse. progress(fraction) is told
+// how far it has come, often.
+export function makeGif(recorder, command, ticksPerSecond = 62.5, progress = () => {}) {
+  if (!recorder.record(command, ticksPerSecond)) return null;
   const plan = recorder.gifPlan;
   const starts = recorder.recordedStarts;
   const width = recorder.width, height = recorder.height;

@@ -25,7 +25,7 @@ const $ = (id) => document.getElementById(id);
 const ui = {
   panel: $('panel'), command: $('command'), play: $('play'), listing: $('listing'),
   warnings: $('warnings'),
-  share: $('share'), gif: $('gif'), png: $('png'), sheet: $('sheet'), skin: $('skin'),
+  share: $('share'), gif: $('gif'), rate: $('rate'), png: $('png'), sheet: $('sheet'), skin: $('skin'),
   skinFile: $('skinfile'),
   record: $('record'), recordInputs: $('record-inputs'),
   notice: $('notice'),
@@ -386,7 +386,8 @@ async function downloadGif() {
   }
   let reply;
   try {
-    reply = await working('Making the GIF', (say) => ask({ gif: command }, say));
+    const request = { gif: command, ticksPerSecond: Number(ui.rate.value) };
+    reply = await working('Making the GIF', (say) => ask(request, say));
   } catch (error) {
     notice(`No GIF: the recorder failed (${error.message}).`);
     return;
@@ -594,7 +595,7 @@ async function start() {
     option.title = g.about;
     ui.notation.append(option);
   }
-  for (const control of [ui.play, ui.share, ui.gif, ui.png, ui.sheet, ui.skin, ui.skinFile, ui.record, ui.notation]) control.disabled = false;
+  for (const control of [ui.play, ui.share, ui.gif, ui.rate, ui.png, ui.sheet, ui.skin, ui.skinFile, ui.record, ui.notation]) control.disabled = false;
   draw();
   showTexts();
   showTranslation();

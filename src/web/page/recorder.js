@@ -3,7 +3,8 @@
 // nor holds up the page, however long it takes. The page sends one request at a time:
 //   {id, skin: {kind, name, bytes}}        the skin to use from now on ('default', 'builtin'
 //                                          by its name, 'file' with its bytes)
-//   {id, gif: COMMAND}                     -> {id, gif: Uint8Array} or {id, failed: MESSAGE}
+//   {id, gif: COMMAND, ticksPerSecond}     -> {id, gif: Uint8Array} or {id, failed: MESSAGE}
+//                                             (ticks of 16 ms at 62.5, the default, or 1/60 s)
 //   {id, sheet: COMMAND, scale}            -> {id, sheet: Blob (PNG)} or {id, failed: MESSAGE}
 //                                             or {id, refused: WHY}
 // and while a request runs it gets {id, progress: FRACTION} now and then. MESSAGE is the
@@ -82,7 +83,7 @@ async function handle(request) {
       useSkin(request.skin);
       postMessage({ id, done: true });
     } else if (request.gif !== undefined) {
-      const gif = makeGif(core, request.gif, progressTeller(id));
+      const gif = makeGif(core, request.gif, request.ticksPerSecond ?? 62.5, progressTeller(id));
       if (gif) postMessage({ id, gif }, [gif.buffer]);
       else postMessage({ id, failed: paneLine() });
     } else if (request.sheet !== undefined) {

@@ -1,9 +1,11 @@
 #pragma once
 // Running kazanami-cli (KZ_CLI_PROGRAM) as a user does, for its tests: arguments quoted for
 // the shell, standard input from a file, standard output and error read back whole, or
-// started in the background with its standard error in a file; temporary paths of this test
+// started in the background with its standard error in a file, or with one of them on a
+// terminal; temporary paths of this test
 // process; and what a folder holds, to compare before and after a run.
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -78,6 +80,48 @@ inline pid_t Spawn(const std::vector<std::string>& args, const std::string& err)
         _exit(127);
     }
     return pid;
+}
+
+// The program with its standard output (`stream` 1, read back into `out`, standard error into
+// `err` from a file) or its standard error (`stream` 2, read back into `err`, standard output
+// discarded) on a terminal, a pseudo-terminal of this test. The terminal is read until the
+// program has exited and it has nothing more, or nothing came for `quietMs`.
+inline CliRun OnTerminal(const std::vector<std::string>& args, int stream = 1,
+                         int quietMs = 20000) {
+    CliRun r{-1, "", ""};
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return r;
+    const std::string slave = ptsname(master), err = Temp("tty_err");
+    pid_t pid = fork();
+    if (pid == 0) {
+        int tty = open(slave.c_str(), O_RDWR);
+        int nothing = open("/dev/null", O_RDWR);
+        int other = stream == 1 ? open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600) : nothing;
+        dup2(nothing, 0);
+        dup2(stream == 1 ? tty : other, 1);
+        dup2(stream == 1 ? other : tty, 2);
+        std::vector<char*> argv = {const_cast<char*>(KZ_CLI_PROGRAM)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(KZ_CLI_PROGRAM, argv.data());
+        _exit(127);
+    }
+    std::string& shown = stream == 1 ? r.out : r.err;
+    char buffer[4096];
+    for (;;) {
+        pollfd p{master, POLLIN, 0};
+        if (poll(&p, 1, quietMs) <= 0) break;
+        ssize_t n = read(master, buffer, sizeof buffer);
+        if (n <= 0) break;  // EIO once the last holder of the terminal closed it
+        shown.append(buffer, static_cast<size_t>(n));
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(master);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (stream == 1) r.err = ReadFileBytes(err);
+    std::filesystem::remove(err);
+    return r;
 }
 
 // A file's size and FNV-1a hash, to compare without printing its bytes.

@@ -343,11 +343,11 @@ TEST(Program, NoControlCharacterReachesTheTerminal) {
          2,
          "",
          "kazanami-cli: " + shown(missing) + ": No such file or directory\n"},
-        {{"render", "6", "-o", "x\x1B]0;t\x07.mp4"},
+        {{"render", "6", "-o", "x\x1B]0;t\x07.txt"},
          2,
          "",
-         "kazanami-cli: x?]0;t?.mp4: not a form render writes; -o takes NAME.gif, NAME.webp or a "
-         "folder NAME/ for PNG frames\n"},
+         "kazanami-cli: x?]0;t?.txt: not a form render writes; -o takes NAME.gif, NAME.webp, "
+         "NAME.mp4, NAME.webm, NAME.mov or a folder NAME/ for PNG frames\n"},
         {{"render", "6", "--\x1B[31m"},
          2,
          "",
@@ -548,6 +548,40 @@ TEST(Program, AFailedWriteLeavesTheEarlierOutputAsItWas) {
     std::filesystem::remove_all(folder);
 }
 
+// Interrupted while it writes, a render takes its temporary file with it; the earlier file of
+// the name is as it was.
+TEST(Program, AnInterruptedRenderLeavesNoFile) {
+    const std::string folder = Temp("interrupted");
+    std::filesystem::create_directories(folder);
+    const std::string target = folder + "/long.mp4";
+    std::ofstream(target) << "old";
+    for (int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        Coprocess c = Start({"render", "[35998]", "--scale", "1", "-o", target});
+        ASSERT_GT(c.pid, 0);
+        // Until the temporary file beside the target is there.
+        bool writing = false;
+        for (int waited = 0; !writing && waited < 400; ++waited) {
+            for (const auto& e : std::filesystem::directory_iterator(folder))
+                writing |= e.path().filename().string().rfind(".long.mp4.", 0) == 0;
+            if (!writing) usleep(50000);
+        }
+        EXPECT_TRUE(writing);
+        kill(c.pid, signal);
+        int status = 0;
+        waitpid(c.pid, &status, 0);
+        close(c.in);
+        close(c.out);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            names.push_back(e.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"long.mp4"});
+        EXPECT_EQ(ReadFileBytes(target), "old");
+    }
+    std::filesystem::remove_all(folder);
+}
+
 TEST(Program, StandardOutputThatCannotBeWrittenExitsWith2) {
     std::string file = Temp("lines.txt");
     std::ofstream(file) << "(A1) 236A\n6\n";
@@ -586,7 +620,7 @@ TEST(Program, TheOutputsFormComesFromItsNameAndOneLineSaysWhatWasWritten) {
         std::string out;
         int status;
         std::string said;   // the line on standard error, with the path in front
-        std::string magic;  // the first bytes of the file (or of frame_0001.png)
+        std::string magic;  // in the first bytes of the file (or of frame_0001.png)
     } cases[] = {
         // 236A: four 16 ms pictures, each of them shown in the GIF too.
         {"a.gif", 0, " (4 frames, 0.064 s, ", "GIF89a"},
@@ -594,17 +628,21 @@ TEST(Program, TheOutputsFormComesFromItsNameAndOneLineSaysWhatWasWritten) {
         {"a.webp", 0, " (4 frames, 0.064 s, ", "RIFF"},
         {"new/", 0, " (4 frames, 0.064 s, ", "\x89PNG"},
         {"existing", 0, " (4 frames, 0.064 s, ", "\x89PNG"},
+        // A video has a frame a tick.
+        {"a.mp4", 0, " (4 frames, 0.064 s, ", "ftypisom"},
+        {"a.webm", 0, " (4 frames, 0.064 s, ", "\x1A\x45\xDF\xA3"},
+        {"a.MOV", 0, " (4 frames, 0.064 s, ", "ftypqt"},
         {"a.png", 2,
-         ": render writes an animation, not one picture; -o takes NAME.gif, NAME.webp or a "
-         "folder NAME/ for PNG frames\n",
+         ": render writes an animation, not one picture; -o takes NAME.gif, NAME.webp, "
+         "NAME.mp4, NAME.webm, NAME.mov or a folder NAME/ for PNG frames\n",
          ""},
-        {"a.mp4", 2,
-         ": not a form render writes; -o takes NAME.gif, NAME.webp or a folder NAME/ for PNG "
-         "frames\n",
+        {"a.mkv", 2,
+         ": not a form render writes; -o takes NAME.gif, NAME.webp, NAME.mp4, NAME.webm, "
+         "NAME.mov or a folder NAME/ for PNG frames\n",
          ""},
         {"frames", 2,
-         ": not a form render writes; -o takes NAME.gif, NAME.webp or a folder NAME/ for PNG "
-         "frames\n",
+         ": not a form render writes; -o takes NAME.gif, NAME.webp, NAME.mp4, NAME.webm, "
+         "NAME.mov or a folder NAME/ for PNG frames\n",
          ""},
     };
     for (const Case& c : cases) {
@@ -620,9 +658,9 @@ TEST(Program, TheOutputsFormComesFromItsNameAndOneLineSaysWhatWasWritten) {
         EXPECT_EQ(r.err, "kazanami-cli: wrote " + path + c.said + std::to_string(SizeOf(path)) +
                              " bytes)\n");
         bool isFolder = std::filesystem::is_directory(path);
-        EXPECT_EQ(
-            ReadFileBytes(isFolder ? path + "/frame_0001.png" : path).substr(0, c.magic.size()),
-            c.magic);
+        EXPECT_NE(
+            ReadFileBytes(isFolder ? path + "/frame_0001.png" : path).substr(0, 12).find(c.magic),
+            std::string::npos);
     }
     // At the default scale of 2 the panel is 612x184; -q says nothing.
     CliRun quiet = Cli({"render", "236A", "-o", folder + "/q.gif", "-q"});
@@ -736,43 +774,90 @@ TEST(Program, OutputsThatCannotBeWrittenAreRefusedSayingWhatIsThere) {
     std::filesystem::remove(file);
 }
 
-// The program with its standard output on a terminal (a pseudo-terminal of this test) and its
-// standard error in a file; what reached the terminal is read back.
-CliRun OnTerminal(const std::vector<std::string>& args) {
-    CliRun r{-1, "", ""};
-    int master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return r;
-    const std::string slave = ptsname(master), err = Temp("tty_err");
-    pid_t pid = fork();
-    if (pid == 0) {
-        int tty = open(slave.c_str(), O_RDWR);
-        int errors = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        int nothing = open("/dev/null", O_RDONLY);
-        dup2(nothing, 0);
-        dup2(tty, 1);
-        dup2(errors, 2);
-        std::vector<char*> argv = {const_cast<char*>(KZ_CLI_PROGRAM)};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(KZ_CLI_PROGRAM, argv.data());
-        _exit(127);
+// The words of render's outputs for video and overlays: what a run says it wrote, and what it
+// refuses before playing anything.
+TEST(Program, RenderTimesEachTickAndRefusesOptionsThatDoNotFit) {
+    const std::string folder = Temp("video_options");
+    std::filesystem::create_directories(folder);
+    // Six pictures of 1, 1, 1, 32, 1 and 1 ticks: the GIF shows each of them, or with
+    // --merge-short merges the short ones away; a video has a frame a tick, or two.
+    const std::string command = "(A1) 2 3 6+A [30] a";
+    const struct {
+        std::vector<std::string> options;
+        std::string out;
+        std::string said;
+    } written[] = {
+        {{}, "a.gif", " (6 frames, 0.592 s, "},
+        {{"--merge-short"}, "b.gif", " (4 frames, 0.592 s, "},
+        {{"--rate", "60"}, "c.gif", " (6 frames, 0.617 s, "},
+        {{"--rate=60", "--transparent"}, "d.webp", " (6 frames, 0.617 s, "},
+        {{"--background", "#00FF00"}, "e/", " (6 frames, 0.592 s, "},
+        {{"--rate", "60", "--fps", "120"}, "f.mp4", " (74 frames, 0.617 s, "},
+        {{"--fps", "125.0"}, "g.webm", " (74 frames, 0.592 s, "},
+        {{"--transparent", "--fps", "62.5"}, "h.mov", " (37 frames, 0.592 s, "},
+    };
+    for (const auto& c : written) {
+        SCOPED_TRACE(c.out);
+        const std::string path = folder + "/" + c.out;
+        std::vector<std::string> args = {"render", command, "-o", path, "--scale", "1"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        CliRun r = Cli(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "kazanami-cli: wrote " + path + c.said + std::to_string(SizeOf(path)) +
+                             " bytes)\n");
     }
-    // Read until the program has exited and its terminal has nothing more.
-    char buffer[4096];
-    for (;;) {
-        pollfd p{master, POLLIN, 0};
-        if (poll(&p, 1, 20000) <= 0) break;
-        ssize_t n = read(master, buffer, sizeof buffer);
-        if (n <= 0) break;  // EIO once the last holder of the terminal closed it
-        r.out.append(buffer, static_cast<size_t>(n));
+    const struct {
+        std::vector<std::string> options;
+        std::string out;
+        std::string said;
+    } refused[] = {
+        {{"--rate", "50"}, "x.gif", "--rate takes 62.5 or 60"},
+        {{"--rate", "62.50"}, "x.gif", "--rate takes 62.5 or 60"},
+        {{"--fps", "120"}, "x.gif", "--fps is for video outputs (NAME.mp4, NAME.webm, NAME.mov)"},
+        {{"--fps", "90", "--rate", "60"},
+         "x.mp4",
+         "--fps takes a multiple of the tick rate 60, up to 8 times it (60, 120, ..., 480)"},
+        {{"--rate", "60", "--fps", "540"},
+         "x.mp4",
+         "--fps takes a multiple of the tick rate 60, up to 8 times it (60, 120, ..., 480)"},
+        {{"--fps", "60"},
+         "x.webm",
+         "--fps takes a multiple of the tick rate 62.5, up to 8 times it (62.5, 125, ..., 500)"},
+        {{"--fps", "1e2"},
+         "x.webm",
+         "--fps takes a multiple of the tick rate 62.5, up to 8 times it (62.5, 125, ..., 500)"},
+        {{"--fps", "125."},
+         "x.webm",
+         "--fps takes a multiple of the tick rate 62.5, up to 8 times it (62.5, 125, ..., 500)"},
+        {{"--merge-short"}, "x.webp", "--merge-short is for GIF outputs"},
+        {{"--merge-short=1"}, "x.gif", "--merge-short takes no value"},
+        {{"--transparent=yes"}, "x.gif", "--transparent takes no value"},
+        {{"--transparent", "--background", "00FF00"},
+         "x.gif",
+         "--transparent and --background exclude each other"},
+        {{"--background", "00FF0"}, "x.gif", "--background takes a colour RRGGBB (six hex digits)"},
+        {{"--background", "green"}, "x.gif", "--background takes a colour RRGGBB (six hex digits)"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.said);
+        const std::string path = folder + "/" + c.out;
+        std::vector<std::string> args = {"render", command, "-o", path};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        CliRun r = Cli(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "kazanami-cli: " + c.said);
+        EXPECT_FALSE(std::filesystem::exists(path));
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    close(master);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.err = ReadFileBytes(err);
-    std::filesystem::remove(err);
-    return r;
+    // H.264 has no alpha: the form that would lose it is named, with the ones that keep it.
+    const std::string mp4 = folder + "/clear.mp4";
+    CliRun clear = Cli({"render", command, "-o", mp4, "--transparent"});
+    EXPECT_EQ(clear.status, 2);
+    EXPECT_EQ(clear.err, "kazanami-cli: " + mp4 +
+                             ": H.264 video carries no transparency; --transparent needs "
+                             "NAME.webm, NAME.mov, NAME.gif, NAME.webp or PNG frames (or give a "
+                             "key colour with --background RRGGBB)\n");
+    EXPECT_FALSE(std::filesystem::exists(mp4));
+    std::filesystem::remove_all(folder);
 }
 
 TEST(Program, RenderWritesToStandardOutputButNotToATerminal) {

@@ -3,6 +3,8 @@
 // and the text strips.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "cli/render.h"
 #include "display/panel_compose.h"
 #include "display/sprite_sheet.h"
@@ -20,9 +22,9 @@ std::vector<Timing> Timings(const Playback& p) {
     return out;
 }
 
-Playback Render(const std::string& command) {
+Playback Render(const std::string& command, Backdrop backdrop = {}) {
     Playback p;
-    ParseOutcome o = RenderCommand(CommandText(command), nullptr, nullptr, p);
+    ParseOutcome o = RenderCommand(CommandText(command), nullptr, nullptr, p, nullptr, backdrop);
     EXPECT_FALSE(o.failed) << o.error932;
     return p;
 }
@@ -147,6 +149,60 @@ TEST(Render, TextStripsShowTitleAndCaption) {
     EXPECT_EQ(PixelsOf(white, white.frames[0], caption, 0xFFFFFF) +
                   BlackPixels(white, white.frames[0], caption),
               1920);
+}
+
+// Transparent: the panel's white is gone and every icon, glyph and coloured strip is opaque
+// as the program draws it; a key colour lies wherever the transparent panel has nothing.
+TEST(Render, TransparentAndKeyedBackdrops) {
+    const std::string command = "\"T\" (A1) #FF8000 \"Go\" 2 3 6+A _ 4";
+    Playback clear = Render(command, Backdrop{true});
+    Playback keyed = Render(command, Backdrop{false, 0x00FF00});
+    Playback white = Render(command);  // the program's panel again after the others
+    ASSERT_TRUE(clear.alpha);
+    EXPECT_FALSE(keyed.alpha);
+    ASSERT_EQ(Timings(clear), Timings(white));
+    ASSERT_EQ(Timings(keyed), Timings(white));
+    for (size_t i = 0; i < white.frames.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::vector<uint32_t>& c = clear.frames[i].pixels;
+        int shown = 0, none = 0;
+        for (size_t k = 0; k < c.size(); ++k) {
+            const uint32_t alpha = c[k] >> 24;
+            if (alpha == 0xFF) {
+                ++shown;
+                EXPECT_EQ(c[k] & 0xFFFFFF, white.frames[i].pixels[k]) << k;
+                EXPECT_EQ(keyed.frames[i].pixels[k], white.frames[i].pixels[k]) << k;
+            } else {
+                // The icons' masks are one bit: a pixel is there or not.
+                ASSERT_EQ(alpha, 0u) << k;
+                ++none;
+                EXPECT_EQ(white.frames[i].pixels[k], 0xFFFFFFu) << k;
+                EXPECT_EQ(keyed.frames[i].pixels[k], 0x00FF00u) << k;
+            }
+        }
+        EXPECT_GT(shown, 2000);
+        EXPECT_GT(none, 10000);
+        // Right of the history strip, and the panel's corner, near its foot.
+        const size_t foot = static_cast<size_t>(clear.height - 3) * 306;
+        EXPECT_EQ(c[300 + foot] >> 24, 0u);
+        EXPECT_EQ(c[5 + foot] >> 24, 0u);
+        // The corner of the lever's cell, outside its icon's mask.
+        EXPECT_EQ(c[kLeverX + kLeverY * 306] >> 24, 0u);
+        // The lever's ball, and the title's glyphs.
+        EXPECT_EQ(c[(kLeverX + 24) + (kLeverY + 24) * 306] >> 24, 0xFFu);
+        EXPECT_GT(PixelsOf(clear, clear.frames[i], kTitleStrip, 0xFF000000u), 10);
+    }
+    // The caption's strip is opaque in its colour while it is on, and gone after it.
+    auto opaqueIn = [&](const Frame& f, Rect r) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) n += (f.pixels[y * 306 + x] >> 24) == 0xFF;
+        return n;
+    };
+    int most = 0;
+    for (const Frame& f : clear.frames) most = std::max(most, opaqueIn(f, kCaptionStrip));
+    EXPECT_EQ(most, 1920);
+    EXPECT_EQ(opaqueIn(clear.frames.back(), kCaptionStrip), 0);
 }
 
 TEST(Render, ParseErrorsAreTheProgramsMessages) {
