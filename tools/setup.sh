@@ -6,7 +6,7 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ clang clang-tidy libclang-rt-14-dev googletest libbenchmark-dev pkg-config
+  cmake g++ clang clang-format clang-tidy libclang-rt-14-dev googletest libbenchmark-dev pkg-config
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64
   wine64 fonts-wine xvfb xdotool xclip imagemagick fonts-ipafont-gothic fonts-morisawa-bizud-gothic locales python3
   libgif-dev libwebp-dev libpng-dev libfreetype-dev libfontconfig-dev

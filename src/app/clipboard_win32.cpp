@@ -54,7 +54,8 @@ void ShowPasteCut(HostWindow mainWindow, size_t kept, size_t units) {
     int next = 0;
     for (const char* p = LoadText(kStrPasteCut); *p && used < sizeof message - 1;) {
         if (p[0] == '%' && p[1] == 'u' && next < 2) {
-            for (const char* d = counts[next++]; *d && used < sizeof message - 1;) message[used++] = *d++;
+            for (const char* d = counts[next++]; *d && used < sizeof message - 1;)
+                message[used++] = *d++;
             p += 2;
         } else {
             message[used++] = *p++;

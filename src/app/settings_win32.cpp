@@ -10,8 +10,8 @@
 
 #include "app/settings.h"
 #include "app/skins.h"
-#include "text/text.h"
 #include "display/sprite_sheet.h"
+#include "text/text.h"
 
 namespace {
 

@@ -38,7 +38,7 @@ int ReadProfileFile(const std::string& path, std::string& text) {
         text.append(buffer, static_cast<size_t>(got));
         if (text.size() > kMostProfileBytes) {
             Say(stderr, "kazanami-cli: %s: more than %zu bytes, which no profile is\n",
-                         path.c_str(), kMostProfileBytes);
+                path.c_str(), kMostProfileBytes);
             close(fd);
             return kExitUsageOrIo;
         }
@@ -64,8 +64,8 @@ int ChooseGame(const std::string& option, const std::string& value, GameChoice& 
     if (game.chosen) return Usage("--game and --profile choose one game: give one of them once");
     if (option == "--game") {
         if (!FindBuiltinProfile(value, game.profile)) {
-            Say(stderr, "kazanami-cli: %s: no such game; the games are %s\n",
-                         value.c_str(), BuiltinProfileNames().c_str());
+            Say(stderr, "kazanami-cli: %s: no such game; the games are %s\n", value.c_str(),
+                BuiltinProfileNames().c_str());
             return kExitUsageOrIo;
         }
     } else {
@@ -75,10 +75,9 @@ int ChooseGame(const std::string& option, const std::string& value, GameChoice& 
         if (!ReadGameProfile(text, game.profile, error)) {
             if (error.line) {
                 Say(stderr, "kazanami-cli: %s:%zu: error: %s\n", value.c_str(), error.line,
-                             error.text.c_str());
+                    error.text.c_str());
             } else {
-                Say(stderr, "kazanami-cli: %s: error: %s\n", value.c_str(),
-                             error.text.c_str());
+                Say(stderr, "kazanami-cli: %s: error: %s\n", value.c_str(), error.text.c_str());
             }
             return kExitUsageOrIo;
         }

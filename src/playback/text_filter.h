@@ -9,9 +9,9 @@
 inline constexpr int kFilterSetSize = 256;
 
 struct FilterSets {
-    char16_t defaultSet[kFilterSetSize];     // string 30 of the program
-    char16_t skinSet[kFilterSetSize];        // string 30 of the skin in use
-    char16_t skinExemptions[kFilterSetSize]; // string 31 of the skin in use
+    char16_t defaultSet[kFilterSetSize];      // string 30 of the program
+    char16_t skinSet[kFilterSetSize];         // string 30 of the skin in use
+    char16_t skinExemptions[kFilterSetSize];  // string 31 of the skin in use
 };
 extern FilterSets filterSets;
 

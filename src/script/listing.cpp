@@ -3,8 +3,8 @@
 // after the last event whose whole entry fits.
 #include <cstring>
 
-#include "text/text.h"
 #include "script/event_list.h"
+#include "text/text.h"
 
 namespace {
 

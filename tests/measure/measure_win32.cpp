@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "text/text.h"
 #include "playback/playback_control.h"
+#include "text/text.h"
 
 namespace {
 

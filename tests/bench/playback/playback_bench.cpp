@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "text/text.h"
 #include "playback/frame_stepper.h"
 #include "playback/playback_control.h"
 #include "playback/playback_state.h"
 #include "playback/text_filter.h"
 #include "script/event_list.h"
+#include "text/text.h"
 
 namespace {
 

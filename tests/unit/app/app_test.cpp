@@ -232,9 +232,7 @@ TEST(PasteCut, KeepsWholeLineBreaksAndPairs) {
         std::u16string text;
         size_t kept;
     };
-    auto at = [n](const std::u16string& tail) {
-        return std::u16string(n - 1, u'x') + tail;
-    };
+    auto at = [n](const std::u16string& tail) { return std::u16string(n - 1, u'x') + tail; };
     const Case cases[] = {
         {"short", u"2 3 6+A", 7},
         {"exactly the limit", std::u16string(n, u'x'), n},

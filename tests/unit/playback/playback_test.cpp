@@ -149,8 +149,7 @@ TEST_F(PlaybackTest, CommandWithoutEventsStopsAtOnce) {
         SetUp();
         playbackPaneText = "old";
         Toggle(command);
-        EXPECT_EQ(playbackCalls,
-                  (std::vector<std::string>{"Pane ", "Title Kazanami", "Button >"}));
+        EXPECT_EQ(playbackCalls, (std::vector<std::string>{"Pane ", "Title Kazanami", "Button >"}));
         EXPECT_EQ(start, kNothingToPlay);
         EXPECT_FALSE(PlaybackRunning());
         EXPECT_EQ(DescribeState(false), "L5 M0 W0 idle");

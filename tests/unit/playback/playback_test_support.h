@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <string>
 
-#include "text/text.h"
 #include "playback/frame_stepper.h"
 #include "playback/playback_control.h"
 #include "playback/playback_state.h"
@@ -15,6 +14,7 @@
 #include "playback_doubles.h"
 #include "script/event_list.h"
 #include "test_text.h"
+#include "text/text.h"
 
 inline HostWindow const kMainWindow = reinterpret_cast<HostWindow>(0x1234);
 
@@ -91,7 +91,8 @@ protected:
     std::vector<std::string> PlayThrough(const std::u16string& command, int maxTicks) {
         Toggle(command);
         std::vector<std::string> ticks;
-        while (playbackControl.playing && static_cast<int>(ticks.size()) < maxTicks) ticks.push_back(Tick());
+        while (playbackControl.playing && static_cast<int>(ticks.size()) < maxTicks)
+            ticks.push_back(Tick());
         return ticks;
     }
 };

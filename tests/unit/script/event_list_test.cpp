@@ -57,7 +57,6 @@ TEST(ScriptContextAtStart, IsReadyWithAnEmptyList) {
 
 // What the exit handler frees is checked by at_exit_test.cpp, a program of its own.
 
-
 // A parse rebuilds the list: the events and texts of the previous one are freed.
 TEST_F(ScriptTest, EachParseReplacesThePreviousList) {
     ASSERT_EQ(Parse(u"\"one\" #1 \"two\" 6"), 0);

@@ -23,8 +23,8 @@ std::vector<uint32_t> WhiteSquare(int size) {
 
 // The expected picture of icon `id` at `size` (raw RGB bytes under the skins' expected/).
 std::vector<uint32_t> Expected(uint32_t id, int size, const std::string& folder = "expected/") {
-    std::string rgb = ReadFileBytes(
-        SkinPath(folder + std::to_string(id) + "_" + std::to_string(size) + ".rgb"));
+    std::string rgb =
+        ReadFileBytes(SkinPath(folder + std::to_string(id) + "_" + std::to_string(size) + ".rgb"));
     std::vector<uint32_t> out;
     for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
         out.push_back((static_cast<uint32_t>(static_cast<uint8_t>(rgb[i])) << 16) |

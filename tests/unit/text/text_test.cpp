@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "text/text.h"
 #include "test_text.h"
+#include "text/text.h"
 
 namespace {
 
@@ -98,7 +98,7 @@ const ConversionCase kRoundTrips[] = {
     {u"\u2170\u7E8A\uFA11", "\xFA\x40\xFA\x5C\xFA\xB1"},  // IBM: ⅰ 纊 﨑
     {u"\uFF5E\u2225\uFF0D\uFFE0\uFFE1\uFFE2", "\x81\x60\x81\x61\x81\x7C\x81\x91\x81\x92\x81\xCA"},
     {u"\u2252\u2261\u222B\u2235", "\x81\xE0\x81\xDF\x81\xE7\x81\xE6"},  // also in row 13
-    {u"\uE000\uE757", "\xF0\x40\xF9\xFC"},  // the user-defined area
+    {u"\uE000\uE757", "\xF0\x40\xF9\xFC"},                              // the user-defined area
     {u"\u0080\uF8F0\uF8F1\uF8F3", "\x80\xA0\xFD\xFF"},
 };
 
@@ -112,10 +112,10 @@ TEST(Codec, FollowsWindowsForTheExtensionsAndDoubleCodes) {
 
 // Codes that read as a character which is written another way.
 const ConversionCase kReadOnly[] = {
-    {u"\u2252", "\x87\x90"},      // NEC row 13's ≒, written 81 E0
-    {u"\u2170", "\xEE\xEF"},      // NEC-selected IBM ⅰ, written FA 40
-    {u"\u7E8A", "\xED\x40"},      // NEC-selected IBM 纊, written FA 5C
-    {u"\uFFE2", "\xEE\xF9"},      // ¬, written 81 CA
+    {u"\u2252", "\x87\x90"},  // NEC row 13's ≒, written 81 E0
+    {u"\u2170", "\xEE\xEF"},  // NEC-selected IBM ⅰ, written FA 40
+    {u"\u7E8A", "\xED\x40"},  // NEC-selected IBM 纊, written FA 5C
+    {u"\uFFE2", "\xEE\xF9"},  // ¬, written 81 CA
 };
 
 TEST(Codec, ReadsEveryCodeOfACharacterWithTwo) {
@@ -127,9 +127,11 @@ TEST(Codec, ReadsEveryCodeOfACharacterWithTwo) {
 
 TEST(Codec, BadSequencesReadAsTheMiddleDot) {
     const ConversionCase cases[] = {
-        {u"\u30FB", "\x85\x40"},   // a pair without a character
-        {u"\u30FBa", "\x81\x20" "a"}, // a trail byte outside the range is still taken
-        {u"a\u30FB", "a\x81"},       // a lead byte at the end
+        {u"\u30FB", "\x85\x40"},  // a pair without a character
+        {u"\u30FBa",
+         "\x81\x20"
+         "a"},                  // a trail byte outside the range is still taken
+        {u"a\u30FB", "a\x81"},  // a lead byte at the end
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(ToUtf8(c.wide));
@@ -138,7 +140,7 @@ TEST(Codec, BadSequencesReadAsTheMiddleDot) {
 }
 
 TEST(Codec, WritesOneDefaultCharacterPerUnitWithoutACode) {
-    EXPECT_EQ(To932(u"A\U0001F600B"), "A??B");  // a surrogate pair: two units
+    EXPECT_EQ(To932(u"A\U0001F600B"), "A??B");       // a surrogate pair: two units
     EXPECT_EQ(To932(u"\u00A5\u203E\u301C"), "???");  // no look-alikes (yen, overline, wave dash)
 }
 

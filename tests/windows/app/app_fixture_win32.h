@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "app/skins.h"
-#include "text/resource_ids.h"
 #include "display/panel.h"
 #include "display/player.h"
 #include "display/sprite_sheet.h"
 #include "skin_dirs.h"
 #include "test_text.h"
+#include "text/resource_ids.h"
 #include "window_text_win32.h"
 
 namespace shell_test {
@@ -142,10 +142,11 @@ struct ShellWindow {
         panel = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 306, 98, main,
                                 reinterpret_cast<HMENU>(KZ_CONTROL_PANEL), nullptr, nullptr);
         box = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 0, 100, 300,
-                              40, main, reinterpret_cast<HMENU>(KZ_CONTROL_COMMAND_BOX), nullptr, nullptr);
-        pane =
-            CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY, 0,
-                            150, 300, 60, main, reinterpret_cast<HMENU>(KZ_CONTROL_MESSAGE_PANE), nullptr, nullptr);
+                              40, main, reinterpret_cast<HMENU>(KZ_CONTROL_COMMAND_BOX), nullptr,
+                              nullptr);
+        pane = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY,
+                               0, 150, 300, 60, main,
+                               reinterpret_cast<HMENU>(KZ_CONTROL_MESSAGE_PANE), nullptr, nullptr);
         ASSERT_TRUE(main && panel && box && pane);
         SetUpPanel(panel);
     }

@@ -14,8 +14,6 @@
 
 namespace {
 
-
-
 HGLOBAL Block(const void* data, size_t size) {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
     std::memcpy(GlobalLock(block), data, size);
@@ -69,10 +67,11 @@ protected:
         ASSERT_TRUE(main_);
         box_ = CreateWindowExW(
             0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL, 0, 0, 300, 40,
-            main_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(KZ_CONTROL_COMMAND_BOX)), nullptr, nullptr);
-        pane_ =
-            CreateWindowExW(0, L"EDIT", L"pane", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY,
-                            0, 50, 300, 40, main_, reinterpret_cast<HMENU>(KZ_CONTROL_MESSAGE_PANE), nullptr, nullptr);
+            main_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(KZ_CONTROL_COMMAND_BOX)), nullptr,
+            nullptr);
+        pane_ = CreateWindowExW(
+            0, L"EDIT", L"pane", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY, 0, 50, 300, 40,
+            main_, reinterpret_cast<HMENU>(KZ_CONTROL_MESSAGE_PANE), nullptr, nullptr);
         ASSERT_TRUE(box_);
         ASSERT_TRUE(pane_);
     }

@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "text/resource_ids.h"
-#include "text/text.h"
 #include "display/panel_compose.h"
 #include "message_pump_win32.h"
 #include "playback/playback_control.h"
 #include "playback/playback_state.h"
 #include "playback/text_filter.h"
 #include "test_text.h"
+#include "text/resource_ids.h"
+#include "text/text.h"
 #include "window_text_win32.h"
 
 namespace {
@@ -27,7 +27,8 @@ INT_PTR CALLBACK HostProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     INT_PTR r = MainWindowProc(w, m, wp, lp);
     // Every title the window shows after a play command and each tick, in order, without
     // repeats (the edits' own notifications come in between and are left out).
-    if (m == kPlaybackTickMessage || (m == WM_COMMAND && LOWORD(wp) == KZ_COMMAND_TOGGLE_PLAYBACK)) {
+    if (m == kPlaybackTickMessage ||
+        (m == WM_COMMAND && LOWORD(wp) == KZ_COMMAND_TOGGLE_PLAYBACK)) {
         std::u16string title = WindowText(w);
         if (titlesSeen.empty() || titlesSeen.back() != title) titlesSeen.push_back(title);
     }
@@ -274,7 +275,8 @@ void CALLBACK RunNextStep(HWND, UINT, UINT_PTR timer, DWORD) {
 }
 
 void Check(bool ok, const std::string& what) {
-    if (!ok) loopScript->failures.push_back("step " + std::to_string(loopScript->next) + ": " + what);
+    if (!ok)
+        loopScript->failures.push_back("step " + std::to_string(loopScript->next) + ": " + what);
 }
 
 // Enter as the keyboard gives it to the focused control, with Shift or Ctrl held or not.

@@ -70,9 +70,9 @@ TEST_F(Settings, APlaceNoMonitorShowsStartsCentred) {
         long wantX, wantY;
     };
     const Case cases[] = {
-        {99999, 40, d.x, d.y},      {7, -3000, d.x, d.y},        {-32000, -32000, d.x, d.y},
-        {-320, 40, d.x, d.y},       {1280, 0, d.x, d.y},         {-319, 40, -319, 40},
-        {1279, 1023, 1279, 1023},   {0, -239, 0, -239},
+        {99999, 40, d.x, d.y},    {7, -3000, d.x, d.y}, {-32000, -32000, d.x, d.y},
+        {-320, 40, d.x, d.y},     {1280, 0, d.x, d.y},  {-319, 40, -319, 40},
+        {1279, 1023, 1279, 1023}, {0, -239, 0, -239},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);

@@ -1,9 +1,9 @@
 // Skin modules: the sample skins copied into plugin\ beside the test program, the sprite sheet
 // read back pixel by pixel.
+#include "app_fixture_win32.h"
 #include "icon_on_white_win32.h"
 #include "playback/text_filter.h"
 #include "sheet_cells.h"
-#include "app_fixture_win32.h"
 
 namespace shell_test {
 namespace {

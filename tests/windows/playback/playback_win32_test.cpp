@@ -18,12 +18,11 @@
 #include "playback/playback_state.h"
 #include "playback/playback_timer.h"
 #include "script/event_list.h"
-#include "text/resource_ids.h"
 #include "test_text.h"
+#include "text/resource_ids.h"
 #include "window_text_win32.h"
 
 namespace {
-
 
 struct TickSeen {
     uint32_t playback;
