@@ -431,7 +431,7 @@ bool WritePngFrames(const std::string& folder, const Playback& playback,
                 : EncodePng(ScalePicture(f.pixels, playback.width, playback.height, scale),
                             playback.width * scale, playback.height * scale, png, error);
         if (!encoded) {
-            error = out.base + names[i] + ": " + error;
+            error = std::string(out.base).append(names[i]).append(": ").append(error);
             AbandonOutputFolder(out);
             return false;
         }

@@ -75,7 +75,7 @@ bool FollowLinks(const std::string& path, std::string& end) {
         ssize_t n = readlink(end.c_str(), to.data(), to.size());
         if (n < 0 || static_cast<size_t>(n) >= to.size()) return false;
         std::string next(to.data(), static_cast<size_t>(n));
-        end = next[0] == '/' ? next : FolderOf(end) + next;
+        end = next[0] == '/' ? next : FolderOf(end).append(next);
     }
     return false;
 }

@@ -47,7 +47,7 @@ bool MakeFolders(const std::string& path, std::vector<std::string>& made, std::s
         if (lstat(p.c_str(), &st) == 0) {
             what = WhatIsThere(p, true);
             if (!what.empty()) {
-                error = path + ": " + p + " " + what;
+                error = std::string(path).append(": ").append(p).append(" ").append(what);
                 return false;
             }
             break;

@@ -164,7 +164,7 @@ int SheetsOfFile(const std::string& file, const std::string& folder, SheetForm f
             continue;
         }
         if (!EncodeSheet(layout, form, s.scale, s.transparent, sheet, error)) {
-            error = out.base + name + ": " + error;
+            error = std::string(out.base).append(name).append(": ").append(error);
             failed = true;
         } else if (!StageFile(out, name, sheet.data(), sheet.size(), error)) {
             failed = true;
