@@ -282,6 +282,9 @@ EMSCRIPTEN_KEEPALIVE const char* kz_game_about(int i) {
 EMSCRIPTEN_KEEPALIVE const char* kz_game_skin(int i) {
     return Game(i).skin.c_str();
 }
+EMSCRIPTEN_KEEPALIVE const char* kz_game_letters(int i) {
+    return Game(i).letters.c_str();
+}
 EMSCRIPTEN_KEEPALIVE int kz_translate(const char16_t* game, int gameLength,
                                       const char16_t* notation, int length) {
     TranslateForPage(Utf16ToUtf8(Text(game, gameLength)), Text(notation, length), translation);

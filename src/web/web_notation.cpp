@@ -23,7 +23,12 @@ const std::vector<WebGame>& WebGames() {
         std::vector<WebGame> all;
         for (const BuiltinProfile& b : BuiltinProfiles()) {
             GameProfile p;
-            if (FindBuiltinProfile(b.name, p)) all.push_back(WebGame{p.name, p.about, p.skin});
+            if (!FindBuiltinProfile(b.name, p)) continue;
+            std::string letters(10, ' ');
+            for (const ProfileButton& button : p.buttons)
+                if (button.panel < letters.size() && button.letter < 0x80)
+                    letters[button.panel] = static_cast<char>(button.letter);
+            all.push_back(WebGame{p.name, p.about, p.skin, letters});
         }
         return all;
     }();

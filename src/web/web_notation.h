@@ -12,6 +12,9 @@ struct WebGame {
     std::string name;
     std::string about;
     std::string skin;  // the skin the game is shown with, where the page has it
+    // The letter of each panel button 0..9 in the game's commands, a space for one it lacks:
+    // what a recording of this game writes.
+    std::string letters;
 };
 // The built-in games, in the order the page lists them.
 const std::vector<WebGame>& WebGames();

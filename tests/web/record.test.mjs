@@ -155,6 +155,21 @@ describe('recording', () => {
     });
   }
 
+  test('with a game chosen, the recording writes its letters as a command, not as notation', async () => {
+    const page = await openPage();
+    await page.getByRole('combobox', { name: 'Notation' }).selectOption('sf6');
+    await page.getByRole('button', { name: 'Record', exact: true }).click();
+    // sf6's LP is button 1 (A), HK button 6 (F).
+    await keys(page, [[1, '+KeyS'], [2, '+KeyU'], [3, '-KeyU +KeyL'], [4, '-KeyL -KeyS']]);
+    await stopAt(page, 6);
+    assert.equal(await box(page).inputValue(), '(A1 F6) 2 2+A a+F 5+f');
+    assert.equal(await page.getByRole('combobox', { name: 'Notation' }).inputValue(), '');
+    assert.equal((await page.getByRole('region', { name: 'Listing' }).textContent()).replace(/\r?\n$/, ''),
+      cli('check', '(A1 F6) 2 2+A a+F 5+f').replace(/\n$/, ''));
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
   test('Share and the sheet work on the recorded command at once', async () => {
     const page = await openPage();
     await page.getByRole('button', { name: 'Record', exact: true }).click();

@@ -219,7 +219,10 @@ export class Core {
     const m = this.m;
     const out = [];
     for (let i = 0; i < m._kz_games(); ++i) {
-      out.push({ name: this.text(m._kz_game_name(i)), about: this.text(m._kz_game_about(i)), skin: this.text(m._kz_game_skin(i)) });
+      out.push({
+        name: this.text(m._kz_game_name(i)), about: this.text(m._kz_game_about(i)),
+        skin: this.text(m._kz_game_skin(i)), letters: this.text(m._kz_game_letters(i)),
+      });
     }
     return out;
   }

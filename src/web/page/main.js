@@ -552,8 +552,10 @@ ui.useTranslation.addEventListener('click', () => {
 
 // The letter of each panel button in a recorded command's Let clause, in button order; '' gives
 // A-G for buttons 0-6. A game's button letters go here once the page offers a choice of game.
+// A recording writes the chosen game's letters for its buttons (A-G for buttons 0-6 else).
 function recordLetters() {
-  return '';
+  const chosen = game();
+  return (chosen && core.games.find((g) => g.name === chosen)?.letters) || '';
 }
 
 function startInputRecorder() {
@@ -568,12 +570,17 @@ function startInputRecorder() {
       draw();
       showTexts();
     },
-    // The command goes into the box and plays, with its listing, as if typed.
+    // The command goes into the box and plays, with its listing, as if typed: a command in
+    // Kazanami's own language, whatever notation was chosen.
     async done(command) {
       draw();
       showTexts();
       if (!command) return;
       ui.command.value = command;
+      if (game()) {
+        ui.notation.value = '';
+        showTranslation();
+      }
       await toggle();
     },
   });
