@@ -11,6 +11,7 @@
 
 #include "playback/gif_timing.h"
 #include "text/utf8.h"
+#include "web/glyph_atlas.h"
 #include "web/web_shell.h"
 
 namespace {
@@ -39,6 +40,8 @@ SheetImage sheet;
 int sheetWidth = 0, sheetHeight = 0;
 std::vector<uint32_t> gifPlan;
 std::vector<uint8_t> skinBytes;
+std::vector<uint8_t> glyphBytes;
+std::vector<int> missingGlyphs;
 
 }  // namespace
 
@@ -119,6 +122,31 @@ EMSCRIPTEN_KEEPALIVE void kz_use_default_skin() {
 }
 EMSCRIPTEN_KEEPALIVE const char* kz_reason() {
     return reason.c_str();
+}
+
+// The glyph atlas: the font's cell once, then the blocks that a command's texts need (its
+// played text, and the space that the filter blanks characters to), each written into
+// kz_glyph_block_bytes(size) and taken by kz_glyph_block (0 when damaged).
+EMSCRIPTEN_KEEPALIVE void kz_glyph_cell(int ascent, int height) {
+    SetGlyphAtlasCell(PanelCell{ascent, height});
+}
+EMSCRIPTEN_KEEPALIVE int kz_glyphs_missing(const char16_t* command, int length) {
+    missingGlyphs = MissingGlyphBlocks(PlayedText(Text(command, length)) + u' ');
+    return static_cast<int>(missingGlyphs.size());
+}
+EMSCRIPTEN_KEEPALIVE int kz_glyphs_missing_block(int i) {
+    return i >= 0 && static_cast<size_t>(i) < missingGlyphs.size()
+               ? missingGlyphs[static_cast<size_t>(i)]
+               : -1;
+}
+EMSCRIPTEN_KEEPALIVE uint8_t* kz_glyph_block_bytes(int size) {
+    glyphBytes.assign(size > 0 ? static_cast<size_t>(size) : 0, 0);
+    return glyphBytes.data();
+}
+EMSCRIPTEN_KEEPALIVE int kz_glyph_block(int block) {
+    const bool loaded = LoadGlyphBlock(block, glyphBytes.data(), glyphBytes.size());
+    glyphBytes = {};
+    return loaded ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const uint8_t* kz_panel_rgba() {

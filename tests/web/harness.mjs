@@ -6,10 +6,11 @@ import { spawnSync } from 'node:child_process';
 import { createServer } from 'node:http';
 import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
+import { fileURLToPath } from 'node:url';
 import { extname, join, normalize, resolve } from 'node:path';
 import { chromium } from 'playwright-core';
 
-const root = resolve(import.meta.dirname, '..', '..');
+const root = fileURLToPath(new URL('../..', import.meta.url));
 export const siteDir = resolve(process.env.KAZANAMI_SITE ?? join(root, 'build', 'web', 'site'));
 export const cliPath = resolve(process.env.KAZANAMI_CLI ?? join(root, 'build', 'native', 'src', 'cli', 'kazanami-cli'));
 

@@ -65,8 +65,9 @@ const pageWarnings = (page) =>
 
 const link = (command, tick) => `#c=${encodeURIComponent(command)}${tick === undefined ? '' : `&t=${tick}`}`;
 
-async function openPage(hash = '') {
+async function openPage(hash = '', prepare = async () => {}) {
   const page = await browser.context.newPage();
+  await prepare(page);
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   await page.goto(server.url + hash);
@@ -114,19 +115,14 @@ function cliFrames(command) {
     .map((l) => { const [file, start, ticks] = l.split(' '); return { file: join(dir, file), start: +start, ticks: +ticks }; });
 }
 
-const inTextStrip = (x, y) => y < 10 && (x < 192 || (x >= 200 && x < 300));
-
-// Pixel for pixel; in the text strips glyphs may differ, so there only pixels that neither
-// picture draws black (the strip's colour) are compared.
+// Pixel for pixel, the text strips' glyphs included.
 function assertSamePicture(actual, expected, what) {
   assert.equal(actual.width, expected.width, `${what}: width`);
   assert.equal(actual.height, expected.height, `${what}: height`);
   const bad = [];
   for (let i = 0; i < expected.pixels.length; ++i) {
-    const x = i % expected.width, y = Math.floor(i / expected.width);
     const a = actual.pixels[i], e = expected.pixels[i];
-    if (inTextStrip(x, y) && (a === 0 || e === 0)) continue;
-    if (a !== e) bad.push(`(${x},${y}) ${a.toString(16)} != ${e.toString(16)}`);
+    if (a !== e) bad.push(`(${i % expected.width},${Math.floor(i / expected.width)}) ${a.toString(16)} != ${e.toString(16)}`);
   }
   assert.deepEqual(bad.slice(0, 5), [], `${what}: ${bad.length} pixels differ`);
 }
@@ -294,6 +290,7 @@ describe('links', () => {
     '(A1 B2 C3) 2 3 6+A 6B 5abC [4] 4 1 2 3 6 9 8 7',
     '"Fireball" (A1) #FF8000 "Hadoken!" 2 3 6+A [30] _ 5a [20]',
     '#102030 "x" 6 #FFFFFF "y" 4 _ 2',
+    '"昇龍拳" (P1) #00C000 "ためて ﾀﾒﾃ" 6 2 3+P [3] #FF0000 "Shoryu! 1" 6 _ 2',
   ];
   for (const command of commands) {
     test(`&t=N shows kazanami-cli's frame: ${command}`, async () => {
@@ -365,7 +362,7 @@ describe('links', () => {
 
 describe('skins', () => {
   test('the sample skin is built in and draws as kazanami-cli draws it', async () => {
-    const skinFile = join(import.meta.dirname, '..', '..', 'build', 'web', 'plugin', 'arcade.dll');
+    const skinFile = fileURLToPath(new URL('../../build/web/plugin/arcade.dll', import.meta.url));
     const page = await openPage();
     await page.getByLabel('Skin', { exact: true }).selectOption('sample');
     assert.equal(await listingText(page), 'arcade.dll をロードしました。');
@@ -557,26 +554,13 @@ describe('downloads', () => {
     });
   }
 
-  // A sheet against kazanami-cli's: the same size and the same pixels, except where either
-  // picture has a glyph (black) of its own shell's text face.
-  function assertSameSheet(actual, expected, what) {
-    assert.equal(actual.width, expected.width, `${what}: width`);
-    assert.equal(actual.height, expected.height, `${what}: height`);
-    const bad = [];
-    let glyphs = 0;
-    for (let i = 0; i < expected.pixels.length; ++i) {
-      const a = actual.pixels[i], e = expected.pixels[i];
-      if (a === e) continue;
-      if (a === 0 || e === 0) { ++glyphs; continue; }
-      bad.push(`(${i % expected.width},${Math.floor(i / expected.width)}) ${a.toString(16)} != ${e.toString(16)}`);
-    }
-    assert.deepEqual(bad.slice(0, 5), [], `${what}: ${bad.length} pixels differ`);
-    assert.ok(glyphs < expected.pixels.length / 20, `${what}: ${glyphs} pixels differ in black`);
-  }
-
+  // Latin, kana and kanji titles and captions, half-width katakana, and a caption too long
+  // for its label.
   const sheets = [
     { command: '"Fireball" (A1) #FF8000 "Hadoken!" 2 3 6+A [30] _ 5a [20]', skin: null },
     { command: '(A1 B2) #00C000 "Go" 6+A 2B 4a 8b 6 2 4 8 6 2 4 8 6 2 4 8 _ 6 4 6', skin: 'arcade' },
+    { command: '"昇龍拳 Shoryuken" (P1) #FFFF00 "ためて" 6 2 3+P [10] #00FFFF "ﾊﾄﾞｳｹﾝ 波動拳!" 2 3 6+P _ [5]', skin: null },
+    { command: '"1 Fireball" #C0C0FF "The quick brown fox jumps over the lazy dog, 0123456789" 6 4', skin: 'arcade' },
   ];
   for (const [n, c] of sheets.entries()) {
     test(`the sheet is kazanami-cli's sheet${c.skin ? ` with --skin ${c.skin}` : ''}: ${c.command}`, async () => {
@@ -588,7 +572,7 @@ describe('downloads', () => {
       const file = join(scratch, `sheet-${n}.png`);
       const r = cli('sheet', c.command, '-o', file, '-q', ...(c.skin ? ['--skin', c.skin] : []));
       assert.equal(r.status, 0, r.stderr);
-      assertSameSheet(await pngPixels(page, await download.path()), await pngPixels(page, file), c.command);
+      assertSamePicture(await pngPixels(page, await download.path()), await pngPixels(page, file), c.command);
       // The panel shown is left as it was.
       assert.equal(await page.title(), 'Kazanami');
       assert.deepEqual(page.errors, []);
@@ -684,6 +668,26 @@ describe('bad input', () => {
       await page.close();
     });
   }
+
+  test('glyphs that cannot be loaded: the page says so, plays without them, and loads them next time', async () => {
+    const command = '"波動拳" 6 [20]';
+    const page = await openPage('', (p) => p.route('**/glyphs/6c.bin', (route) => route.abort()));
+    await page.getByRole('textbox', { name: 'Command' }).fill(command);
+    await page.keyboard.press('Enter');
+    await page.getByRole('status').filter({ hasText: 'glyphs/6c.bin' }).waitFor();
+    assert.match(await page.getByRole('status').textContent(), /^Some of the panel font's glyphs could not be loaded \(glyphs\/6c\.bin: .+\): titles and captions lack them\.$/);
+    assert.equal(await listingText(page), cliMessage(command));
+    await page.getByRole('button', { name: 'Play' }).waitFor();
+    await page.unroute('**/glyphs/6c.bin');
+    // Held at tick 3 on a fresh panel, as kazanami-cli draws it.
+    await page.evaluate((hash) => { location.hash = hash; }, link(command, 3));
+    await page.waitForFunction(() => document.title === 'Kazanami ->-');
+    assert.equal(await page.getByRole('status').textContent(), '');
+    const frame = cliFrames(command).find((f) => f.start <= 3 && 3 < f.start + f.ticks);
+    assertSamePicture(await canvasPixels(page), await pngPixels(page, frame.file), 'after the glyphs came');
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
 
   test('a 50 MB file dropped is refused at once and the page stays usable', async () => {
     const page = await openPage();

@@ -5,10 +5,9 @@
 // from performance.now(), whatever the frame rate. This module runs in the page and in the
 // worker alike.
 import createKazanami from './kazanami.js';
-import { panelFont } from './font.js';
+import { glyphAtlas } from './glyphs.js';
 
 export const TICK_MS = 16;
-export const PANEL_FONT_FAMILY = 'KazanamiPanel';
 
 let compiled = null;
 function compileCore() {
@@ -24,44 +23,24 @@ function compileCore() {
   return compiled;
 }
 
-const inPage = typeof document !== 'undefined';
-
-let fontLoaded = null;
-// Resolves once the panel font can draw (or has failed to load, or a worker has no fonts of
-// its own: the strips then use the browser's fallback face).
-export function loadPanelFont() {
-  if (!fontLoaded) {
-    const fonts = inPage ? document.fonts : self.fonts;
-    if (!fonts || typeof FontFace === 'undefined') {
-      fontLoaded = Promise.resolve(false);
-    } else {
-      const face = new FontFace(PANEL_FONT_FAMILY, `url(${new URL(panelFont.file, import.meta.url)})`);
-      fonts.add(face);
-      fontLoaded = face.load().then(() => true, () => false);
-    }
+// The glyph atlas's blocks (glyphs.js lists those there are), fetched once each: block ->
+// promise of its bytes. A block that failed is fetched anew the next time.
+const atlasBlocks = new Set(glyphAtlas.blocks);
+const blockFetches = new Map();
+function fetchBlock(block) {
+  let fetching = blockFetches.get(block);
+  if (!fetching) {
+    const name = `glyphs/${block.toString(16).padStart(2, '0')}.bin`;
+    fetching = fetch(new URL(name, import.meta.url)).then(async (response) => {
+      if (!response.ok) throw new Error(`${name}: ${response.status}`);
+      return new Uint8Array(await response.arrayBuffer());
+    }).catch((error) => {
+      blockFetches.delete(block);
+      throw new Error(error.message.startsWith(name) ? error.message : `${name}: ${error.message}`);
+    });
+    blockFetches.set(block, fetching);
   }
-  return fontLoaded;
-}
-
-// The text seam's canvas face: the glyphs of one line as a one-bit mask (see
-// panel_text_canvas.cpp), centred as the program centres it.
-const scratch = inPage ? document.createElement('canvas') : new OffscreenCanvas(1, 1);
-const scratchContext = scratch.getContext('2d', { willReadFrequently: true });
-function panelTextMask(text, width, height, mask) {
-  if (scratch.width !== width) scratch.width = width;
-  if (scratch.height !== height) scratch.height = height;
-  const ctx = scratchContext;
-  ctx.clearRect(0, 0, width, height);
-  ctx.font = `${panelFont.size}px ${PANEL_FONT_FAMILY}`;
-  ctx.textBaseline = 'alphabetic';
-  ctx.textAlign = 'left';
-  ctx.fillStyle = '#000';
-  const textWidth = Math.round(ctx.measureText(text).width);
-  const x = Math.trunc((width - textWidth) / 2);
-  const baseline = Math.trunc((height - panelFont.height) / 2) + panelFont.ascent;
-  ctx.fillText(text, x, baseline);
-  const pixels = ctx.getImageData(0, 0, width, height).data;
-  for (let i = 0; i < mask.length; ++i) mask[i] = pixels[4 * i + 3] >= 128 ? 1 : 0;
+  return fetching;
 }
 
 export async function loadCore() {
@@ -71,7 +50,6 @@ export async function loadCore() {
       WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module));
       return {};
     },
-    panelTextMask,
   });
   return new Core(m);
 }
@@ -80,6 +58,31 @@ export class Core {
   constructor(m) {
     this.m = m;
     m._kz_start();
+    m._kz_glyph_cell(glyphAtlas.ascent, glyphAtlas.height);
+  }
+
+  // Loads the glyphs that the panel may draw for `command` (its titles and captions); resolves
+  // to null, or to why some could not be loaded (the strips then lack those glyphs).
+  async loadGlyphs(command) {
+    const m = this.m;
+    const count = this.withText(command, (p, n) => m._kz_glyphs_missing(p, n));
+    const missing = [];
+    for (let i = 0; i < count; ++i) missing.push(m._kz_glyphs_missing_block(i));
+    const wanted = missing.filter((block) => atlasBlocks.has(block));
+    const results = await Promise.allSettled(wanted.map(fetchBlock));
+    const failed = [];
+    results.forEach((result, i) => {
+      if (result.status === 'rejected') {
+        failed.push(result.reason.message);
+        return;
+      }
+      const bytes = result.value;
+      // The memory may grow on the allocation: its view is taken after it.
+      const pointer = m._kz_glyph_block_bytes(bytes.length);
+      m.HEAPU8.set(bytes, pointer);
+      if (m._kz_glyph_block(wanted[i]) !== 1) failed.push(`glyphs block ${wanted[i]} is damaged`);
+    });
+    return failed.length ? failed.join(', ') : null;
   }
 
   // Calls fn(pointer, length) with `text` as UTF-16 in the module's memory.

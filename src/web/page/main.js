@@ -3,7 +3,7 @@
 // of the command played under its listing (as kazanami-cli check gives them), share links
 // (#c=COMMAND&t=TICK), downloads (made by the recorder, a worker: recorder.js) and skins
 // dropped as files. Everything runs here: nothing is sent anywhere.
-import { loadCore, loadPanelFont, TickClock } from './core.js';
+import { loadCore, TickClock } from './core.js';
 
 // A link's fragment longer than this is refused before it is decoded: the command box plays
 // 1023 bytes, whose longest spelling as percent-encoded UTF-8 is well under it.
@@ -46,6 +46,15 @@ let requests = 0;
 const pending = new Map();  // request id -> { resolve, reject, progress }
 
 function notice(text) { ui.notice.textContent = text; }
+
+// Loads the glyphs that the panel may draw for `command`; says so when some cannot be had,
+// until they come.
+const GLYPHS_MISSING = 'Some of the panel font\'s glyphs could not be loaded';
+async function loadGlyphs(command) {
+  const failed = await core.loadGlyphs(command);
+  if (failed) notice(`${GLYPHS_MISSING} (${failed}): titles and captions lack them.`);
+  else if (ui.notice.textContent.startsWith(GLYPHS_MISSING)) notice('');
+}
 
 function draw() {
   if (core.presents === shownPresents) return;
@@ -115,7 +124,7 @@ async function toggle() {
     core.stop();
     clock.hold();
   } else {
-    await loadPanelFont();
+    await loadGlyphs(ui.command.value);
     core.toggle(ui.command.value);
     if (core.playing) clock.run();
   }
@@ -128,7 +137,7 @@ async function toggle() {
 // tick `t`.
 async function playLink(command, tick) {
   ui.command.value = command;
-  await loadPanelFont();
+  await loadGlyphs(command);
   held = false;
   core.play(command);
   shownPresents = -1;
@@ -416,7 +425,6 @@ document.addEventListener('drop', (e) => {
 window.addEventListener('hashchange', openLink);
 
 async function start() {
-  loadPanelFont();
   try {
     core = await loadCore();
   } catch (error) {
@@ -429,6 +437,8 @@ async function start() {
   showTexts();
   performance.mark('kazanami-interactive');
   await openLink();
+  // The glyphs of Latin text, for the first command typed.
+  loadGlyphs('');
 }
 
 start();

@@ -9,7 +9,7 @@
 // and while a request runs it gets {id, progress: FRACTION} now and then. MESSAGE is the
 // program's message pane, one line; WHY says why a sheet cannot be made. Anything that goes
 // wrong otherwise is {id, error: TEXT}, after which the page starts a new worker.
-import { loadCore, loadPanelFont } from './core.js';
+import { loadCore } from './core.js';
 import { makeGif } from './gif.js';
 
 // How often a running request says how far it has come.
@@ -46,6 +46,8 @@ function canvasHolds(canvas) {
 }
 
 async function sheet(id, command, scale) {
+  const glyphs = await core.loadGlyphs(command);
+  if (glyphs) return { id, failed: `the panel font's glyphs could not be loaded (${glyphs})` };
   const laid = core.layOutSheet(command, scale);
   if (!laid) return { id, failed: paneLine() };
   if (laid.refusal) return { id, refused: laid.refusal };
@@ -74,14 +76,16 @@ onmessage = (event) => {
 async function handle(request) {
   const { id } = request;
   try {
-    if (!core) {
-      await loadPanelFont();
-      core = await loadCore();
-    }
+    if (!core) core = await loadCore();
     if (request.skin) {
       useSkin(request.skin);
       postMessage({ id, done: true });
     } else if (request.gif !== undefined) {
+      const glyphs = await core.loadGlyphs(request.gif);
+      if (glyphs) {
+        postMessage({ id, failed: `the panel font's glyphs could not be loaded (${glyphs})` });
+        return;
+      }
       const gif = makeGif(core, request.gif, progressTeller(id));
       if (gif) postMessage({ id, gif }, [gif.buffer]);
       else postMessage({ id, failed: paneLine() });
