@@ -6,10 +6,12 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
+import { request } from 'node:http';
 import { join } from 'node:path';
+import { gunzipSync } from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 import omggif from 'omggif';
-import { cliPath, launch, serve, watchStalls } from './harness.mjs';
+import { cliPath, launch, serve, siteDir, watchStalls } from './harness.mjs';
 
 let server, browser;
 const scratch = mkdtempSync(join(tmpdir(), 'kazanami-web-test-'));
@@ -135,6 +137,104 @@ function watchTitles(page) {
       .observe(document.querySelector('title'), { childList: true, subtree: true, characterData: true });
   });
 }
+
+describe('first load', () => {
+  const BUDGET = 300000;
+  // What the page fetched until its first panel was shown (a link's glyphs with it): each
+  // response's path, its bytes on the wire (headers too) and decoded, and its encoding.
+  async function firstLoad(hash) {
+    const page = await browser.context.newPage();
+    const cdp = await browser.context.newCDPSession(page);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+    const encodings = new Map();
+    page.on('response', (r) => encodings.set(new URL(r.url()).pathname, r.headers()['content-encoding'] ?? 'identity'));
+    await page.goto(server.url + hash);
+    await page.waitForFunction(() => performance.getEntriesByName('kazanami-first-panel').length > 0);
+    const loads = await page.evaluate(() => {
+      const until = performance.getEntriesByName('kazanami-first-panel')[0].startTime;
+      const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource').filter((e) => e.startTime <= until)];
+      return entries.map((e) => ({ path: new URL(e.name).pathname, transfer: e.transferSize, decoded: e.decodedBodySize }));
+    });
+    await cdp.detach();
+    return { page, loads: loads.map((l) => ({ ...l, encoding: encodings.get(l.path) })) };
+  }
+  const blockPath = (block) => `/glyphs/${block.toString(16).padStart(2, '0')}.bin`;
+
+  const cases = [
+    { what: 'the page' },
+    // The first panel's title and caption need their glyphs before it is shown.
+    { what: 'a link with a kanji title and a kana caption', command: '"昇龍拳 Shoryuken" (P1) #FF0000 "しょうりゅう ｹﾝ" 6 2 3+P', tick: 3 },
+  ];
+  for (const c of cases) {
+    test(`${c.what}: at most 300 kB over the wire, compressed, without a font file`, async (t) => {
+      const { page, loads } = await firstLoad(c.command ? link(c.command, c.tick) : '');
+      const total = loads.reduce((n, l) => n + l.transfer, 0);
+      t.diagnostic(`${loads.length} responses, ${total} bytes on the wire, ${loads.reduce((n, l) => n + l.decoded, 0)} decoded`);
+      assert.ok(total <= BUDGET, JSON.stringify(loads));
+      for (const l of loads) {
+        if (l.decoded > 1000) assert.equal(l.encoding, 'gzip', l.path);
+        assert.doesNotMatch(l.path, /\.(ttf|otf|woff2?)$/);
+      }
+      // Only the blocks of the link's text (and the space's): glyphs are loaded as needed.
+      const blocks = c.command ? [...new Set([0, ...[...c.command].map((ch) => ch.charCodeAt(0) >> 8)])].sort((a, b) => a - b) : [];
+      assert.deepEqual(loads.filter((l) => l.path.startsWith('/glyphs/')).map((l) => l.path).sort(), blocks.map(blockPath).sort());
+      if (c.command) {
+        const frame = cliFrames(c.command).find((f) => f.start <= c.tick && c.tick < f.start + f.ticks);
+        assertSamePicture(await canvasPixels(page), await pngPixels(page, frame.file), 'the first panel');
+      }
+      await page.close();
+    });
+  }
+});
+
+describe('the page\'s server (tools/web.sh)', () => {
+  // One request as any HTTP client makes it: {status, headers, body}.
+  function get(path, headers = {}) {
+    const { hostname, port } = new URL(server.url);
+    return new Promise((done, fail) => {
+      request({ hostname, port, path, headers }, (response) => {
+        const chunks = [];
+        response.on('data', (c) => chunks.push(c));
+        response.on('end', () => done({ status: response.statusCode, headers: response.headers, body: Buffer.concat(chunks) }));
+      }).on('error', fail).end();
+    });
+  }
+
+  test('sends the build\'s gzip copies to clients that take them, the files as they are to others', async () => {
+    const files = [
+      { path: '/', file: 'index.html', type: 'text/html; charset=utf-8' },
+      { path: '/kazanami.wasm', file: 'kazanami.wasm', type: 'application/wasm' },
+      { path: '/glyphs/30.bin', file: 'glyphs/30.bin', type: 'application/octet-stream' },
+    ];
+    for (const f of files) {
+      const bytes = readFileSync(join(siteDir, f.file));
+      const packed = await get(f.path, { 'accept-encoding': 'gzip, deflate, br' });
+      assert.equal(packed.status, 200, f.path);
+      assert.equal(packed.headers['content-encoding'], 'gzip', f.path);
+      assert.equal(packed.headers['content-type'], f.type, f.path);
+      assert.equal(packed.headers.vary, 'Accept-Encoding', f.path);
+      assert.ok(packed.body.length < bytes.length, f.path);
+      assert.deepEqual(gunzipSync(packed.body), bytes, f.path);
+      for (const accept of [undefined, 'identity', 'gzip;q=0, deflate']) {
+        const plain = await get(f.path, accept ? { 'accept-encoding': accept } : {});
+        assert.equal(plain.headers['content-encoding'], undefined, `${f.path} ${accept}`);
+        assert.deepEqual(plain.body, bytes, `${f.path} ${accept}`);
+      }
+      // Unchanged since: no body again.
+      const again = await get(f.path, { 'accept-encoding': 'gzip', 'if-none-match': packed.headers.etag });
+      assert.equal(again.status, 304, f.path);
+      assert.equal(again.body.length, 0);
+    }
+  });
+
+  test('answers 404 for anything that is not a file of the folder', async () => {
+    for (const path of ['/../CMakeLists.txt', '/%2e%2e/%2e%2e/README.md', '/glyphs/', '/nothing.js', '/glyphs/%00.bin']) {
+      const r = await get(path, { 'accept-encoding': 'gzip' });
+      assert.equal(r.status, 404, path);
+    }
+  });
+});
 
 describe('typed and played', () => {
   // The worked timings: the playback stops on tick `ticks`.

@@ -437,6 +437,7 @@ async function start() {
   showTexts();
   performance.mark('kazanami-interactive');
   await openLink();
+  performance.mark('kazanami-first-panel');
   // The glyphs of Latin text, for the first command typed.
   loadGlyphs('');
 }
