@@ -9,18 +9,20 @@ import { glyphAtlas } from './glyphs.js';
 
 export const TICK_MS = 16;
 
+// The page starts compiling in index.html; a worker, or a host that does not say
+// application/wasm (streaming compilation refuses it), compiles here from the bytes.
 let compiled = null;
 function compileCore() {
   if (!compiled) {
-    const url = new URL('kazanami.wasm', import.meta.url);
-    compiled = fetch(url).then(async (response) => {
-      if (!response.ok) throw new Error(`kazanami.wasm: ${response.status}`);
-      // A host that does not say application/wasm still gets the page working.
-      const bytes = await response.arrayBuffer();
-      return WebAssembly.compile(bytes);
-    });
+    const early = globalThis.kazanamiWasm;
+    compiled = early ? early.catch(() => compileFromBytes()) : compileFromBytes();
   }
   return compiled;
+}
+async function compileFromBytes() {
+  const response = await fetch(new URL('kazanami.wasm', import.meta.url));
+  if (!response.ok) throw new Error(`kazanami.wasm: ${response.status}`);
+  return WebAssembly.compile(await response.arrayBuffer());
 }
 
 // The glyph atlas's blocks (glyphs.js lists those there are), fetched once each: block ->
