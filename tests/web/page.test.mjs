@@ -188,6 +188,96 @@ describe('first load', () => {
   }
 });
 
+// A page at a screen's size; a phone's with touch and the mobile viewport, through the
+// browser's own emulation.
+async function openScreen(screen, hash = '') {
+  const page = await browser.context.newPage();
+  const cdp = await browser.context.newCDPSession(page);
+  await cdp.send('Emulation.setDeviceMetricsOverride', { width: screen.width, height: screen.height, deviceScaleFactor: screen.touch ? 3 : 1, mobile: !!screen.touch });
+  if (screen.touch) await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  page.errors = [];
+  page.on('pageerror', (e) => page.errors.push(e.message));
+  await page.goto(server.url + hash);
+  await page.getByRole('button', { name: 'Play' }).and(page.locator(':enabled')).waitFor();
+  page.cdp = cdp;
+  return page;
+}
+const screens = [
+  { name: 'desktop', width: 1280, height: 900, scale: 2 },
+  { name: 'phone', width: 390, height: 844, touch: true, scale: 1 },
+  { name: 'small phone', width: 320, height: 640, touch: true, scale: 1 },
+];
+
+describe('layout', () => {
+  for (const screen of screens) {
+    test(`${screen.name} ${screen.width}x${screen.height}: the panel at ${screen.scale}x its pixels, no sideways scrolling, targets of 44x44 px`, async () => {
+      const page = await openScreen(screen);
+      const seen = await page.evaluate(() => {
+        const panel = document.getElementById('panel');
+        const box = panel.getBoundingClientRect();
+        const controls = [...document.querySelectorAll('button, select, textarea, .button, a.example')]
+          .filter((e) => e.getClientRects().length > 0)
+          .map((e) => { const r = e.getBoundingClientRect(); return { what: e.id || e.textContent.trim().slice(0, 30), width: r.width, height: r.height }; });
+        return {
+          panel: { width: box.width, height: box.height, pixels: [panel.width, panel.height], rendering: getComputedStyle(panel).imageRendering },
+          coarse: matchMedia('(pointer: coarse)').matches,
+          scrollWidth: document.documentElement.scrollWidth, viewport: innerWidth,
+          widest: Math.max(...[...document.body.querySelectorAll('*')].map((e) => e.getBoundingClientRect().right)),
+          controls,
+        };
+      });
+      assert.deepEqual(seen.panel, { width: 306 * screen.scale, height: 98 * screen.scale, pixels: [306, 98], rendering: 'pixelated' });
+      assert.equal(seen.coarse, !!screen.touch);
+      assert.equal(seen.viewport, screen.width);
+      assert.ok(seen.scrollWidth <= screen.width, `scrolls sideways: ${seen.scrollWidth}`);
+      assert.ok(seen.widest <= screen.width, `something reaches ${seen.widest}`);
+      assert.ok(seen.controls.length >= 8, JSON.stringify(seen.controls));
+      const small = seen.controls.filter((c) => c.width < 44 || c.height < 44);
+      assert.deepEqual(small, []);
+      await page.close();
+    });
+  }
+
+  test('on a phone, a tap on Play plays the command, and Enter of its keyboard does too', async () => {
+    const page = await openScreen(screens[1]);
+    const box = page.getByRole('textbox', { name: 'Command' });
+    await box.fill('"Tap" 2 3 6');
+    const r = await page.getByRole('button', { name: 'Play' }).boundingBox();
+    const at = { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+    await page.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at] });
+    await page.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await page.getByRole('region', { name: 'Listing' }).filter({ hasText: 'Tap' }).waitFor();
+    assert.equal(await listingText(page), cliMessage('"Tap" 2 3 6'));
+    await page.getByRole('button', { name: 'Play' }).waitFor();
+    await box.fill('"Go" 6');
+    await box.press('Enter');
+    assert.equal(await listingText(page), cliMessage('"Go" 6'));
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('the dark scheme follows the system', async () => {
+    const colours = async (scheme) => {
+      const page = await browser.context.newPage();
+      await page.emulateMedia({ colorScheme: scheme });
+      await page.goto(server.url);
+      const seen = await page.evaluate(() => {
+        const luminance = (css) => {
+          const [r, g, b] = css.match(/\d+/g).map(Number);
+          return (0.2126 * r + 0.7152 * g + 0.0722 * b) / 255;
+        };
+        const body = getComputedStyle(document.body);
+        return { background: luminance(body.backgroundColor), text: luminance(body.color), box: luminance(getComputedStyle(document.getElementById('command')).backgroundColor) };
+      });
+      await page.close();
+      return seen;
+    };
+    const light = await colours('light'), dark = await colours('dark');
+    assert.ok(light.background > 0.9 && light.text < 0.2 && light.box > 0.9, JSON.stringify(light));
+    assert.ok(dark.background < 0.15 && dark.text > 0.85 && dark.box < 0.15, JSON.stringify(dark));
+  });
+});
+
 describe('the page\'s server (tools/web.sh)', () => {
   // One request as any HTTP client makes it: {status, headers, body}.
   function get(path, headers = {}) {
