@@ -3,12 +3,18 @@
 
   make_site.py vendor SRC.js NAME OUT.js
       a CommonJS file (one that assigns exports.NAME) as an ES module exporting NAME
+  make_site.py page INDEX.html README.md EXAMPLES.txt OUT.html
+      the page with its help filled in: <!-- examples --> becomes a button for each command
+      of the examples file, <!-- language --> the README's table of the command language
+      (its section "The command language"), both as static HTML
   make_site.py gzip SITE
       FILE.gz beside every file of SITE that a static host sends compressed (HTML, CSS,
       JavaScript, WebAssembly, glyph blocks, texts), rewritten only when it changes
 """
 import gzip
+import html
 import os
+import re
 import sys
 
 COMPRESSED = (".html", ".css", ".js", ".wasm", ".bin", ".txt", ".svg")
@@ -19,6 +25,67 @@ def vendor(src, name, out):
     text = ("// %s, vendored at build time from its npm package (licence in its header).\n"
             "const exports = {};\n%s\nexport { %s };\n"
             % (os.path.basename(src), body, name))
+    write(out, text)
+
+
+def inline(text):
+    """A line of Markdown as HTML: `code` spans, the rest escaped."""
+    parts = text.split("`")
+    if len(parts) % 2 == 0:
+        sys.exit("make_site: an unclosed ` in: " + text)
+    return "".join("<code>%s</code>" % html.escape(p, quote=False) if i % 2 else html.escape(p, quote=False)
+                   for i, p in enumerate(parts))
+
+
+def language(readme):
+    """The README's section on the command language: its table and the lines after it."""
+    lines = open(readme, encoding="utf-8").read().split("\n")
+    try:
+        start = lines.index("## The command language") + 1
+    except ValueError:
+        sys.exit("make_site: %s has no section \"The command language\"" % readme)
+    body = []
+    for line in lines[start:]:
+        if line.startswith("## "):
+            break
+        body.append(line)
+    rows = [l for l in body if l.startswith("|")]
+    if len(rows) < 3 or not re.fullmatch(r"\|(-+\|)+", rows[1].replace(" ", "")):
+        sys.exit("make_site: the command language's table is not where it was")
+    cells = [[c.strip() for c in r.strip("|").split("|")] for r in rows]
+    out = ['<table class="reference">', "<thead><tr>%s</tr></thead>" % "".join(
+        '<th scope="col">%s</th>' % inline(c) for c in cells[0]), "<tbody>"]
+    for row in cells[2:]:
+        out.append("<tr>%s</tr>" % "".join("<td>%s</td>" % inline(c) for c in row))
+    out.append("</tbody></table>")
+    notes = " ".join(l.strip() for l in body if l.strip() and not l.startswith("|"))
+    if notes:
+        out.append('<p class="hint">%s</p>' % inline(notes))
+    return "\n".join(out)
+
+
+def examples(path):
+    """A button for each command of the examples file, named by its title where it has one."""
+    out = ['<ul class="examples">']
+    for line in open(path, encoding="utf-8").read().split("\n"):
+        command = line.strip()
+        if not command or command.startswith("#"):
+            continue
+        title = re.match(r'"([^"]*)"', command)
+        out.append('<li><button type="button" class="example" data-command="%s">'
+                   '<span class="example-title">%s</span> <code>%s</code></button></li>'
+                   % (html.escape(command), html.escape(title.group(1) if title else command, quote=False),
+                      html.escape(command, quote=False)))
+    out.append("</ul>")
+    return "\n".join(out)
+
+
+def page(index, readme, examples_file, out):
+    text = open(index, encoding="utf-8").read()
+    for mark, part in (("<!-- examples -->", examples(examples_file)), ("<!-- language -->", language(readme))):
+        if text.count(mark) != 1:
+            sys.exit("make_site: %s should hold %s once" % (index, mark))
+        text = text.replace(mark, part)
     write(out, text)
 
 
@@ -49,11 +116,15 @@ def write(path, text):
     if old != text:
         with open(path, "w", encoding="utf-8") as f:
             f.write(text)
+    else:
+        os.utime(path)  # done for the build, which goes by the time
 
 
 if __name__ == "__main__":
     if len(sys.argv) == 5 and sys.argv[1] == "vendor":
         vendor(*sys.argv[2:])
+    elif len(sys.argv) == 6 and sys.argv[1] == "page":
+        page(*sys.argv[2:])
     elif len(sys.argv) == 3 and sys.argv[1] == "gzip":
         compress(sys.argv[2])
     else:

@@ -100,6 +100,27 @@ EMSCRIPTEN_KEEPALIVE const char* kz_warning_caret(int i) {
     return Warning(i).caret.c_str();
 }
 
+// The parse error of the command last played: 1 when there is one, then its place (-1 where
+// it is not known), column, text, line and caret.
+EMSCRIPTEN_KEEPALIVE int kz_error_failed() {
+    return ParseErrorPlace().failed ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE int kz_error_unit() {
+    return ParseErrorPlace().placed ? static_cast<int>(ParseErrorPlace().unit) : -1;
+}
+EMSCRIPTEN_KEEPALIVE int kz_error_column() {
+    return static_cast<int>(ParseErrorPlace().column);
+}
+EMSCRIPTEN_KEEPALIVE const char* kz_error_text() {
+    return ParseErrorPlace().text.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* kz_error_line() {
+    return ParseErrorPlace().line.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* kz_error_caret() {
+    return ParseErrorPlace().caret.c_str();
+}
+
 // A skin file: the page writes its bytes into kz_skin_bytes(size), then kz_use_skin hands them
 // on, so that the module holds one copy of a file besides the skin in use.
 EMSCRIPTEN_KEEPALIVE uint8_t* kz_skin_bytes(int size) {

@@ -4,6 +4,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { request } from 'node:http';
@@ -267,7 +268,7 @@ describe('layout', () => {
           return (0.2126 * r + 0.7152 * g + 0.0722 * b) / 255;
         };
         const body = getComputedStyle(document.body);
-        return { background: luminance(body.backgroundColor), text: luminance(body.color), box: luminance(getComputedStyle(document.getElementById('command')).backgroundColor) };
+        return { background: luminance(body.backgroundColor), text: luminance(body.color), box: luminance(getComputedStyle(document.getElementById('command').parentElement).backgroundColor) };
       });
       await page.close();
       return seen;
@@ -392,6 +393,104 @@ describe('typed and played', () => {
     assert.equal(await listingText(page), cliMessage('#FF0000 "波動拳" 6'));
     await page.close();
   });
+});
+
+describe('help', () => {
+  const repo = (path) => fileURLToPath(new URL(`../../${path}`, import.meta.url));
+  const exampleLines = readFileSync(repo('examples/combos.txt'), 'utf8').split('\n').filter((l) => l.trim() && !l.startsWith('#'));
+
+  test('every command of the examples file is an example to play; one played is kazanami-cli\'s', async () => {
+    const page = await openPage();
+    const examples = page.getByRole('button').and(page.locator('.example'));
+    assert.deepEqual(await examples.evaluateAll((all) => all.map((e) => e.dataset.command)), exampleLines);
+    for (const line of [exampleLines[0], exampleLines.at(-1)]) {
+      const title = /^"([^"]*)"/.exec(line)[1];
+      await watchTitles(page);
+      await page.getByRole('button', { name: title }).click();
+      assert.equal(await page.getByRole('textbox', { name: 'Command' }).inputValue(), line);
+      assert.equal(await listingText(page), cliMessage(line));
+      await page.waitForFunction(() => window.titles.some((t) => t.title === 'Kazanami'), null, { timeout: 10000 });
+      // Played on a fresh panel: its last picture is kazanami-cli's.
+      assertSamePicture(await canvasPixels(page), await pngPixels(page, cliFrames(line).at(-1).file), line);
+    }
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('the language reference beside the box is the README\'s table', async () => {
+    const readme = readFileSync(repo('README.md'), 'utf8');
+    const section = readme.slice(readme.indexOf('## The command language'));
+    const rows = section.split('\n').filter((l) => l.startsWith('|') && !/^\|[-| ]+\|$/.test(l))
+      .map((l) => l.slice(1, -1).split('|').map((c) => c.trim().replace(/`/g, '')));
+    const page = await openPage();
+    const table = page.getByRole('table');
+    const shown = await table.evaluate((t) => [...t.rows].map((r) => [...r.cells].map((c) => c.textContent.trim())));
+    assert.deepEqual(shown, rows);
+    await page.close();
+    // Beside the box on a wide screen, under it on a phone.
+    for (const screen of [screens[0], screens[2]]) {
+      const p = await openScreen(screen);
+      const box = await p.getByRole('textbox', { name: 'Command' }).boundingBox();
+      const reference = await p.getByRole('table').boundingBox();
+      assert.ok(screen.touch ? reference.y > box.y + box.height : reference.x > box.x + box.width, `${screen.name}: ${JSON.stringify({ box, reference })}`);
+      await p.close();
+    }
+  });
+
+  // The parse error as kazanami-cli check gives it: "1:COLUMN: error: TEXT", the line, a caret.
+  function cliError(command) {
+    const lines = cli('check', command).stderr.split('\n');
+    const at = lines.findIndex((l) => /^1:\d+: error: /.test(l));
+    assert.ok(at >= 0, lines.join('\n'));
+    const [, column, text] = /^1:(\d+): error: (.*)$/.exec(lines[at]);
+    return { note: `Column ${column}: ${text}`, place: `${lines[at + 1].slice(2)}\n${lines[at + 2].slice(2)}`, column: Number(column) };
+  }
+  const errors = [
+    { command: '(A1 2', marked: '2' },
+    { command: '"Fireball" (A1) 2 3 6+A [30', marked: '[' },
+    { command: '"波動拳" #GG "x', marked: '"' },
+    // Only the first line is played, so only it is looked at.
+    { command: '6 2 3\n(A1 2', marked: null },
+  ];
+  for (const c of errors) {
+    test(`a parse error shows its column and caret, and its place in the box: ${c.command.split('\n')[0]}`, async () => {
+      const page = await openPage();
+      const box = page.getByRole('textbox', { name: 'Command' });
+      await box.fill(c.command);
+      await box.press('Enter');
+      if (!c.marked) {
+        assert.equal(await listingText(page), cliMessage(c.command.split('\n')[0]));
+        assert.equal(await page.getByRole('region', { name: 'Error', includeHidden: true }).isHidden(), true);
+        assert.equal(await page.locator('.command-marks mark').count(), 0);
+        await page.close();
+        return;
+      }
+      const expected = cliError(c.command);
+      const error = page.getByRole('region', { name: 'Error' });
+      assert.deepEqual(await error.evaluate((e) => ({ note: e.querySelector('p').textContent, place: e.querySelector('pre').textContent })),
+        { note: expected.note, place: expected.place });
+      assert.equal(await listingText(page), cliMessage(c.command));
+      // The mark is on the character of that column, inside the box, and the box says that it
+      // is wrong.
+      const mark = page.locator('.command-marks mark');
+      assert.equal(await mark.textContent(), c.marked);
+      assert.equal(await page.locator('.command-marks').textContent(), c.command);
+      assert.equal(await mark.evaluate((e) => [...e.previousSibling.textContent].length + 1), expected.column);
+      const [m, b] = [await mark.boundingBox(), await box.boundingBox()];
+      assert.ok(m.x >= b.x && m.x + m.width <= b.x + b.width && m.y >= b.y && m.y + m.height <= b.y + b.height, JSON.stringify({ m, b }));
+      assert.equal(await box.getAttribute('aria-invalid'), 'true');
+      // Typing takes the mark away; a command that parses, the error too.
+      await box.press('End');
+      await box.pressSequentially(' ');
+      assert.equal(await mark.count(), 0);
+      assert.equal(await box.getAttribute('aria-invalid'), null);
+      await box.fill('6');
+      await box.press('Enter');
+      assert.equal(await page.getByRole('region', { name: 'Error', includeHidden: true }).isHidden(), true);
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+  }
 });
 
 describe('warnings', () => {
@@ -685,6 +784,18 @@ describe('downloads', () => {
     for (let i = 0; i < reader.numFrames(); ++i) delays.push(reader.frameInfo(i).delay);
     return { width: reader.width, height: reader.height, delays };
   }
+  // What a GIF shows: each frame drawn over the ones before, as a viewer shows it, as one
+  // hash a frame.
+  function gifPictures(bytes) {
+    const reader = new omggif.GifReader(new Uint8Array(bytes));
+    const pixels = new Uint8Array(reader.width * reader.height * 4);
+    const shown = [];
+    for (let i = 0; i < reader.numFrames(); ++i) {
+      reader.decodeAndBlitFrameRGBA(i, pixels);
+      shown.push(createHash('sha1').update(pixels).digest('hex'));
+    }
+    return shown;
+  }
 
   const commands = ['"Fireball" (A1) #FF8000 "Hadoken!" 2 3 6+A [30] _ 5a [20]', '6 4 6 4 6 [5] 2', '[99999] 6', '(A1) A'];
   for (const command of commands) {
@@ -694,8 +805,8 @@ describe('downloads', () => {
       const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: 'Download GIF' }).click()]);
       const bytes = readFileSync(await download.path());
       const file = join(scratch, `cli-${commands.indexOf(command)}.gif`);
-      // The page's GIF is the panel's own size.
-      assert.equal(cli('render', command, '--scale', '1', '-o', file).status, 0);
+      // The page's GIF is twice the panel's size, as kazanami-cli's is unless told otherwise.
+      assert.equal(cli('render', command, '-o', file).status, 0);
       assert.deepEqual(gifDelays(bytes), gifDelays(readFileSync(file)));
       await page.close();
     });
@@ -733,7 +844,7 @@ describe('downloads', () => {
       // machine can miss now and then without the page being at fault.
       assert.ok(stalls.gap < 1000 && stalls.longTask < 1000, JSON.stringify(stalls));
       const file = join(scratch, `waits-${waits.indexOf(c)}.gif`);
-      assert.equal(cli('render', c.command, '--scale', '1', '-o', file).status, 0);
+      assert.equal(cli('render', c.command, '-o', file).status, 0);
       assert.deepEqual(gifDelays(bytes), gifDelays(readFileSync(file)));
       const notices = await page.evaluate(() => window.notices);
       // It says so after a quarter of a second, then how far it has come every tenth.
@@ -831,12 +942,35 @@ describe('downloads', () => {
     await page.close();
   });
 
-  test('the PNG is the panel as shown', async () => {
-    const page = await openPage(link('(A1) 3+A', 1));
-    const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: 'Download PNG' }).click()]);
-    assert.deepEqual(await pngPixels(page, await download.path()), await canvasPixels(page));
-    await page.close();
+  // Each download at each scale, against kazanami-cli at that scale: the GIF's pictures and
+  // delays, the sheet's pixels; the PNG is the panel as shown, enlarged.
+  const enlarged = ({ width, height, pixels }, k) => ({
+    width: width * k, height: height * k,
+    pixels: Array.from({ length: width * height * k * k }, (_, i) => pixels[Math.floor(Math.floor(i / (width * k)) / k) * width + Math.floor((i % (width * k)) / k)]),
   });
+  for (const scale of [1, 2, 3]) {
+    test(`downloads at ${scale}x are kazanami-cli's at --scale ${scale}`, async () => {
+      const command = '"昇龍拳" (A1) #FF8000 "Shoryu!" 6 2 3+A [3] _ a';
+      const page = await openPage(link(command, 3));
+      const scaleChoice = page.getByLabel('Scale', { exact: true });
+      assert.equal(await scaleChoice.inputValue(), '2');
+      await scaleChoice.selectOption(String(scale));
+      const get = async (button) => {
+        const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: button }).click()]);
+        return download.path();
+      };
+      const gif = join(scratch, `scaled-${scale}.gif`), sheet = join(scratch, `scaled-${scale}.png`);
+      assert.equal(cli('render', command, '--scale', String(scale), '-o', gif).status, 0);
+      assert.equal(cli('sheet', command, '--scale', String(scale), '-o', sheet, '-q').status, 0);
+      const pageGif = readFileSync(await get('Download GIF'));
+      assert.deepEqual(gifDelays(pageGif), gifDelays(readFileSync(gif)));
+      assert.deepEqual(gifPictures(pageGif), gifPictures(readFileSync(gif)));
+      assertSamePicture(await pngPixels(page, await get('Download sheet')), await pngPixels(page, sheet), 'the sheet');
+      assertSamePicture(await pngPixels(page, await get('Download PNG')), enlarged(await canvasPixels(page), scale), 'the PNG');
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+  }
 });
 
 describe('bad input', () => {

@@ -126,6 +126,16 @@ export class Core {
     }
     return out;
   }
+  // The parse error of the command last played, {unit, column, text, line, caret} (unit -1
+  // where the place is not known), or null; it changes with warningsSerial.
+  get error() {
+    const m = this.m;
+    if (m._kz_error_failed() !== 1) return null;
+    return {
+      unit: m._kz_error_unit(), column: m._kz_error_column(), text: this.text(m._kz_error_text()),
+      line: this.text(m._kz_error_line()), caret: this.text(m._kz_error_caret()),
+    };
+  }
   playedText(command) { return this.withText(command, (p, n) => this.text(this.m._kz_played_text(p, n))); }
 
   // Skins: true when the file is in use; the message pane says what happened and

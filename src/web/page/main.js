@@ -1,8 +1,9 @@
 // The page: the program's window as a web page. The command box, the play/stop button, the
-// message pane ("Listing") and the panel behave as the program's; the page adds the warnings
-// of the command played under its listing (as kazanami-cli check gives them), share links
-// (#c=COMMAND&t=TICK), downloads (made by the recorder, a worker: recorder.js) and skins
-// dropped as files. Everything runs here: nothing is sent anywhere.
+// message pane ("Listing") and the panel behave as the program's; the page adds the parse
+// error's place and the warnings of the command played under its listing (as kazanami-cli
+// check gives them, the error's place marked in the box too), examples to play, share links
+// (#c=COMMAND&t=TICK), downloads at a chosen scale (made by the recorder, a worker:
+// recorder.js) and skins dropped as files. Everything runs here: nothing is sent anywhere.
 import { loadCore, TickClock } from './core.js';
 
 // A link's fragment longer than this is refused before it is decoded: the command box plays
@@ -10,8 +11,6 @@ import { loadCore, TickClock } from './core.js';
 const MAX_FRAGMENT = 16384;
 // The skin reader refuses larger files; the page does so before reading them.
 const MAX_SKIN_BYTES = 64 * 1024 * 1024;
-// The sheet's pixels are kazanami-cli's at its default scale.
-const SHEET_SCALE = 2;
 // Dropped skins kept for the Skin list, the least recently used let go first.
 const KEPT_SKINS = 4;
 // A download that takes longer than this says that it is being made.
@@ -20,8 +19,8 @@ const WORKING_MS = 250;
 const $ = (id) => document.getElementById(id);
 const ui = {
   panel: $('panel'), command: $('command'), play: $('play'), listing: $('listing'),
-  warnings: $('warnings'),
-  share: $('share'), gif: $('gif'), png: $('png'), sheet: $('sheet'), skin: $('skin'),
+  warnings: $('warnings'), error: $('error'), marks: document.querySelector('.command-marks'),
+  share: $('share'), gif: $('gif'), png: $('png'), sheet: $('sheet'), scale: $('scale'), skin: $('skin'),
   skinFile: $('skinfile'),
   notice: $('notice'),
 };
@@ -71,7 +70,46 @@ function showTexts() {
   if (serial !== shownWarnings) {
     shownWarnings = serial;
     showWarnings(core.warnings);
+    showError(core.error);
   }
+}
+
+// The parse error as kazanami-cli check gives it: its column and the program's message, the
+// line as played with a caret under the place; the place marked in the box as well.
+function showError(error) {
+  const [note, place] = ui.error.children;
+  note.textContent = error ? (error.unit < 0 ? error.text : `Column ${error.column}: ${error.text}`) : '';
+  place.textContent = error && error.unit >= 0 ? `${error.line}\n${error.caret}` : '';
+  place.hidden = !place.textContent;
+  ui.error.hidden = !error;
+  markInBox(error && error.unit >= 0 ? error.unit : -1);
+}
+
+// Marks the character at `unit` of the box's text (or the end, past it) under the box's own
+// text; -1 takes the mark away. The box's text changing takes it away too.
+function markInBox(unit) {
+  const text = ui.command.value;
+  if (unit < 0 || unit > text.length) {
+    ui.marks.replaceChildren();
+    ui.command.removeAttribute('aria-invalid');
+    return;
+  }
+  const mark = document.createElement('mark');
+  // A surrogate pair is marked whole; past the end, a space's width.
+  const end = unit + (text.codePointAt(unit) > 0xFFFF ? 2 : 1);
+  mark.textContent = unit < text.length && text[unit] !== '\n' ? text.slice(unit, end) : ' ';
+  const rest = unit < text.length && text[unit] !== '\n' ? text.slice(end) : text.slice(unit);
+  ui.marks.replaceChildren(text.slice(0, unit), mark, rest);
+  ui.command.setAttribute('aria-invalid', 'true');
+  fitMarks();
+}
+
+function fitMarks() {
+  if (!ui.marks.firstChild) return;
+  // The box's text wraps within its client width (a scroll bar narrows it): so do the marks.
+  const style = getComputedStyle(ui.command);
+  ui.marks.style.width = `${ui.command.clientWidth + parseFloat(style.borderLeftWidth) + parseFloat(style.borderRightWidth)}px`;
+  ui.marks.scrollTop = ui.command.scrollTop;
 }
 
 // Each warning: its column and text, then the line as played with a caret under the place.
@@ -282,10 +320,12 @@ async function working(label, request) {
   }
 }
 
+const downloadScale = () => Number(ui.scale.value);
+
 async function downloadGif() {
   let reply;
   try {
-    reply = await working('Making the GIF', (say) => ask({ gif: ui.command.value }, say));
+    reply = await working('Making the GIF', (say) => ask({ gif: ui.command.value, scale: downloadScale() }, say));
   } catch (error) {
     notice(`No GIF: the recorder failed (${error.message}).`);
     return;
@@ -301,7 +341,7 @@ async function downloadGif() {
 async function downloadSheet() {
   let reply;
   try {
-    reply = await working('Making the sheet', (say) => ask({ sheet: ui.command.value, scale: SHEET_SCALE }, say));
+    reply = await working('Making the sheet', (say) => ask({ sheet: ui.command.value, scale: downloadScale() }, say));
   } catch (error) {
     notice(`No sheet: the recorder failed (${error.message}).`);
     return;
@@ -316,8 +356,23 @@ async function downloadSheet() {
   }
 }
 
+// The panel as shown, enlarged by pixel replication.
 function downloadPng() {
-  ui.panel.toBlob((blob) => download(blob, 'kazanami.png'), 'image/png');
+  const scale = downloadScale();
+  const big = document.createElement('canvas');
+  big.width = ui.panel.width * scale;
+  big.height = ui.panel.height * scale;
+  const ctx = big.getContext('2d');
+  ctx.imageSmoothingEnabled = false;
+  ctx.drawImage(ui.panel, 0, 0, big.width, big.height);
+  big.toBlob((blob) => download(blob, 'kazanami.png'), 'image/png');
+}
+
+// An example of the help: in the box, and played on a fresh panel, as its link would be.
+async function playExample(command) {
+  if (!core) return;
+  notice('');
+  await playLink(command, null);
 }
 
 function chooseSkin(value) {
@@ -409,6 +464,12 @@ ui.command.addEventListener('keydown', (e) => {
   }
 });
 ui.play.addEventListener('click', toggle);
+ui.command.addEventListener('input', () => markInBox(-1));
+ui.command.addEventListener('scroll', fitMarks);
+new ResizeObserver(fitMarks).observe(ui.command);
+for (const example of document.querySelectorAll('button.example')) {
+  example.addEventListener('click', () => playExample(example.dataset.command));
+}
 ui.share.addEventListener('click', share);
 ui.gif.addEventListener('click', downloadGif);
 ui.png.addEventListener('click', downloadPng);
@@ -432,7 +493,7 @@ async function start() {
     return;
   }
   clock = new TickClock(core);
-  for (const control of [ui.play, ui.share, ui.gif, ui.png, ui.sheet, ui.skin, ui.skinFile]) control.disabled = false;
+  for (const control of [ui.play, ui.share, ui.gif, ui.png, ui.sheet, ui.skin, ui.skinFile, ...document.querySelectorAll('button.example')]) control.disabled = false;
   draw();
   showTexts();
   performance.mark('kazanami-interactive');

@@ -3,7 +3,7 @@
 // nor holds up the page, however long it takes. The page sends one request at a time:
 //   {id, skin: {kind, name, bytes}}        the skin to use from now on ('default', 'sample',
 //                                          'file' with its bytes)
-//   {id, gif: COMMAND}                     -> {id, gif: Uint8Array} or {id, failed: MESSAGE}
+//   {id, gif: COMMAND, scale}              -> {id, gif: Uint8Array} or {id, failed: MESSAGE}
 //   {id, sheet: COMMAND, scale}            -> {id, sheet: Blob (PNG)} or {id, failed: MESSAGE}
 //                                             or {id, refused: WHY}
 // and while a request runs it gets {id, progress: FRACTION} now and then. MESSAGE is the
@@ -86,7 +86,7 @@ async function handle(request) {
         postMessage({ id, failed: `the panel font's glyphs could not be loaded (${glyphs})` });
         return;
       }
-      const gif = makeGif(core, request.gif, progressTeller(id));
+      const gif = makeGif(core, request.gif, progressTeller(id), request.scale ?? 1);
       if (gif) postMessage({ id, gif }, [gif.buffer]);
       else postMessage({ id, failed: paneLine() });
     } else if (request.sheet !== undefined) {

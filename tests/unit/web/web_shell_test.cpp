@@ -252,6 +252,42 @@ TEST(WebShell, WarnsOfWhatIsPlayed) {
     }
 }
 
+TEST(WebShell, PlacesTheParseErrorAsKazanamiCliCheckDoes) {
+    const struct {
+        const char* what;
+        std::u16string command;
+        std::string described;  // "UNIT COLUMN: TEXT", the line and the caret; empty: no error
+    } cases[] = {
+        {"in a Let clause", u"(A1 2", "4 5: Illegal occurrence of '2' within Let clause.\n(A1 2\n    ^"},
+        {"in a Wait clause, after a character that code page 932 lacks", u"236p \u2603 [12 6",
+         "11 12: Illegal occurrence of '6' within Wait clause.\n236p ? [12 6\n           ^"},
+        {"columns count characters, carets cells", u"abc \"波動拳 [",
+         "4 5: Unterminated string.\nabc \"波動拳 [\n    ^"},
+        {"an open clause at its start, of the first line", u"(A1 B\n6",
+         "0 1: Let clause does not end with ')'.\n(A1 B\n^"},
+        {"none for a command that parses", u"5L > 5M", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartWebShell();
+        PlayWebCommand(c.command);
+        const ListingError& e = ParseErrorPlace();
+        std::string described;
+        if (e.failed) {
+            ASSERT_TRUE(e.placed);
+            described = std::to_string(e.unit) + " " + std::to_string(e.column) + ": " + e.text +
+                        "\n" + e.line + "\n" + e.caret;
+        }
+        EXPECT_EQ(described, c.described);
+    }
+    // A skin's message in the pane takes the error away, as it takes the warnings.
+    PlayWebCommand(u"(A1 2");
+    EXPECT_TRUE(ParseErrorPlace().failed);
+    std::string reason;
+    EXPECT_FALSE(UseSkinBytes({}, u"bad.dll", reason));
+    EXPECT_FALSE(ParseErrorPlace().failed);
+}
+
 TEST(WebShell, KeepsTheWarningsWhileTheListingShows) {
     StartWebShell();
     std::string reason;
