@@ -50,6 +50,9 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void kz_start() {
     StartWebShell();
 }
+EMSCRIPTEN_KEEPALIVE void kz_panel_fill(int pixel) {
+    SetPanelFill(static_cast<uint32_t>(pixel));
+}
 EMSCRIPTEN_KEEPALIVE void kz_toggle(const char16_t* command, int length) {
     TogglePlayback(Text(command, length));
 }

@@ -99,6 +99,10 @@ void StartWebShell() {
     StartHeadlessPanel(shell.skin.get(), shell.skinName932.c_str());
 }
 
+void SetPanelFill(uint32_t pixel) {
+    panelFillPixel = pixel;
+}
+
 void TogglePlayback(const std::u16string& command) {
     if (PlaybackRunning()) {
         StopPlaying(Window());

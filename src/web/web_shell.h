@@ -13,6 +13,10 @@
 // The panel as the program's dialog gets it with the project's fonts, the default skin,
 // the first composition. Called once per instance (again: a fresh panel).
 void StartWebShell();
+// The colour under the panel's pictures (display's panelFillPixel, 0x00RRGGBB): white, or
+// black for the second instance of the page's overlay view, which tells the panel's
+// background from the icons' white by comparing the two. From the next StartWebShell on.
+void SetPanelFill(uint32_t pixel);
 
 // The command box's text (UTF-16; the first line is played): plays it, or stops the running
 // playback (the program's play/stop button).

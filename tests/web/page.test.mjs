@@ -59,6 +59,14 @@ function cliWarnings(command) {
   });
   return out;
 }
+// The parse error as kazanami-cli check gives it: "1:COLUMN: error: TEXT", the line, a caret.
+function cliError(command) {
+  const lines = cli('check', command).stderr.split('\n');
+  const at = lines.findIndex((l) => /^1:\d+: error: /.test(l));
+  assert.ok(at >= 0, lines.join('\n'));
+  const [, column, text] = /^1:(\d+): error: (.*)$/.exec(lines[at]);
+  return { note: `Column ${column}: ${text}`, place: `${lines[at + 1].slice(2)}\n${lines[at + 2].slice(2)}`, column: Number(column) };
+}
 // The page's warnings, and whether their region is hidden.
 const pageWarnings = (page) =>
   page.getByRole('region', { name: 'Warnings', includeHidden: true }).evaluate((e) => ({
@@ -199,7 +207,7 @@ async function openScreen(screen, hash = '') {
   page.errors = [];
   page.on('pageerror', (e) => page.errors.push(e.message));
   await page.goto(server.url + hash);
-  await page.getByRole('button', { name: 'Play' }).and(page.locator(':enabled')).waitFor();
+  await page.waitForFunction(() => performance.getEntriesByName('kazanami-first-panel').length > 0);
   page.cdp = cdp;
   return page;
 }
@@ -437,14 +445,7 @@ describe('help', () => {
     }
   });
 
-  // The parse error as kazanami-cli check gives it: "1:COLUMN: error: TEXT", the line, a caret.
-  function cliError(command) {
-    const lines = cli('check', command).stderr.split('\n');
-    const at = lines.findIndex((l) => /^1:\d+: error: /.test(l));
-    assert.ok(at >= 0, lines.join('\n'));
-    const [, column, text] = /^1:(\d+): error: (.*)$/.exec(lines[at]);
-    return { note: `Column ${column}: ${text}`, place: `${lines[at + 1].slice(2)}\n${lines[at + 2].slice(2)}`, column: Number(column) };
-  }
+
   const errors = [
     { command: '(A1 2', marked: '2' },
     { command: '"Fireball" (A1) 2 3 6+A [30', marked: '[' },
@@ -777,6 +778,119 @@ describe('skins', () => {
   });
 });
 
+describe('overlay view', () => {
+  const command = '"Fireball" (A1 B2) #FF8000 "Hadoken!" 2 3 6+A 6B [30] _ 5a [20]';
+  const overlay = (extra, cmd = command) => `${link(cmd)}&view=panel${extra}`;
+  // The canvas's RGBA bytes.
+  const canvasRgba = (page) => page.getByRole('img', { name: 'Panel' }).evaluate((c) =>
+    Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data));
+
+  test('the panel alone at its scale, its background transparent or a colour, its pictures kazanami-cli\'s', async () => {
+    const tick = 5;
+    const frame = cliFrames(command).find((f) => f.start <= tick && tick < f.start + f.ticks);
+    const page = await openScreen({ width: 800, height: 400 }, overlay(`&bg=transparent&scale=2&t=${tick}`));
+    const expected = await pngPixels(page, frame.file);
+    // Nothing but the panel shows, at twice its size, and nothing scrolls.
+    const view = await page.evaluate(() => {
+      const box = document.getElementById('panel').getBoundingClientRect();
+      const shown = [...document.body.querySelectorAll('*')].filter((e) => e.getClientRects().length && e.id !== 'panel' && !e.matches('main, h1'));
+      return { x: box.x, y: box.y, width: box.width, height: box.height, shown: shown.map((e) => e.outerHTML.slice(0, 40)), scrolls: document.documentElement.scrollWidth > innerWidth || document.documentElement.scrollHeight > innerHeight };
+    });
+    assert.deepEqual(view, { x: 0, y: 0, width: 612, height: 196, shown: [], scrolls: false });
+    const rgba = await canvasRgba(page);
+    let clear = 0, opaqueWhite = 0;
+    for (let i = 0; i < expected.pixels.length; ++i) {
+      const e = expected.pixels[i], alpha = rgba[4 * i + 3];
+      const channels = [rgba[4 * i], rgba[4 * i + 1], rgba[4 * i + 2]];
+      // Over white, every pixel is kazanami-cli's (a soft edge within rounding).
+      const overWhite = channels.map((c) => Math.round((c * alpha + 255 * (255 - alpha)) / 255));
+      const want = [(e >> 16) & 255, (e >> 8) & 255, e & 255];
+      assert.ok(overWhite.every((c, k) => Math.abs(c - want[k]) <= 1), `(${i % 306},${Math.floor(i / 306)}): ${channels} at ${alpha} over white is not ${want}`);
+      if (alpha === 0) ++clear;
+      if (alpha === 255 && e === 0xFFFFFF) ++opaqueWhite;
+    }
+    // The gap by the lever, the title strip's ground, the corner: nothing; the buttons' white
+    // tops stay.
+    for (const [x, y] of [[2, 50], [205, 5], [300, 90]]) assert.equal(rgba[4 * (y * 306 + x) + 3], 0, `(${x},${y})`);
+    assert.ok(clear > 306 * 98 / 3, `${clear} clear pixels`);
+    assert.ok(opaqueWhite > 200, `${opaqueWhite} opaque white pixels`);
+    // A colour instead: the same pixels, where nothing was the colour.
+    const green = await openScreen({ width: 800, height: 400 }, overlay(`&bg=00FF00&t=${tick}`));
+    const greenRgba = await canvasRgba(green);
+    for (let i = 0; i < rgba.length; i += 4) {
+      if (rgba[i + 3] === 0) assert.deepEqual(greenRgba.slice(i, i + 4), [0, 255, 0, 255]);
+      else if (rgba[i + 3] === 255) assert.deepEqual(greenRgba.slice(i, i + 4), rgba.slice(i, i + 4));
+    }
+    // Without &scale, the largest whole scale the window holds.
+    assert.deepEqual(await green.getByRole('img', { name: 'Panel' }).evaluate((c) => [c.clientWidth, c.clientHeight]), [612, 196]);
+    assert.deepEqual([...page.errors, ...green.errors], []);
+    await page.close();
+    await green.close();
+  });
+
+  test('&loop=1 plays it again from a fresh panel after &pause=MS, at once and for ever', async () => {
+    const looped = '(A1) 2 3 6+A 4 8';
+    const page = await browser.context.newPage();
+    await page.goto(server.url + overlay('&loop=1&pause=400', looped));
+    await watchTitles(page);
+    await page.waitForFunction(() => window.titles.filter((t) => t.title === 'Kazanami').length >= 3, null, { timeout: 10000 });
+    const titles = await page.evaluate(() => window.titles);
+    // From the first stop seen: plays of 6 ticks, pauses of 400 ms.
+    const rounds = titles.slice(titles.findIndex((t) => t.title === 'Kazanami'));
+    assert.deepEqual(rounds.slice(0, 5).map((t) => t.title), ['Kazanami', 'Kazanami ->-', 'Kazanami', 'Kazanami ->-', 'Kazanami']);
+    for (const k of [1, 3]) {
+      const pause = rounds[k].at - rounds[k - 1].at, played = rounds[k + 1].at - rounds[k].at;
+      assert.ok(pause >= 390 && pause < 1500, `paused ${pause} ms`);
+      assert.ok(played >= 5.5 * 16 && played < 400, `played ${played} ms`);
+    }
+    // Each round starts anew: its last picture is kazanami-cli's last.
+    await page.waitForFunction(() => document.title === 'Kazanami');
+    assertSamePicture(await canvasPixels(page), await pngPixels(page, cliFrames(looped).at(-1).file), 'a later round');
+    await page.close();
+  });
+
+  test('a command that does not parse says why, with its column', async () => {
+    const page = await openScreen({ width: 800, height: 400 }, overlay('&bg=transparent', '(A1 2'));
+    await page.getByRole('status').filter({ hasText: 'Column' }).waitFor();
+    assert.equal(await page.getByRole('status').textContent(), cliError('(A1 2').note);
+    await page.close();
+  });
+
+  test('Embed copies an iframe of the overlay view; its link and snippet follow the choices', async () => {
+    const page = await openPage();
+    await page.getByRole('textbox', { name: 'Command' }).fill(`${command}\nnot played`);
+    await page.getByRole('button', { name: 'Embed' }).click();
+    assert.equal(await page.getByRole('button', { name: 'Embed' }).getAttribute('aria-expanded'), 'true');
+    const snippet = await page.evaluate(() => navigator.clipboard.readText());
+    assert.equal(await page.getByLabel('Embed snippet (an iframe, for a web page)').inputValue(), snippet);
+    const overlayLink = await page.getByLabel('Overlay link (for a browser source)').inputValue();
+    assert.equal(overlayLink, `${server.url}${overlay('&scale=2&bg=transparent&loop=1')}`);
+    const frame = await page.evaluate((html) => {
+      const f = new DOMParser().parseFromString(html, 'text/html').querySelector('iframe');
+      return { src: f.getAttribute('src'), width: f.width, height: f.height, title: f.title };
+    }, snippet);
+    assert.deepEqual(frame, { src: overlayLink, width: '612', height: '196', title: `Kazanami: ${command.slice(0, 60)}…` });
+    // Other choices, another link.
+    await page.getByLabel('Background').selectOption('00FF00');
+    await page.getByLabel('Loop').uncheck();
+    await page.getByLabel('Scale', { exact: true }).selectOption('3');
+    assert.equal(await page.getByLabel('Overlay link (for a browser source)').inputValue(), `${server.url}${overlay('&scale=3&bg=00FF00')}`);
+    await page.getByRole('button', { name: 'Copy link' }).click();
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), `${server.url}${overlay('&scale=3&bg=00FF00')}`);
+    // The snippet in a page of its own shows the panel at its size.
+    const host = await browser.context.newPage();
+    await host.setContent(`<!doctype html><title>Host</title><body style="margin:0">${snippet}</body>`);
+    const inner = host.frameLocator('iframe').getByRole('img', { name: 'Panel' });
+    await host.frameLocator('iframe').locator('html').evaluate(() => new Promise((r) => {
+      const wait = () => (performance.getEntriesByName('kazanami-first-panel').length ? r() : setTimeout(wait, 20));
+      wait();
+    }));
+    assert.deepEqual(await inner.evaluate((c) => [c.clientWidth, c.clientHeight]), [612, 196]);
+    await host.close();
+    await page.close();
+  });
+});
+
 describe('downloads', () => {
   function gifDelays(bytes) {
     const reader = new omggif.GifReader(new Uint8Array(bytes));
@@ -980,6 +1094,12 @@ describe('bad input', () => {
     { hash: '#c=%FF%FE', says: /not valid percent-encoded UTF-8/ },
     { hash: `#c=${'6'.repeat(100 * 1024)}`, says: /too long/ },
     { hash: '#c=6&t=-3', says: /not a whole number/ },
+    // The overlay view's: a mistake in one gives the whole page, which says what it is.
+    { hash: '#c=6&view=panel&bg=blue', says: /^This link's background "bg=blue" is neither "transparent" nor a colour RRGGBB\.$/ },
+    { hash: '#c=6&view=panel&scale=0', says: /scale "scale=0" is not a whole number from 1 to 16/ },
+    { hash: '#c=6&view=panel&loop=yes', says: /"loop=yes" is neither 1 nor 0/ },
+    { hash: '#c=6&view=panel&loop=1&pause=-5', says: /pause "pause=-5" is not a whole number of milliseconds/ },
+    { hash: '#c=6&view=page', says: /view "view=page" is not one the page has/ },
   ];
   for (const c of links) {
     test(`a link ${c.hash.slice(0, 24)}: a clear message, and the page stays usable`, async () => {

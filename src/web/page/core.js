@@ -45,7 +45,8 @@ function fetchBlock(block) {
   return fetching;
 }
 
-export async function loadCore() {
+// A core; `fill` (0xRRGGBB) composes its panel over that colour instead of white.
+export async function loadCore({ fill } = {}) {
   const module = await compileCore();
   const m = await createKazanami({
     instantiateWasm(imports, receive) {
@@ -53,12 +54,13 @@ export async function loadCore() {
       return {};
     },
   });
-  return new Core(m);
+  return new Core(m, fill);
 }
 
 export class Core {
-  constructor(m) {
+  constructor(m, fill) {
     this.m = m;
+    if (fill !== undefined) m._kz_panel_fill(fill);
     m._kz_start();
     m._kz_glyph_cell(glyphAtlas.ascent, glyphAtlas.height);
   }

@@ -5,10 +5,8 @@
 // (#c=COMMAND&t=TICK), downloads at a chosen scale (made by the recorder, a worker:
 // recorder.js) and skins dropped as files. Everything runs here: nothing is sent anywhere.
 import { loadCore, TickClock } from './core.js';
+import { overlayLink, readFragment } from './link.js';
 
-// A link's fragment longer than this is refused before it is decoded: the command box plays
-// 1023 bytes, whose longest spelling as percent-encoded UTF-8 is well under it.
-const MAX_FRAGMENT = 16384;
 // The skin reader refuses larger files; the page does so before reading them.
 const MAX_SKIN_BYTES = 64 * 1024 * 1024;
 // Dropped skins kept for the Skin list, the least recently used let go first.
@@ -20,7 +18,8 @@ const $ = (id) => document.getElementById(id);
 const ui = {
   panel: $('panel'), command: $('command'), play: $('play'), listing: $('listing'),
   warnings: $('warnings'), error: $('error'), marks: document.querySelector('.command-marks'),
-  share: $('share'), gif: $('gif'), png: $('png'), sheet: $('sheet'), scale: $('scale'), skin: $('skin'),
+  share: $('share'), embed: $('embed'), embedBox: $('embed-box'), embedBg: $('embed-bg'),
+  embedLoop: $('embed-loop'), embedLink: $('embed-link'), embedCode: $('embed-code'), gif: $('gif'), png: $('png'), sheet: $('sheet'), scale: $('scale'), skin: $('skin'),
   skinFile: $('skinfile'),
   notice: $('notice'),
 };
@@ -194,33 +193,6 @@ async function playLink(command, tick) {
   requestFrame();
 }
 
-// The fragment as {command, tick}, or a reason it cannot be played.
-function readFragment(hash) {
-  const fragment = hash.startsWith('#') ? hash.slice(1) : hash;
-  if (!fragment) return null;
-  if (fragment.length > MAX_FRAGMENT) {
-    return { error: `This link is too long to hold a command (${fragment.length} characters; at most ${MAX_FRAGMENT}).` };
-  }
-  let command = null, tick = null;
-  for (const part of fragment.split('&')) {
-    const eq = part.indexOf('=');
-    const key = eq < 0 ? part : part.slice(0, eq);
-    const value = eq < 0 ? '' : part.slice(eq + 1);
-    if (key === 'c') {
-      try {
-        command = decodeURIComponent(value);
-      } catch {
-        return { error: 'This link\'s command is not valid percent-encoded UTF-8, so nothing was played.' };
-      }
-    } else if (key === 't') {
-      if (!/^[0-9]{1,15}$/.test(value)) return { error: `This link's tick "t=${value.slice(0, 20)}" is not a whole number of ticks.` };
-      tick = Number(value);
-    }
-  }
-  if (command === null) return null;
-  return { command, tick };
-}
-
 async function openLink() {
   const link = readFragment(location.hash);
   if (!link) return;
@@ -245,6 +217,42 @@ async function share() {
   } catch {
     notice(`Link (copy it from here): ${link}`);
   }
+}
+
+// The overlay view's link of the command in the box, with the embedding's choices and the
+// downloads' scale, and an iframe of it at the panel's size at that scale.
+const escapeAttribute = (text) => text.replace(/&/g, '&amp;').replace(/"/g, '&quot;').replace(/</g, '&lt;');
+function embedParts() {
+  const played = core.playedText(ui.command.value);
+  const scale = downloadScale();
+  const choice = ui.embedBg.value;
+  const bg = choice === '' ? null : choice === 'transparent' ? choice : parseInt(choice, 16);
+  const link = overlayLink(location.href.split('#')[0], played, { scale, bg, loop: ui.embedLoop.checked });
+  const title = `Kazanami: ${played.length > 60 ? `${played.slice(0, 60)}…` : played}`;
+  const code = `<iframe src="${escapeAttribute(link)}" width="${ui.panel.width * scale}" height="${ui.panel.height * scale}" ` +
+    `title="${escapeAttribute(title)}" style="border:0" loading="lazy"></iframe>`;
+  return { link, code };
+}
+function fillEmbed() {
+  if (ui.embedBox.hidden || !core) return;
+  const { link, code } = embedParts();
+  ui.embedLink.value = link;
+  ui.embedCode.value = code;
+}
+async function copy(text, copied, shownBelow) {
+  try {
+    await navigator.clipboard.writeText(text);
+    notice(copied);
+  } catch {
+    notice(shownBelow);
+  }
+}
+// Embed shows the link and the snippet, and copies the snippet.
+async function embed() {
+  ui.embedBox.hidden = false;
+  ui.embed.setAttribute('aria-expanded', 'true');
+  fillEmbed();
+  await copy(ui.embedCode.value, 'Embed snippet copied; the overlay link is beside it.', 'Copy the embed snippet or the overlay link from here.');
 }
 
 function download(blob, name) {
@@ -471,6 +479,11 @@ for (const example of document.querySelectorAll('button.example')) {
   example.addEventListener('click', () => playExample(example.dataset.command));
 }
 ui.share.addEventListener('click', share);
+ui.embed.addEventListener('click', embed);
+$('copy-link').addEventListener('click', () => copy(ui.embedLink.value, 'Overlay link copied.', 'Copy the overlay link from its box.'));
+$('copy-code').addEventListener('click', () => copy(ui.embedCode.value, 'Embed snippet copied.', 'Copy the embed snippet from its box.'));
+for (const control of [ui.embedBg, ui.embedLoop, ui.scale]) control.addEventListener('change', fillEmbed);
+ui.command.addEventListener('input', fillEmbed);
 ui.gif.addEventListener('click', downloadGif);
 ui.png.addEventListener('click', downloadPng);
 ui.sheet.addEventListener('click', downloadSheet);
@@ -483,9 +496,21 @@ document.addEventListener('drop', (e) => {
   document.body.classList.remove('dropping');
   openSkinFile(e.dataTransfer.files[0]);
 });
-window.addEventListener('hashchange', openLink);
+// A link to the overlay view opens as a page of its own.
+window.addEventListener('hashchange', () => {
+  if (readFragment(location.hash)?.view === 'panel') location.reload();
+  else openLink();
+});
 
 async function start() {
+  const link = readFragment(location.hash);
+  if (link?.view === 'panel') {
+    const { runPanelView } = await import('./panel_view.js');
+    await runPanelView(link);
+    return;
+  }
+  // A link that is not the overlay view's after all (a mistake in it, say) gets the whole page.
+  document.documentElement.classList.remove('view-panel');
   try {
     core = await loadCore();
   } catch (error) {
@@ -493,7 +518,7 @@ async function start() {
     return;
   }
   clock = new TickClock(core);
-  for (const control of [ui.play, ui.share, ui.gif, ui.png, ui.sheet, ui.skin, ui.skinFile, ...document.querySelectorAll('button.example')]) control.disabled = false;
+  for (const control of [ui.play, ui.share, ui.embed, ui.gif, ui.png, ui.sheet, ui.skin, ui.skinFile, ...document.querySelectorAll('button.example')]) control.disabled = false;
   draw();
   showTexts();
   performance.mark('kazanami-interactive');
