@@ -4,6 +4,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
+import { createRequire } from 'node:module';
 import { createHash } from 'node:crypto';
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -887,6 +888,56 @@ describe('overlay view', () => {
     }));
     assert.deepEqual(await inner.evaluate((c) => [c.clientWidth, c.clientHeight]), [612, 196]);
     await host.close();
+    await page.close();
+  });
+});
+
+describe('accessibility', () => {
+  // axe-core, from tests/web's own npm packages, run in the page as it is.
+  const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+  async function violations(page) {
+    await page.addScriptTag({ content: axeSource });
+    return page.evaluate(async () => {
+      const result = await window.axe.run(document, { resultTypes: ['violations'] });
+      return result.violations.map((v) => ({ id: v.id, impact: v.impact, nodes: v.nodes.slice(0, 3).map((n) => n.target.join(' ')) }));
+    });
+  }
+  const pages = [
+    { what: 'the page', hash: '' },
+    { what: 'the page in the dark', hash: '', dark: true },
+    { what: 'the page on a phone', hash: '', screen: screens[2] },
+    // Its error, its warnings and the embedding's box shown.
+    { what: 'the page with an error', hash: link('(A1 2'), embed: true },
+    { what: 'the page with warnings', hash: link('"波動拳" 6\t> 0', 1), dark: true },
+    { what: 'the panel view', hash: `${link('"Go" #FF0000 "x" 6')}&view=panel` },
+    { what: 'the panel view, transparent and looped', hash: `${link('(A1 2')}&view=panel&bg=transparent&loop=1`, dark: true },
+  ];
+  for (const c of pages) {
+    test(`axe-core finds nothing on ${c.what}`, async () => {
+      const page = c.screen ? await openScreen(c.screen, c.hash) : await browser.context.newPage();
+      if (c.dark) await page.emulateMedia({ colorScheme: 'dark' });
+      if (!c.screen) {
+        await page.goto(server.url + c.hash);
+        await page.waitForFunction(() => performance.getEntriesByName('kazanami-first-panel').length > 0);
+      }
+      if (c.embed) await page.getByRole('button', { name: 'Embed' }).click();
+      assert.deepEqual(await violations(page), []);
+      await page.close();
+    });
+  }
+
+  test('the page keeps its accessible names', async () => {
+    const page = await openPage();
+    const named = [
+      page.getByRole('img', { name: 'Panel' }), page.getByRole('textbox', { name: 'Command' }),
+      page.getByRole('button', { name: 'Play' }), page.getByRole('region', { name: 'Listing' }),
+      page.getByRole('region', { name: 'Warnings', includeHidden: true }), page.getByRole('region', { name: 'Error', includeHidden: true }),
+      page.getByRole('button', { name: 'Share' }), page.getByRole('button', { name: 'Embed' }),
+      page.getByRole('button', { name: 'Download GIF' }), page.getByRole('button', { name: 'Download PNG' }),
+      page.getByRole('button', { name: 'Download sheet' }), page.getByRole('combobox', { name: 'Scale' }),
+      page.getByRole('combobox', { name: 'Skin' }), page.getByLabel('Open skin file'), page.getByRole('status'),
+    ];
+    for (const locator of named) assert.equal(await locator.count(), 1, String(locator));
     await page.close();
   });
 });
