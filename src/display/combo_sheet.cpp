@@ -348,8 +348,8 @@ std::vector<SheetCellArt> SheetCellPictures(const SheetLayout& layout, bool tran
         for (size_t i = 0; i < art.argb.size(); ++i)
             art.argb[i] = Unblend(art.argb[i], overBlack[i]);
     }
-    // The panel's sheet again: its cells drawn over white when next needed.
-    FillSheetPendingOver(kWhitePixel);
+    // The panel's sheet again: its cells drawn over its fill when next needed.
+    FillSheetPendingOver(panelFillPixel);
     return arts;
 }
 

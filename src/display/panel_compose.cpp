@@ -35,7 +35,7 @@ void AddHistoryRow(const PlaybackState& s) {
     const Rect& h = kHistoryStrip;
     // One row up; the oldest row is overwritten.
     CopyPixels(backBuffer, h.left, h.top, backBuffer, {h.left, h.top + 10, h.right, h.bottom});
-    FillPixels(backBuffer, {h.left, h.bottom - 10, h.right, h.bottom}, kWhitePixel);
+    FillPixels(backBuffer, {h.left, h.bottom - 10, h.right, h.bottom}, panelFillPixel);
     CopyCell(kSmallLever, s.lever, h.left, h.bottom - 10, 10, 10);
     for (int i = 0, x = h.left + 10; x < h.right; ++i, x += 10) {
         CopyCell(Held(s.buttonMask, i) ? kSmallPressedButton : kSmallReleasedButton, i, x,
@@ -48,12 +48,15 @@ void DrawCaptionStrip(const PlaybackState& s) {
     std::memcpy(shownState.shownCaption, s.caption, TextLength(s.caption));
     shownState.shownCaptionOn = s.captionOn;
     shownState.shownCaptionColor = s.captionColor;
-    // Black and white captions are shown as black text on white.
+    // Black and white captions are shown as black text on white (the panel's fill).
     uint32_t background = kWhiteColorRef;
-    if (s.captionColor != 0 && s.captionColor != kWhiteColorRef && s.captionOn != 0)
-        background = s.captionColor;
-    FillPixels(backBuffer, kCaptionStrip, PixelFromColorRef(background));
-    if (s.caption[0] != 0 && s.captionOn == 1) DrawPanelText(backBuffer, kCaptionStrip, s.caption, background);
+    const bool coloured =
+        s.captionColor != 0 && s.captionColor != kWhiteColorRef && s.captionOn != 0;
+    if (coloured) background = s.captionColor;
+    FillPixels(backBuffer, kCaptionStrip,
+               coloured ? PixelFromColorRef(background) : panelFillPixel);
+    if (s.caption[0] != 0 && s.captionOn == 1)
+        DrawPanelText(backBuffer, kCaptionStrip, s.caption, background);
 }
 
 }  // namespace
@@ -79,8 +82,9 @@ void RecomposePanel(const PlaybackState& s) {
 
     if (!shownState.titleDrawn) {
         shownState.titleDrawn = 1;
-        FillPixels(backBuffer, kTitleStrip, kWhitePixel);
-        if (s.description[0] != 0) DrawPanelText(backBuffer, kTitleStrip, s.description, kWhiteColorRef);
+        FillPixels(backBuffer, kTitleStrip, panelFillPixel);
+        if (s.description[0] != 0)
+            DrawPanelText(backBuffer, kTitleStrip, s.description, kWhiteColorRef);
     }
 }
 

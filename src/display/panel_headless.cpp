@@ -18,7 +18,7 @@ std::vector<uint32_t> backBufferMemory;
 void SetUpDisplay(HostWindow) {
     OpenPanelFont();
     backBufferMemory.assign(static_cast<size_t>(headlessPanel.width) * headlessPanel.height,
-                            kWhitePixel);
+                            panelFillPixel);
     backBuffer = Surface{backBufferMemory.data(), headlessPanel.width, headlessPanel.height,
                          headlessPanel.width};
     CreateSpriteSheet(nullptr, {0, 0, kSheetWidth, kSheetHeight});

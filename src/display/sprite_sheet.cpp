@@ -6,6 +6,7 @@
 #include "text/text.h"
 
 SpriteSheet spriteSheet;
+uint32_t panelFillPixel = kWhitePixel;
 SkinState skinState;
 
 namespace {
@@ -128,7 +129,7 @@ void FillSheetPendingOver(uint32_t background) {
 }
 
 void FillSheetWithBuiltinCells() {
-    FillSheetPendingOver(kWhitePixel);
+    FillSheetPendingOver(panelFillPixel);
 }
 
 void DrawCellIfPending(int kind, int index) {
@@ -150,7 +151,7 @@ void ActivateSkin(HostModule module, const char* name932) {
     ZeroFill(skinState.currentSkinName, sizeof skinState.currentSkinName);
     for (size_t i = 0; i < sizeof skinState.currentSkinName - 1 && name932[i]; ++i)
         skinState.currentSkinName[i] = name932[i];
-    FillSheetPendingOver(kWhitePixel);
+    FillSheetPendingOver(panelFillPixel);
     EmptySkinSets();
     char filter[kSkinStringSize];
     char exemption[kSkinStringSize];

@@ -37,6 +37,13 @@ struct SheetCell {
 inline constexpr int kSheetCellCount = 46;
 extern const SheetCell kSheetCells[kSheetCellCount];
 
+// The colour under the panel's pictures: the sheet's fill under every cell (their transparent
+// pixels) and the headless panel's fill under everything else (its strips' background
+// included). White, as the program draws it; a headless shell that must tell the panel's
+// background from an icon's white composes a second panel over black and compares (the web
+// page's overlay view does). Set it before the panel is set up.
+extern uint32_t panelFillPixel;
+
 struct SpriteSheet {
     Surface image;          // the sheet's pixels; null pixels while the sheet is absent
     void* surface;          // Windows: the memory DC (HDC) the bitmap is selected into
