@@ -1,6 +1,6 @@
-// The panel's text face for shells without a window: one line of code page 932 text drawn with FreeType
-// in black, centred both ways and clipped to its rectangle, as the program's strips draw it.
-// The font is the one the program asks for, "MS UI Gothic", where fontconfig has it, else a
+// The panel's text face for shells without a window: one line of code page 932 text drawn with
+// FreeType in black, centred both ways and clipped to its rectangle, as the program's strips draw
+// it. The font is the one the program asks for, "MS UI Gothic", where fontconfig has it, else a
 // Japanese Gothic face; its size follows the platform's rule for a font of 10 pixels cell
 // height (the em scaled so that the font's Windows ascent plus descent make 10 pixels).
 // Glyphs are rendered as one-bit masks, like the program's draft-quality panel font.
@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string>
 
+#include "display/glyph_line.h"
 #include "display/panel_text.h"
 #include "display/panel_text_freetype.h"
 #include "text/text.h"
@@ -116,38 +117,40 @@ const std::string& PanelFontName() {
     return font.name;
 }
 
+PanelCell PanelFontCell() {
+    return PanelCell{font.ascent, font.height};
+}
+
+bool PanelFontGlyph(char16_t unit, bool withBits, PanelGlyph& glyph) {
+    if (!font.face) return false;
+    FT_Int32 flags = FT_LOAD_TARGET_MONO;
+    if (withBits) flags |= FT_LOAD_RENDER;
+    if (FT_Load_Char(font.face, unit, flags) != 0) return false;
+    const FT_GlyphSlot g = font.face->glyph;
+    glyph = PanelGlyph{};
+    glyph.advance = static_cast<int>((g->advance.x + 32) >> 6);
+    if (withBits && g->bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
+        glyph.left = g->bitmap_left;
+        glyph.top = g->bitmap_top;
+        glyph.width = static_cast<int>(g->bitmap.width);
+        glyph.rows = static_cast<int>(g->bitmap.rows);
+        glyph.pitch = g->bitmap.pitch;
+        glyph.bits = g->bitmap.buffer;
+    }
+    return true;
+}
+
 void DrawPanelText(Surface& target, Rect r, const char* text932, uint32_t) {
     // The strip under the text already has the background colour, so only the glyphs are
     // drawn; the opaque text background would repaint the same colour.
     if (!target.pixels || !font.face || !text932 || !text932[0]) return;
     char16_t* wide = ToWide(text932);
     if (!wide) return;
-    FT_Face face = font.face;
-    const FT_Int32 flags = FT_LOAD_TARGET_MONO;
-    int width = 0;
-    for (const char16_t* u = wide; *u; ++u) {
-        if (FT_Load_Char(face, *u, flags) == 0)
-            width += static_cast<int>((face->glyph->advance.x + 32) >> 6);
-    }
-    int penX = r.left + ((r.right - r.left) - width) / 2;
-    int baseline = r.top + ((r.bottom - r.top) - font.height) / 2 + font.ascent;
-    for (const char16_t* u = wide; *u; ++u) {
-        if (FT_Load_Char(face, *u, flags | FT_LOAD_RENDER) != 0) continue;
-        FT_GlyphSlot g = face->glyph;
-        const FT_Bitmap& b = g->bitmap;
-        if (b.pixel_mode == FT_PIXEL_MODE_MONO) {
-            for (unsigned row = 0; row < b.rows; ++row) {
-                int y = baseline - g->bitmap_top + static_cast<int>(row);
-                if (y < r.top || y >= r.bottom || y < 0 || y >= target.height) continue;
-                const unsigned char* bits = b.buffer + static_cast<long>(row) * b.pitch;
-                for (unsigned col = 0; col < b.width; ++col) {
-                    int x = penX + g->bitmap_left + static_cast<int>(col);
-                    if (x < r.left || x >= r.right || x < 0 || x >= target.width) continue;
-                    if (bits[col / 8] & (0x80 >> (col % 8))) *PixelAt(target, x, y) = 0;
-                }
-            }
-        }
-        penX += static_cast<int>((g->advance.x + 32) >> 6);
-    }
+    DrawGlyphLine(
+        target, r, wide, PanelFontCell(),
+        [](char16_t unit, bool withBits, PanelGlyph& glyph, void*) {
+            return PanelFontGlyph(unit, withBits, glyph);
+        },
+        nullptr);
     FreeText(wide);
 }

@@ -47,10 +47,11 @@ struct SpriteSheet {
 };
 extern SpriteSheet spriteSheet;
 
-// What the panel is drawn on and the cells are filled with before their icons: white, as the
-// program shows it. A shell without a window that wants the panel's transparency plays it once
-// over white and once over black (or over a key colour) by setting this before the panel's
-// set-up; the Windows program leaves it white.
+// What the panel is drawn on and the cells are filled with before their icons (0x00RRGGBB):
+// white, as the program shows it. A shell without a window that wants the panel's
+// transparency plays it once over white and once over black and compares (kazanami-cli's
+// transparent renders, the page's overlay view), or over a key colour, by setting this before
+// the panel's set-up; the Windows program leaves it white.
 extern uint32_t panelBackground;
 
 // Which skin fills the sheet: the module is null and the name empty while the default skin

@@ -11,6 +11,7 @@
 
 #include "playback/gif_timing.h"
 #include "text/utf8.h"
+#include "web/glyph_atlas.h"
 #include "web/web_notation.h"
 #include "web/web_shell.h"
 
@@ -68,6 +69,8 @@ SheetImage sheet;
 int sheetWidth = 0, sheetHeight = 0;
 std::vector<uint32_t> gifPlan;
 std::vector<uint8_t> skinBytes;
+std::vector<uint8_t> glyphBytes;
+std::vector<int> missingGlyphs;
 
 }  // namespace
 
@@ -75,6 +78,9 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void kz_start() {
     StartWebShell();
+}
+EMSCRIPTEN_KEEPALIVE void kz_panel_fill(int pixel) {
+    SetPanelFill(static_cast<uint32_t>(pixel));
 }
 EMSCRIPTEN_KEEPALIVE void kz_toggle(const char16_t* command, int length) {
     TogglePlayback(Text(command, length));
@@ -126,6 +132,27 @@ EMSCRIPTEN_KEEPALIVE const char* kz_warning_caret(int i) {
     return Warning(i).caret.c_str();
 }
 
+// The parse error of the command last played: 1 when there is one, then its place (-1 where
+// it is not known), column, text, line and caret.
+EMSCRIPTEN_KEEPALIVE int kz_error_failed() {
+    return ParseErrorPlace().failed ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE int kz_error_unit() {
+    return ParseErrorPlace().placed ? static_cast<int>(ParseErrorPlace().unit) : -1;
+}
+EMSCRIPTEN_KEEPALIVE int kz_error_column() {
+    return static_cast<int>(ParseErrorPlace().column);
+}
+EMSCRIPTEN_KEEPALIVE const char* kz_error_text() {
+    return ParseErrorPlace().text.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* kz_error_line() {
+    return ParseErrorPlace().line.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* kz_error_caret() {
+    return ParseErrorPlace().caret.c_str();
+}
+
 // A skin file: the page writes its bytes into kz_skin_bytes(size), then kz_use_skin hands them
 // on, so that the module holds one copy of a file besides the skin in use.
 EMSCRIPTEN_KEEPALIVE uint8_t* kz_skin_bytes(int size) {
@@ -158,6 +185,31 @@ EMSCRIPTEN_KEEPALIVE void kz_use_default_skin() {
 }
 EMSCRIPTEN_KEEPALIVE const char* kz_reason() {
     return reason.c_str();
+}
+
+// The glyph atlas: the font's cell once, then the blocks that a command's texts need (its
+// played text, and the space that the filter blanks characters to), each written into
+// kz_glyph_block_bytes(size) and taken by kz_glyph_block (0 when damaged).
+EMSCRIPTEN_KEEPALIVE void kz_glyph_cell(int ascent, int height) {
+    SetGlyphAtlasCell(PanelCell{ascent, height});
+}
+EMSCRIPTEN_KEEPALIVE int kz_glyphs_missing(const char16_t* command, int length) {
+    missingGlyphs = MissingGlyphBlocks(PlayedText(Text(command, length)) + u' ');
+    return static_cast<int>(missingGlyphs.size());
+}
+EMSCRIPTEN_KEEPALIVE int kz_glyphs_missing_block(int i) {
+    return i >= 0 && static_cast<size_t>(i) < missingGlyphs.size()
+               ? missingGlyphs[static_cast<size_t>(i)]
+               : -1;
+}
+EMSCRIPTEN_KEEPALIVE uint8_t* kz_glyph_block_bytes(int size) {
+    glyphBytes.assign(size > 0 ? static_cast<size_t>(size) : 0, 0);
+    return glyphBytes.data();
+}
+EMSCRIPTEN_KEEPALIVE int kz_glyph_block(int block) {
+    const bool loaded = LoadGlyphBlock(block, glyphBytes.data(), glyphBytes.size());
+    glyphBytes = {};
+    return loaded ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const uint8_t* kz_panel_rgba() {

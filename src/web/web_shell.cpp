@@ -32,6 +32,7 @@ struct WebShell {
     std::vector<uint8_t> rgba;
     uint64_t replayTick = 0;
     std::vector<ListingWarning> warnings;
+    ListingError error;
     uint64_t warningsSerial = 0;
     SheetLayout sheet;  // laid out, to be drawn
     CommandRecording live;
@@ -51,17 +52,32 @@ std::string SkinName932(const std::u16string& name) {
     return out;
 }
 
-void SetWarnings(std::vector<ListingWarning> warnings) {
+void SetWarnings(std::vector<ListingWarning> warnings, ListingError error = {}) {
     shell.warnings = std::move(warnings);
+    shell.error = std::move(error);
     ++shell.warningsSerial;
 }
 
 // The analysis reads exactly what the parser was given: the first line after the cut.
-std::vector<ListingWarning> WarningsOf(const std::u16string& command) {
+std::vector<ListingWarning> WarningsOf(const std::u16string& command, ListingError& error) {
     const std::u16string played = PlayedText(command);
     CommandAnalysis analysis;
     AnalyseCommand(command, played, analysis);
     std::vector<ListingWarning> out;
+    if (scriptContext.errorText[0]) {
+        error.failed = true;
+        error.text = Utf8From932(scriptContext.errorText);
+        // Should the analysis ever read otherwise than the parser, the message stands alone.
+        if (analysis.failed) {
+            ShownPlace shown = ShowPlace(command, played, analysis.errorUnit);
+            error.placed = true;
+            error.unit = analysis.errorUnit;
+            error.column = shown.column;
+            error.line = std::move(shown.line);
+            error.caret = std::move(shown.caret);
+        }
+        return out;
+    }
     for (const CommandNote& note : analysis.notes) {
         ShownPlace shown = ShowPlace(command, played, note.unit);
         out.push_back(
@@ -73,7 +89,9 @@ std::vector<ListingWarning> WarningsOf(const std::u16string& command) {
 void Play(const std::u16string& command) {
     shell.recording = false;  // a playback takes the panel: a live recording ends unfinished
     PlayCommand(Window(), command.c_str());
-    SetWarnings(scriptContext.errorText[0] ? std::vector<ListingWarning>() : WarningsOf(command));
+    ListingError error;
+    std::vector<ListingWarning> warnings = WarningsOf(command, error);
+    SetWarnings(std::move(warnings), std::move(error));
 }
 
 }  // namespace
@@ -82,6 +100,10 @@ void StartWebShell() {
     headlessWindow = HeadlessWindow{};
     SetWarnings({});
     StartHeadlessPanel(shell.skin.get(), shell.skinName932.c_str());
+}
+
+void SetPanelFill(uint32_t pixel) {
+    panelBackground = pixel;
 }
 
 void TogglePlayback(const std::u16string& command) {
@@ -151,6 +173,10 @@ const std::vector<ListingWarning>& ListingWarnings() {
 
 uint64_t ListingWarningsSerial() {
     return shell.warningsSerial;
+}
+
+const ListingError& ParseErrorPlace() {
+    return shell.error;
 }
 
 bool UseSkinBytes(std::vector<uint8_t> bytes, const std::u16string& name, std::string& reason) {

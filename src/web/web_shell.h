@@ -13,6 +13,10 @@
 // The panel as the program's dialog gets it with the project's fonts, the default skin,
 // the first composition. Called once per instance (again: a fresh panel).
 void StartWebShell();
+// The colour under the panel's pictures (display's panelBackground, 0x00RRGGBB): white, or
+// black for the second instance of the page's overlay view, which tells the panel's
+// background from the icons' white by comparing the two. From the next StartWebShell on.
+void SetPanelFill(uint32_t pixel);
 
 // The command box's text (UTF-16; the first line is played): plays it, or stops the running
 // playback (the program's play/stop button).
@@ -52,6 +56,21 @@ struct ListingWarning {
 };
 const std::vector<ListingWarning>& ListingWarnings();
 uint64_t ListingWarningsSerial();
+// The parse error of the command last played, as kazanami-cli check gives it: where (the unit
+// of the command as typed, and its column), the program's message, the played line and a
+// caret under the place. `failed` is false while the message pane shows anything but that
+// command's error; `placed` is false where the place is not known (no column, no caret).
+// It changes with the warnings' serial.
+struct ListingError {
+    bool failed = false;
+    bool placed = false;
+    size_t unit = 0;
+    size_t column = 0;
+    std::string text;  // UTF-8, as are the line and the caret
+    std::string line;
+    std::string caret;
+};
+const ListingError& ParseErrorPlace();
 
 // Skins. `name` is the file's name (UTF-16), kept as the skin name (code page 932, at most 255
 // bytes in whole characters). The message pane says what happened, as the program's skin

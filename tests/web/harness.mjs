@@ -1,12 +1,11 @@
 // What the browser tests and the figures script share: the page's folder served on
-// 127.0.0.1 by a small static server of their own, and Debian's chromium (the one on PATH)
+// 127.0.0.1 by the page's own static server, and Debian's chromium (the one on PATH)
 // driven by playwright-core, headless, with a new empty profile and nothing that reaches out
 // to the network.
-import { spawnSync } from 'node:child_process';
-import { createServer } from 'node:http';
-import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { spawn, spawnSync } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { dirname, extname, join, normalize, resolve } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
@@ -15,29 +14,21 @@ export const root = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..')
 export const siteDir = resolve(process.env.KAZANAMI_SITE ?? join(root, 'build', 'web', 'site'));
 export const cliPath = resolve(process.env.KAZANAMI_CLI ?? join(root, 'build', 'native', 'src', 'cli', 'kazanami-cli'));
 
-const types = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
-  '.css': 'text/css; charset=utf-8', '.wasm': 'application/wasm', '.ttf': 'font/ttf',
-  '.txt': 'text/plain; charset=utf-8',
-};
-
-// Serves `dir` on 127.0.0.1 at a free port; resolves to {url, close}.
+// Serves `dir` on 127.0.0.1 at a free port with the page's own server (src/web/serve.py, the
+// one tools/web.sh runs: the build's gzip copies, no-cache with ETags); resolves to
+// {url, close}.
 export function serve(dir = siteDir) {
-  const server = createServer((request, response) => {
-    const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
-    const file = join(dir, path.endsWith('/') ? `${path}index.html` : path);
-    try {
-      if (!file.startsWith(dir) || !statSync(file).isFile()) throw new Error('not a file');
-      response.writeHead(200, { 'content-type': types[extname(file)] ?? 'application/octet-stream', 'cache-control': 'no-store' });
-      response.end(readFileSync(file));
-    } catch {
-      response.writeHead(404);
-      response.end();
-    }
-  });
-  return new Promise((done) => {
-    server.listen(0, '127.0.0.1', () => {
-      done({ url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) });
+  const child = spawn('python3', [join(root, 'src', 'web', 'serve.py'), dir, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((done, fail) => {
+    let out = '';
+    const exited = (code) => fail(new Error(`serve.py stopped (${code})`));
+    child.once('exit', exited);
+    child.stdout.on('data', (chunk) => {
+      out += chunk;
+      if (!out.includes('\n')) return;
+      child.off('exit', exited);
+      const url = out.slice(0, out.indexOf('\n'));
+      done({ url, close: () => new Promise((r) => { child.once('exit', r); child.kill(); }) });
     });
   });
 }

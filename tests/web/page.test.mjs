@@ -3,11 +3,16 @@
 // reference for listings, messages, pictures and GIF timing.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { createRequire } from 'node:module';
+import { createHash } from 'node:crypto';
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
+import { request } from 'node:http';
 import { join } from 'node:path';
+import { gunzipSync } from 'node:zlib';
+import { fileURLToPath } from 'node:url';
 import omggif from 'omggif';
-import { openSite, root, runCli as cli, watchStalls } from './harness.mjs';
+import { openSite, root, runCli as cli, siteDir, watchStalls } from './harness.mjs';
 
 let site, server, browser;
 const scratch = mkdtempSync(join(tmpdir(), 'kazanami-web-test-'));
@@ -47,6 +52,14 @@ function cliWarnings(command) {
   });
   return out;
 }
+// The parse error as kazanami-cli check gives it: "1:COLUMN: error: TEXT", the line, a caret.
+function cliError(command) {
+  const lines = cli('check', command).stderr.split('\n');
+  const at = lines.findIndex((l) => /^1:\d+: error: /.test(l));
+  assert.ok(at >= 0, lines.join('\n'));
+  const [, column, text] = /^1:(\d+): error: (.*)$/.exec(lines[at]);
+  return { note: `Column ${column}: ${text}`, place: `${lines[at + 1].slice(2)}\n${lines[at + 2].slice(2)}`, column: Number(column) };
+}
 // The page's warnings, and whether their region is hidden.
 const pageWarnings = (page) =>
   page.getByRole('region', { name: 'Warnings', includeHidden: true }).evaluate((e) => ({
@@ -56,8 +69,9 @@ const pageWarnings = (page) =>
 
 const link = (command, tick) => `#c=${encodeURIComponent(command)}${tick === undefined ? '' : `&t=${tick}`}`;
 
-async function openPage(hash = '') {
+async function openPage(hash = '', prepare = async () => {}) {
   const page = await browser.context.newPage();
+  await prepare(page);
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   await page.goto(server.url + hash);
@@ -105,19 +119,14 @@ function cliFrames(command) {
     .map((l) => { const [file, start, ticks] = l.split(' '); return { file: join(dir, file), start: +start, ticks: +ticks }; });
 }
 
-const inTextStrip = (x, y) => y < 10 && (x < 192 || (x >= 200 && x < 300));
-
-// Pixel for pixel; in the text strips glyphs may differ, so there only pixels that neither
-// picture draws black (the strip's colour) are compared.
+// Pixel for pixel, the text strips' glyphs included.
 function assertSamePicture(actual, expected, what) {
   assert.equal(actual.width, expected.width, `${what}: width`);
   assert.equal(actual.height, expected.height, `${what}: height`);
   const bad = [];
   for (let i = 0; i < expected.pixels.length; ++i) {
-    const x = i % expected.width, y = Math.floor(i / expected.width);
     const a = actual.pixels[i], e = expected.pixels[i];
-    if (inTextStrip(x, y) && (a === 0 || e === 0)) continue;
-    if (a !== e) bad.push(`(${x},${y}) ${a.toString(16)} != ${e.toString(16)}`);
+    if (a !== e) bad.push(`(${i % expected.width},${Math.floor(i / expected.width)}) ${a.toString(16)} != ${e.toString(16)}`);
   }
   assert.deepEqual(bad.slice(0, 5), [], `${what}: ${bad.length} pixels differ`);
 }
@@ -130,6 +139,194 @@ function watchTitles(page) {
       .observe(document.querySelector('title'), { childList: true, subtree: true, characterData: true });
   });
 }
+
+describe('first load', () => {
+  const BUDGET = 300000;
+  // What the page fetched until its first panel was shown (a link's glyphs with it): each
+  // response's path, its bytes on the wire (headers too) and decoded, and its encoding.
+  async function firstLoad(hash) {
+    const page = await browser.context.newPage();
+    const cdp = await browser.context.newCDPSession(page);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+    const encodings = new Map();
+    page.on('response', (r) => encodings.set(new URL(r.url()).pathname, r.headers()['content-encoding'] ?? 'identity'));
+    await page.goto(server.url + hash);
+    await page.waitForFunction(() => performance.getEntriesByName('kazanami-first-panel').length > 0);
+    const loads = await page.evaluate(() => {
+      const until = performance.getEntriesByName('kazanami-first-panel')[0].startTime;
+      const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource').filter((e) => e.startTime <= until)];
+      return entries.map((e) => ({ path: new URL(e.name).pathname, transfer: e.transferSize, decoded: e.decodedBodySize }));
+    });
+    await cdp.detach();
+    return { page, loads: loads.map((l) => ({ ...l, encoding: encodings.get(l.path) })) };
+  }
+  const blockPath = (block) => `/glyphs/${block.toString(16).padStart(2, '0')}.bin`;
+
+  const cases = [
+    { what: 'the page' },
+    // The first panel's title and caption need their glyphs before it is shown.
+    { what: 'a link with a kanji title and a kana caption', command: '"昇龍拳 Shoryuken" (P1) #FF0000 "しょうりゅう ｹﾝ" 6 2 3+P', tick: 3 },
+  ];
+  for (const c of cases) {
+    test(`${c.what}: at most 300 kB over the wire, compressed, without a font file`, async (t) => {
+      const { page, loads } = await firstLoad(c.command ? link(c.command, c.tick) : '');
+      const total = loads.reduce((n, l) => n + l.transfer, 0);
+      t.diagnostic(`${loads.length} responses, ${total} bytes on the wire, ${loads.reduce((n, l) => n + l.decoded, 0)} decoded`);
+      assert.ok(total <= BUDGET, JSON.stringify(loads));
+      for (const l of loads) {
+        if (l.decoded > 1000) assert.equal(l.encoding, 'gzip', l.path);
+        assert.doesNotMatch(l.path, /\.(ttf|otf|woff2?)$/);
+      }
+      // Only the blocks of the link's text (and the space's): glyphs are loaded as needed.
+      const blocks = c.command ? [...new Set([0, ...[...c.command].map((ch) => ch.charCodeAt(0) >> 8)])].sort((a, b) => a - b) : [];
+      assert.deepEqual(loads.filter((l) => l.path.startsWith('/glyphs/')).map((l) => l.path).sort(), blocks.map(blockPath).sort());
+      if (c.command) {
+        const frame = cliFrames(c.command).find((f) => f.start <= c.tick && c.tick < f.start + f.ticks);
+        assertSamePicture(await canvasPixels(page), await pngPixels(page, frame.file), 'the first panel');
+      }
+      await page.close();
+    });
+  }
+});
+
+// A page at a screen's size; a phone's with touch and the mobile viewport, through the
+// browser's own emulation.
+async function openScreen(screen, hash = '') {
+  const page = await browser.context.newPage();
+  const cdp = await browser.context.newCDPSession(page);
+  await cdp.send('Emulation.setDeviceMetricsOverride', { width: screen.width, height: screen.height, deviceScaleFactor: screen.touch ? 3 : 1, mobile: !!screen.touch });
+  if (screen.touch) await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  page.errors = [];
+  page.on('pageerror', (e) => page.errors.push(e.message));
+  await page.goto(server.url + hash);
+  await page.waitForFunction(() => performance.getEntriesByName('kazanami-first-panel').length > 0);
+  page.cdp = cdp;
+  return page;
+}
+const screens = [
+  { name: 'desktop', width: 1280, height: 900, scale: 2 },
+  { name: 'phone', width: 390, height: 844, touch: true, scale: 1 },
+  { name: 'small phone', width: 320, height: 640, touch: true, scale: 1 },
+];
+
+describe('layout', () => {
+  for (const screen of screens) {
+    test(`${screen.name} ${screen.width}x${screen.height}: the panel at ${screen.scale}x its pixels, no sideways scrolling, targets of 44x44 px`, async () => {
+      const page = await openScreen(screen);
+      const seen = await page.evaluate(() => {
+        const panel = document.getElementById('panel');
+        const box = panel.getBoundingClientRect();
+        const controls = [...document.querySelectorAll('button, select, textarea, .button, a.example')]
+          .filter((e) => e.getClientRects().length > 0)
+          .map((e) => { const r = e.getBoundingClientRect(); return { what: e.id || e.textContent.trim().slice(0, 30), width: r.width, height: r.height }; });
+        return {
+          panel: { width: box.width, height: box.height, pixels: [panel.width, panel.height], rendering: getComputedStyle(panel).imageRendering },
+          coarse: matchMedia('(pointer: coarse)').matches,
+          scrollWidth: document.documentElement.scrollWidth, viewport: innerWidth,
+          widest: Math.max(...[...document.body.querySelectorAll('*')].map((e) => e.getBoundingClientRect().right)),
+          controls,
+        };
+      });
+      assert.deepEqual(seen.panel, { width: 306 * screen.scale, height: 92 * screen.scale, pixels: [306, 92], rendering: 'pixelated' });
+      assert.equal(seen.coarse, !!screen.touch);
+      assert.equal(seen.viewport, screen.width);
+      assert.ok(seen.scrollWidth <= screen.width, `scrolls sideways: ${seen.scrollWidth}`);
+      assert.ok(seen.widest <= screen.width, `something reaches ${seen.widest}`);
+      assert.ok(seen.controls.length >= 8, JSON.stringify(seen.controls));
+      const small = seen.controls.filter((c) => c.width < 44 || c.height < 44);
+      assert.deepEqual(small, []);
+      await page.close();
+    });
+  }
+
+  test('on a phone, a tap on Play plays the command, and Enter of its keyboard does too', async () => {
+    const page = await openScreen(screens[1]);
+    const box = page.getByRole('textbox', { name: 'Command' });
+    await box.fill('"Tap" 2 3 6');
+    const r = await page.getByRole('button', { name: 'Play' }).boundingBox();
+    const at = { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+    await page.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at] });
+    await page.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await page.getByRole('region', { name: 'Listing' }).filter({ hasText: 'Tap' }).waitFor();
+    assert.equal(await listingText(page), cliMessage('"Tap" 2 3 6'));
+    await page.getByRole('button', { name: 'Play' }).waitFor();
+    await box.fill('"Go" 6');
+    await box.press('Enter');
+    assert.equal(await listingText(page), cliMessage('"Go" 6'));
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('the dark scheme follows the system', async () => {
+    const colours = async (scheme) => {
+      const page = await browser.context.newPage();
+      await page.emulateMedia({ colorScheme: scheme });
+      await page.goto(server.url);
+      const seen = await page.evaluate(() => {
+        const luminance = (css) => {
+          const [r, g, b] = css.match(/\d+/g).map(Number);
+          return (0.2126 * r + 0.7152 * g + 0.0722 * b) / 255;
+        };
+        const body = getComputedStyle(document.body);
+        return { background: luminance(body.backgroundColor), text: luminance(body.color), box: luminance(getComputedStyle(document.getElementById('command').parentElement).backgroundColor) };
+      });
+      await page.close();
+      return seen;
+    };
+    const light = await colours('light'), dark = await colours('dark');
+    assert.ok(light.background > 0.9 && light.text < 0.2 && light.box > 0.9, JSON.stringify(light));
+    assert.ok(dark.background < 0.15 && dark.text > 0.85 && dark.box < 0.15, JSON.stringify(dark));
+  });
+});
+
+describe('the page\'s server (tools/web.sh)', () => {
+  // One request as any HTTP client makes it: {status, headers, body}.
+  function get(path, headers = {}) {
+    const { hostname, port } = new URL(server.url);
+    return new Promise((done, fail) => {
+      request({ hostname, port, path, headers }, (response) => {
+        const chunks = [];
+        response.on('data', (c) => chunks.push(c));
+        response.on('end', () => done({ status: response.statusCode, headers: response.headers, body: Buffer.concat(chunks) }));
+      }).on('error', fail).end();
+    });
+  }
+
+  test('sends the build\'s gzip copies to clients that take them, the files as they are to others', async () => {
+    const files = [
+      { path: '/', file: 'index.html', type: 'text/html; charset=utf-8' },
+      { path: '/kazanami.wasm', file: 'kazanami.wasm', type: 'application/wasm' },
+      { path: '/glyphs/30.bin', file: 'glyphs/30.bin', type: 'application/octet-stream' },
+    ];
+    for (const f of files) {
+      const bytes = readFileSync(join(siteDir, f.file));
+      const packed = await get(f.path, { 'accept-encoding': 'gzip, deflate, br' });
+      assert.equal(packed.status, 200, f.path);
+      assert.equal(packed.headers['content-encoding'], 'gzip', f.path);
+      assert.equal(packed.headers['content-type'], f.type, f.path);
+      assert.equal(packed.headers.vary, 'Accept-Encoding', f.path);
+      assert.ok(packed.body.length < bytes.length, f.path);
+      assert.deepEqual(gunzipSync(packed.body), bytes, f.path);
+      for (const accept of [undefined, 'identity', 'gzip;q=0, deflate']) {
+        const plain = await get(f.path, accept ? { 'accept-encoding': accept } : {});
+        assert.equal(plain.headers['content-encoding'], undefined, `${f.path} ${accept}`);
+        assert.deepEqual(plain.body, bytes, `${f.path} ${accept}`);
+      }
+      // Unchanged since: no body again.
+      const again = await get(f.path, { 'accept-encoding': 'gzip', 'if-none-match': packed.headers.etag });
+      assert.equal(again.status, 304, f.path);
+      assert.equal(again.body.length, 0);
+    }
+  });
+
+  test('answers 404 for anything that is not a file of the folder', async () => {
+    for (const path of ['/../CMakeLists.txt', '/%2e%2e/%2e%2e/README.md', '/glyphs/', '/nothing.js', '/glyphs/%00.bin']) {
+      const r = await get(path, { 'accept-encoding': 'gzip' });
+      assert.equal(r.status, 404, path);
+    }
+  });
+});
 
 describe('typed and played', () => {
   // The worked timings: the playback stops on tick `ticks`.
@@ -197,6 +394,97 @@ describe('typed and played', () => {
     assert.equal(await listingText(page), cliMessage('#FF0000 "波動拳" 6'));
     await page.close();
   });
+});
+
+describe('help', () => {
+  const repo = (path) => fileURLToPath(new URL(`../../${path}`, import.meta.url));
+  const exampleLines = readFileSync(repo('examples/combos.txt'), 'utf8').split('\n').filter((l) => l.trim() && !l.startsWith('#'));
+
+  test('every command of the examples file is an example to play; one played is kazanami-cli\'s', async () => {
+    const page = await openPage();
+    const examples = page.getByRole('button').and(page.locator('.example'));
+    assert.deepEqual(await examples.evaluateAll((all) => all.map((e) => e.dataset.command)), exampleLines);
+    for (const line of [exampleLines[0], exampleLines.at(-1)]) {
+      const title = /^"([^"]*)"/.exec(line)[1];
+      await watchTitles(page);
+      await page.getByRole('button', { name: title }).click();
+      assert.equal(await page.getByRole('textbox', { name: 'Command' }).inputValue(), line);
+      assert.equal(await listingText(page), cliMessage(line));
+      await page.waitForFunction(() => window.titles.some((t) => t.title === 'Kazanami'), null, { timeout: 10000 });
+      // Played on a fresh panel: its last picture is kazanami-cli's.
+      assertSamePicture(await canvasPixels(page), await pngPixels(page, cliFrames(line).at(-1).file), line);
+    }
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('the language reference beside the box is the README\'s table', async () => {
+    const readme = readFileSync(repo('README.md'), 'utf8');
+    const section = readme.slice(readme.indexOf('## The command language'));
+    const rows = section.split('\n').filter((l) => l.startsWith('|') && !/^\|[-| ]+\|$/.test(l))
+      .map((l) => l.slice(1, -1).split('|').map((c) => c.trim().replace(/`/g, '')));
+    const page = await openPage();
+    const table = page.getByRole('table');
+    const shown = await table.evaluate((t) => [...t.rows].map((r) => [...r.cells].map((c) => c.textContent.trim())));
+    assert.deepEqual(shown, rows);
+    await page.close();
+    // Beside the box on a wide screen, under it on a phone.
+    for (const screen of [screens[0], screens[2]]) {
+      const p = await openScreen(screen);
+      const box = await p.getByRole('textbox', { name: 'Command' }).boundingBox();
+      const reference = await p.getByRole('table').boundingBox();
+      assert.ok(screen.touch ? reference.y > box.y + box.height : reference.x > box.x + box.width, `${screen.name}: ${JSON.stringify({ box, reference })}`);
+      await p.close();
+    }
+  });
+
+
+  const errors = [
+    { command: '(A1 2', marked: '2' },
+    { command: '"Fireball" (A1) 2 3 6+A [30', marked: '[' },
+    { command: '"波動拳" #GG "x', marked: '"' },
+    // Only the first line is played, so only it is looked at.
+    { command: '6 2 3\n(A1 2', marked: null },
+  ];
+  for (const c of errors) {
+    test(`a parse error shows its column and caret, and its place in the box: ${c.command.split('\n')[0]}`, async () => {
+      const page = await openPage();
+      const box = page.getByRole('textbox', { name: 'Command' });
+      await box.fill(c.command);
+      await box.press('Enter');
+      if (!c.marked) {
+        assert.equal(await listingText(page), cliMessage(c.command.split('\n')[0]));
+        assert.equal(await page.getByRole('region', { name: 'Error', includeHidden: true }).isHidden(), true);
+        assert.equal(await page.locator('.command-marks mark').count(), 0);
+        await page.close();
+        return;
+      }
+      const expected = cliError(c.command);
+      const error = page.getByRole('region', { name: 'Error' });
+      assert.deepEqual(await error.evaluate((e) => ({ note: e.querySelector('p').textContent, place: e.querySelector('pre').textContent })),
+        { note: expected.note, place: expected.place });
+      assert.equal(await listingText(page), cliMessage(c.command));
+      // The mark is on the character of that column, inside the box, and the box says that it
+      // is wrong.
+      const mark = page.locator('.command-marks mark');
+      assert.equal(await mark.textContent(), c.marked);
+      assert.equal(await page.locator('.command-marks').textContent(), c.command);
+      assert.equal(await mark.evaluate((e) => [...e.previousSibling.textContent].length + 1), expected.column);
+      const [m, b] = [await mark.boundingBox(), await box.boundingBox()];
+      assert.ok(m.x >= b.x && m.x + m.width <= b.x + b.width && m.y >= b.y && m.y + m.height <= b.y + b.height, JSON.stringify({ m, b }));
+      assert.equal(await box.getAttribute('aria-invalid'), 'true');
+      // Typing takes the mark away; a command that parses, the error too.
+      await box.press('End');
+      await box.pressSequentially(' ');
+      assert.equal(await mark.count(), 0);
+      assert.equal(await box.getAttribute('aria-invalid'), null);
+      await box.fill('6');
+      await box.press('Enter');
+      assert.equal(await page.getByRole('region', { name: 'Error', includeHidden: true }).isHidden(), true);
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+  }
 });
 
 describe('warnings', () => {
@@ -287,6 +575,7 @@ describe('links', () => {
     '(A1 B2 C3) 2 3 6+A 6B 5abC [4] 4 1 2 3 6 9 8 7',
     '"Fireball" (A1) #FF8000 "Hadoken!" 2 3 6+A [30] _ 5a [20]',
     '#102030 "x" 6 #FFFFFF "y" 4 _ 2',
+    '"昇龍拳" (P1) #00C000 "ためて ﾀﾒﾃ" 6 2 3+P [3] #FF0000 "Shoryu! 1" 6 _ 2',
   ];
   for (const command of commands) {
     test(`&t=N shows kazanami-cli's frame: ${command}`, async () => {
@@ -642,12 +931,187 @@ describe('skins', () => {
   });
 });
 
+describe('overlay view', () => {
+  const command = '"Fireball" (A1 B2) #FF8000 "Hadoken!" 2 3 6+A 6B [30] _ 5a [20]';
+  const overlay = (extra, cmd = command) => `${link(cmd)}&view=panel${extra}`;
+  // The canvas's RGBA bytes.
+  const canvasRgba = (page) => page.getByRole('img', { name: 'Panel' }).evaluate((c) =>
+    Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data));
+
+  test('the panel alone at its scale, its background transparent or a colour, its pictures kazanami-cli\'s', async () => {
+    const tick = 5;
+    const frame = cliFrames(command).find((f) => f.start <= tick && tick < f.start + f.ticks);
+    const page = await openScreen({ width: 800, height: 400 }, overlay(`&bg=transparent&scale=2&t=${tick}`));
+    const expected = await pngPixels(page, frame.file);
+    // Nothing but the panel shows, at twice its size, and nothing scrolls.
+    const view = await page.evaluate(() => {
+      const box = document.getElementById('panel').getBoundingClientRect();
+      const shown = [...document.body.querySelectorAll('*')].filter((e) => e.getClientRects().length && e.id !== 'panel' && !e.matches('main, h1'));
+      return { x: box.x, y: box.y, width: box.width, height: box.height, shown: shown.map((e) => e.outerHTML.slice(0, 40)), scrolls: document.documentElement.scrollWidth > innerWidth || document.documentElement.scrollHeight > innerHeight };
+    });
+    assert.deepEqual(view, { x: 0, y: 0, width: 612, height: 184, shown: [], scrolls: false });
+    const rgba = await canvasRgba(page);
+    let clear = 0, opaqueWhite = 0;
+    for (let i = 0; i < expected.pixels.length; ++i) {
+      const e = expected.pixels[i], alpha = rgba[4 * i + 3];
+      const channels = [rgba[4 * i], rgba[4 * i + 1], rgba[4 * i + 2]];
+      // Over white, every pixel is kazanami-cli's (a soft edge within rounding).
+      const overWhite = channels.map((c) => Math.round((c * alpha + 255 * (255 - alpha)) / 255));
+      const want = [(e >> 16) & 255, (e >> 8) & 255, e & 255];
+      assert.ok(overWhite.every((c, k) => Math.abs(c - want[k]) <= 1), `(${i % 306},${Math.floor(i / 306)}): ${channels} at ${alpha} over white is not ${want}`);
+      if (alpha === 0) ++clear;
+      if (alpha === 255 && e === 0xFFFFFF) ++opaqueWhite;
+    }
+    // The gap by the lever, the title strip's ground, the corner: nothing; the buttons' white
+    // tops stay.
+    for (const [x, y] of [[2, 50], [205, 5], [300, 90]]) assert.equal(rgba[4 * (y * 306 + x) + 3], 0, `(${x},${y})`);
+    assert.ok(clear > 306 * 92 / 3, `${clear} clear pixels`);
+    assert.ok(opaqueWhite > 200, `${opaqueWhite} opaque white pixels`);
+    // A colour instead: the same pixels, where nothing was the colour.
+    const green = await openScreen({ width: 800, height: 400 }, overlay(`&bg=00FF00&t=${tick}`));
+    const greenRgba = await canvasRgba(green);
+    for (let i = 0; i < rgba.length; i += 4) {
+      if (rgba[i + 3] === 0) assert.deepEqual(greenRgba.slice(i, i + 4), [0, 255, 0, 255]);
+      else if (rgba[i + 3] === 255) assert.deepEqual(greenRgba.slice(i, i + 4), rgba.slice(i, i + 4));
+    }
+    // Without &scale, the largest whole scale the window holds.
+    assert.deepEqual(await green.getByRole('img', { name: 'Panel' }).evaluate((c) => [c.clientWidth, c.clientHeight]), [612, 184]);
+    assert.deepEqual([...page.errors, ...green.errors], []);
+    await page.close();
+    await green.close();
+  });
+
+  test('&loop=1 plays it again from a fresh panel after &pause=MS, at once and for ever', async () => {
+    const looped = '(A1) 2 3 6+A 4 8';
+    const page = await browser.context.newPage();
+    await page.goto(server.url + overlay('&loop=1&pause=400', looped));
+    await watchTitles(page);
+    await page.waitForFunction(() => window.titles.filter((t) => t.title === 'Kazanami').length >= 3, null, { timeout: 10000 });
+    const titles = await page.evaluate(() => window.titles);
+    // From the first stop seen: plays of 6 ticks, pauses of 400 ms.
+    const rounds = titles.slice(titles.findIndex((t) => t.title === 'Kazanami'));
+    assert.deepEqual(rounds.slice(0, 5).map((t) => t.title), ['Kazanami', 'Kazanami ->-', 'Kazanami', 'Kazanami ->-', 'Kazanami']);
+    for (const k of [1, 3]) {
+      const pause = rounds[k].at - rounds[k - 1].at, played = rounds[k + 1].at - rounds[k].at;
+      assert.ok(pause >= 390 && pause < 1500, `paused ${pause} ms`);
+      assert.ok(played >= 5.5 * 16 && played < 400, `played ${played} ms`);
+    }
+    // Each round starts anew: its last picture is kazanami-cli's last.
+    await page.waitForFunction(() => document.title === 'Kazanami');
+    assertSamePicture(await canvasPixels(page), await pngPixels(page, cliFrames(looped).at(-1).file), 'a later round');
+    await page.close();
+  });
+
+  test('a command that does not parse says why, with its column', async () => {
+    const page = await openScreen({ width: 800, height: 400 }, overlay('&bg=transparent', '(A1 2'));
+    await page.getByRole('status').filter({ hasText: 'Column' }).waitFor();
+    assert.equal(await page.getByRole('status').textContent(), cliError('(A1 2').note);
+    await page.close();
+  });
+
+  test('Embed copies an iframe of the overlay view; its link and snippet follow the choices', async () => {
+    const page = await openPage();
+    await page.getByRole('textbox', { name: 'Command' }).fill(`${command}\nnot played`);
+    await page.getByRole('button', { name: 'Embed' }).click();
+    assert.equal(await page.getByRole('button', { name: 'Embed' }).getAttribute('aria-expanded'), 'true');
+    const snippet = await page.evaluate(() => navigator.clipboard.readText());
+    assert.equal(await page.getByLabel('Embed snippet (an iframe, for a web page)').inputValue(), snippet);
+    const overlayLink = await page.getByLabel('Overlay link (for a browser source)').inputValue();
+    assert.equal(overlayLink, `${server.url}${overlay('&scale=2&bg=transparent&loop=1')}`);
+    const frame = await page.evaluate((html) => {
+      const f = new DOMParser().parseFromString(html, 'text/html').querySelector('iframe');
+      return { src: f.getAttribute('src'), width: f.width, height: f.height, title: f.title };
+    }, snippet);
+    assert.deepEqual(frame, { src: overlayLink, width: '612', height: '184', title: `Kazanami: ${command.slice(0, 60)}…` });
+    // Other choices, another link.
+    await page.getByLabel('Background').selectOption('00FF00');
+    await page.getByLabel('Loop').uncheck();
+    await page.getByLabel('Scale', { exact: true }).selectOption('3');
+    assert.equal(await page.getByLabel('Overlay link (for a browser source)').inputValue(), `${server.url}${overlay('&scale=3&bg=00FF00')}`);
+    await page.getByRole('button', { name: 'Copy link' }).click();
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), `${server.url}${overlay('&scale=3&bg=00FF00')}`);
+    // The snippet in a page of its own shows the panel at its size.
+    const host = await browser.context.newPage();
+    await host.setContent(`<!doctype html><title>Host</title><body style="margin:0">${snippet}</body>`);
+    const inner = host.frameLocator('iframe').getByRole('img', { name: 'Panel' });
+    await host.frameLocator('iframe').locator('html').evaluate(() => new Promise((r) => {
+      const wait = () => (performance.getEntriesByName('kazanami-first-panel').length ? r() : setTimeout(wait, 20));
+      wait();
+    }));
+    assert.deepEqual(await inner.evaluate((c) => [c.clientWidth, c.clientHeight]), [612, 184]);
+    await host.close();
+    await page.close();
+  });
+});
+
+describe('accessibility', () => {
+  // axe-core, from tests/web's own npm packages, run in the page as it is.
+  const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+  async function violations(page) {
+    await page.addScriptTag({ content: axeSource });
+    return page.evaluate(async () => {
+      const result = await window.axe.run(document, { resultTypes: ['violations'] });
+      return result.violations.map((v) => ({ id: v.id, impact: v.impact, nodes: v.nodes.slice(0, 3).map((n) => n.target.join(' ')) }));
+    });
+  }
+  const pages = [
+    { what: 'the page', hash: '' },
+    { what: 'the page in the dark', hash: '', dark: true },
+    { what: 'the page on a phone', hash: '', screen: screens[2] },
+    // Its error, its warnings and the embedding's box shown.
+    { what: 'the page with an error', hash: link('(A1 2'), embed: true },
+    { what: 'the page with warnings', hash: link('"波動拳" 6\t> 0', 1), dark: true },
+    { what: 'the panel view', hash: `${link('"Go" #FF0000 "x" 6')}&view=panel` },
+    { what: 'the panel view, transparent and looped', hash: `${link('(A1 2')}&view=panel&bg=transparent&loop=1`, dark: true },
+  ];
+  for (const c of pages) {
+    test(`axe-core finds nothing on ${c.what}`, async () => {
+      const page = c.screen ? await openScreen(c.screen, c.hash) : await browser.context.newPage();
+      if (c.dark) await page.emulateMedia({ colorScheme: 'dark' });
+      if (!c.screen) {
+        await page.goto(server.url + c.hash);
+        await page.waitForFunction(() => performance.getEntriesByName('kazanami-first-panel').length > 0);
+      }
+      if (c.embed) await page.getByRole('button', { name: 'Embed' }).click();
+      assert.deepEqual(await violations(page), []);
+      await page.close();
+    });
+  }
+
+  test('the page keeps its accessible names', async () => {
+    const page = await openPage();
+    const named = [
+      page.getByRole('img', { name: 'Panel' }), page.getByRole('textbox', { name: 'Command' }),
+      page.getByRole('button', { name: 'Play' }), page.getByRole('region', { name: 'Listing' }),
+      page.getByRole('region', { name: 'Warnings', includeHidden: true }), page.getByRole('region', { name: 'Error', includeHidden: true }),
+      page.getByRole('button', { name: 'Share' }), page.getByRole('button', { name: 'Embed' }),
+      page.getByRole('button', { name: 'Download GIF' }), page.getByRole('button', { name: 'Download PNG' }),
+      page.getByRole('button', { name: 'Download sheet' }), page.getByRole('combobox', { name: 'Scale' }),
+      page.getByRole('combobox', { name: 'Skin' }), page.getByLabel('Open skin file'), page.getByRole('status'),
+    ];
+    for (const locator of named) assert.equal(await locator.count(), 1, String(locator));
+    await page.close();
+  });
+});
+
 describe('downloads', () => {
   function gifDelays(bytes) {
     const reader = new omggif.GifReader(new Uint8Array(bytes));
     const delays = [];
     for (let i = 0; i < reader.numFrames(); ++i) delays.push(reader.frameInfo(i).delay);
     return { width: reader.width, height: reader.height, delays };
+  }
+  // What a GIF shows: each frame drawn over the ones before, as a viewer shows it, as one
+  // hash a frame.
+  function gifPictures(bytes) {
+    const reader = new omggif.GifReader(new Uint8Array(bytes));
+    const pixels = new Uint8Array(reader.width * reader.height * 4);
+    const shown = [];
+    for (let i = 0; i < reader.numFrames(); ++i) {
+      reader.decodeAndBlitFrameRGBA(i, pixels);
+      shown.push(createHash('sha1').update(pixels).digest('hex'));
+    }
+    return shown;
   }
 
   const commands = ['"Fireball" (A1) #FF8000 "Hadoken!" 2 3 6+A [30] _ 5a [20]', '6 4 6 4 6 [5] 2', '[99999] 6', '(A1) A'];
@@ -658,8 +1122,8 @@ describe('downloads', () => {
       const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: 'Download GIF' }).click()]);
       const bytes = readFileSync(await download.path());
       const file = join(scratch, `cli-${commands.indexOf(command)}.gif`);
-      // The page's GIF is the panel's own size.
-      assert.equal(cli('render', command, '--scale', '1', '-o', file).status, 0);
+      // The page's GIF is twice the panel's size, as kazanami-cli's is unless told otherwise.
+      assert.equal(cli('render', command, '-o', file).status, 0);
       assert.deepEqual(gifDelays(bytes), gifDelays(readFileSync(file)));
       await page.close();
     });
@@ -697,7 +1161,7 @@ describe('downloads', () => {
       // machine can miss now and then without the page being at fault.
       assert.ok(stalls.gap < 1000 && stalls.longTask < 1000, JSON.stringify(stalls));
       const file = join(scratch, `waits-${waits.indexOf(c)}.gif`);
-      assert.equal(cli('render', c.command, '--scale', '1', '-o', file).status, 0);
+      assert.equal(cli('render', c.command, '-o', file).status, 0);
       assert.deepEqual(gifDelays(bytes), gifDelays(readFileSync(file)));
       const notices = await page.evaluate(() => window.notices);
       // It says so after a quarter of a second, then how far it has come every tenth.
@@ -723,28 +1187,15 @@ describe('downloads', () => {
     await page.close();
   });
 
-  // A sheet against kazanami-cli's: the same size and the same pixels, except where either
-  // picture has a glyph (black) of its own shell's text face.
-  function assertSameSheet(actual, expected, what) {
-    assert.equal(actual.width, expected.width, `${what}: width`);
-    assert.equal(actual.height, expected.height, `${what}: height`);
-    const bad = [];
-    let glyphs = 0;
-    for (let i = 0; i < expected.pixels.length; ++i) {
-      const a = actual.pixels[i], e = expected.pixels[i];
-      if (a === e) continue;
-      if (a === 0 || e === 0) { ++glyphs; continue; }
-      bad.push(`(${i % expected.width},${Math.floor(i / expected.width)}) ${a.toString(16)} != ${e.toString(16)}`);
-    }
-    assert.deepEqual(bad.slice(0, 5), [], `${what}: ${bad.length} pixels differ`);
-    assert.ok(glyphs < expected.pixels.length / 20, `${what}: ${glyphs} pixels differ in black`);
-  }
-
+  // Latin, kana and kanji titles and captions, half-width katakana, and a caption too long
+  // for its label.
   const sheets = [
     { command: '"Fireball" (A1) #FF8000 "Hadoken!" 2 3 6+A [30] _ 5a [20]', skin: null },
     { command: '(A1 B2) #00C000 "Go" 6+A 2B 4a 8b 6 2 4 8 6 2 4 8 6 2 4 8 _ 6 4 6', skin: 'arcade' },
     // A skin that names its buttons: the names under their cells.
     { command: '"Shoryuken" (P1 K6) 6 2 3+P [10] 2 3 6+K', skin: 'sf6' },
+    { command: '"昇龍拳 Shoryuken" (P1) #FFFF00 "ためて" 6 2 3+P [10] #00FFFF "ﾊﾄﾞｳｹﾝ 波動拳!" 2 3 6+P _ [5]', skin: null },
+    { command: '"1 Fireball" #C0C0FF "The quick brown fox jumps over the lazy dog, 0123456789" 6 4', skin: 'arcade' },
   ];
   for (const [n, c] of sheets.entries()) {
     test(`the sheet is kazanami-cli's sheet${c.skin ? ` with --skin ${c.skin}` : ''}: ${c.command}`, async () => {
@@ -756,7 +1207,7 @@ describe('downloads', () => {
       const file = join(scratch, `sheet-${n}.png`);
       const r = cli('sheet', c.command, '-o', file, '-q', ...(c.skin ? ['--skin', c.skin] : []));
       assert.equal(r.status, 0, r.stderr);
-      assertSameSheet(await pngPixels(page, await download.path()), await pngPixels(page, file), c.command);
+      assertSamePicture(await pngPixels(page, await download.path()), await pngPixels(page, file), c.command);
       // The panel shown is left as it was.
       assert.equal(await page.title(), 'Kazanami');
       assert.deepEqual(page.errors, []);
@@ -825,12 +1276,35 @@ describe('downloads', () => {
     await page.close();
   });
 
-  test('the PNG is the panel as shown', async () => {
-    const page = await openPage(link('(A1) 3+A', 1));
-    const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: 'Download PNG' }).click()]);
-    assert.deepEqual(await pngPixels(page, await download.path()), await canvasPixels(page));
-    await page.close();
+  // Each download at each scale, against kazanami-cli at that scale: the GIF's pictures and
+  // delays, the sheet's pixels; the PNG is the panel as shown, enlarged.
+  const enlarged = ({ width, height, pixels }, k) => ({
+    width: width * k, height: height * k,
+    pixels: Array.from({ length: width * height * k * k }, (_, i) => pixels[Math.floor(Math.floor(i / (width * k)) / k) * width + Math.floor((i % (width * k)) / k)]),
   });
+  for (const scale of [1, 2, 3]) {
+    test(`downloads at ${scale}x are kazanami-cli's at --scale ${scale}`, async () => {
+      const command = '"昇龍拳" (A1) #FF8000 "Shoryu!" 6 2 3+A [3] _ a';
+      const page = await openPage(link(command, 3));
+      const scaleChoice = page.getByLabel('Scale', { exact: true });
+      assert.equal(await scaleChoice.inputValue(), '2');
+      await scaleChoice.selectOption(String(scale));
+      const get = async (button) => {
+        const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: button }).click()]);
+        return download.path();
+      };
+      const gif = join(scratch, `scaled-${scale}.gif`), sheet = join(scratch, `scaled-${scale}.png`);
+      assert.equal(cli('render', command, '--scale', String(scale), '-o', gif).status, 0);
+      assert.equal(cli('sheet', command, '--scale', String(scale), '-o', sheet, '-q').status, 0);
+      const pageGif = readFileSync(await get('Download GIF'));
+      assert.deepEqual(gifDelays(pageGif), gifDelays(readFileSync(gif)));
+      assert.deepEqual(gifPictures(pageGif), gifPictures(readFileSync(gif)));
+      assertSamePicture(await pngPixels(page, await get('Download sheet')), await pngPixels(page, sheet), 'the sheet');
+      assertSamePicture(await pngPixels(page, await get('Download PNG')), enlarged(await canvasPixels(page), scale), 'the PNG');
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+  }
 });
 
 describe('bad input', () => {
@@ -840,6 +1314,12 @@ describe('bad input', () => {
     { hash: '#c=%FF%FE', says: /not valid percent-encoded UTF-8/ },
     { hash: `#c=${'6'.repeat(100 * 1024)}`, says: /too long/ },
     { hash: '#c=6&t=-3', says: /not a whole number/ },
+    // The overlay view's: a mistake in one gives the whole page, which says what it is.
+    { hash: '#c=6&view=panel&bg=blue', says: /^This link's background "bg=blue" is neither "transparent" nor a colour RRGGBB\.$/ },
+    { hash: '#c=6&view=panel&scale=0', says: /scale "scale=0" is not a whole number from 1 to 16/ },
+    { hash: '#c=6&view=panel&loop=yes', says: /"loop=yes" is neither 1 nor 0/ },
+    { hash: '#c=6&view=panel&loop=1&pause=-5', says: /pause "pause=-5" is not a whole number of milliseconds/ },
+    { hash: '#c=6&view=page', says: /view "view=page" is not one the page has/ },
   ];
   for (const c of links) {
     test(`a link ${c.hash.slice(0, 24)}: a clear message, and the page stays usable`, async () => {
@@ -852,6 +1332,26 @@ describe('bad input', () => {
       await page.close();
     });
   }
+
+  test('glyphs that cannot be loaded: the page says so, plays without them, and loads them next time', async () => {
+    const command = '"波動拳" 6 [20]';
+    const page = await openPage('', (p) => p.route('**/glyphs/6c.bin', (route) => route.abort()));
+    await page.getByRole('textbox', { name: 'Command' }).fill(command);
+    await page.keyboard.press('Enter');
+    await page.getByRole('status').filter({ hasText: 'glyphs/6c.bin' }).waitFor();
+    assert.match(await page.getByRole('status').textContent(), /^Some of the panel font's glyphs could not be loaded \(glyphs\/6c\.bin: .+\): titles and captions lack them\.$/);
+    assert.equal(await listingText(page), cliMessage(command));
+    await page.getByRole('button', { name: 'Play' }).waitFor();
+    await page.unroute('**/glyphs/6c.bin');
+    // Held at tick 3 on a fresh panel, as kazanami-cli draws it.
+    await page.evaluate((hash) => { location.hash = hash; }, link(command, 3));
+    await page.waitForFunction(() => document.title === 'Kazanami ->-');
+    assert.equal(await page.getByRole('status').textContent(), '');
+    const frame = cliFrames(command).find((f) => f.start <= 3 && 3 < f.start + f.ticks);
+    assertSamePicture(await canvasPixels(page), await pngPixels(page, frame.file), 'after the glyphs came');
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
 
   test('a 50 MB file dropped is refused at once and the page stays usable', async () => {
     const page = await openPage();

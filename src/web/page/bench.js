@@ -2,7 +2,7 @@
 // compose, convert, put on a canvas) as percentiles, and a 600-tick playback run by the
 // page's TickClock on animation frames, checking that every drawn frame shows the tick that
 // elapsed time gives. The result is written to #out and window.figures.
-import { loadCore, loadPanelFont, TickClock } from './core.js';
+import { loadCore, TickClock } from './core.js';
 
 const out = document.getElementById('out');
 const context = document.getElementById('panel').getContext('2d');
@@ -59,8 +59,8 @@ function clockRun(core) {
 }
 
 async function main() {
-  await loadPanelFont();
   const core = await loadCore();
+  await core.loadGlyphs(LONG);
   const work = await tickWork(core);
   const frames = await clockRun(core);
   // Each drawn frame must show the tick that elapsed time gives (up to the stop's tick).

@@ -5,7 +5,7 @@
 // from performance.now(), whatever the frame rate. This module runs in the page and in the
 // worker alike.
 import createKazanami from './kazanami.js';
-import { panelFont } from './font.js';
+import { glyphAtlas } from './glyphs.js';
 
 export const TICK_MS = 16;
 
@@ -15,78 +15,85 @@ export function now() {
   const t = globalThis.kazanamiTestTime;
   return typeof t === 'number' ? t : performance.now();
 }
-export const PANEL_FONT_FAMILY = 'KazanamiPanel';
 
+// The page starts compiling in index.html; a worker, or a host that does not say
+// application/wasm (streaming compilation refuses it), compiles here from the bytes.
 let compiled = null;
 function compileCore() {
   if (!compiled) {
-    const url = new URL('kazanami.wasm', import.meta.url);
-    compiled = fetch(url).then(async (response) => {
-      if (!response.ok) throw new Error(`kazanami.wasm: ${response.status}`);
-      // A host that does not say application/wasm still gets the page working.
-      const bytes = await response.arrayBuffer();
-      return WebAssembly.compile(bytes);
-    });
+    const early = globalThis.kazanamiWasm;
+    compiled = early ? early.catch(() => compileFromBytes()) : compileFromBytes();
   }
   return compiled;
 }
+async function compileFromBytes() {
+  const response = await fetch(new URL('kazanami.wasm', import.meta.url));
+  if (!response.ok) throw new Error(`kazanami.wasm: ${response.status}`);
+  return WebAssembly.compile(await response.arrayBuffer());
+}
 
-const inPage = typeof document !== 'undefined';
-
-let fontLoaded = null;
-// Resolves once the panel font can draw (or has failed to load, or a worker has no fonts of
-// its own: the strips then use the browser's fallback face).
-export function loadPanelFont() {
-  if (!fontLoaded) {
-    const fonts = inPage ? document.fonts : self.fonts;
-    if (!fonts || typeof FontFace === 'undefined') {
-      fontLoaded = Promise.resolve(false);
-    } else {
-      const face = new FontFace(PANEL_FONT_FAMILY, `url(${new URL(panelFont.file, import.meta.url)})`);
-      fonts.add(face);
-      fontLoaded = face.load().then(() => true, () => false);
-    }
+// The glyph atlas's blocks (glyphs.js lists those there are), fetched once each: block ->
+// promise of its bytes. A block that failed is fetched anew the next time.
+const atlasBlocks = new Set(glyphAtlas.blocks);
+const blockFetches = new Map();
+function fetchBlock(block) {
+  let fetching = blockFetches.get(block);
+  if (!fetching) {
+    const name = `glyphs/${block.toString(16).padStart(2, '0')}.bin`;
+    fetching = fetch(new URL(name, import.meta.url)).then(async (response) => {
+      if (!response.ok) throw new Error(`${name}: ${response.status}`);
+      return new Uint8Array(await response.arrayBuffer());
+    }).catch((error) => {
+      blockFetches.delete(block);
+      throw new Error(error.message.startsWith(name) ? error.message : `${name}: ${error.message}`);
+    });
+    blockFetches.set(block, fetching);
   }
-  return fontLoaded;
+  return fetching;
 }
 
-// The text seam's canvas face: the glyphs of one line as a one-bit mask (see
-// panel_text_canvas.cpp), centred as the program centres it.
-const scratch = inPage ? document.createElement('canvas') : new OffscreenCanvas(1, 1);
-const scratchContext = scratch.getContext('2d', { willReadFrequently: true });
-function panelTextMask(text, width, height, mask) {
-  if (scratch.width !== width) scratch.width = width;
-  if (scratch.height !== height) scratch.height = height;
-  const ctx = scratchContext;
-  ctx.clearRect(0, 0, width, height);
-  ctx.font = `${panelFont.size}px ${PANEL_FONT_FAMILY}`;
-  ctx.textBaseline = 'alphabetic';
-  ctx.textAlign = 'left';
-  ctx.fillStyle = '#000';
-  const textWidth = Math.round(ctx.measureText(text).width);
-  const x = Math.trunc((width - textWidth) / 2);
-  const baseline = Math.trunc((height - panelFont.height) / 2) + panelFont.ascent;
-  ctx.fillText(text, x, baseline);
-  const pixels = ctx.getImageData(0, 0, width, height).data;
-  for (let i = 0; i < mask.length; ++i) mask[i] = pixels[4 * i + 3] >= 128 ? 1 : 0;
-}
-
-export async function loadCore() {
+// A core; `fill` (0xRRGGBB) composes its panel over that colour instead of white.
+export async function loadCore({ fill } = {}) {
   const module = await compileCore();
   const m = await createKazanami({
     instantiateWasm(imports, receive) {
       WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module));
       return {};
     },
-    panelTextMask,
   });
-  return new Core(m);
+  return new Core(m, fill);
 }
 
 export class Core {
-  constructor(m) {
+  constructor(m, fill) {
     this.m = m;
+    if (fill !== undefined) m._kz_panel_fill(fill);
     m._kz_start();
+    m._kz_glyph_cell(glyphAtlas.ascent, glyphAtlas.height);
+  }
+
+  // Loads the glyphs that the panel may draw for `command` (its titles and captions); resolves
+  // to null, or to why some could not be loaded (the strips then lack those glyphs).
+  async loadGlyphs(command) {
+    const m = this.m;
+    const count = this.withText(command, (p, n) => m._kz_glyphs_missing(p, n));
+    const missing = [];
+    for (let i = 0; i < count; ++i) missing.push(m._kz_glyphs_missing_block(i));
+    const wanted = missing.filter((block) => atlasBlocks.has(block));
+    const results = await Promise.allSettled(wanted.map(fetchBlock));
+    const failed = [];
+    results.forEach((result, i) => {
+      if (result.status === 'rejected') {
+        failed.push(result.reason.message);
+        return;
+      }
+      const bytes = result.value;
+      // The memory may grow on the allocation: its view is taken after it.
+      const pointer = m._kz_glyph_block_bytes(bytes.length);
+      m.HEAPU8.set(bytes, pointer);
+      if (m._kz_glyph_block(wanted[i]) !== 1) failed.push(`glyphs block ${wanted[i]} is damaged`);
+    });
+    return failed.length ? failed.join(', ') : null;
   }
 
   // Calls fn(pointer, length) with `text` as UTF-16 in the module's memory.
@@ -127,6 +134,16 @@ export class Core {
       });
     }
     return out;
+  }
+  // The parse error of the command last played, {unit, column, text, line, caret} (unit -1
+  // where the place is not known), or null; it changes with warningsSerial.
+  get error() {
+    const m = this.m;
+    if (m._kz_error_failed() !== 1) return null;
+    return {
+      unit: m._kz_error_unit(), column: m._kz_error_column(), text: this.text(m._kz_error_text()),
+      line: this.text(m._kz_error_line()), caret: this.text(m._kz_error_caret()),
+    };
   }
   playedText(command) { return this.withText(command, (p, n) => this.text(this.m._kz_played_text(p, n))); }
 

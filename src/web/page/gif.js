@@ -86,10 +86,11 @@ function survey(recorder, command, plan, starts, step) {
   return { palette, rects };
 }
 
-// The GIF file of `command` played with the recorder's skin (a view of a larger buffer), timed
-// at `ticksPerSecond` (62.5 or 60), or null when it does not parse. progress(fraction) is told
-// how far it has come, often.
-export function makeGif(recorder, command, ticksPerSecond = 62.5, progress = () => {}) {
+// The GIF file of `command` played with the recorder's skin, timed at `ticksPerSecond` (62.5
+// or 60), its pictures `scale` times the panel's size by pixel replication (a view of a larger
+// buffer), or null when it does not parse. progress(fraction) is told how far it has come,
+// often.
+export function makeGif(recorder, command, ticksPerSecond = 62.5, progress = () => {}, scale = 1) {
   if (!recorder.record(command, ticksPerSecond)) return null;
   const plan = recorder.gifPlan;
   const starts = recorder.recordedStarts;
@@ -110,9 +111,9 @@ export function makeGif(recorder, command, ticksPerSecond = 62.5, progress = () 
   // Room for the worst case: every rectangle uncompressed at 12 bits a pixel, plus headers;
   // a repeat takes 25 bytes.
   let room = 1024 + 3 * 256 + 32 * repeats;
-  for (const r of rects) room += r.w * r.h * 2 + 64;
+  for (const r of rects) room += r.w * r.h * scale * scale * 2 + 64;
   const buffer = new Uint8Array(room);
-  const writer = new GifWriter(buffer, width, height, { loop: 0, palette: colors });
+  const writer = new GifWriter(buffer, width * scale, height * scale, { loop: 0, palette: colors });
 
   // The frames in plan order: each new picture's rectangle straight from the core's memory,
   // each repeat one pixel of it at the corner.
@@ -128,14 +129,17 @@ export function makeGif(recorder, command, ticksPerSecond = 62.5, progress = () 
     recorder.replayTo(starts[run.frame]);
     const rgba = recorder.rgba();
     const rect = rects[picture++];
-    const indexed = new Uint8Array(rect.w * rect.h);
+    const w = rect.w * scale;
+    const indexed = new Uint8Array(w * rect.h * scale);
     for (let y = 0; y < rect.h; ++y) {
+      const row = y * scale * w;
       for (let x = 0, k = 4 * ((rect.y + y) * width + rect.x); x < rect.w; ++x, k += 4) {
-        indexed[y * rect.w + x] = lookup(p, rgba[k], rgba[k + 1], rgba[k + 2]);
+        indexed.fill(lookup(p, rgba[k], rgba[k + 1], rgba[k + 2]), row + x * scale, row + (x + 1) * scale);
       }
+      for (let copy = 1; copy < scale; ++copy) indexed.copyWithin(row + copy * w, row, row + w);
     }
     corner = Uint8Array.of(lookup(p, rgba[0], rgba[1], rgba[2]));
-    writer.addFrame(rect.x, rect.y, rect.w, rect.h, indexed, { delay: run.delay, disposal: 1 });
+    writer.addFrame(rect.x * scale, rect.y * scale, w, rect.h * scale, indexed, { delay: run.delay, disposal: 1 });
     step(1);
   }
   return buffer.subarray(0, writer.end());

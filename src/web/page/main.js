@@ -1,21 +1,18 @@
 // The page: the program's window as a web page. The command box, the play/stop button, the
-// message pane ("Listing") and the panel behave as the program's; the page adds the warnings
-// of the command played under its listing (as kazanami-cli check gives them), share links
-// (#c=COMMAND&t=TICK), downloads (made by the recorder, a worker: recorder.js) and skins
-// dropped as files, and recording a combo from a pad or the keyboard (record.js). With a game
-// chosen as the Notation, the box holds that game's combo notation: its translation is shown
-// under the box and played, its notes under the listing, and its links are
-// #n=NOTATION&game=GAME&t=TICK. Everything runs here: nothing is sent anywhere.
-import { loadCore, loadPanelFont, TickClock } from './core.js';
+// message pane ("Listing") and the panel behave as the program's; the page adds the parse
+// error's place and the warnings of the command played under its listing (as kazanami-cli
+// check gives them, the error's place marked in the box too), examples to play, share links
+// (#c=COMMAND&t=TICK), downloads at a chosen scale (made by the recorder, a worker:
+// recorder.js), skins dropped as files, and recording a combo from a pad or the keyboard
+// (record.js). With a game chosen as the Notation, the box holds that game's combo notation:
+// its translation is shown under the box and played, its notes under the listing, and its
+// links are #n=NOTATION&game=GAME&t=TICK. Everything runs here: nothing is sent anywhere.
+import { loadCore, TickClock } from './core.js';
+import { overlayLink, readFragment } from './link.js';
 import { InputRecorder } from './record.js';
 
-// A link's fragment longer than this is refused before it is decoded: the command box plays
-// 1023 bytes, whose longest spelling as percent-encoded UTF-8 is well under it.
-const MAX_FRAGMENT = 16384;
 // The skin reader refuses larger files; the page does so before reading them.
 const MAX_SKIN_BYTES = 64 * 1024 * 1024;
-// The sheet's pixels are kazanami-cli's at its default scale.
-const SHEET_SCALE = 2;
 // Dropped skins kept for the Skin list, the least recently used let go first.
 const KEPT_SKINS = 4;
 // A download that takes longer than this says that it is being made.
@@ -24,8 +21,10 @@ const WORKING_MS = 250;
 const $ = (id) => document.getElementById(id);
 const ui = {
   panel: $('panel'), command: $('command'), play: $('play'), listing: $('listing'),
-  warnings: $('warnings'),
-  share: $('share'), gif: $('gif'), rate: $('rate'), png: $('png'), sheet: $('sheet'), skin: $('skin'),
+  warnings: $('warnings'), error: $('error'), marks: document.querySelector('.command-marks'),
+  share: $('share'), embed: $('embed'), embedBox: $('embed-box'), embedBg: $('embed-bg'),
+  embedLoop: $('embed-loop'), embedLink: $('embed-link'), embedCode: $('embed-code'), gif: $('gif'),
+  rate: $('rate'), png: $('png'), sheet: $('sheet'), scale: $('scale'), skin: $('skin'),
   skinFile: $('skinfile'),
   record: $('record'), recordInputs: $('record-inputs'),
   notice: $('notice'),
@@ -55,6 +54,15 @@ const pending = new Map();  // request id -> { resolve, reject, progress }
 
 function notice(text) { ui.notice.textContent = text; }
 
+// Loads the glyphs that the panel may draw for `command`; says so when some cannot be had,
+// until they come.
+const GLYPHS_MISSING = 'Some of the panel font\'s glyphs could not be loaded';
+async function loadGlyphs(command) {
+  const failed = await core.loadGlyphs(command);
+  if (failed) notice(`${GLYPHS_MISSING} (${failed}): titles and captions lack them.`);
+  else if (ui.notice.textContent.startsWith(GLYPHS_MISSING)) notice('');
+}
+
 function draw() {
   if (core.presents === shownPresents) return;
   shownPresents = core.presents;
@@ -70,6 +78,7 @@ function showTexts() {
   if (serial !== shownWarnings) {
     shownWarnings = serial;
     showWarnings(core.warnings);
+    showError(core.error);
   }
 }
 
@@ -83,6 +92,45 @@ function placedItem(text, w) {
   place.textContent = `${w.line}\n${w.caret}`;
   item.append(note, place);
   return item;
+}
+
+// The parse error as kazanami-cli check gives it: its column and the program's message, the
+// line as played with a caret under the place; the place marked in the box as well (where the
+// box holds the command itself, not a notation translated).
+function showError(error) {
+  const [note, place] = ui.error.children;
+  note.textContent = error ? (error.unit < 0 ? error.text : `Column ${error.column}: ${error.text}`) : '';
+  place.textContent = error && error.unit >= 0 ? `${error.line}\n${error.caret}` : '';
+  place.hidden = !place.textContent;
+  ui.error.hidden = !error;
+  markInBox(error && error.unit >= 0 && !game() ? error.unit : -1);
+}
+
+// Marks the character at `unit` of the box's text (or the end, past it) under the box's own
+// text; -1 takes the mark away. The box's text changing takes it away too.
+function markInBox(unit) {
+  const text = ui.command.value;
+  if (unit < 0 || unit > text.length) {
+    ui.marks.replaceChildren();
+    ui.command.removeAttribute('aria-invalid');
+    return;
+  }
+  const mark = document.createElement('mark');
+  // A surrogate pair is marked whole; past the end, a space's width.
+  const end = unit + (text.codePointAt(unit) > 0xFFFF ? 2 : 1);
+  mark.textContent = unit < text.length && text[unit] !== '\n' ? text.slice(unit, end) : ' ';
+  const rest = unit < text.length && text[unit] !== '\n' ? text.slice(end) : text.slice(unit);
+  ui.marks.replaceChildren(text.slice(0, unit), mark, rest);
+  ui.command.setAttribute('aria-invalid', 'true');
+  fitMarks();
+}
+
+function fitMarks() {
+  if (!ui.marks.firstChild) return;
+  // The box's text wraps within its client width (a scroll bar narrows it): so do the marks.
+  const style = getComputedStyle(ui.command);
+  ui.marks.style.width = `${ui.command.clientWidth + parseFloat(style.borderLeftWidth) + parseFloat(style.borderRightWidth)}px`;
+  ui.marks.scrollTop = ui.command.scrollTop;
 }
 
 // Each warning, with the line as played.
@@ -183,7 +231,7 @@ async function toggle() {
       unreadable();
       return;
     }
-    await loadPanelFont();
+    await loadGlyphs(command);
     core.toggle(command);
     if (core.playing) clock.run();
   }
@@ -197,7 +245,7 @@ async function toggle() {
 async function playLink(command, tick, typed = command) {
   live?.cancel();
   ui.command.value = typed;
-  await loadPanelFont();
+  await loadGlyphs(command);
   held = false;
   core.play(command);
   shownPresents = -1;
@@ -216,49 +264,6 @@ async function playLink(command, tick, typed = command) {
   requestFrame();
 }
 
-// The fragment as {command, tick}, or a reason it cannot be played.
-function readFragment(hash) {
-  const fragment = hash.startsWith('#') ? hash.slice(1) : hash;
-  if (!fragment) return null;
-  if (fragment.length > MAX_FRAGMENT) {
-    return { error: `This link is too long to hold a command (${fragment.length} characters; at most ${MAX_FRAGMENT}).` };
-  }
-  let command = null, tick = null, notation = null, linkGame = null;
-  for (const part of fragment.split('&')) {
-    const eq = part.indexOf('=');
-    const key = eq < 0 ? part : part.slice(0, eq);
-    const value = eq < 0 ? '' : part.slice(eq + 1);
-    if (key === 'c') {
-      try {
-        command = decodeURIComponent(value);
-      } catch {
-        return { error: 'This link\'s command is not valid percent-encoded UTF-8, so nothing was played.' };
-      }
-    } else if (key === 'n' || key === 'game') {
-      let text;
-      try {
-        text = decodeURIComponent(value);
-      } catch {
-        return { error: 'This link\'s notation is not valid percent-encoded UTF-8, so nothing was played.' };
-      }
-      if (key === 'n') notation = text;
-      else linkGame = text;
-    } else if (key === 't') {
-      if (!/^[0-9]{1,15}$/.test(value)) return { error: `This link's tick "t=${value.slice(0, 20)}" is not a whole number of ticks.` };
-      tick = Number(value);
-    }
-  }
-  if (notation !== null) {
-    if (!core.games.some((g) => g.name === linkGame)) {
-      const names = core.games.map((g) => g.name).join(', ');
-      return { error: `This link's game "${(linkGame ?? '').slice(0, 40)}" is none of the games there are (${names}), so nothing was played.` };
-    }
-    return { notation, game: linkGame, tick };
-  }
-  if (command === null) return null;
-  return { command, tick };
-}
-
 async function openLink() {
   if (!core) return;  // start() opens the link once the core is there
   const link = readFragment(location.hash);
@@ -267,8 +272,13 @@ async function openLink() {
     notice(link.error);
     return;
   }
+  if (link.notation !== null && !core.games.some((g) => g.name === link.game)) {
+    const names = core.games.map((g) => g.name).join(', ');
+    notice(`This link's game "${(link.game ?? '').slice(0, 40)}" is none of the games there are (${names}), so nothing was played.`);
+    return;
+  }
   notice('');
-  if (link.notation !== undefined) {
+  if (link.notation !== null) {
     ui.command.value = link.notation;
     chooseNotation(link.game);
     const t = translation();
@@ -303,6 +313,44 @@ async function share() {
   } catch {
     notice(`Link (copy it from here): ${link}`);
   }
+}
+
+// The overlay view's link of the command in the box, with the embedding's choices and the
+// downloads' scale, and an iframe of it at the panel's size at that scale.
+const escapeAttribute = (text) => text.replace(/&/g, '&amp;').replace(/"/g, '&quot;').replace(/</g, '&lt;');
+function embedParts() {
+  const command = playedCommand();
+  if (command === null) return { link: '', code: '' };
+  const played = core.playedText(command);
+  const scale = downloadScale();
+  const choice = ui.embedBg.value;
+  const bg = choice === '' ? null : choice === 'transparent' ? choice : parseInt(choice, 16);
+  const link = overlayLink(location.href.split('#')[0], played, { scale, bg, loop: ui.embedLoop.checked });
+  const title = `Kazanami: ${played.length > 60 ? `${played.slice(0, 60)}…` : played}`;
+  const code = `<iframe src="${escapeAttribute(link)}" width="${ui.panel.width * scale}" height="${ui.panel.height * scale}" ` +
+    `title="${escapeAttribute(title)}" style="border:0" loading="lazy"></iframe>`;
+  return { link, code };
+}
+function fillEmbed() {
+  if (ui.embedBox.hidden || !core) return;
+  const { link, code } = embedParts();
+  ui.embedLink.value = link;
+  ui.embedCode.value = code;
+}
+async function copy(text, copied, shownBelow) {
+  try {
+    await navigator.clipboard.writeText(text);
+    notice(copied);
+  } catch {
+    notice(shownBelow);
+  }
+}
+// Embed shows the link and the snippet, and copies the snippet.
+async function embed() {
+  ui.embedBox.hidden = false;
+  ui.embed.setAttribute('aria-expanded', 'true');
+  fillEmbed();
+  await copy(ui.embedCode.value, 'Embed snippet copied; the overlay link is beside it.', 'Copy the embed snippet or the overlay link from here.');
 }
 
 function download(blob, name) {
@@ -378,6 +426,8 @@ async function working(label, request) {
   }
 }
 
+const downloadScale = () => Number(ui.scale.value);
+
 async function downloadGif() {
   const command = playedCommand();
   if (command === null) {
@@ -386,7 +436,7 @@ async function downloadGif() {
   }
   let reply;
   try {
-    const request = { gif: command, ticksPerSecond: Number(ui.rate.value) };
+    const request = { gif: command, ticksPerSecond: Number(ui.rate.value), scale: downloadScale() };
     reply = await working('Making the GIF', (say) => ask(request, say));
   } catch (error) {
     notice(`No GIF: the recorder failed (${error.message}).`);
@@ -408,7 +458,7 @@ async function downloadSheet() {
   }
   let reply;
   try {
-    reply = await working('Making the sheet', (say) => ask({ sheet: command, scale: SHEET_SCALE }, say));
+    reply = await working('Making the sheet', (say) => ask({ sheet: command, scale: downloadScale() }, say));
   } catch (error) {
     notice(`No sheet: the recorder failed (${error.message}).`);
     return;
@@ -423,8 +473,24 @@ async function downloadSheet() {
   }
 }
 
+// The panel as shown, enlarged by pixel replication.
 function downloadPng() {
-  ui.panel.toBlob((blob) => download(blob, 'kazanami.png'), 'image/png');
+  const scale = downloadScale();
+  const big = document.createElement('canvas');
+  big.width = ui.panel.width * scale;
+  big.height = ui.panel.height * scale;
+  const ctx = big.getContext('2d');
+  ctx.imageSmoothingEnabled = false;
+  ctx.drawImage(ui.panel, 0, 0, big.width, big.height);
+  big.toBlob((blob) => download(blob, 'kazanami.png'), 'image/png');
+}
+
+// An example of the help: in the box, and played on a fresh panel, as its link would be.
+async function playExample(command) {
+  if (!core) return;
+  notice('');
+  if (game()) chooseNotation('');
+  await playLink(command, null);
 }
 
 // The menu's built-in skins, after the default: each by its name, with the family it is for.
@@ -526,7 +592,18 @@ ui.command.addEventListener('keydown', (e) => {
   }
 });
 ui.play.addEventListener('click', toggle);
+ui.command.addEventListener('input', () => markInBox(-1));
+ui.command.addEventListener('scroll', fitMarks);
+new ResizeObserver(fitMarks).observe(ui.command);
+for (const example of document.querySelectorAll('button.example')) {
+  example.addEventListener('click', () => playExample(example.dataset.command));
+}
 ui.share.addEventListener('click', share);
+ui.embed.addEventListener('click', embed);
+$('copy-link').addEventListener('click', () => copy(ui.embedLink.value, 'Overlay link copied.', 'Copy the overlay link from its box.'));
+$('copy-code').addEventListener('click', () => copy(ui.embedCode.value, 'Embed snippet copied.', 'Copy the embed snippet from its box.'));
+for (const control of [ui.embedBg, ui.embedLoop, ui.scale]) control.addEventListener('change', fillEmbed);
+ui.command.addEventListener('input', fillEmbed);
 ui.gif.addEventListener('click', downloadGif);
 ui.png.addEventListener('click', downloadPng);
 ui.sheet.addEventListener('click', downloadSheet);
@@ -539,14 +616,19 @@ document.addEventListener('drop', (e) => {
   document.body.classList.remove('dropping');
   openSkinFile(e.dataTransfer.files[0]);
 });
-window.addEventListener('hashchange', openLink);
+// A link to the overlay view opens as a page of its own.
+window.addEventListener('hashchange', () => {
+  if (readFragment(location.hash)?.view === 'panel') location.reload();
+  else openLink();
+});
 ui.command.addEventListener('input', () => showTranslation());
-ui.notation.addEventListener('change', () => chooseNotation(ui.notation.value));
+ui.notation.addEventListener('change', () => { chooseNotation(ui.notation.value); fillEmbed(); });
 ui.useTranslation.addEventListener('click', () => {
   const t = translation();
   if (!t || t.failed) return;
   ui.command.value = t.command;
   chooseNotation('');
+  fillEmbed();
   ui.command.focus();
 });
 
@@ -581,13 +663,22 @@ function startInputRecorder() {
         ui.notation.value = '';
         showTranslation();
       }
+      markInBox(-1);
+      fillEmbed();
       await toggle();
     },
   });
 }
 
 async function start() {
-  loadPanelFont();
+  const link = readFragment(location.hash);
+  if (link?.view === 'panel') {
+    const { runPanelView } = await import('./panel_view.js');
+    await runPanelView(link);
+    return;
+  }
+  // A link that is not the overlay view's after all (a mistake in it, say) gets the whole page.
+  document.documentElement.classList.remove('view-panel');
   try {
     core = await loadCore();
   } catch (error) {
@@ -602,12 +693,16 @@ async function start() {
     option.title = g.about;
     ui.notation.append(option);
   }
-  for (const control of [ui.play, ui.share, ui.gif, ui.rate, ui.png, ui.sheet, ui.skin, ui.skinFile, ui.record, ui.notation]) control.disabled = false;
+  for (const control of [ui.play, ui.share, ui.embed, ui.gif, ui.rate, ui.png, ui.sheet, ui.skin, ui.skinFile, ui.record,
+    ui.notation, ...document.querySelectorAll('button.example')]) control.disabled = false;
   draw();
   showTexts();
   showTranslation();
   performance.mark('kazanami-interactive');
   await openLink();
+  performance.mark('kazanami-first-panel');
+  // The glyphs of Latin text, for the first command typed.
+  loadGlyphs('');
 }
 
 start();

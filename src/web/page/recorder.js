@@ -3,14 +3,14 @@
 // nor holds up the page, however long it takes. The page sends one request at a time:
 //   {id, skin: {kind, name, bytes}}        the skin to use from now on ('default', 'builtin'
 //                                          by its name, 'file' with its bytes)
-//   {id, gif: COMMAND, ticksPerSecond}     -> {id, gif: Uint8Array} or {id, failed: MESSAGE}
+//   {id, gif: COMMAND, ticksPerSecond, scale} -> {id, gif: Uint8Array} or {id, failed: MESSAGE}
 //                                             (ticks of 16 ms at 62.5, the default, or 1/60 s)
 //   {id, sheet: COMMAND, scale}            -> {id, sheet: Blob (PNG)} or {id, failed: MESSAGE}
 //                                             or {id, refused: WHY}
 // and while a request runs it gets {id, progress: FRACTION} now and then. MESSAGE is the
 // program's message pane, one line; WHY says why a sheet cannot be made. Anything that goes
 // wrong otherwise is {id, error: TEXT}, after which the page starts a new worker.
-import { loadCore, loadPanelFont } from './core.js';
+import { loadCore } from './core.js';
 import { makeGif } from './gif.js';
 
 // How often a running request says how far it has come.
@@ -47,6 +47,8 @@ function canvasHolds(canvas) {
 }
 
 async function sheet(id, command, scale) {
+  const glyphs = await core.loadGlyphs(command);
+  if (glyphs) return { id, failed: `the panel font's glyphs could not be loaded (${glyphs})` };
   const laid = core.layOutSheet(command, scale);
   if (!laid) return { id, failed: paneLine() };
   if (laid.refusal) return { id, refused: laid.refusal };
@@ -75,15 +77,17 @@ onmessage = (event) => {
 async function handle(request) {
   const { id } = request;
   try {
-    if (!core) {
-      await loadPanelFont();
-      core = await loadCore();
-    }
+    if (!core) core = await loadCore();
     if (request.skin) {
       useSkin(request.skin);
       postMessage({ id, done: true });
     } else if (request.gif !== undefined) {
-      const gif = makeGif(core, request.gif, request.ticksPerSecond ?? 62.5, progressTeller(id));
+      const glyphs = await core.loadGlyphs(request.gif);
+      if (glyphs) {
+        postMessage({ id, failed: `the panel font's glyphs could not be loaded (${glyphs})` });
+        return;
+      }
+      const gif = makeGif(core, request.gif, request.ticksPerSecond ?? 62.5, progressTeller(id), request.scale ?? 1);
       if (gif) postMessage({ id, gif }, [gif.buffer]);
       else postMessage({ id, failed: paneLine() });
     } else if (request.sheet !== undefined) {

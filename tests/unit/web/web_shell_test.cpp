@@ -5,6 +5,7 @@
 // listing is shown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <utility>
 
@@ -303,6 +304,110 @@ TEST(WebShell, WarnsOfWhatIsPlayed) {
         StartWebShell();
         PlayWebCommand(c.command);
         EXPECT_EQ(Described(ListingWarnings()), c.warnings);
+    }
+}
+
+TEST(WebShell, PlacesTheParseErrorAsKazanamiCliCheckDoes) {
+    const struct {
+        const char* what;
+        std::u16string command;
+        std::string described;  // "UNIT COLUMN: TEXT", the line and the caret; empty: no error
+    } cases[] = {
+        {"in a Let clause", u"(A1 2",
+         "4 5: Illegal occurrence of '2' within Let clause.\n(A1 2\n    ^"},
+        {"in a Wait clause, after a character that code page 932 lacks", u"236p \u2603 [12 6",
+         "11 12: Illegal occurrence of '6' within Wait clause.\n236p ? [12 6\n           ^"},
+        {"columns count characters, carets cells", u"abc \"波動拳 [",
+         "4 5: Unterminated string.\nabc \"波動拳 [\n    ^"},
+        {"an open clause at its start, of the first line", u"(A1 B\n6",
+         "0 1: Let clause does not end with ')'.\n(A1 B\n^"},
+        {"none for a command that parses", u"5L > 5M", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartWebShell();
+        PlayWebCommand(c.command);
+        const ListingError& e = ParseErrorPlace();
+        std::string described;
+        if (e.failed) {
+            ASSERT_TRUE(e.placed);
+            described = std::to_string(e.unit) + " " + std::to_string(e.column) + ": " + e.text +
+                        "\n" + e.line + "\n" + e.caret;
+        }
+        EXPECT_EQ(described, c.described);
+    }
+    // A skin's message in the pane takes the error away, as it takes the warnings.
+    PlayWebCommand(u"(A1 2");
+    EXPECT_TRUE(ParseErrorPlace().failed);
+    std::string reason;
+    EXPECT_FALSE(UseSkinBytes({}, u"bad.dll", reason));
+    EXPECT_FALSE(ParseErrorPlace().failed);
+}
+
+// The overlay view's two panels: composed over black, only the panel's background differs from
+// the panel over white: its fill and the icons' transparent pixels (white there, black here)
+// and their edges blended with it (one colour over white and over black lifts every channel
+// alike). The icons' own white, the glyphs and a coloured caption stay. (A skin's icon may also
+// invert what is under it; the default icons do not.)
+TEST(WebShell, OverBlackOnlyThePanelsBackgroundChanges) {
+    const std::u16string command = u"\"Title\" (A1 B2) #FF8000 \"Go\" 6+A 2B 4a 8b 6 2 _ 4 8";
+    std::string reason;
+    for (const char* skin : {"", "skin64.dll"}) {
+        SCOPED_TRACE(skin);
+        std::vector<uint8_t> pictures[2];
+        for (uint32_t fill : {kWhitePixel, 0u}) {
+            SetPanelFill(fill);
+            StartWebShell();
+            if (*skin) {
+                ASSERT_TRUE(UseSkinBytes(ReadFileVector(SkinPath(skin)), u"skin.dll", reason));
+            } else {
+                UseDefaultSkin();
+            }
+            // Held on its caption, then at its end.
+            PlayWebCommand(command);
+            DeliverTicks(3);
+            std::vector<uint8_t> held = PanelRgba();
+            DeliverTicks(100);
+            held.insert(held.end(), PanelRgba().begin(), PanelRgba().end());
+            pictures[fill == 0] = held;
+        }
+        SetPanelFill(kWhitePixel);
+        const std::vector<uint8_t>& white = pictures[0];
+        const std::vector<uint8_t>& black = pictures[1];
+        ASSERT_EQ(white.size(), black.size());
+        size_t background = 0, blended = 0, inverted = 0, iconWhite = 0, other = 0;
+        for (size_t i = 0; i < white.size(); i += 4) {
+            int least = 255, most = -255;
+            for (int c = 0; c < 3; ++c) {
+                const int lift = white[i + c] - black[i + c];
+                least = std::min(least, lift);
+                most = std::max(most, lift);
+            }
+            if (most == 0 && least == 0) {
+                const bool isWhite = white[i] == 255 && white[i + 1] == 255 && white[i + 2] == 255;
+                ++(isWhite ? iconWhite : other);
+            } else if (least == 255) {
+                ++background;
+            } else if (least > 0 && most - least <= 2) {
+                ++blended;
+            } else {
+                ++inverted;
+            }
+        }
+        // The gap left of the lever, the title strip's ground and the corner are background.
+        const size_t width = static_cast<size_t>(PanelWidth());
+        for (size_t at : {50 * width + 2, 5 * width + 205, 90 * width + 300}) {
+            EXPECT_EQ(white[4 * at], 255) << at;
+            EXPECT_EQ(black[4 * at], 0) << at;
+        }
+        EXPECT_GT(background, white.size() / 8);
+        EXPECT_GT(other, 1000u);
+        if (!*skin) {
+            EXPECT_GT(iconWhite, 200u);  // the default buttons' white tops
+            EXPECT_EQ(inverted, 0u);
+        } else {
+            EXPECT_GT(blended, 0u);  // its icons' soft edges
+        }
     }
 }
 

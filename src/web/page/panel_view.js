@@ -1,0 +1,136 @@
+// The overlay and embed view (#c=COMMAND&view=panel…, or a game's #n=NOTATION&game=GAME
+// translated): the panel alone, for a streaming program's browser source or an iframe. It
+// plays the link's command at once (or holds it at &t=N), and with &loop=1 again from a fresh
+// panel &pause=MS after each stop; it is shown at &scale=N, else the largest whole scale that
+// the window holds. With &bg=transparent the panel's background lets through what is under
+// the page, with &bg=RRGGBB it is that colour: a second core composes the same panel over
+// black, and where the two pictures differ the panel shows its background there (through an
+// icon's soft edge, as much of it as the edge lets through).
+import { loadCore, TickClock } from './core.js';
+
+// The panel over white `a` and over black `b` (RGBA of the same size) into `out`: `a` where
+// they agree; where one colour over white and over black lifted every channel alike (by how
+// much the background shows), that colour over `bg` (0xRRGGBB), or with that much
+// transparency for 'transparent'. Anything else (an icon that inverts what is under it) as
+// over white.
+export function overBackground(a, b, bg, out) {
+  const transparent = bg === 'transparent';
+  const under = transparent ? [0, 0, 0] : [(bg >> 16) & 255, (bg >> 8) & 255, bg & 255];
+  for (let i = 0; i < a.length; i += 4) {
+    const l0 = a[i] - b[i], l1 = a[i + 1] - b[i + 1], l2 = a[i + 2] - b[i + 2];
+    const least = Math.min(l0, l1, l2), most = Math.max(l0, l1, l2);
+    if ((least === 0 && most === 0) || least <= 0 || most - least > 2) {
+      out[i] = a[i]; out[i + 1] = a[i + 1]; out[i + 2] = a[i + 2]; out[i + 3] = 255;
+      continue;
+    }
+    const shows = Math.round((l0 + l1 + l2) / 3);  // of 255: how much of the background shows
+    if (transparent) {
+      const alpha = 255 - shows;
+      for (let c = 0; c < 3; ++c) out[i + c] = alpha ? Math.min(255, Math.round(b[i + c] * 255 / alpha)) : 0;
+      out[i + 3] = alpha;
+    } else {
+      for (let c = 0; c < 3; ++c) out[i + c] = Math.round(b[i + c] + shows * under[c] / 255);
+      out[i + 3] = 255;
+    }
+  }
+}
+
+export async function runPanelView(link) {
+  const root = document.documentElement;
+  const canvas = document.getElementById('panel');
+  // The page around the panel goes; a heading and a message stay for those who read it.
+  const main = document.createElement('main');
+  main.className = 'panel-view';
+  const heading = document.createElement('h1');
+  heading.className = 'visually-hidden';
+  heading.textContent = 'Kazanami';
+  const message = document.createElement('p');
+  message.className = 'panel-message';
+  message.setAttribute('role', 'status');
+  main.append(heading, canvas, message);
+  document.body.replaceChildren(main);
+  if (link.bg === 'transparent') root.classList.add('panel-transparent');
+  window.addEventListener('hashchange', () => location.reload());
+
+  const fit = () => {
+    const scale = link.scale ?? Math.max(1, Math.min(Math.floor(innerWidth / canvas.width), Math.floor(innerHeight / canvas.height)));
+    canvas.style.width = `${canvas.width * scale}px`;
+    canvas.style.height = `${canvas.height * scale}px`;
+  };
+  fit();
+  window.addEventListener('resize', fit);
+
+  let panel, underBlack = null;
+  try {
+    panel = await loadCore();
+    if (link.bg !== null) underBlack = await loadCore({ fill: 0 });
+  } catch (error) {
+    message.textContent = `The panel could not start: ${error.message ?? error}`;
+    return;
+  }
+  // A game's notation plays as its translation.
+  if (link.notation !== null) {
+    const t = panel.translate(link.game ?? '', link.notation);
+    if (t.failed) {
+      message.textContent = t.error ? `The notation cannot be read (column ${t.error.column}): ${t.error.text}`
+        : `This link's game "${(link.game ?? '').slice(0, 40)}" is none of the games there are.`;
+      return;
+    }
+    link = { ...link, command: t.command };
+  }
+  const cores = underBlack ? [panel, underBlack] : [panel];
+  const failed = (await Promise.all(cores.map((core) => core.loadGlyphs(link.command)))).find((f) => f);
+  if (failed) message.textContent = `Some of the panel font's glyphs could not be loaded (${failed}).`;
+  // The two cores tick together: the clock sees them as one.
+  const both = {
+    deliver(ticks) {
+      const delivered = panel.deliver(ticks);
+      underBlack?.deliver(ticks);
+      return delivered;
+    },
+    get playing() { return panel.playing; },
+  };
+  const clock = new TickClock(both);
+  const context = canvas.getContext('2d');
+  const picture = underBlack ? new ImageData(canvas.width, canvas.height) : null;
+  let shown = -1;
+  const draw = () => {
+    if (panel.presents === shown) return;
+    shown = panel.presents;
+    if (!underBlack) {
+      context.putImageData(panel.imageData(), 0, 0);
+    } else {
+      // Each core's picture is a view of its own memory, good until it is called again.
+      overBackground(panel.rgba(), underBlack.rgba(), link.bg, picture.data);
+      context.putImageData(picture, 0, 0);
+    }
+    if (document.title !== panel.title) document.title = panel.title;
+  };
+  const play = () => {
+    for (const core of cores) core.play(link.command);
+    shown = -1;
+    if (!panel.playing) {
+      // Nothing to play; a parse error says why, with its place.
+      const error = panel.error;
+      if (error) message.textContent = error.unit < 0 ? error.text : `Column ${error.column}: ${error.text}`;
+      draw();
+      return;
+    }
+    if (link.tick !== null) {
+      both.deliver(link.tick);
+      draw();
+      return;
+    }
+    clock.run();
+    requestAnimationFrame(frame);
+  };
+  const frame = () => {
+    clock.pump();
+    draw();
+    if (clock.running) requestAnimationFrame(frame);
+    else if (link.loop) setTimeout(play, link.pause);
+  };
+  play();
+  performance.mark('kazanami-interactive');
+  performance.mark('kazanami-first-panel');
+}
