@@ -75,7 +75,7 @@ else()
   string(TIMESTAMP changelog_date "%a, %d %b %Y %H:%M:%S +0000" UTC)
   file(WRITE ${CMAKE_BINARY_DIR}/changelog
        "kazanami-cli (${PROJECT_VERSION}) stable; urgency=medium\n\n"
-       "  * kazanami-cli ${PROJECT_VERSION}: check, render and sheet.\n\n"
+       "  * kazanami-cli ${PROJECT_VERSION}: check, render, sheet and translate.\n\n"
        " -- ${KAZANAMI_PACKAGE_CONTACT}  ${changelog_date}\n")
   execute_process(COMMAND gzip -9nf changelog WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
                   RESULT_VARIABLE failed)
@@ -99,8 +99,9 @@ else()
       "runs the program's own parser, frame stepper and panel composition without a\n"
       "window: check lists what a command means or reports its error, render plays\n"
       "it back as an animated GIF, a WebP, PNG frames or a video file (MP4, WebM,\n"
-      "ProRes MOV, with transparency where the form has it), and sheet draws its\n"
-      "steps on one picture, PNG or SVG. For combo guides, wikis and video overlays.")
+      "ProRes MOV, with transparency where the form has it), sheet draws its steps\n"
+      "on one picture, PNG or SVG, and translate reads a game's combo notation, as\n"
+      "players write it, into a command. For combo guides, wikis and video overlays.")
   string(JOIN "" CPACK_DEBIAN_PACKAGE_DESCRIPTION ${CPACK_DEBIAN_PACKAGE_DESCRIPTION})
   set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

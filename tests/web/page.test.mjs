@@ -420,7 +420,10 @@ describe('help', () => {
 
   test('the language reference beside the box is the README\'s table', async () => {
     const readme = readFileSync(repo('README.md'), 'utf8');
-    const section = readme.slice(readme.indexOf('## The command language'));
+    // The section's own table: up to the next heading.
+    const start = readme.indexOf('## The command language');
+    const next = readme.indexOf('\n## ', start + 1);
+    const section = readme.slice(start, next < 0 ? undefined : next);
     const rows = section.split('\n').filter((l) => l.startsWith('|') && !/^\|[-| ]+\|$/.test(l))
       .map((l) => l.slice(1, -1).split('|').map((c) => c.trim().replace(/`/g, '')));
     const page = await openPage();
@@ -1180,8 +1183,8 @@ describe('downloads', () => {
     const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: 'Download GIF' }).click()]);
     const bytes = readFileSync(await download.path());
     const at60 = join(scratch, 'cli-60.gif'), at62 = join(scratch, 'cli-62.gif');
-    assert.equal(cli('render', command, '--scale', '1', '--rate', '60', '-o', at60).status, 0);
-    assert.equal(cli('render', command, '--scale', '1', '-o', at62).status, 0);
+    assert.equal(cli('render', command, '--scale', '2', '--rate', '60', '-o', at60).status, 0);
+    assert.equal(cli('render', command, '--scale', '2', '-o', at62).status, 0);
     assert.deepEqual(gifDelays(bytes), gifDelays(readFileSync(at60)));
     assert.notDeepEqual(gifDelays(bytes), gifDelays(readFileSync(at62)));
     await page.close();
