@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # tools/check-includes.sh against a copy of the source tree with one scratch file at a time:
-# each way of reaching another room wrongly is refused with the scratch file's name and line,
-# and the ways that are right pass. The copy lives in a temporary folder, removed at the end.
+# each way of reaching another room or a platform's header wrongly is refused with the scratch
+# file's name and line, and the ways that are right pass. The copy lives in a temporary folder, removed at the end.
 #   include_check_test.sh [SOURCE_ROOT]
 set -uo pipefail
 root=$(cd "${1:-$(dirname "${BASH_SOURCE[0]}")/..}" && pwd)
 copy=$(mktemp -d)
 trap 'rm -rf "$copy"' EXIT
-tar -C "$root" --exclude=node_modules -cf - src | tar -C "$copy" -xf -
+tar -C "$root" --exclude=node_modules -cf - src tests/unit | tar -C "$copy" -xf -
 check() { bash "$root/tools/check-includes.sh" "$copy" 2>&1; }
 
 passed=0 failed=0
@@ -25,6 +25,34 @@ cases=(
   "src/app/scratch.cpp|#include \"display/panel.h\"|0|"
   "src/text/scratch.h|#include \"./text.h\"|0|"
   "src/display/scratch.h|#include <vector>|0|"
+  "src/text/scratch.h|#include \"text/../display/panel.h\"|1|text includes display, a room above it"
+  "src/text/scratch.h|#include \"text/../display/panel.h\"|1|text includes display through \".\" or \"..\" (write \"display/panel.h\")"
+  "src/text/scratch.h|#include \"text/./text.h\"|1|text includes text through"
+  "src/text/scratch.h|#include \"../../x.h\"|1|text includes a file outside the rooms"
+  "src/display/scratch.cpp|#include \"playback/../../cli/render.h\"|1|display includes a file outside the rooms"
+  "src/display/scratch.cpp|#include \"playback/../playback/headless.h\"|1|display includes playback through"
+  "src/display/scratch.cpp|#include \"playback/headless.h\"|0|"
+  # Headers of the platforms and libraries: only in the faces and rooms allowed them.
+  "src/script/scratch.cpp|#include <commdlg.h>|1|<commdlg.h> is among the windows headers, allowed only in the *_win32 faces"
+  "src/script/scratch.cpp|#include <shlobj.h>|1|<shlobj.h> is among the windows headers, allowed only in the *_win32 faces"
+  "src/script/scratch_win32.cpp|#include <shlobj.h>|0|"
+  "src/display/scratch_headless.cpp|#include <windows.h>|1|<windows.h> is among the windows headers"
+  "src/cli/scratch.cpp|#include <windows.h>|1|<windows.h> is among the windows headers"
+  "tests/unit/script/scratch_test.cpp|#include <windows.h>|1|<windows.h> is among the windows headers"
+  "src/playback/scratch.cpp|#include <unistd.h>|1|<unistd.h> is among the posix headers, allowed only in the *_posix faces and the cli room"
+  "src/playback/scratch_win32.cpp|#include <sys/stat.h>|1|<sys/stat.h> is among the posix headers"
+  "src/playback/scratch_posix.cpp|#include <unistd.h>|0|"
+  "src/cli/scratch.cpp|#include <unistd.h>|0|"
+  "src/playback/scratch.cpp|#include <emscripten.h>|1|<emscripten.h> is among the emscripten headers, allowed only in the web room"
+  "src/web/scratch.cpp|#include <emscripten.h>|0|"
+  "src/display/scratch.cpp|#include <ft2build.h>|1|<ft2build.h> is among the freetype headers, allowed only in the *_freetype faces"
+  "src/display/scratch_freetype.cpp|#include <ft2build.h>|0|"
+  "src/skinfile/scratch.cpp|#include <png.h>|1|<png.h> is among the png headers"
+  "src/cli/scratch.cpp|#include <gif_lib.h>|0|"
+  "src/web/scratch.cpp|#include <gif_lib.h>|1|<gif_lib.h> is among the cli headers, allowed only in the cli room"
+  "src/cli/scratch.cpp|#include <X11/Xlib.h>|1|<X11/Xlib.h> is in no list of allowed headers"
+  "src/display/scratch.cpp|#include <gtest/gtest.h>|1|<gtest/gtest.h> is among the test headers, allowed only in tests/unit"
+  "tests/unit/display/scratch_test.cpp|#include <gtest/gtest.h>|0|"
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r file include refused words <<<"$c"

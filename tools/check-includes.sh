@@ -1,22 +1,78 @@
 #!/usr/bin/env bash
-# The include rules of the source tree, checked on every test run:
-#  - only the *_win32 faces include a Windows header;
-#  - a file in src/<room>/ includes only its own room and rooms on lower floors: text, then
-#    script and skinfile, then playback, then display, then the shells (app, cli, web), which
-#    never include each other;
+# The include rules of src/ and tests/unit/, checked on every test run:
+#  - a file in src/<room>/ includes only its own room and rooms on lower floors: text, then script and skinfile, then playback, then display, then the
+#    shells (app, cli, web), which never include each other; the room is read from the path
+#    the include names once its "." and ".." are resolved;
 #  - another room's header is named "room/file.h", never by a path relative to the including
-#    file ("../room/file.h") nor in angle brackets (<room/file.h>), which would slip past the
-#    floors unseen.
+#    file ("../room/file.h"), through "." or ".." ("text/../display/panel.h") nor in angle
+#    brackets (<room/file.h>), which would slip past the floors unseen;
+#  - a header in angle brackets is the C++ standard library's, or one that the file's face or
+#    room is allowed (the lists below; tests/unit/<room>/ as src/<room>/, with GoogleTest): Windows headers only in the *_win32 faces, POSIX
+#    headers only in the *_posix faces and the cli room, FreeType only in the *_freetype face,
+#    libpng only in the *_png face and the cli room, emscripten only in the web room. Any
+#    other header is refused until a list names it.
 #  Each offending include is named with its file and line.
+#   check-includes.sh [SOURCE_ROOT]
 set -uo pipefail
 root=${1:-.}
 status=0
 
-bad=$(grep -rlE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](windows|winuser|wingdi|mmsystem|winbase|commctrl|shellapi)\.h[>"]' \
-        "$root/src" "$root/tests/unit" 2>/dev/null | grep -vE '_win32\.(cpp|h)$' || true)
-if [ -n "$bad" ]; then
-  echo "Windows headers outside the *_win32 faces:"; echo "$bad"; status=1
-fi
+# The C++ standard library: allowed everywhere.
+std_headers=" algorithm any array atomic barrier bit bitset cassert cctype cerrno cfenv cfloat
+  charconv chrono cinttypes climits clocale cmath codecvt compare complex concepts
+  condition_variable coroutine csetjmp csignal cstdarg cstddef cstdint cstdio cstdlib cstring
+  ctime cuchar cwchar cwctype deque exception execution filesystem format forward_list fstream
+  functional future initializer_list iomanip ios iosfwd iostream istream iterator latch limits
+  list locale map memory memory_resource mutex new numbers numeric optional ostream queue random
+  ranges ratio regex scoped_allocator semaphore set shared_mutex source_location span sstream
+  stack stdexcept stop_token streambuf string string_view syncstream system_error thread tuple
+  type_traits typeindex typeinfo unordered_map unordered_set utility valarray variant vector
+  version "
+std_headers=" $(echo $std_headers) "
+# Headers of the platforms and libraries, as extended patterns, and who may include them.
+windows_headers='(windows|winbase|winuser|wingdi|winnls|winerror|mmsystem|timeapi|commctrl|commdlg|shellapi|shlobj|shlwapi|objbase|ole2|imm|dwmapi|uxtheme|versionhelpers)\.h'
+posix_headers='(assert|ctype|errno|fcntl|float|inttypes|limits|locale|math|poll|signal|stdarg|stddef|stdint|stdio|stdlib|string|strings|time|unistd|wchar|wctype|sys/[a-z_]+)\.h'
+freetype_headers='(ft2build\.h|freetype/[a-z0-9_/]+\.h|fontconfig/fontconfig\.h)'
+png_headers='png\.h'
+cli_libraries='(gif_lib\.h|webp/(encode|decode|mux|demux)\.h|lib(avcodec|avformat|avutil|swscale)/[a-z_]+\.h)'
+emscripten_headers='(emscripten\.h|emscripten/[a-z_]+\.h)'
+test_headers='(gtest|gmock)/[a-z_-]+\.h'
+
+# The groups that a file may include beyond the standard library, by its face and room.
+allowed_groups() {  # file room
+  local file=$1 room=$2 base groups=""
+  base=$(basename "$file"); base=${base%.*}
+  case $base in
+    *_win32 | *_win32_test) groups+=" windows" ;;
+    *_posix | *_posix_test) groups+=" posix" ;;
+    *_freetype | *_freetype_test) groups+=" freetype" ;;
+    *_png | *_png_test) groups+=" png" ;;
+  esac
+  case $room in
+    cli) groups+=" posix png cli" ;;
+    web) groups+=" emscripten" ;;
+  esac
+  case $file in tests/unit/*) groups+=" test" ;; esac
+  echo "$groups"
+}
+group_of() {  # header: the group whose list names it, or nothing
+  local h=$1 g pattern
+  for g in windows posix freetype png cli emscripten test; do
+    pattern=${g}_headers; [ $g = cli ] && pattern=cli_libraries
+    [[ $h =~ ^${!pattern}$ ]] && { echo $g; return; }
+  done
+}
+where_allowed() {
+  case $1 in
+    windows) echo "only in the *_win32 faces" ;;
+    posix) echo "only in the *_posix faces and the cli room" ;;
+    freetype) echo "only in the *_freetype faces" ;;
+    png) echo "only in the *_png faces and the cli room" ;;
+    cli) echo "only in the cli room" ;;
+    emscripten) echo "only in the web room" ;;
+    test) echo "only in tests/unit" ;;
+  esac
+}
 
 floor() {
   case $1 in
@@ -25,40 +81,86 @@ floor() {
   esac
 }
 
-src=$(cd "$root/src" && pwd -P)
+# normalize PATH: the path with its "." and ".." segments resolved (a leading ".." kept).
+normalize() {
+  local part out=()
+  local IFS=/
+  for part in $1; do
+    case $part in
+      "" | .) ;;
+      ..) if ((${#out[@]})) && [ "${out[-1]}" != .. ]; then unset 'out[-1]'; else out+=(..); fi ;;
+      *) out+=("$part") ;;
+    esac
+  done
+  echo "${out[*]}"
+}
+
 while IFS= read -r hit; do
   file=${hit%%:*}; rest=${hit#*:}; line=${rest%%:*}; text=${rest#*:}
-  room=${file#"$root/src/"}; room=${room%%/*}
+  where=${file#"$root/"}
+  case $where in
+    src/*) room=${where#src/} ;;
+    tests/unit/*) room=${where#tests/unit/} ;;
+    *) continue ;;
+  esac
+  room=${room%%/*}
   [[ $text =~ include[[:space:]]*([<\"])([^>\"]*) ]] || continue
-  path=${BASH_REMATCH[2]}
+  bracket=${BASH_REMATCH[1]}; path=${BASH_REMATCH[2]}
   # How the include names its file: "room/file.h" (the one way between rooms), a path relative
-  # to the including file, or <room/file.h> through the include path.
+  # to the including file, a path through "." or "..", or <room/file.h> through the include path.
   form=plain
-  [ "${BASH_REMATCH[1]}" = "<" ] && form=angle
+  [ "$bracket" = "<" ] && form=angle
   case $path in ./* | ../*) form=relative ;; esac
   if [ $form = relative ]; then
-    resolved=$(realpath -m "$(dirname "$file")/$path")
-    case $resolved in "$src"/*/*) included=${resolved#"$src/"}; included=${included%%/*} ;; *) continue ;; esac
+    dir=${where%/*}; dir=${dir#src}; dir=${dir#tests/unit}; dir=${dir#/}
+    resolved=$(normalize "$dir/$path")
   else
-    case $path in */*) included=${path%%/*} ;; *) continue ;; esac
+    resolved=$(normalize "$path")
+    case /$path/ in */./* | */../*) [ $form = plain ] && form=dotted ;; esac
   fi
-  [ "$included" = "$room" ] && continue
-  own=$(floor "$room"); other=$(floor "$included")
-  [ -z "$other" ] && continue  # not a room (a generated or system header)
+  case $resolved in
+    ../*) echo "$where:$line: $room includes a file outside the rooms: $text"; status=1; continue ;;
+    */*) included=${resolved%%/*} ;;
+    *) included="" ;;
+  esac
+  other=$(floor "$included")
+  if [ -z "$other" ]; then
+    # Not a room: a header of this room's own folder, a generated one, or a system header.
+    [ $form = angle ] || continue
+    [[ $std_headers == *" $path "* ]] && continue
+    group=$(group_of "$path")
+    [[ " $(allowed_groups "$where" "$room") " == *" $group "* ]] && [ -n "$group" ] && continue
+    if [ -n "$group" ]; then
+      echo "$where:$line: <$path> is among the $group headers, allowed $(where_allowed "$group"): $text"
+    else
+      echo "$where:$line: <$path> is in no list of allowed headers (add it to the face's list in tools/check-includes.sh): $text"
+    fi
+    status=1
+    continue
+  fi
+  # The floors hold for src/; a room's unit tests may reach the rooms that it serves.
+  case $where in tests/*) continue ;; esac
+  [ "$included" = "$room" ] && [ $form != dotted ] && continue
+  own=$(floor "$room")
   if [ -z "$own" ]; then
-    echo "${file#"$root/"}:$line: $room is not a room of the floors"; status=1
+    echo "$where:$line: $room is not a room of the floors"; status=1
     continue
   fi
   if [ $form != plain ]; then
-    how="by a relative path"; [ $form = angle ] && how="in angle brackets"
-    echo "${file#"$root/"}:$line: $room includes $included $how (write \"$included/...\"): $text"; status=1
+    case $form in
+      angle) how="in angle brackets" ;;
+      relative) how="by a relative path" ;;
+      dotted) how="through \".\" or \"..\"" ;;
+    esac
+    echo "$where:$line: $room includes $included $how (write \"$resolved\"): $text"; status=1
   fi
+  [ "$included" = "$room" ] && continue
   if [ "$other" -ge "$own" ]; then
-    where=above; [ "$other" = "$own" ] && where=beside
-    echo "${file#"$root/"}:$line: $room includes $included, a room $where it: $text"; status=1
+    rel=above; [ "$other" = "$own" ] && rel=beside
+    echo "$where:$line: $room includes $included, a room $rel it: $text"; status=1
   fi
-done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"][^>"]+[>"]' "$root/src" \
+done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"][^>"]+[>"]' "$root/src" "$root/tests/unit" \
            --include='*.h' --include='*.cpp' --include='*.inc' 2>/dev/null)
 
-[ $status = 0 ] && echo "include check: Windows headers only in *_win32 faces; every room includes only rooms below it, as \"room/file.h\""
+[ $status = 0 ] && echo "include check: every room includes only rooms below it, as \"room/file.h\"; OS and library headers only in the faces and rooms allowed them"
 exit $status
