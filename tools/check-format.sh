@@ -1,10 +1,26 @@
 #!/usr/bin/env bash
-# Every C++ file that git tracks is laid out as .clang-format says; each one that is not is
-# named, with the command that lays it out. Run by the test command.
+# Every C++ file of the source tree is laid out as .clang-format says; each one that is not is
+# named, with the command that lays it out. In a git checkout the files are those git tracks;
+# elsewhere (an unpacked tarball) those under src/ and tests/. Finding no file at all is a
+# failure, never a pass. Run by the test command.
+#   check-format.sh [SOURCE_ROOT]
 set -uo pipefail
 root=$(cd "${1:-$(dirname "${BASH_SOURCE[0]}")/..}" && pwd)
 cd "$root"
-mapfile -t files < <(git ls-files '*.cpp' '*.h')
+if [ ! -f .clang-format ]; then
+  echo "format check: no .clang-format in $root"
+  exit 1
+fi
+if git -C "$root" rev-parse --show-toplevel 2>/dev/null | grep -qxF "$root"; then
+  mapfile -t files < <(git ls-files '*.cpp' '*.h')
+else
+  mapfile -t files < <(find src tests -path '*/node_modules' -prune -o \
+                         -type f \( -name '*.cpp' -o -name '*.h' \) -print 2>/dev/null | sort)
+fi
+if ((${#files[@]} == 0)); then
+  echo "format check: no C++ file found under $root"
+  exit 1
+fi
 bad=()
 for f in "${files[@]}"; do
   clang-format --dry-run -Werror "$f" >/dev/null 2>&1 || bad+=("$f")
