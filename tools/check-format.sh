@@ -5,18 +5,15 @@
 # failure, never a pass. Run by the test command.
 #   check-format.sh [SOURCE_ROOT]
 set -uo pipefail
-root=$(cd "${1:-$(dirname "${BASH_SOURCE[0]}")/..}" && pwd)
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+root=$(cd "${1:-$here}" && pwd)
 cd "$root"
 if [ ! -f .clang-format ]; then
   echo "format check: no .clang-format in $root"
   exit 1
 fi
-if git -C "$root" rev-parse --show-toplevel 2>/dev/null | grep -qxF "$root"; then
-  mapfile -t files < <(git ls-files '*.cpp' '*.h')
-else
-  mapfile -t files < <(find src tests -path '*/node_modules' -prune -o \
-                         -type f \( -name '*.cpp' -o -name '*.h' \) -print 2>/dev/null | sort)
-fi
+source "$here/tools/source-files.sh"
+mapfile -t files < <(source_files cpp)
 if ((${#files[@]} == 0)); then
   echo "format check: no C++ file found under $root"
   exit 1

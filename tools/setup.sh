@@ -12,7 +12,7 @@ packages=(
   libgif-dev libwebp-dev libpng-dev libfreetype-dev libfontconfig-dev
   libavcodec-dev libavformat-dev libswscale-dev libavutil-dev
   dpkg-dev file man-db lintian openbox x11-utils
-  emscripten node-acorn chromium
+  emscripten node-acorn chromium black flake8
 )
 
 missing=()
