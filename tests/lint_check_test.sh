@@ -6,7 +6,8 @@
 # temporary folder, removed at the end.
 #   lint_check_test.sh [SOURCE_ROOT] [CHECK...]   (checks: cpp js python; all by default)
 set -uo pipefail
-root=$(cd "${1:-$(dirname "${BASH_SOURCE[0]}")/..}" && pwd)
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+root=$(cd "${1:-$here}" && pwd)
 shift || true
 checks=("$@")
 ((${#checks[@]})) || checks=(cpp js python)
@@ -22,8 +23,8 @@ fail() { echo "FAILED: $*"; failed=$((failed + 1)); }
 script_of() {
   case $1 in cpp) echo check-format.sh ;; js) echo check-js.sh ;; python) echo check-python.sh ;; esac
 }
-# check KIND TREE: the check of the real tree's tools run on TREE.
-check() { bash "$root/tools/$(script_of "$1")" "$2" 2>&1; }
+# check KIND TREE: the check of this checkout's tools run on TREE.
+check() { bash "$here/tools/$(script_of "$1")" "$2" 2>&1; }
 
 # kind | planted file | its text (printf format) | words the refusal must hold
 cases=(

@@ -58,7 +58,7 @@ print(",".join(sorted(n for n in names if not n.startswith("_"))))
 PY
   )
   more=$(flake --builtins="$names" "${descriptions[@]}" 2>&1) || status=1
-  out+=${out:+$'\n'}$more
+  [ -n "$more" ] && out+=${out:+$'\n'}$more
 fi
 if [ -n "$out" ]; then
   echo "python check: flake8's findings:"; sed 's/^/  /' <<<"$out"

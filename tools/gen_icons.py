@@ -13,9 +13,9 @@
 A description is a Python file run with the drawing vocabulary below in scope. It draws
 pictures on Image objects and registers them with icon(id, image, ...), one image per
 size, and the strings of its resource script with string(id, text); include(path) runs
-another description file (a path relative to the one that includes it) in the same scope. Every image is stored with 4 bits per pixel (a palette of at most 16 colours, made
-from the colours the picture uses) and a transparency mask; a pixel left untouched is
-transparent.
+another description file (a path relative to the one that includes it) in the same scope.
+Every image is stored with 4 bits per pixel (a palette of at most 16 colours, made from the
+colours the picture uses) and a transparency mask; a pixel left untouched is transparent.
 
 Vocabulary: Image(w, h); colours as 0xRRGGBB numbers (BLACK, WHITE, GREY, SILVER, ...);
 shapes are pixel masks: disc, ellipse, rect, polygon, line, grid; shape operations

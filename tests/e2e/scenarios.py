@@ -4,7 +4,7 @@ import shutil
 import subprocess
 import time
 
-from e2e_lib import WINE, Failure, check, same_picture, scenario
+from e2e_lib import WINE, check, same_picture, scenario
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 EXPECTED = os.path.join(HERE, "expected")

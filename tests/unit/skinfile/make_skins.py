@@ -335,7 +335,7 @@ def resource_section(res, base_rva, loop=False):
     # Layout: root, one directory per type, one per (type, id) for languages, data entries.
     root_size = 16 + 8 * len(types)
     offset = root_size
-    type_dirs, name_dirs, datas = {}, {}, []
+    type_dirs, name_dirs = {}, {}
     for t in types:
         type_dirs[t] = offset
         offset += 16 + 8 * len(res[t])
