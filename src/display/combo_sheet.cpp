@@ -285,11 +285,16 @@ SheetLayout LayOutSheet(const ComboSteps& steps, int maxWidth) {
                                         kWhiteColorRef});
             bx += 32;
         }
-        layout.texts.push_back(
-            {{xs[i], ticksTop, xs[i] + CellsWidth(s), ticksTop + kSheetTicksHeight},
-             std::to_string(s.ticks),
-             SheetTextRole::kTicks,
-             kWhiteColorRef});
+        // The ticks on their own tag under the lever, apart from the buttons' names.
+        std::string ticks = std::to_string(s.ticks) + 'f';
+        const int tagWidth = std::min(SheetTextRoom(ticks), slot[i]);
+        const int tagLeft = xs[i] + std::max(0, (48 - tagWidth) / 2);
+        const Rect tag{tagLeft, ticksTop, tagLeft + tagWidth, ticksTop + kSheetTicksHeight};
+        layout.labels.push_back({tag, kSheetTicksFill});
+        layout.texts.push_back({{tag.left + 1, tag.top + 1, tag.right - 1, tag.bottom - 1},
+                                std::move(ticks),
+                                SheetTextRole::kTicks,
+                                kSheetTicksFill});
     }
     return layout;
 }

@@ -55,13 +55,13 @@ std::string ComboStepsText(const ComboSteps& steps, bool names = false);
 // Layout, in unscaled pixels. From the top: the title (when there is one) across the sheet,
 // then rows of steps wrapped before the width: each step is its large lever cell with the
 // large pressed cells of the buttons held beside it, in button order, each button's name (where
-// the skin names it) under its cell, and its ticks centred under them all; over the steps, each
-// run of steps under one caption has a label in the caption's colour (white for black and
-// white, as the strip shows them) with the text.
+// the skin names it) under its cell, and its ticks ("12f") on a grey tag of their own under the
+// lever cell; over the steps, each run of steps under one caption has a label in the caption's
+// colour (white for black and white, as the strip shows them) with the text.
 inline constexpr int kSheetMargin = 8;
 inline constexpr int kSheetTitleHeight = 10;  // then a gap of 6
 inline constexpr int kSheetLabelHeight = 12;  // a frame around a text line of 10, then a gap of 2
-inline constexpr int kSheetTicksHeight = 10;  // after a gap of 2 under the cells
+inline constexpr int kSheetTicksHeight = 12;  // a tag around a text line of 10, 2 under the cells
 inline constexpr int kSheetStepGap = 6;
 inline constexpr int kSheetRowGap = 8;
 inline constexpr int kSheetMinWidth = 64;
@@ -69,6 +69,7 @@ inline constexpr int kSheetMinWidth = 64;
 // as written: LayOutSheet is given this divided by the picture's scale.
 inline constexpr int kSheetDefaultWidth = 1024;
 inline constexpr uint32_t kSheetLabelFrame = 0x00808080;  // a pixel
+inline constexpr uint32_t kSheetTicksFill = 0x00E0E0E0;   // a pixel, and its COLORREF
 
 struct SheetCellPlace {
     int kind, index;  // a large lever or large pressed button cell (sprite_sheet.h)
@@ -81,6 +82,7 @@ struct SheetText {
     SheetTextRole role;
     uint32_t backgroundColorRef;  // what lies under it (a label's colour, or white)
 };
+// A caption's label, or a step's ticks tag.
 struct SheetLabel {
     Rect rect;      // framed in kSheetLabelFrame, filled inside
     uint32_t fill;  // a pixel, 0x00RRGGBB

@@ -129,6 +129,12 @@ bool PanelFontGlyph(char16_t unit, bool withBits, PanelGlyph& glyph) {
     const FT_GlyphSlot g = font.face->glyph;
     glyph = PanelGlyph{};
     glyph.advance = static_cast<int>((g->advance.x + 32) >> 6);
+    // The hinter rounds a word space of a small size down to the gap between two letters, so
+    // that words run together: a space keeps at least the face's own advance, rounded up.
+    if (unit == u' ') {
+        const int own = static_cast<int>((g->linearHoriAdvance + 0xFFFF) >> 16);
+        if (glyph.advance < own) glyph.advance = own;
+    }
     if (withBits && g->bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
         glyph.left = g->bitmap_left;
         glyph.top = g->bitmap_top;

@@ -253,20 +253,22 @@ for path in sys.argv[1:]:
                               .c_str());
     EXPECT_EQ(WEXITSTATUS(raw), 0);
     const std::string listed = ReadFileBytes(out);
-    // Title, a caption over the first three steps, the ticks; lever 2, 3, 6 and 4, button 0
-    // once: each cell embedded once and used where it stands.
+    // Title, a caption over the first three steps, the ticks on their tags; lever 2, 3, 6 and
+    // 4, button 0 once: each cell embedded once and used where it stands.
     const std::string body =
         "title: <Tom & Jerry's>\n"
         "title: <Tom & Jerry's>\n"
         "caption: a<b&c\n"
-        "ticks: 1\nticks: 1\nticks: 1\nticks: 1\n"
+        "ticks: 1f\nticks: 1f\nticks: 1f\nticks: 1f\n"
         "image cell0-2 True 48 48 48 48\n"
         "image cell0-3 True 48 48 48 48\n"
         "image cell0-6 True 48 48 48 48\n"
         "image cell3-0 True 32 32 32 32\n"
         "image cell0-4 True 48 48 48 48\n";
-    EXPECT_EQ(listed, "580 212 0 0 290 106\n" + body + "uses 6 rects ['#FFFFFF', '#FF8000']\n" +
-                          "580 212 0 0 290 106\n" + body + "uses 6 rects ['#FF8000']\n");
+    const std::string tags = "'#E0E0E0', '#E0E0E0', '#E0E0E0', '#E0E0E0'";
+    EXPECT_EQ(listed, "580 216 0 0 290 108\n" + body + "uses 6 rects ['#FFFFFF', '#FF8000', " +
+                          tags + "]\n580 216 0 0 290 108\n" + body + "uses 6 rects ['#FF8000', " +
+                          tags + "]\n");
     for (const std::string& f : {svg, transparent, script, out}) std::filesystem::remove(f);
 }
 
@@ -344,7 +346,7 @@ TEST(Sheet, ALineTooLargeIsThatLinesErrorAndTheOthersAreDrawn) {
     const uint64_t bytes = std::filesystem::file_size(folder + "/line_0001.png", e) +
                            std::filesystem::file_size(folder + "/line_0003.png", e);
     EXPECT_EQ(png.err, file +
-                           ":2: error: the sheet would be 512x556576 pixels, more than the 100 "
+                           ":2: error: the sheet would be 512x572944 pixels, more than the 100 "
                            "million a PNG sheet may have (a smaller --scale, or SVG, makes it)\n"
                            "kazanami-cli: wrote 2 sheets into " +
                            folder + "/ (" + std::to_string(bytes) + " bytes)\n");
@@ -422,7 +424,7 @@ TEST(Sheet, WrongUseExitsWith2AndSaysWhy) {
         {{"sheet", Alternating(1023), "-o", Temp("huge.png"), "--scale", "8", "--width", "100"},
          2,
          Temp("huge.png") +
-             ": the sheet would be 512x556576 pixels, more than the 100 million a PNG sheet may "
+             ": the sheet would be 512x572944 pixels, more than the 100 million a PNG sheet may "
              "have (a smaller --scale, or SVG, makes it)",
          false},
     };

@@ -161,21 +161,24 @@ struct PictureCase {
 TEST_F(ComboSheet, SmallSheetsArePutTogetherFromTheCells) {
     const PictureCase cases[] = {
         // Margins of 8, the title's line and a gap of 6, then lever 2, lever 3, and lever 6
-        // with button 0 held, 6 apart; each step's ticks under its cells.
+        // with button 0 held, 6 apart; each step's ticks on a tag of their own, 16 wide for
+        // "1f", centred under its lever cell.
         {"a title and one row",
          u"\"Go\" 2 3 6+A",
          512,
          204,
-         92,
-         {},
+         94,
+         {{{24, 74, 40, 86}, kSheetTicksFill},
+          {{78, 74, 94, 86}, kSheetTicksFill},
+          {{132, 74, 148, 86}, kSheetTicksFill}},
          {{kLargeLever, 2, 8, 24},
           {kLargeLever, 3, 62, 24},
           {kLargeLever, 6, 116, 24},
           {kLargePressedButton, 0, 164, 32}},
          {{{8, 8, 196, 18}, "Go"},
-          {{8, 74, 56, 84}, "1"},
-          {{62, 74, 110, 84}, "1"},
-          {{116, 74, 196, 84}, "1"}}},
+          {{25, 75, 39, 85}, "1f"},
+          {{79, 75, 93, 85}, "1f"},
+          {{133, 75, 147, 85}, "1f"}}},
         // At 150 pixels the third step starts a second row, the fourth a third; the caption
         // covers the first three steps and has a label in each of their rows (a line of 12
         // and a gap of 2 over the cells); the fourth comes after it is off, A still held.
@@ -183,20 +186,25 @@ TEST_F(ComboSheet, SmallSheetsArePutTogetherFromTheCells) {
          u"#FF8000 \"Hadoken\" 2 3 6+A _ 4",
          150,
          118,
-         254,
-         {{{8, 8, 110, 20}, 0xFF8000}, {{8, 90, 88, 102}, 0xFF8000}},
+         260,
+         {{{8, 8, 110, 20}, 0xFF8000},
+          {{24, 72, 40, 84}, kSheetTicksFill},
+          {{78, 72, 94, 84}, kSheetTicksFill},
+          {{8, 92, 88, 104}, 0xFF8000},
+          {{24, 156, 40, 168}, kSheetTicksFill},
+          {{24, 240, 40, 252}, kSheetTicksFill}},
          {{kLargeLever, 2, 8, 22},
           {kLargeLever, 3, 62, 22},
-          {kLargeLever, 6, 8, 104},
-          {kLargePressedButton, 0, 56, 112},
-          {kLargeLever, 4, 8, 186},
-          {kLargePressedButton, 0, 56, 194}},
+          {kLargeLever, 6, 8, 106},
+          {kLargePressedButton, 0, 56, 114},
+          {kLargeLever, 4, 8, 190},
+          {kLargePressedButton, 0, 56, 198}},
          {{{9, 9, 109, 19}, "Hadoken"},
-          {{8, 72, 56, 82}, "1"},
-          {{62, 72, 110, 82}, "1"},
-          {{9, 91, 87, 101}, "Hadoken"},
-          {{8, 154, 88, 164}, "1"},
-          {{8, 236, 88, 246}, "1"}}},
+          {{25, 73, 39, 83}, "1f"},
+          {{79, 73, 93, 83}, "1f"},
+          {{9, 93, 87, 103}, "Hadoken"},
+          {{25, 157, 39, 167}, "1f"},
+          {{25, 241, 39, 251}, "1f"}}},
     };
     for (const PictureCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -213,9 +221,11 @@ TEST_F(ComboSheet, SmallSheetsArePutTogetherFromTheCells) {
         EXPECT_EQ(picture.height, c.height);
         EXPECT_EQ(picture.argb, e.Opaque());
         EXPECT_EQ(TextsDrawn(), c.texts);
-        // A caption's text lies on its colour, the rest on white.
+        // A caption's text lies on its colour, the ticks on their tag, the title on white.
         for (const DisplayTextCall& t : displayDouble.texts)
-            EXPECT_EQ(t.backgroundColorRef, t.text == "Hadoken" ? 0x000080FFu : 0xFFFFFFu);
+            EXPECT_EQ(t.backgroundColorRef, t.text == "Hadoken" ? 0x000080FFu
+                                            : t.text == "1f"    ? kSheetTicksFill
+                                                                : 0xFFFFFFu);
     }
 }
 
@@ -234,14 +244,29 @@ TEST_F(ComboSheet, TheSkinsButtonNamesGoUnderTheirCells) {
                   kHeader + (named ? "2\t1\t6\t0+LP+HK\t-\n" : "2\t1\t6\t0+1+6\t-\n"));
         displayDouble.texts.clear();
         SheetLayout layout = LayOutSheet(steps, 512);
-        // The lever at (8, 8), buttons 0, 1 and 6 beside it from x 56, 32 apart, 8 lower.
+        // The lever at (8, 8), buttons 0, 1 and 6 beside it from x 56, 32 apart, 8 lower; the
+        // names under the buttons, the ticks under the lever, on their tag.
         EXPECT_EQ(layout.width, 160);
-        EXPECT_EQ(layout.height, 76);
-        DrawComboSheet(layout, false);
+        EXPECT_EQ(layout.height, 78);
+        SheetPicture picture = DrawComboSheet(layout, false);
         std::vector<Written> texts;
         if (named) texts = {{{88, 48, 120, 58}, "LP"}, {{120, 48, 152, 58}, "HK"}};
-        texts.push_back({{8, 58, 152, 68}, "1"});
+        texts.push_back({{25, 59, 39, 69}, "1f"});
         EXPECT_EQ(TextsDrawn(), texts);
+        // By pixels: the tag's inside is its grey alone, its frame the labels' grey, and the
+        // rows of the names hold none of that grey.
+        auto pixel = [&](int x, int y) { return picture.argb[y * picture.width + x] & 0xFFFFFFu; };
+        int inside = 0, frame = 0, elsewhere = 0;
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x) {
+                const bool inTag = x >= 24 && x < 40 && y >= 58 && y < 70;
+                const bool onFrame = inTag && (x == 24 || x == 39 || y == 58 || y == 69);
+                if (pixel(x, y) == kSheetTicksFill) (inTag && !onFrame ? inside : elsewhere)++;
+                if (onFrame && pixel(x, y) == kSheetLabelFrame) ++frame;
+            }
+        EXPECT_EQ(inside, 14 * 10);
+        EXPECT_EQ(frame, 2 * 16 + 2 * 10);
+        EXPECT_EQ(elsewhere, 0);
         RestoreDefaultSkin();
     }
 }
@@ -259,7 +284,8 @@ TEST_F(ComboSheet, RoomIsMadeForALabelsTextAndTheTitle) {
         {u"#FF8000 \"Hadoken!!! Hadoken!!!\" 6", 100, 100, {8, 8, 92, 20}},
         // A white caption has a white label; its steps are wide enough already.
         {u"#FFFFFF \"Go\" 6", 512, 64, {8, 8, 56, 20}},
-        // Twelve bytes of title: 76 pixels and the margins.
+        // Twelve bytes of title: 76 pixels and the margins; no caption, so the only label is
+        // the ticks' tag.
         {u"\"Raging demon\" 6", 512, 92, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -267,7 +293,8 @@ TEST_F(ComboSheet, RoomIsMadeForALabelsTextAndTheTitle) {
         SCOPED_TRACE(layout.width);
         EXPECT_EQ(layout.width, c.width);
         if (c.label.right == 0) {
-            EXPECT_TRUE(layout.labels.empty());
+            ASSERT_EQ(layout.labels.size(), 1u);
+            EXPECT_EQ(layout.labels[0].fill, kSheetTicksFill);
             continue;
         }
         ASSERT_FALSE(layout.labels.empty());
@@ -300,7 +327,8 @@ TEST_F(ComboSheet, OnNothingOnlyCellsLabelsAndGlyphsAreOpaque) {
     EXPECT_EQ(alpha(20, 14), 0xFFu);  // its colour
     EXPECT_EQ(picture.argb[14 * picture.width + 20], 0xFFFF8000u);
     EXPECT_EQ(alpha(8 + 24, 22 + 24), 0xFFu);  // the doubles' cells are opaque pictures
-    EXPECT_EQ(alpha(30, 75), 0u);              // under the ticks, where no glyph is
+    EXPECT_EQ(alpha(30, 75), 0xFFu);           // the ticks' tag
+    EXPECT_EQ(alpha(50, 78), 0u);              // beside it, where no glyph is
     // The cells were drawn over black for their transparency; the panel's sheet is back to
     // its own state, every cell to be drawn over white.
     EXPECT_EQ(spriteSheet.pendingCells, (uint64_t{1} << kSheetCellCount) - 1);
