@@ -4,8 +4,9 @@
 # wide): released it stands on its housing, pressed it is sunk into it, lighter, with short rays
 # above. A button the family does not have is an empty hole in its housing, the same picture
 # released and pressed. Small cells keep to the top-left 10x10 pixels, the part the history
-# strip shows: pressed, a square in the button's colour with a black rim and the label; released,
-# the same square pale and without a rim; an absent button, a pale grey ring in both states.
+# strip shows, so that a row says at a glance what was held: pressed, a solid square in the
+# button's colour with a black rim and the label; released, only the square's outline, faint in
+# a pale tint of the colour, with nothing inside; an absent button, a pale grey ring in both.
 # The 32x32 pictures keep to rows 2..22, so that where neighbouring button cells overlap (their
 # rows 24..31) nothing is lost. A skin's resource strings come from here too: 32 the family,
 # 40 + n the name of button n.
@@ -159,10 +160,9 @@ def small_label(label):
     return label_shape(label, 5.0, 5.0, 8)
 
 
-def small_released(label, colour):
+def small_released(colour):
     im = Image(16)
-    im.fill(SQUARE, blend(colour, WHITE, 0.72))
-    im.fill(small_label(label), blend(colour, BLACK, 0.3))
+    im.fill(edge(SQUARE), blend(colour, WHITE, 0.45))
     return im
 
 
@@ -194,6 +194,6 @@ def game_panel(family, buttons, small_labels=None):
         name, colour = buttons[n]
         string(40 + n, name)
         small = small_labels.get(n, name)
-        icon(121 + n, small_released(small, colour), released(name, colour))
+        icon(121 + n, small_released(colour), released(name, colour))
         icon(400 + n, small_pressed(small, colour), pressed(name, colour))
     include(os.path.join(PANELS_DIR, "lever.py"))

@@ -6,9 +6,8 @@
       the resource-script lines of those icons and a STRINGTABLE of its strings, for a skin's
       resource script to #include
   gen_icons.py DESCRIPTION --preview OUT.png [--scale N]
-      every picture of the description side by side, transparent pixels tinted
-  gen_icons.py DESCRIPTION --panel OUT.png [--lever N] [--pressed MASK] [--scale N]
-      the panel as the program composes it from these icons (lever, seven buttons)
+      every picture of the description side by side, transparent pixels tinted (the panel
+      itself, composed from a built skin: kazanami-cli render COMMAND -o DIR/ --skin SKIN.dll)
 
 A description is a Python file run with the drawing vocabulary below in scope. It draws
 pictures on Image objects and registers them with icon(id, image, ...), one image per
@@ -283,46 +282,6 @@ def preview(icons, path, scale):
     canvas.save(path, scale)
 
 
-BUTTON_POSITIONS = [(60, 10), (80, 34), (116, 24), (152, 14), (76, 58), (112, 48), (148, 38)]
-
-
-def panel(icons, path, scale, lever, pressed):
-    """The panel's lever and buttons as composed from cells: each cell is the icon over
-    white, copied whole in the order lever, button 0 .. 6; one history row below."""
-    def image(ident, size):
-        for im in icons.get(ident, []):
-            if im.width == size:
-                return im
-        return None
-
-    def cell(ident, fallback, size):
-        im = image(ident, size) or image(fallback, size) or Image(size)
-        out = Image(size)
-        out.fill(rect(0, 0, size, size), WHITE)
-        for y in range(size):
-            for x in range(size):
-                if im.pixels[y][x] is not None:
-                    out.pixels[y][x] = im.pixels[y][x]
-        return out
-
-    canvas = Canvas(300, 90, WHITE)
-    canvas.draw(cell(200 + lever, 200 + lever, 48), 10, 15)
-    for n, (x, y) in enumerate(BUTTON_POSITIONS):
-        down = pressed >> n & 1
-        canvas.draw(cell((400 if down else 121) + n, 400 if down else 121, 32), x, y)
-    small = cell(200 + lever, 200 + lever, 16)
-    small.pixels = [row[:10] for row in small.pixels[:10]]
-    small.width = small.height = 10
-    canvas.draw(small, 200, 70)
-    for n in range(7):
-        down = pressed >> n & 1
-        im = cell((400 if down else 121) + n, 400 if down else 121, 16)
-        im.pixels = [row[:10] for row in im.pixels[:10]]
-        im.width = im.height = 10
-        canvas.draw(im, 210 + 10 * n, 70)
-    canvas.save(path, scale)
-
-
 # ------------------------------------------------------------------------------ main
 
 def load(path):
@@ -391,7 +350,7 @@ def rc_text(icons, strings):
 def main(argv):
     args = list(argv)
     opts = {}
-    for flag in ("--stamp", "--rc", "--preview", "--panel", "--scale", "--lever", "--pressed"):
+    for flag in ("--stamp", "--rc", "--preview", "--scale"):
         if flag in args:
             i = args.index(flag)
             opts[flag] = args[i + 1]
@@ -402,8 +361,6 @@ def main(argv):
     scale = int(opts.get("--scale", 4))
     if "--preview" in opts:
         preview(icons, opts["--preview"], scale)
-    if "--panel" in opts:
-        panel(icons, opts["--panel"], scale, int(opts.get("--lever", 5)), int(opts.get("--pressed", "0"), 0))
     if len(args) >= 2:
         os.makedirs(args[1], exist_ok=True)
         for ident, images in icons.items():
@@ -423,7 +380,7 @@ def main(argv):
         if "--stamp" in opts:
             with open(opts["--stamp"], "w") as f:
                 f.write("\n".join(f"icon_{i}.ico" for i in sorted(icons)) + "\n")
-    elif "--preview" not in opts and "--panel" not in opts:
+    elif "--preview" not in opts:
         sys.exit(__doc__)
 
 

@@ -36,13 +36,14 @@ bool HasButton(const SkinCase& c, int n) {
     return std::string(c.name) == "arcade" || c.buttons[n][0] != 0;
 }
 
-// Icon `id` of the skin at `size`, drawn over white as the sheet draws it; the top-left
-// `shown` x `shown` pixels only.
-std::vector<uint32_t> Picture(const SkinFile& skin, uint32_t id, int size, int shown) {
+// Icon `id` of the skin at `size`, drawn over white as the sheet draws it (or over another
+// background); the top-left `shown` x `shown` pixels only.
+std::vector<uint32_t> Picture(const SkinFile& skin, uint32_t id, int size, int shown,
+                              uint32_t background = kWhitePixel) {
     IconPicture picture;
     std::string error;
     EXPECT_TRUE(LoadSkinIcon(skin, id, size, picture, error)) << id << ": " << error;
-    std::vector<uint32_t> pixels(static_cast<size_t>(size) * size, kWhitePixel);
+    std::vector<uint32_t> pixels(static_cast<size_t>(size) * size, background);
     Surface s{pixels.data(), size, size, size};
     DrawIconPicture(s, 0, 0, size, picture);
     std::vector<uint32_t> corner;
@@ -96,6 +97,40 @@ TEST(BuiltinSkins, DrawEveryCellAndTellTheFamilysButtonsApart) {
             }
         }
         EXPECT_EQ(corners.size(), present) << "pressed corners alike";
+    }
+}
+
+// In a game panel's history strip a row says what was held: a released cell is faint (an
+// outline in one pale tint, the strip showing through the rest, no label), a pressed one solid
+// with its label, so the two differ in most of their pixels. The sample skin keeps its own.
+TEST(BuiltinSkins, GamePanelsHistoryCellsShowWhatWasHeld) {
+    for (const SkinCase& c : kSkins) {
+        if (std::string(c.name) == "arcade") continue;
+        SCOPED_TRACE(c.name);
+        SkinFile skin;
+        ASSERT_TRUE(OpenBuiltinSkin(c.name, skin));
+        for (int n = 0; n < 7; ++n) {
+            if (!HasButton(c, n)) continue;
+            SCOPED_TRACE(n);
+            const std::vector<uint32_t> up = Picture(skin, 121 + n, 16, 10),
+                                        upOnBlack = Picture(skin, 121 + n, 16, 10, 0),
+                                        down = Picture(skin, 400 + n, 16, 10),
+                                        downOnBlack = Picture(skin, 400 + n, 16, 10, 0);
+            int differ = 0, upClear = 0, downClear = 0;
+            std::set<uint32_t> upColours;
+            for (size_t i = 0; i < up.size(); ++i) {
+                differ += up[i] != down[i];
+                if (up[i] != upOnBlack[i])
+                    ++upClear;
+                else
+                    upColours.insert(up[i]);
+                downClear += down[i] != downOnBlack[i];
+            }
+            EXPECT_GT(differ, 50);
+            EXPECT_GE(upClear, 50);
+            EXPECT_EQ(upColours.size(), 1u) << "a released cell in more than its outline's tint";
+            EXPECT_LE(downClear, 4) << "a pressed cell the strip shows through";
+        }
     }
 }
 
