@@ -36,6 +36,7 @@ cases=(
   "src/script/scratch.cpp|#include <commdlg.h>|1|<commdlg.h> is among the windows headers, allowed only in the *_win32 faces"
   "src/script/scratch.cpp|#include <shlobj.h>|1|<shlobj.h> is among the windows headers, allowed only in the *_win32 faces"
   "src/script/scratch_win32.cpp|#include <shlobj.h>|0|"
+  "src/script/scratch.cpp|#include \"windows.h\"|1|<windows.h> is among the windows headers"
   "src/display/scratch_headless.cpp|#include <windows.h>|1|<windows.h> is among the windows headers"
   "src/cli/scratch.cpp|#include <windows.h>|1|<windows.h> is among the windows headers"
   "tests/unit/script/scratch_test.cpp|#include <windows.h>|1|<windows.h> is among the windows headers"

@@ -125,10 +125,13 @@ while IFS= read -r hit; do
   esac
   other=$(floor "$included")
   if [ -z "$other" ]; then
-    # Not a room: a header of this room's own folder, a generated one, or a system header.
-    [ $form = angle ] || continue
-    [[ $std_headers == *" $path "* ]] && continue
+    # Not a room: a header of this room's own folder, a generated one, or a system header
+    # (in quotes too, when no file of that name is beside the including one).
     group=$(group_of "$path")
+    if [ $form != angle ]; then
+      [ -n "$group" ] && [ ! -e "$(dirname "$file")/$path" ] || continue
+    fi
+    [[ $std_headers == *" $path "* ]] && continue
     [[ " $(allowed_groups "$where" "$room") " == *" $group "* ]] && [ -n "$group" ] && continue
     if [ -n "$group" ]; then
       echo "$where:$line: <$path> is among the $group headers, allowed $(where_allowed "$group"): $text"
