@@ -3,7 +3,8 @@
 # against a copy of the source tree that is not a git checkout, as a tarball unpacks: the
 # unchanged copy passes, each planted bad file is refused with its name and the words that say
 # why, and a tree with no file to check is refused rather than passed. The copies live in a
-# temporary folder, removed at the end.
+# temporary folder, removed at the end. A check that cannot run here (its tools are missing)
+# makes the test exit with 77, skipped.
 #   lint_check_test.sh [SOURCE_ROOT] [CHECK...]   (checks: cpp js python; all by default)
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -18,7 +19,7 @@ mkdir "$copy"
 git -C "$root" ls-files -z 2>/dev/null | tar -C "$root" --null -T - -cf - | tar -C "$copy" -xf -
 [ -f "$copy/.clang-format" ] || tar -C "$root" --exclude=node_modules --exclude=build -cf - . | tar -C "$copy" -xf -
 
-passed=0 failed=0
+passed=0 failed=0 skipped=0
 fail() { echo "FAILED: $*"; failed=$((failed + 1)); }
 script_of() {
   case $1 in cpp) echo check-format.sh ;; js) echo check-js.sh ;; python) echo check-python.sh ;; esac
@@ -41,7 +42,12 @@ cases=(
 )
 for kind in "${checks[@]}"; do
   out=$(check "$kind" "$copy")
-  if [ $? != 0 ]; then
+  status=$?
+  if [ $status = 77 ]; then
+    echo "$out"
+    skipped=$((skipped + 1))
+    continue
+  elif [ $status != 0 ]; then
     fail "$kind: the unchanged copy is refused: $out"
     continue
   fi
@@ -76,5 +82,6 @@ for kind in "${checks[@]}"; do
     passed=$((passed + 1))
   fi
 done
-echo "lint checks: $passed passed, $failed failed"
-[ $failed = 0 ]
+echo "lint checks: $passed passed, $failed failed, $skipped skipped"
+[ $failed = 0 ] || exit 1
+[ $skipped = 0 ] || exit 77
