@@ -1,9 +1,9 @@
 // Lays out arbitrary steps as a sheet and traps where the layout leaves its picture: every cell
 // (at its own size), every label and every text inside the sheet, labels over their steps'
-// cells and clear of them, every step's cells and ticks present, and the width within what the
-// rows may take. Bytes: two of the width, two of the title's length, then steps of eight bytes
-// (lever, buttons, caption flag, three of colour, ticks, caption length) each followed by its
-// caption's bytes.
+// cells and clear of them, every step's cells and ticks (on their tag) present, and the width
+// within what the rows may take. Bytes: two of the width, two of the title's length, then
+// steps of eight bytes (lever, buttons, caption flag, three of colour, ticks, caption length)
+// each followed by its caption's bytes.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -93,7 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const SheetText& t : layout.texts) {
         Check(Inside(t.rect, layout));
         ticks += t.role == SheetTextRole::kTicks;
-        if (t.role == SheetTextRole::kCaption) {
+        // A caption's text on its label, the ticks on their tag.
+        if (t.role == SheetTextRole::kCaption || t.role == SheetTextRole::kTicks) {
             const bool onALabel =
                 std::any_of(layout.labels.begin(), layout.labels.end(), [&](const SheetLabel& l) {
                     return t.rect.left > l.rect.left && t.rect.right < l.rect.right &&
