@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
-#include "cli/check.h"
-#include "cli/command_line.h"
+#include "cli/arguments.h"
+#include "cli/command_check.h"
 #include "cli/notation_input.h"
 #include "cli/output_file.h"
 #include "cli/subcommands.h"

@@ -55,7 +55,7 @@ std::string TerminalText(std::string_view text, bool keepTabs) {
     return out;
 }
 
-void Say(std::FILE* stream, const char* format, ...) {
+void TerminalPrintf(std::FILE* stream, const char* format, ...) {
     va_list args;
     va_start(args, format);
     va_list again;

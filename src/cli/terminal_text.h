@@ -13,4 +13,5 @@
 std::string TerminalText(std::string_view text, bool keepTabs = false);
 
 // printf to `stream`, the whole text as TerminalText.
-void Say(std::FILE* stream, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void TerminalPrintf(std::FILE* stream, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));

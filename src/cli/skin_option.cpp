@@ -1,4 +1,4 @@
-#include "cli/builtin_skins.h"
+#include "cli/skin_option.h"
 
 #include <algorithm>
 #include <string>

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/check.h"
-#include "cli/command_line.h"
+#include "cli/arguments.h"
+#include "cli/command_check.h"
 #include "cli/notation_input.h"
 #include "cli/subcommands.h"
 #include "cli/terminal_text.h"
@@ -47,7 +47,7 @@ int TranslateLines(const GameProfile& profile, LineReader& reader, const std::st
         if (std::ferror(stdout)) return kExitUsageOrIo;
     }
     if (reader.error) {
-        Say(stderr, "kazanami-cli: %s: %s\n", name.c_str(), std::strerror(reader.error));
+        TerminalPrintf(stderr, "kazanami-cli: %s: %s\n", name.c_str(), std::strerror(reader.error));
         return kExitUsageOrIo;
     }
     return status;
@@ -101,7 +101,7 @@ int RunTranslate(int argc, char** argv) {
         const std::string& path = rest[1];
         reader.fd = OpenInput(path.c_str());
         if (reader.fd < 0) {
-            Say(stderr, "kazanami-cli: %s: %s\n", path.c_str(), std::strerror(errno));
+            TerminalPrintf(stderr, "kazanami-cli: %s: %s\n", path.c_str(), std::strerror(errno));
             return kExitUsageOrIo;
         }
         int status = TranslateLines(game.profile, reader, path, options);

@@ -1,5 +1,5 @@
-// The reading that kazanami-cli's subcommands share (command_line.h).
-#include "cli/command_line.h"
+// The reading that kazanami-cli's subcommands share (arguments.h).
+#include "cli/arguments.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,11 +10,11 @@
 #include <cstring>
 #include <vector>
 
-#include "cli/builtin_skins.h"
-#include "cli/check.h"
+#include "cli/command_check.h"
 #include "cli/diagnostics.h"
 #include "cli/notation_input.h"
 #include "cli/render.h"
+#include "cli/skin_option.h"
 #include "cli/terminal_text.h"
 #include "text/text.h"
 
@@ -34,13 +34,14 @@ std::string To932(const std::u16string& text) {
 }  // namespace
 
 int Usage(const char* why) {
-    Say(stderr, "kazanami-cli: %s\nTry 'kazanami-cli --help'.\n", why);
+    TerminalPrintf(stderr, "kazanami-cli: %s\nTry 'kazanami-cli --help'.\n", why);
     return kUsageError;
 }
 
 void SayWaiting(const std::string& folder) {
-    Say(stderr, "kazanami-cli: %s: another kazanami-cli run is writing there; waiting for it\n",
-        folder.c_str());
+    TerminalPrintf(stderr,
+                   "kazanami-cli: %s: another kazanami-cli run is writing there; waiting for it\n",
+                   folder.c_str());
 }
 
 bool ParseWholeNumber(const std::string& text, long low, long high, long& value) {
@@ -122,17 +123,18 @@ int OpenSkin(const std::string& given, SkinFile& skin, std::string& name932) {
     std::string error;
     if (!OpenSkinFile(given.c_str(), skin, error)) {
         if (given.find('/') == std::string::npos && !EndsWith(given, ".dll")) {
-            Say(stderr,
-                "kazanami-cli: %s: no built-in skin of that name (there are %s) and "
-                "no such file\n",
-                given.c_str(), BuiltinSkinNames().c_str());
+            TerminalPrintf(stderr,
+                           "kazanami-cli: %s: no built-in skin of that name (there are %s) and "
+                           "no such file\n",
+                           given.c_str(), BuiltinSkinNames().c_str());
         } else {
-            Say(stderr, "kazanami-cli: %s: %s\n", given.c_str(), error.c_str());
+            TerminalPrintf(stderr, "kazanami-cli: %s: %s\n", given.c_str(), error.c_str());
         }
         return kUsageError;
     }
     if (skin.pe.resourceRva == 0) {
-        Say(stderr, "kazanami-cli: %s: no resources; the built-in icons are used\n", given.c_str());
+        TerminalPrintf(stderr, "kazanami-cli: %s: no resources; the built-in icons are used\n",
+                       given.c_str());
     }
     size_t slash = given.find_last_of('/');
     name932 = To932(CommandText(slash == std::string::npos ? given : given.substr(slash + 1)));

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "cli/builtin_skins.h"
-#include "cli/check.h"
-#include "cli/command_line.h"
+#include "cli/arguments.h"
+#include "cli/command_check.h"
 #include "cli/notation_input.h"
 #include "cli/output_file.h"
 #include "cli/output_folder.h"
 #include "cli/render.h"
 #include "cli/sheet.h"
+#include "cli/skin_option.h"
 #include "cli/subcommands.h"
 #include "cli/terminal_text.h"
 
@@ -77,7 +77,7 @@ int MakeSheet(const std::u16string& text, const SheetSettings& s, const std::str
     } else if (WriteWholeFile(path, bytes.data(), bytes.size(), error)) {
         return kOk;
     }
-    Say(stderr, "kazanami-cli: %s\n", error.c_str());
+    TerminalPrintf(stderr, "kazanami-cli: %s\n", error.c_str());
     return kUsageError;
 }
 
@@ -118,7 +118,7 @@ int SheetsOfFile(const std::string& file, const std::string& folder, SheetForm f
     LineReader reader;
     reader.fd = OpenInput(file.c_str());
     if (reader.fd < 0) {
-        Say(stderr, "kazanami-cli: %s: %s\n", file.c_str(), std::strerror(errno));
+        TerminalPrintf(stderr, "kazanami-cli: %s: %s\n", file.c_str(), std::strerror(errno));
         return kUsageError;
     }
     OutputFolder out;
@@ -128,7 +128,7 @@ int SheetsOfFile(const std::string& file, const std::string& folder, SheetForm f
     };
     if (!OpenOutputFolder(folder, kSheetsManifest, out, error, waiting)) {
         close(reader.fd);
-        Say(stderr, "kazanami-cli: %s\n", error.c_str());
+        TerminalPrintf(stderr, "kazanami-cli: %s\n", error.c_str());
         return kUsageError;
     }
     const char* extension = form == SheetForm::kSvg ? ".svg" : ".png";
@@ -158,8 +158,8 @@ int SheetsOfFile(const std::string& file, const std::string& folder, SheetForm f
         SheetLayout layout = Layout(steps, s, written);
         std::vector<uint8_t> sheet;
         if (form == SheetForm::kPng && !SheetPngFits(layout.width, layout.height, s.scale, error)) {
-            Say(stderr, "%s:%llu: error: %s\n", file.c_str(),
-                static_cast<unsigned long long>(number), error.c_str());
+            TerminalPrintf(stderr, "%s:%llu: error: %s\n", file.c_str(),
+                           static_cast<unsigned long long>(number), error.c_str());
             status = kCommandError;
             continue;
         }
@@ -188,12 +188,13 @@ int SheetsOfFile(const std::string& file, const std::string& folder, SheetForm f
     }
     if (failed || !CommitOutputFolder(out, list, error)) {
         AbandonOutputFolder(out);
-        Say(stderr, "kazanami-cli: %s\n", error.c_str());
+        TerminalPrintf(stderr, "kazanami-cli: %s\n", error.c_str());
         return kUsageError;
     }
     if (!quiet) {
-        Say(stderr, "kazanami-cli: wrote %zu sheet%s into %s (%llu bytes)\n", sheets,
-            sheets == 1 ? "" : "s", folder.c_str(), static_cast<unsigned long long>(bytes));
+        TerminalPrintf(stderr, "kazanami-cli: wrote %zu sheet%s into %s (%llu bytes)\n", sheets,
+                       sheets == 1 ? "" : "s", folder.c_str(),
+                       static_cast<unsigned long long>(bytes));
     }
     return status;
 }
@@ -270,24 +271,24 @@ int RunSheet(int argc, char** argv) {
     if (fromFile) {
         form = formName == "svg" ? SheetForm::kSvg : SheetForm::kPng;
         if (FormOf(out) != OutputForm::kFolder) {
-            Say(stderr,
-                "kazanami-cli: %s: sheet -f writes a sheet a line into a folder; -o "
-                "takes a folder NAME/\n",
-                out.c_str());
+            TerminalPrintf(stderr,
+                           "kazanami-cli: %s: sheet -f writes a sheet a line into a folder; -o "
+                           "takes a folder NAME/\n",
+                           out.c_str());
             return kUsageError;
         }
     } else if (!out.empty()) {
         form = SheetFormOf(out);
         if (form == SheetForm::kNone) {
-            Say(stderr,
-                "kazanami-cli: %s: not a form sheet writes; -o takes NAME.png or "
-                "NAME.svg\n",
-                out.c_str());
+            TerminalPrintf(stderr,
+                           "kazanami-cli: %s: not a form sheet writes; -o takes NAME.png or "
+                           "NAME.svg\n",
+                           out.c_str());
             return kUsageError;
         }
     }
     if (std::string what = out.empty() ? "" : WhatIsThere(out, fromFile); !what.empty()) {
-        Say(stderr, "kazanami-cli: %s: %s\n", out.c_str(), what.c_str());
+        TerminalPrintf(stderr, "kazanami-cli: %s: %s\n", out.c_str(), what.c_str());
         return kUsageError;
     }
 
@@ -306,8 +307,8 @@ int RunSheet(int argc, char** argv) {
     int status = MakeSheet(text, settings, out, form, printSteps, written);
     if (status != kOk || out.empty() || w.quiet) return status;
     std::error_code e;
-    Say(stderr, "kazanami-cli: wrote %s (%zu step%s, %dx%d, %llu bytes)\n", out.c_str(),
-        written.steps, written.steps == 1 ? "" : "s", written.width, written.height,
-        static_cast<unsigned long long>(std::filesystem::file_size(out, e)));
+    TerminalPrintf(stderr, "kazanami-cli: wrote %s (%zu step%s, %dx%d, %llu bytes)\n", out.c_str(),
+                   written.steps, written.steps == 1 ? "" : "s", written.width, written.height,
+                   static_cast<unsigned long long>(std::filesystem::file_size(out, e)));
     return kOk;
 }

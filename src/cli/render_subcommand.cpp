@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "cli/builtin_skins.h"
-#include "cli/check.h"
-#include "cli/command_line.h"
+#include "cli/arguments.h"
+#include "cli/command_check.h"
 #include "cli/frame_writers.h"
 #include "cli/notation_input.h"
 #include "cli/output_file.h"
 #include "cli/render.h"
+#include "cli/skin_option.h"
 #include "cli/subcommands.h"
 #include "cli/terminal_text.h"
 #include "cli/video_writer.h"
@@ -73,10 +73,11 @@ uint64_t BytesWritten(const std::string& path, OutputForm form, size_t frames) {
 void SayWritten(const std::string& path, uint64_t frames, uint64_t ticks, TickRate rate,
                 uint64_t bytes) {
     const uint64_t ms = TickTime(ticks, rate, 1000);
-    Say(stderr, "kazanami-cli: wrote %s (%llu frame%s, %llu.%03llu s, %llu bytes)\n", path.c_str(),
-        static_cast<unsigned long long>(frames), frames == 1 ? "" : "s",
-        static_cast<unsigned long long>(ms / 1000), static_cast<unsigned long long>(ms % 1000),
-        static_cast<unsigned long long>(bytes));
+    TerminalPrintf(stderr, "kazanami-cli: wrote %s (%llu frame%s, %llu.%03llu s, %llu bytes)\n",
+                   path.c_str(), static_cast<unsigned long long>(frames), frames == 1 ? "" : "s",
+                   static_cast<unsigned long long>(ms / 1000),
+                   static_cast<unsigned long long>(ms % 1000),
+                   static_cast<unsigned long long>(bytes));
 }
 
 // The forms of -o, for the messages that list them.
@@ -215,20 +216,22 @@ int RunRender(int argc, char** argv) {
                           ? (formName == "webp" ? OutputForm::kWebp : OutputForm::kGif)
                           : FormOf(out);
     if (toStandardOutput && isatty(1)) {
-        Say(stderr,
+        TerminalPrintf(
+            stderr,
             "kazanami-cli: -o - writes %s to standard output, which is a terminal; send it into "
             "a file or a pipe\n",
             form == OutputForm::kWebp ? "a WebP" : "a GIF");
         return kUsageError;
     }
     if (!framesOnly && form == OutputForm::kPng) {
-        Say(stderr, "kazanami-cli: %s: render writes an animation, not one picture; -o takes %s\n",
+        TerminalPrintf(
+            stderr, "kazanami-cli: %s: render writes an animation, not one picture; -o takes %s\n",
             out.c_str(), kRenderForms);
         return kUsageError;
     }
     if (!framesOnly && form == OutputForm::kUnknown) {
-        Say(stderr, "kazanami-cli: %s: not a form render writes; -o takes %s\n", out.c_str(),
-            kRenderForms);
+        TerminalPrintf(stderr, "kazanami-cli: %s: not a form render writes; -o takes %s\n",
+                       out.c_str(), kRenderForms);
         return kUsageError;
     }
     const VideoForm* video = VideoFormOf(form);
@@ -247,7 +250,8 @@ int RunRender(int argc, char** argv) {
     if (settings.shortFrames == ShortFrames::Merged && form != OutputForm::kGif)
         return Usage("--merge-short is for GIF outputs");
     if (video && backdrop.transparent && !video->alphaPixels) {
-        Say(stderr,
+        TerminalPrintf(
+            stderr,
             "kazanami-cli: %s: %s video carries no transparency; --transparent needs "
             "NAME.webm, NAME.mov, NAME.gif, NAME.webp or PNG frames (or give a key colour with "
             "--background RRGGBB)\n",
@@ -258,7 +262,7 @@ int RunRender(int argc, char** argv) {
     if (std::string what =
             framesOnly || toStandardOutput ? "" : WhatIsThere(out, form == OutputForm::kFolder);
         !what.empty()) {
-        Say(stderr, "kazanami-cli: %s: %s\n", out.c_str(), what.c_str());
+        TerminalPrintf(stderr, "kazanami-cli: %s: %s\n", out.c_str(), what.c_str());
         return kUsageError;
     }
 
@@ -305,7 +309,7 @@ int RunRender(int argc, char** argv) {
         ok = ok && WriteStandardOutput(bytes.data(), bytes.size(), error);
         EndProgress();
         if (!ok) {
-            Say(stderr, "kazanami-cli: %s\n", error.c_str());
+            TerminalPrintf(stderr, "kazanami-cli: %s\n", error.c_str());
             return kUsageError;
         }
         if (!w.quiet) SayWritten(name, frames, playback.totalTicks, settings.rate, bytes.size());
@@ -328,7 +332,7 @@ int RunRender(int argc, char** argv) {
     }
     EndProgress();
     if (!ok) {
-        Say(stderr, "kazanami-cli: %s\n", error.c_str());
+        TerminalPrintf(stderr, "kazanami-cli: %s\n", error.c_str());
         return kUsageError;
     }
     if (!w.quiet)

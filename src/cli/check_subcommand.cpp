@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/check.h"
-#include "cli/command_line.h"
+#include "cli/arguments.h"
+#include "cli/command_check.h"
 #include "cli/notation_input.h"
 #include "cli/subcommands.h"
 #include "cli/terminal_text.h"
@@ -58,13 +58,14 @@ int RunCheck(int argc, char** argv) {
         const std::string& path = rest[1];
         reader.fd = OpenInput(path.c_str());
         if (reader.fd < 0) {
-            Say(stderr, "kazanami-cli: %s: %s\n", path.c_str(), std::strerror(errno));
+            TerminalPrintf(stderr, "kazanami-cli: %s: %s\n", path.c_str(), std::strerror(errno));
             return kUsageError;
         }
         int status = CheckLines(reader, path, options, stdout, stderr);
         close(reader.fd);
         if (reader.error) {
-            Say(stderr, "kazanami-cli: %s: %s\n", path.c_str(), std::strerror(reader.error));
+            TerminalPrintf(stderr, "kazanami-cli: %s: %s\n", path.c_str(),
+                           std::strerror(reader.error));
             return kUsageError;
         }
         return status;
@@ -77,7 +78,8 @@ int RunCheck(int argc, char** argv) {
         options.flushEachLine = fstat(0, &st) != 0 || !S_ISREG(st.st_mode);
         int status = CheckLines(reader, "-", options, stdout, stderr);
         if (reader.error) {
-            Say(stderr, "kazanami-cli: standard input: %s\n", std::strerror(reader.error));
+            TerminalPrintf(stderr, "kazanami-cli: standard input: %s\n",
+                           std::strerror(reader.error));
             return kUsageError;
         }
         return status;
