@@ -14,28 +14,21 @@
 #include "cli/diagnostics.h"
 #include "cli/notation_input.h"
 #include "cli/render.h"
-#include "cli/skin_option.h"
 #include "cli/terminal_text.h"
-#include "text/text.h"
 
 namespace {
 
-constexpr int kOk = kExitOk;
 constexpr int kUsageError = kExitUsageOrIo;
-
-// The code page 932 bytes of a text, as the program holds a skin's file name.
-std::string To932(const std::u16string& text) {
-    char* bytes = ToMultiByte(text.c_str());
-    std::string out = bytes ? bytes : "";
-    FreeText(bytes);
-    return out;
-}
 
 }  // namespace
 
 int Usage(const char* why) {
     TerminalPrintf(stderr, "kazanami-cli: %s\nTry 'kazanami-cli --help'.\n", why);
     return kUsageError;
+}
+
+int Usage(const std::string& why) {
+    return Usage(why.c_str());
 }
 
 void SayWaiting(const std::string& folder) {
@@ -54,28 +47,57 @@ bool ParseWholeNumber(const std::string& text, long low, long high, long& value)
     return value >= low && value <= high;
 }
 
-OptionWord ReadOptionWord(const std::string& word) {
-    OptionWord o;
+std::string OptionName(const std::string& word) {
     const size_t equals = word.find('=');
-    // "--=x" names no option; "-o=x" is no short option with a value.
-    if (word.compare(0, 2, "--") != 0 || equals == std::string::npos || equals < 3) {
-        o.name = word;
-        return o;
-    }
-    o.name = word.substr(0, equals);
-    o.attached = true;
-    o.value = word.substr(equals + 1);
-    return o;
+    // "--=x" names no option.
+    if (word.compare(0, 2, "--") != 0 || equals == std::string::npos || equals < 3) return word;
+    return word.substr(0, equals);
 }
 
-bool TakeOptionValue(const OptionWord& o, int argc, char** argv, int& i, std::string& value) {
-    if (o.attached) {
-        value = o.value;
-        return true;
+bool Names(const Option& option, const std::string& name) {
+    return name == option.name || (option.shortName && name == option.shortName);
+}
+
+int TakeOptionValue(const Option& option, const char* values, int argc, char** argv, int& i,
+                    std::string& value) {
+    const std::string word = argv[i], name = OptionName(word);
+    const bool attached = name.size() < word.size();
+    if (!option.metavar) {
+        if (attached) return Usage(name + " takes no value");
+        return kGoOn;
     }
-    if (i + 1 >= argc) return false;
-    value = argv[++i];
-    return true;
+    if (attached) {
+        value = word.substr(name.size() + 1);
+        return kGoOn;
+    }
+    if (i + 1 < argc) {
+        value = argv[++i];
+        return kGoOn;
+    }
+    // A choice of words is named with the want of one: "(utf-8 or cp932)".
+    std::string choices = values ? values : option.metavar;
+    if (choices.find('|') == std::string::npos) return Usage(name + " needs a value");
+    const size_t last = choices.rfind('|');
+    choices.replace(last, 1, " or ");
+    for (size_t bar; (bar = choices.find('|')) != std::string::npos;) choices.replace(bar, 1, ", ");
+    return Usage(name + " needs a value (" + choices + ")");
+}
+
+int TakeEncoding(const std::string& value, Encoding& encoding) {
+    if (!ParseEncodingName(value, encoding)) return Usage("--encoding takes utf-8 or cp932");
+    return kGoOn;
+}
+
+int TakeScale(const std::string& value, int& scale) {
+    long n = 0;
+    if (!ParseWholeNumber(value, 1, 8, n)) return Usage("--scale takes a whole number from 1 to 8");
+    scale = static_cast<int>(n);
+    return kGoOn;
+}
+
+int TakeGame(const char* option, const std::string& value, GameChoice& game) {
+    const int status = ChooseGame(option, value, game);
+    return status == kExitOk ? kGoOn : status;
 }
 
 int OpenInput(const char* path) {
@@ -101,46 +123,6 @@ bool EndsWith(const std::string& s, const char* suffix) {
     return true;
 }
 
-OutputForm FormOf(const std::string& path) {
-    if (EndsWith(path, ".gif")) return OutputForm::kGif;
-    if (EndsWith(path, ".webp")) return OutputForm::kWebp;
-    if (EndsWith(path, ".png")) return OutputForm::kPng;
-    if (EndsWith(path, ".mp4")) return OutputForm::kMp4;
-    if (EndsWith(path, ".webm")) return OutputForm::kWebm;
-    if (EndsWith(path, ".mov")) return OutputForm::kMov;
-    struct stat st {};
-    if (!path.empty() &&
-        (path.back() == '/' || (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))))
-        return OutputForm::kFolder;
-    return OutputForm::kUnknown;
-}
-
-int OpenSkin(const std::string& given, SkinFile& skin, std::string& name932) {
-    if (given.find('/') == std::string::npos && OpenBuiltinSkin(given, skin)) {
-        name932 = To932(CommandText(given + ".dll"));
-        return kOk;
-    }
-    std::string error;
-    if (!OpenSkinFile(given.c_str(), skin, error)) {
-        if (given.find('/') == std::string::npos && !EndsWith(given, ".dll")) {
-            TerminalPrintf(stderr,
-                           "kazanami-cli: %s: no built-in skin of that name (there are %s) and "
-                           "no such file\n",
-                           given.c_str(), BuiltinSkinNames().c_str());
-        } else {
-            TerminalPrintf(stderr, "kazanami-cli: %s: %s\n", given.c_str(), error.c_str());
-        }
-        return kUsageError;
-    }
-    if (skin.pe.resourceRva == 0) {
-        TerminalPrintf(stderr, "kazanami-cli: %s: no resources; the built-in icons are used\n",
-                       given.c_str());
-    }
-    size_t slash = given.find_last_of('/');
-    name932 = To932(CommandText(slash == std::string::npos ? given : given.substr(slash + 1)));
-    return kOk;
-}
-
 bool ReadCommand(const InputLine& typed, Encoding encoding, const std::string* name,
                  uint64_t lineNumber, std::u16string& text, const GameProfile* game) {
     if (game) {
@@ -164,20 +146,4 @@ bool ReadCommand(const InputLine& typed, Encoding encoding, const std::string* n
 bool TypedCommand(const std::string& command, Encoding encoding, std::u16string& text,
                   const GameProfile* game) {
     return ReadCommand(WholeText(command), encoding, nullptr, 1, text, game);
-}
-
-int TakeCommandWord(const std::string& a, const char* sub, CommandWords& w) {
-    if (!w.optionsEnd && a == "--") {
-        w.optionsEnd = true;
-    } else if (!w.optionsEnd && a == "-q") {
-        w.quiet = true;
-    } else if (!w.optionsEnd && a.size() > 1 && a[0] == '-') {
-        return Usage(("unknown option " + a).c_str());
-    } else if (w.haveCommand) {
-        return Usage((std::string(sub) + " takes one COMMAND (quote it)").c_str());
-    } else {
-        w.command = a;
-        w.haveCommand = true;
-    }
-    return -1;
 }

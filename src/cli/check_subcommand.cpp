@@ -18,44 +18,46 @@ namespace {
 
 constexpr int kUsageError = kExitUsageOrIo;
 
-}  // namespace
-
-int RunCheck(int argc, char** argv) {
+// What check is told by its words.
+struct CheckArgs : Operands {
     CheckOptions options;
     GameChoice game;
-    std::vector<std::string> rest;
-    for (int i = 0; i < argc; ++i) {
-        std::string a = argv[i];
-        const OptionWord o = ReadOptionWord(a);
-        if (o.name == "--game" || o.name == "--profile") {
-            std::string v;
-            if (!TakeOptionValue(o, argc, argv, i, v))
-                return Usage((o.name + " needs a value").c_str());
-            if (int status = ChooseGame(o.name, v, game)) return status;
-            options.game = &game.profile;
-        } else if (o.name == "--encoding") {
-            std::string v;
-            if (!TakeOptionValue(o, argc, argv, i, v))
-                return Usage("--encoding needs a value (utf-8 or cp932)");
-            if (!ParseEncodingName(v, options.encoding))
-                return Usage("--encoding takes utf-8 or cp932");
-        } else if (o.attached && (o.name == "--strict" || o.name == "--no-warnings")) {
-            return Usage((o.name + " takes no value").c_str());
-        } else if (a == "--strict") {
-            options.strict = true;
-        } else if (a == "--no-warnings") {
-            options.warnings = false;
-        } else if (a.size() > 1 && a[0] == '-' && a != "-f") {
-            return Usage(("unknown option " + a).c_str());
-        } else {
-            rest.push_back(a);
-        }
-    }
-    if (rest.empty()) return Usage("check needs a COMMAND, -f FILE or -");
+    std::string file;
+};
+
+const OptionUse<CheckArgs> kCheckOptions[] = {
+    {&kFileOption, [](CheckArgs& a, const std::string& v) { return a.file = v, kGoOn; }},
+    {&kGameOption,
+     [](CheckArgs& a, const std::string& v) { return TakeGame("--game", v, a.game); }},
+    {&kProfileOption,
+     [](CheckArgs& a, const std::string& v) { return TakeGame("--profile", v, a.game); }},
+    {&kEncodingOption,
+     [](CheckArgs& a, const std::string& v) { return TakeEncoding(v, a.options.encoding); }},
+    {&kStrictOption,
+     [](CheckArgs& a, const std::string&) { return a.options.strict = true, kGoOn; }},
+    {&kNoWarningsOption,
+     [](CheckArgs& a, const std::string&) { return a.options.warnings = false, kGoOn; }},
+};
+
+}  // namespace
+
+std::vector<OptionShown> CheckOptionsShown() {
+    return ShownOptions(kCheckOptions);
+}
+
+int RunCheck(int argc, char** argv) {
+    CheckArgs a;
+    if (int status = ReadArguments("check", "COMMAND", kCheckOptions, argc, argv, a);
+        status != kGoOn)
+        return status;
+    CheckOptions& options = a.options;
+    if (a.game.chosen) options.game = &a.game.profile;
+    if (!a.file.empty() && !a.words.empty())
+        return Usage("check takes a COMMAND or -f FILE, not both");
+    if (a.file.empty() && a.words.empty()) return Usage("check needs a COMMAND, -f FILE or -");
     LineReader reader;
-    if (rest[0] == "-f") {
-        if (rest.size() != 2) return Usage("check -f needs exactly one FILE");
-        const std::string& path = rest[1];
+    if (!a.file.empty()) {
+        const std::string& path = a.file;
         reader.fd = OpenInput(path.c_str());
         if (reader.fd < 0) {
             TerminalPrintf(stderr, "kazanami-cli: %s: %s\n", path.c_str(), std::strerror(errno));
@@ -70,8 +72,7 @@ int RunCheck(int argc, char** argv) {
         }
         return status;
     }
-    if (rest.size() != 1) return Usage("check takes one COMMAND (quote it)");
-    if (rest[0] == "-") {
+    if (a.words[0] == "-") {
         reader.fd = 0;
         // Whoever feeds a pipe or types may wait for each answer; a file needs no flushing.
         struct stat st {};
@@ -84,5 +85,5 @@ int RunCheck(int argc, char** argv) {
         }
         return status;
     }
-    return CheckText(rest[0], options, stdout, stderr);
+    return CheckText(a.words[0], options, stdout, stderr);
 }

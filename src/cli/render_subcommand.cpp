@@ -10,14 +10,13 @@
 
 #include "cli/arguments.h"
 #include "cli/command_check.h"
-#include "cli/frame_writers.h"
 #include "cli/notation_input.h"
 #include "cli/output_file.h"
+#include "cli/output_forms.h"
 #include "cli/render.h"
 #include "cli/skin_option.h"
 #include "cli/subcommands.h"
 #include "cli/terminal_text.h"
-#include "cli/video_writer.h"
 
 namespace {
 
@@ -56,9 +55,9 @@ void EndProgress() {
 }
 
 // The size of what was written: the file, or a folder's frames and timing file.
-uint64_t BytesWritten(const std::string& path, OutputForm form, size_t frames) {
+uint64_t BytesWritten(const std::string& path, const OutputForm& form, size_t frames) {
     std::error_code e;
-    if (form != OutputForm::kFolder) return std::filesystem::file_size(path, e);
+    if (!IsFolder(form)) return std::filesystem::file_size(path, e);
     uint64_t bytes = std::filesystem::file_size(path + "/timing.txt", e);
     for (size_t i = 1; i <= frames; ++i) {
         char name[32];
@@ -78,17 +77,6 @@ void SayWritten(const std::string& path, uint64_t frames, uint64_t ticks, TickRa
                    static_cast<unsigned long long>(ms / 1000),
                    static_cast<unsigned long long>(ms % 1000),
                    static_cast<unsigned long long>(bytes));
-}
-
-// The forms of -o, for the messages that list them.
-constexpr const char* kRenderForms =
-    "NAME.gif, NAME.webp, NAME.mp4, NAME.webm, NAME.mov or a folder NAME/ for PNG frames";
-
-const VideoForm* VideoFormOf(OutputForm form) {
-    if (form == OutputForm::kMp4) return &kMp4Video;
-    if (form == OutputForm::kWebm) return &kWebmVideo;
-    if (form == OutputForm::kMov) return &kMovVideo;
-    return nullptr;
 }
 
 // "62.5" or "60".
@@ -142,201 +130,206 @@ bool ParseKeyColour(const std::string& text, uint32_t& pixel) {
     return true;
 }
 
-}  // namespace
+bool Rendered(const OutputForm& f) {
+    return f.render != nullptr;
+}
+bool Supports(const OutputForm* form, unsigned what) {
+    return form && (form->supports & what);
+}
 
-int RunRender(int argc, char** argv) {
-    std::string out, skinSpec, formName, fpsText, backgroundText;
+// What render is told by its words.
+struct RenderArgs : Operands {
+    std::string out, skin, form, fps, background;
     GameChoice game;
-    bool framesOnly = false;
-    CommandWords w;
+    bool framesOnly = false, quiet = false;
     OutputSettings settings;
     Backdrop backdrop;
     Encoding encoding = Encoding::kAuto;
-    for (int i = 0; i < argc; ++i) {
-        std::string a = argv[i];
-        const OptionWord o = w.optionsEnd ? OptionWord{a, false, ""} : ReadOptionWord(a);
-        const std::string& name = o.name;
-        if (!w.optionsEnd &&
-            (name == "-o" || name == "--skin" || name == "--scale" || name == "--encoding" ||
-             name == "--form" || name == "--rate" || name == "--fps" || name == "--background" ||
-             name == "--game" || name == "--profile")) {
-            std::string v;
-            if (!TakeOptionValue(o, argc, argv, i, v))
-                return Usage((name + " needs a value").c_str());
-            if (name == "--game" || name == "--profile") {
-                if (int status = ChooseGame(name, v, game)) return status;
-            } else if (name == "-o") {
-                out = v;
-            } else if (name == "--skin") {
-                if (v == kSkinListWord) return ListBuiltinSkins(stdout);
-                if (v.empty()) return Usage(kSkinNeedsAName);
-                skinSpec = v;
-            } else if (name == "--form") {
-                if (v != "gif" && v != "webp") return Usage("--form takes gif or webp");
-                formName = v;
-            } else if (name == "--encoding") {
-                if (!ParseEncodingName(v, encoding))
-                    return Usage("--encoding takes utf-8 or cp932");
-            } else if (name == "--rate") {
-                if (!ParseTickRate(v, settings.rate)) return Usage("--rate takes 62.5 or 60");
-            } else if (name == "--fps") {
-                fpsText = v;  // read once the rate is known
-            } else if (name == "--background") {
-                if (!ParseKeyColour(v, backdrop.color))
-                    return Usage("--background takes a colour RRGGBB (six hex digits)");
-                backgroundText = v;
-            } else {
-                long n = 0;
-                if (!ParseWholeNumber(v, 1, 8, n))
-                    return Usage("--scale takes a whole number from 1 to 8");
-                settings.scale = static_cast<int>(n);
-            }
-        } else if (!w.optionsEnd && o.attached &&
-                   (name == "--frames-only" || name == "--merge-short" ||
-                    name == "--transparent")) {
-            return Usage((name + " takes no value").c_str());
-        } else if (!w.optionsEnd && a == "--frames-only") {
-            framesOnly = true;
-        } else if (!w.optionsEnd && a == "--merge-short") {
-            settings.shortFrames = ShortFrames::Merged;
-        } else if (!w.optionsEnd && a == "--transparent") {
-            backdrop.transparent = true;
-        } else if (int status = TakeCommandWord(a, "render", w); status >= 0) {
-            return status;
+};
+
+const OptionUse<RenderArgs> kRenderOptions[] = {
+    {&kOutOption, [](RenderArgs& a, const std::string& v) { return a.out = v, kGoOn; }},
+    {&kSkinOption, [](RenderArgs& a, const std::string& v) { return TakeSkin(v, a.skin); }},
+    {&kScaleOption,
+     [](RenderArgs& a, const std::string& v) { return TakeScale(v, a.settings.scale); }},
+    {&kEncodingOption,
+     [](RenderArgs& a, const std::string& v) { return TakeEncoding(v, a.encoding); }},
+    {&kFormOption,
+     [](RenderArgs& a, const std::string& v) {
+         if (!Supports(FormNamed(v), kToStandardOutput))
+             return Usage(
+                 "--form takes " +
+                 FormList([](const OutputForm& f) { return (f.supports & kToStandardOutput) != 0; },
+                          &OutputForm::word));
+         return a.form = v, kGoOn;
+     },
+     "gif|webp"},
+    {&kRateOption,
+     [](RenderArgs& a, const std::string& v) {
+         if (!ParseTickRate(v, a.settings.rate)) return Usage("--rate takes 62.5 or 60");
+         return kGoOn;
+     }},
+    // Read once the rate is known.
+    {&kFpsOption, [](RenderArgs& a, const std::string& v) { return a.fps = v, kGoOn; }},
+    {&kBackgroundOption,
+     [](RenderArgs& a, const std::string& v) {
+         if (!ParseKeyColour(v, a.backdrop.color))
+             return Usage("--background takes a colour RRGGBB (six hex digits)");
+         return a.background = v, kGoOn;
+     }},
+    {&kGameOption,
+     [](RenderArgs& a, const std::string& v) { return TakeGame("--game", v, a.game); }},
+    {&kProfileOption,
+     [](RenderArgs& a, const std::string& v) { return TakeGame("--profile", v, a.game); }},
+    {&kFramesOnlyOption,
+     [](RenderArgs& a, const std::string&) { return a.framesOnly = true, kGoOn; }},
+    {&kMergeShortOption,
+     [](RenderArgs& a, const std::string&) {
+         return a.settings.shortFrames = ShortFrames::Merged, kGoOn;
+     }},
+    {&kTransparentOption,
+     [](RenderArgs& a, const std::string&) { return a.backdrop.transparent = true, kGoOn; }},
+    {&kQuietOption, [](RenderArgs& a, const std::string&) { return a.quiet = true, kGoOn; }},
+};
+
+// The form render writes: -o's, or standard output's; null for --frames-only. The exit status
+// of wrong use where the options do not go with it or with each other, else kGoOn.
+int RenderForm(RenderArgs& a, const OutputForm*& form) {
+    form = nullptr;
+    if (a.words.empty()) return Usage("render needs a COMMAND");
+    if (a.out.empty() && !a.framesOnly) return Usage("render needs -o OUT (or --frames-only)");
+    // -o - writes the animation to standard output, as a GIF unless --form says otherwise.
+    const bool toStandardOutput = !a.framesOnly && a.out == "-";
+    if (!a.form.empty() && !toStandardOutput)
+        return Usage("--form is for -o -; the form of OUT comes from its name");
+    if (!a.framesOnly) {
+        form = toStandardOutput ? FormNamed(a.form.empty() ? "gif" : a.form) : FormOf(a.out);
+        if (toStandardOutput && isatty(1)) {
+            TerminalPrintf(stderr,
+                           "kazanami-cli: -o - writes %s to standard output, which is a "
+                           "terminal; send it into a file or a pipe\n",
+                           form->written);
+            return kUsageError;
+        }
+        if (!form || !form->render) {
+            TerminalPrintf(
+                stderr, "kazanami-cli: %s: %s; -o takes %s\n", a.out.c_str(),
+                form ? "render writes an animation, not one picture" : "not a form render writes",
+                FormList(Rendered, &OutputForm::listed).c_str());
+            return kUsageError;
         }
     }
-    if (!w.haveCommand) return Usage("render needs a COMMAND");
-    if (out.empty() && !framesOnly) return Usage("render needs -o OUT (or --frames-only)");
-    // -o - writes the animation to standard output, as a GIF unless --form says WebP.
-    const bool toStandardOutput = !framesOnly && out == "-";
-    if (!formName.empty() && !toStandardOutput)
-        return Usage("--form is for -o -; the form of OUT comes from its name");
-    OutputForm form = framesOnly ? OutputForm::kUnknown
-                      : toStandardOutput
-                          ? (formName == "webp" ? OutputForm::kWebp : OutputForm::kGif)
-                          : FormOf(out);
-    if (toStandardOutput && isatty(1)) {
-        TerminalPrintf(
-            stderr,
-            "kazanami-cli: -o - writes %s to standard output, which is a terminal; send it into "
-            "a file or a pipe\n",
-            form == OutputForm::kWebp ? "a WebP" : "a GIF");
-        return kUsageError;
-    }
-    if (!framesOnly && form == OutputForm::kPng) {
-        TerminalPrintf(
-            stderr, "kazanami-cli: %s: render writes an animation, not one picture; -o takes %s\n",
-            out.c_str(), kRenderForms);
-        return kUsageError;
-    }
-    if (!framesOnly && form == OutputForm::kUnknown) {
-        TerminalPrintf(stderr, "kazanami-cli: %s: not a form render writes; -o takes %s\n",
-                       out.c_str(), kRenderForms);
-        return kUsageError;
-    }
-    const VideoForm* video = VideoFormOf(form);
-    if (backdrop.transparent && !backgroundText.empty())
+    if (a.backdrop.transparent && !a.background.empty())
         return Usage("--transparent and --background exclude each other");
-    if (!fpsText.empty()) {
-        if (!video) return Usage("--fps is for video outputs (NAME.mp4, NAME.webm, NAME.mov)");
-        settings.framesPerTick = FramesPerTick(fpsText, settings.rate);
-        if (settings.framesPerTick == 0)
-            return Usage(settings.rate.per == kVideoTickRate.per
+    if (!a.fps.empty()) {
+        if (!Supports(form, kFrameRate))
+            return Usage(
+                "--fps is for video outputs (" +
+                FormList([](const OutputForm& f) { return (f.supports & kFrameRate) != 0; },
+                         &OutputForm::listed, false, ", ") +
+                ")");
+        a.settings.framesPerTick = FramesPerTick(a.fps, a.settings.rate);
+        if (a.settings.framesPerTick == 0)
+            return Usage(a.settings.rate.per == kVideoTickRate.per
                              ? "--fps takes a multiple of the tick rate 60, up to 8 times it "
                                "(60, 120, ..., 480)"
                              : "--fps takes a multiple of the tick rate 62.5, up to 8 times it "
                                "(62.5, 125, ..., 500)");
     }
-    if (settings.shortFrames == ShortFrames::Merged && form != OutputForm::kGif)
+    if (a.settings.shortFrames == ShortFrames::Merged && !Supports(form, kMergedShortFrames))
         return Usage("--merge-short is for GIF outputs");
-    if (video && backdrop.transparent && !video->alphaPixels) {
+    if (form && form->video && a.backdrop.transparent && !Supports(form, kAlpha)) {
         TerminalPrintf(
             stderr,
-            "kazanami-cli: %s: %s video carries no transparency; --transparent needs "
-            "NAME.webm, NAME.mov, NAME.gif, NAME.webp or PNG frames (or give a key colour with "
-            "--background RRGGBB)\n",
-            out.c_str(), video->codecName);
+            "kazanami-cli: %s: %s video carries no transparency; --transparent needs %s (or give "
+            "a key colour with --background RRGGBB)\n",
+            a.out.c_str(), form->video->codecName,
+            FormList([](const OutputForm& f) { return f.render && (f.supports & kAlpha); },
+                     &OutputForm::held, true)
+                .c_str());
         return kUsageError;
     }
     // What cannot be written to is refused before the playback, which may take a while.
-    if (std::string what =
-            framesOnly || toStandardOutput ? "" : WhatIsThere(out, form == OutputForm::kFolder);
+    if (std::string what = !form || toStandardOutput ? "" : WhatIsThere(a.out, IsFolder(*form));
         !what.empty()) {
-        TerminalPrintf(stderr, "kazanami-cli: %s: %s\n", out.c_str(), what.c_str());
+        TerminalPrintf(stderr, "kazanami-cli: %s: %s\n", a.out.c_str(), what.c_str());
         return kUsageError;
     }
+    return kGoOn;
+}
+
+// --frames-only: each frame's start, ticks and picture hash on standard output.
+int ListFrames(const Playback& playback) {
+    EndProgress();
+    std::printf("# %zu frames, %llu ticks, %dx%d\n", playback.frames.size(),
+                static_cast<unsigned long long>(playback.totalTicks), playback.width,
+                playback.height);
+    for (const Frame& f : playback.frames) {
+        std::printf("%llu %llu %016llx\n", static_cast<unsigned long long>(f.startTick),
+                    static_cast<unsigned long long>(f.ticks),
+                    static_cast<unsigned long long>(PictureHash(f.pixels)));
+    }
+    return kOk;
+}
+
+}  // namespace
+
+std::vector<OptionShown> RenderOptionsShown() {
+    return ShownOptions(kRenderOptions);
+}
+
+int RunRender(int argc, char** argv) {
+    RenderArgs a;
+    if (int status = ReadArguments("render", "COMMAND", kRenderOptions, argc, argv, a);
+        status != kGoOn)
+        return status;
+    const OutputForm* form = nullptr;
+    if (int status = RenderForm(a, form); status != kGoOn) return status;
 
     SkinFile skin;
     const SkinFile* skinUsed = nullptr;
     std::string skinName;
-    if (!skinSpec.empty()) {
-        if (int status = OpenSkin(skinSpec, skin, skinName)) return status;
+    if (!a.skin.empty()) {
+        if (int status = OpenSkin(a.skin, skin, skinName)) return status;
         skinUsed = &skin;
     } else {
-        GameSkin(game, skin, skinName, skinUsed);
+        GameSkin(a.game, skin, skinName, skinUsed);
     }
 
     std::u16string text;
-    if (!TypedCommand(w.command, encoding, text, game.chosen ? &game.profile : nullptr))
+    if (!TypedCommand(a.words[0], a.encoding, text, a.game.chosen ? &a.game.profile : nullptr))
         return kCommandError;
-    progress.terminal = !w.quiet && isatty(2) != 0;
+    progress.terminal = !a.quiet && isatty(2) != 0;
     Playback playback;
-    ParseOutcome o = RenderCommand(text, skinUsed, skinName.c_str(), playback, ShowTicks, backdrop);
+    ParseOutcome o =
+        RenderCommand(text, skinUsed, skinName.c_str(), playback, ShowTicks, a.backdrop);
     if (o.failed) return kCommandError;  // said above
-    if (framesOnly) {
-        EndProgress();
-        std::printf("# %zu frames, %llu ticks, %dx%d\n", playback.frames.size(),
-                    static_cast<unsigned long long>(playback.totalTicks), playback.width,
-                    playback.height);
-        for (const Frame& f : playback.frames) {
-            std::printf("%llu %llu %016llx\n", static_cast<unsigned long long>(f.startTick),
-                        static_cast<unsigned long long>(f.ticks),
-                        static_cast<unsigned long long>(PictureHash(f.pixels)));
-        }
-        return kOk;
-    }
+    if (!form) return ListFrames(playback);
+
+    std::vector<uint8_t> bytes;
+    const bool toStandardOutput = a.out == "-";
+    WriteRequest request{.path = toStandardOutput ? "standard output" : a.out,
+                         .bytes = toStandardOutput ? &bytes : nullptr,
+                         .playback = &playback,
+                         .settings = a.settings,
+                         .progress = ShowFrames,
+                         .waiting = [&a](const std::string& f) {
+                             if (a.quiet) return;
+                             EndProgress();
+                             progress.shown = false;
+                             SayWaiting(f);
+                         }};
     std::string error;
     size_t frames = playback.frames.size();
-    bool ok = false;
-    if (toStandardOutput) {
-        const char* name = "standard output";
-        std::vector<uint8_t> bytes;
-        if (form == OutputForm::kGif) {
-            ok = EncodeGif(name, playback, settings, bytes, error, ShowFrames, &frames);
-        } else {
-            ok = EncodeWebp(name, playback, settings, bytes, error, ShowFrames, &frames);
-        }
-        ok = ok && WriteStandardOutput(bytes.data(), bytes.size(), error);
-        EndProgress();
-        if (!ok) {
-            TerminalPrintf(stderr, "kazanami-cli: %s\n", error.c_str());
-            return kUsageError;
-        }
-        if (!w.quiet) SayWritten(name, frames, playback.totalTicks, settings.rate, bytes.size());
-        return kOk;
-    }
-    if (video) {
-        ok = WriteVideo(out, *video, playback, settings, error, ShowFrames);
-        frames = static_cast<size_t>(VideoFrameCount(playback, settings));
-    } else if (form == OutputForm::kGif) {
-        ok = WriteGif(out, playback, settings, error, ShowFrames, &frames);
-    } else if (form == OutputForm::kWebp) {
-        ok = WriteWebp(out, playback, settings, error, ShowFrames, &frames);
-    } else {
-        ok = WritePngFrames(out, playback, settings, error, ShowFrames, [&](const std::string& f) {
-            if (w.quiet) return;
-            EndProgress();
-            progress.shown = false;
-            SayWaiting(f);
-        });
-    }
+    bool ok = form->render(request, *form, frames, error);
+    if (ok && toStandardOutput) ok = WriteStandardOutput(bytes.data(), bytes.size(), error);
     EndProgress();
     if (!ok) {
         TerminalPrintf(stderr, "kazanami-cli: %s\n", error.c_str());
         return kUsageError;
     }
-    if (!w.quiet)
-        SayWritten(out, frames, playback.totalTicks, settings.rate,
-                   BytesWritten(out, form, frames));
+    if (!a.quiet)
+        SayWritten(request.path, frames, playback.totalTicks, a.settings.rate,
+                   toStandardOutput ? bytes.size() : BytesWritten(a.out, *form, frames));
     return kOk;
 }

@@ -53,68 +53,70 @@ int TranslateLines(const GameProfile& profile, LineReader& reader, const std::st
     return status;
 }
 
-}  // namespace
-
-int RunTranslate(int argc, char** argv) {
+// What translate is told by its words.
+struct TranslateArgs : Operands {
     TranslateOptions options;
     GameChoice game;
-    std::vector<std::string> rest;
+    std::string file;
     bool listGames = false;
-    for (int i = 0; i < argc; ++i) {
-        std::string a = argv[i];
-        const OptionWord o = ReadOptionWord(a);
-        if (o.name == "--game" || o.name == "--profile" || o.name == "--encoding") {
-            std::string v;
-            if (!TakeOptionValue(o, argc, argv, i, v))
-                return Usage((o.name + " needs a value").c_str());
-            if (o.name == "--encoding") {
-                if (!ParseEncodingName(v, options.encoding))
-                    return Usage("--encoding takes utf-8 or cp932");
-            } else if (int status = ChooseGame(o.name, v, game)) {
-                return status;
-            }
-        } else if (o.attached && (o.name == "--strict" || o.name == "--games")) {
-            return Usage((o.name + " takes no value").c_str());
-        } else if (a == "--strict") {
-            options.strict = true;
-        } else if (a == "--games") {
-            listGames = true;
-        } else if (a.size() > 1 && a[0] == '-' && a != "-f") {
-            return Usage(("unknown option " + a).c_str());
-        } else {
-            rest.push_back(a);
-        }
-    }
-    if (listGames) {
-        if (!rest.empty() || game.chosen) return Usage("--games takes nothing else");
+};
+
+const OptionUse<TranslateArgs> kTranslateOptions[] = {
+    {&kFileOption, [](TranslateArgs& a, const std::string& v) { return a.file = v, kGoOn; }},
+    {&kGameOption,
+     [](TranslateArgs& a, const std::string& v) { return TakeGame("--game", v, a.game); }},
+    {&kProfileOption,
+     [](TranslateArgs& a, const std::string& v) { return TakeGame("--profile", v, a.game); }},
+    {&kEncodingOption,
+     [](TranslateArgs& a, const std::string& v) { return TakeEncoding(v, a.options.encoding); }},
+    {&kStrictOption,
+     [](TranslateArgs& a, const std::string&) { return a.options.strict = true, kGoOn; }},
+    {&kGamesOption, [](TranslateArgs& a, const std::string&) { return a.listGames = true, kGoOn; }},
+};
+
+}  // namespace
+
+std::vector<OptionShown> TranslateOptionsShown() {
+    return ShownOptions(kTranslateOptions);
+}
+
+int RunTranslate(int argc, char** argv) {
+    TranslateArgs a;
+    if (int status = ReadArguments("translate", "NOTATION", kTranslateOptions, argc, argv, a);
+        status != kGoOn)
+        return status;
+    TranslateOptions& options = a.options;
+    if (a.listGames) {
+        if (!a.words.empty() || !a.file.empty() || a.game.chosen)
+            return Usage("--games takes nothing else");
         ListGames(stdout);
         return kExitOk;
     }
-    if (!game.chosen)
+    if (!a.game.chosen)
         return Usage(
             ("translate needs --game GAME (" + BuiltinProfileNames() + ") or --profile FILE")
                 .c_str());
-    if (rest.empty()) return Usage("translate needs a NOTATION, -f FILE or -");
+    if (!a.file.empty() && !a.words.empty())
+        return Usage("translate takes a NOTATION or -f FILE, not both");
+    if (a.file.empty() && a.words.empty()) return Usage("translate needs a NOTATION, -f FILE or -");
     LineReader reader;
-    if (rest[0] == "-f") {
-        if (rest.size() != 2) return Usage("translate -f needs exactly one FILE");
-        const std::string& path = rest[1];
+    if (!a.file.empty()) {
+        const std::string& path = a.file;
         reader.fd = OpenInput(path.c_str());
         if (reader.fd < 0) {
             TerminalPrintf(stderr, "kazanami-cli: %s: %s\n", path.c_str(), std::strerror(errno));
             return kExitUsageOrIo;
         }
-        int status = TranslateLines(game.profile, reader, path, options);
+        int status = TranslateLines(a.game.profile, reader, path, options);
         close(reader.fd);
         return status;
     }
-    if (rest.size() != 1) return Usage("translate takes one NOTATION (quote it)");
-    if (rest[0] == "-") {
+    if (a.words[0] == "-") {
         reader.fd = 0;
         // Whoever feeds a pipe or types may wait for each answer; a file needs no flushing.
         struct stat st {};
         options.flushEachLine = fstat(0, &st) != 0 || !S_ISREG(st.st_mode);
-        return TranslateLines(game.profile, reader, "-", options);
+        return TranslateLines(a.game.profile, reader, "-", options);
     }
-    return TranslateOne(game.profile, WholeText(rest[0]), nullptr, 1, options);
+    return TranslateOne(a.game.profile, WholeText(a.words[0]), nullptr, 1, options);
 }
