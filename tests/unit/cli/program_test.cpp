@@ -1054,7 +1054,7 @@ TEST(Program, BuiltInSkinsByNameAndSkinFilesByPath) {
 TEST(Program, HelpAndVersionComeFromTheirSources) {
     CliRun help = Cli({"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out, ReadFileBytes(std::string(KZ_SOURCE_DIR) + "/src/cli/usage.txt"));
+    EXPECT_EQ(help.out, ReadFileBytes(KZ_CLI_HELP));
     CliRun version = Cli({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, std::string("kazanami-cli ") + KZ_PROJECT_VERSION + "\n");
