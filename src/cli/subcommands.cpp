@@ -49,7 +49,7 @@ int RunWithoutSubcommand(int argc, char** argv, const char* help) {
     const std::string first = argc > 0 ? argv[0] : "";
     bool known = first == "help";
     for (const OptionUse<ProgramArgs>& o : kProgramOptions)
-        known = known || Names(*o.option, first);
+        known = known || Names(*o.option, OptionName(first));
     if (!known) return Usage("unknown subcommand " + first);
     ProgramArgs a;
     a.help = help;
