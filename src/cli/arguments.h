@@ -24,7 +24,7 @@ inline constexpr int kGoOn = -1;
 int Usage(const char* why);
 int Usage(const std::string& why);
 
-// An option as --help describes it.
+// An option as --help describes it (option_table.h has them all).
 struct Option {
     const char* name;                 // "--scale", or a short option's "-o"
     const char* shortName = nullptr;  // another name for it ("-h" for --help)
@@ -32,13 +32,6 @@ struct Option {
     const char* help = nullptr;       // its entry under Options in --help, its lines apart;
                                       // null: it is told with the subcommands' forms
 };
-
-// The options of kazanami-cli, in the order --help lists them.
-extern const std::span<const Option* const> kOptions;
-extern const Option kOutOption, kFileOption, kSkinOption, kScaleOption, kWidthOption,
-    kTransparentOption, kBackgroundOption, kRateOption, kFpsOption, kMergeShortOption, kFormOption,
-    kGameOption, kProfileOption, kGamesOption, kStrictOption, kNoWarningsOption, kEncodingOption,
-    kStepsOption, kNamesOption, kFramesOnlyOption, kQuietOption, kHelpOption, kVersionOption;
 
 // An option as a subcommand takes it: with its value (empty for an option that takes none),
 // `take` does what the option asks of `Args` and returns kGoOn, or says why the value is wrong

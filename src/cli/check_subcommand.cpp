@@ -11,6 +11,7 @@
 #include "cli/arguments.h"
 #include "cli/command_check.h"
 #include "cli/notation_input.h"
+#include "cli/option_table.h"
 #include "cli/subcommands.h"
 #include "cli/terminal_text.h"
 
@@ -26,16 +27,16 @@ struct CheckArgs : Operands {
 };
 
 const OptionUse<CheckArgs> kCheckOptions[] = {
-    {&kFileOption, [](CheckArgs& a, const std::string& v) { return a.file = v, kGoOn; }},
-    {&kGameOption,
+    {Opt("-f"), [](CheckArgs& a, const std::string& v) { return a.file = v, kGoOn; }},
+    {Opt("--game"),
      [](CheckArgs& a, const std::string& v) { return TakeGame("--game", v, a.game); }},
-    {&kProfileOption,
+    {Opt("--profile"),
      [](CheckArgs& a, const std::string& v) { return TakeGame("--profile", v, a.game); }},
-    {&kEncodingOption,
+    {Opt("--encoding"),
      [](CheckArgs& a, const std::string& v) { return TakeEncoding(v, a.options.encoding); }},
-    {&kStrictOption,
+    {Opt("--strict"),
      [](CheckArgs& a, const std::string&) { return a.options.strict = true, kGoOn; }},
-    {&kNoWarningsOption,
+    {Opt("--no-warnings"),
      [](CheckArgs& a, const std::string&) { return a.options.warnings = false, kGoOn; }},
 };
 

@@ -4,10 +4,12 @@
 //    "program": [{"name", "short", "values"}...],              before a subcommand
 //    "subcommands": [{"name", "options": [{"name", "short", "values"}...]}...]}
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "cli/arguments.h"
+#include "cli/option_table.h"
 #include "cli/subcommands.h"
 
 namespace {
@@ -43,8 +45,8 @@ std::string Shown(const std::vector<OptionShown>& options) {
 
 int main() {
     std::string out = "{\"options\": [";
-    for (size_t i = 0; i < kOptions.size(); ++i) {
-        const Option& o = *kOptions[i];
+    for (size_t i = 0; i < std::size(kOptions); ++i) {
+        const Option& o = kOptions[i];
         out += (i ? ",\n  " : "\n  ") + std::string("{\"name\": ") + Json(o.name) +
                ", \"short\": " + Json(o.shortName) + ", \"metavar\": " + Json(o.metavar) +
                ", \"help\": " + Json(o.help) + "}";

@@ -11,6 +11,7 @@
 #include "cli/arguments.h"
 #include "cli/command_check.h"
 #include "cli/notation_input.h"
+#include "cli/option_table.h"
 #include "cli/output_file.h"
 #include "cli/output_forms.h"
 #include "cli/render.h"
@@ -148,13 +149,13 @@ struct RenderArgs : Operands {
 };
 
 const OptionUse<RenderArgs> kRenderOptions[] = {
-    {&kOutOption, [](RenderArgs& a, const std::string& v) { return a.out = v, kGoOn; }},
-    {&kSkinOption, [](RenderArgs& a, const std::string& v) { return TakeSkin(v, a.skin); }},
-    {&kScaleOption,
+    {Opt("-o"), [](RenderArgs& a, const std::string& v) { return a.out = v, kGoOn; }},
+    {Opt("--skin"), [](RenderArgs& a, const std::string& v) { return TakeSkin(v, a.skin); }},
+    {Opt("--scale"),
      [](RenderArgs& a, const std::string& v) { return TakeScale(v, a.settings.scale); }},
-    {&kEncodingOption,
+    {Opt("--encoding"),
      [](RenderArgs& a, const std::string& v) { return TakeEncoding(v, a.encoding); }},
-    {&kFormOption,
+    {Opt("--form"),
      [](RenderArgs& a, const std::string& v) {
          if (!Supports(FormNamed(v), kToStandardOutput))
              return Usage(
@@ -164,32 +165,32 @@ const OptionUse<RenderArgs> kRenderOptions[] = {
          return a.form = v, kGoOn;
      },
      "gif|webp"},
-    {&kRateOption,
+    {Opt("--rate"),
      [](RenderArgs& a, const std::string& v) {
          if (!ParseTickRate(v, a.settings.rate)) return Usage("--rate takes 62.5 or 60");
          return kGoOn;
      }},
     // Read once the rate is known.
-    {&kFpsOption, [](RenderArgs& a, const std::string& v) { return a.fps = v, kGoOn; }},
-    {&kBackgroundOption,
+    {Opt("--fps"), [](RenderArgs& a, const std::string& v) { return a.fps = v, kGoOn; }},
+    {Opt("--background"),
      [](RenderArgs& a, const std::string& v) {
          if (!ParseKeyColour(v, a.backdrop.color))
              return Usage("--background takes a colour RRGGBB (six hex digits)");
          return a.background = v, kGoOn;
      }},
-    {&kGameOption,
+    {Opt("--game"),
      [](RenderArgs& a, const std::string& v) { return TakeGame("--game", v, a.game); }},
-    {&kProfileOption,
+    {Opt("--profile"),
      [](RenderArgs& a, const std::string& v) { return TakeGame("--profile", v, a.game); }},
-    {&kFramesOnlyOption,
+    {Opt("--frames-only"),
      [](RenderArgs& a, const std::string&) { return a.framesOnly = true, kGoOn; }},
-    {&kMergeShortOption,
+    {Opt("--merge-short"),
      [](RenderArgs& a, const std::string&) {
          return a.settings.shortFrames = ShortFrames::Merged, kGoOn;
      }},
-    {&kTransparentOption,
+    {Opt("--transparent"),
      [](RenderArgs& a, const std::string&) { return a.backdrop.transparent = true, kGoOn; }},
-    {&kQuietOption, [](RenderArgs& a, const std::string&) { return a.quiet = true, kGoOn; }},
+    {Opt("-q"), [](RenderArgs& a, const std::string&) { return a.quiet = true, kGoOn; }},
 };
 
 // The form render writes: -o's, or standard output's; null for --frames-only. The exit status

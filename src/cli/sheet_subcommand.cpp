@@ -14,6 +14,7 @@
 #include "cli/arguments.h"
 #include "cli/command_check.h"
 #include "cli/notation_input.h"
+#include "cli/option_table.h"
 #include "cli/output_file.h"
 #include "cli/output_folder.h"
 #include "cli/output_forms.h"
@@ -208,21 +209,21 @@ struct SheetArgs : Operands {
 };
 
 const OptionUse<SheetArgs> kSheetOptions[] = {
-    {&kOutOption, [](SheetArgs& a, const std::string& v) { return a.out = v, kGoOn; }},
-    {&kFileOption, [](SheetArgs& a, const std::string& v) { return a.file = v, kGoOn; }},
-    {&kSkinOption, [](SheetArgs& a, const std::string& v) { return TakeSkin(v, a.skin); }},
-    {&kScaleOption,
+    {Opt("-o"), [](SheetArgs& a, const std::string& v) { return a.out = v, kGoOn; }},
+    {Opt("-f"), [](SheetArgs& a, const std::string& v) { return a.file = v, kGoOn; }},
+    {Opt("--skin"), [](SheetArgs& a, const std::string& v) { return TakeSkin(v, a.skin); }},
+    {Opt("--scale"),
      [](SheetArgs& a, const std::string& v) { return TakeScale(v, a.settings.scale); }},
-    {&kWidthOption,
+    {Opt("--width"),
      [](SheetArgs& a, const std::string& v) {
          long n = 0;
          if (!ParseWholeNumber(v, 100, 100000, n))
              return Usage("--width takes a whole number of pixels from 100 to 100000");
          return a.settings.width = static_cast<int>(n), kGoOn;
      }},
-    {&kEncodingOption,
+    {Opt("--encoding"),
      [](SheetArgs& a, const std::string& v) { return TakeEncoding(v, a.encoding); }},
-    {&kFormOption,
+    {Opt("--form"),
      [](SheetArgs& a, const std::string& v) {
          const OutputForm* f = FormNamed(v);
          if (!f || !SheetFile(*f))
@@ -230,16 +231,16 @@ const OptionUse<SheetArgs> kSheetOptions[] = {
          return a.form = v, kGoOn;
      },
      "png|svg"},
-    {&kGameOption,
+    {Opt("--game"),
      [](SheetArgs& a, const std::string& v) { return TakeGame("--game", v, a.game); }},
-    {&kProfileOption,
+    {Opt("--profile"),
      [](SheetArgs& a, const std::string& v) { return TakeGame("--profile", v, a.game); }},
-    {&kStepsOption, [](SheetArgs& a, const std::string&) { return a.printSteps = true, kGoOn; }},
-    {&kTransparentOption,
+    {Opt("--steps"), [](SheetArgs& a, const std::string&) { return a.printSteps = true, kGoOn; }},
+    {Opt("--transparent"),
      [](SheetArgs& a, const std::string&) { return a.settings.transparent = true, kGoOn; }},
-    {&kNamesOption,
+    {Opt("--names"),
      [](SheetArgs& a, const std::string&) { return a.settings.names = true, kGoOn; }},
-    {&kQuietOption, [](SheetArgs& a, const std::string&) { return a.quiet = true, kGoOn; }},
+    {Opt("-q"), [](SheetArgs& a, const std::string&) { return a.quiet = true, kGoOn; }},
 };
 
 // The form of the sheets: OUT's, or -f's in --form's; kNone with --steps alone. The exit

@@ -6,6 +6,7 @@
 
 #include "cli/command_check.h"
 #include "cli/notation_input.h"
+#include "cli/option_table.h"
 #include "cli/skin_option.h"
 #include "cli/version.h"
 
@@ -26,14 +27,14 @@ struct ProgramArgs : Operands {
 };
 
 const OptionUse<ProgramArgs> kProgramOptions[] = {
-    {&kHelpOption,
+    {Opt("--help"),
      [](ProgramArgs& a, const std::string&) { return std::fputs(a.help, stdout), kExitOk; }},
-    {&kVersionOption,
+    {Opt("--version"),
      [](ProgramArgs&, const std::string&) {
          return std::printf("kazanami-cli %s\n", kKazanamiVersion), kExitOk;
      }},
-    {&kGamesOption, [](ProgramArgs& a, const std::string&) { return a.listGames = true, kGoOn; }},
-    {&kSkinOption, [](ProgramArgs& a, const std::string& v) { return TakeSkin(v, a.skin); },
+    {Opt("--games"), [](ProgramArgs& a, const std::string&) { return a.listGames = true, kGoOn; }},
+    {Opt("--skin"), [](ProgramArgs& a, const std::string& v) { return TakeSkin(v, a.skin); },
      kSkinListWord},
 };
 

@@ -13,6 +13,7 @@
 #include "cli/arguments.h"
 #include "cli/command_check.h"
 #include "cli/notation_input.h"
+#include "cli/option_table.h"
 #include "cli/subcommands.h"
 #include "cli/terminal_text.h"
 #include "text/utf8.h"
@@ -62,16 +63,17 @@ struct TranslateArgs : Operands {
 };
 
 const OptionUse<TranslateArgs> kTranslateOptions[] = {
-    {&kFileOption, [](TranslateArgs& a, const std::string& v) { return a.file = v, kGoOn; }},
-    {&kGameOption,
+    {Opt("-f"), [](TranslateArgs& a, const std::string& v) { return a.file = v, kGoOn; }},
+    {Opt("--game"),
      [](TranslateArgs& a, const std::string& v) { return TakeGame("--game", v, a.game); }},
-    {&kProfileOption,
+    {Opt("--profile"),
      [](TranslateArgs& a, const std::string& v) { return TakeGame("--profile", v, a.game); }},
-    {&kEncodingOption,
+    {Opt("--encoding"),
      [](TranslateArgs& a, const std::string& v) { return TakeEncoding(v, a.options.encoding); }},
-    {&kStrictOption,
+    {Opt("--strict"),
      [](TranslateArgs& a, const std::string&) { return a.options.strict = true, kGoOn; }},
-    {&kGamesOption, [](TranslateArgs& a, const std::string&) { return a.listGames = true, kGoOn; }},
+    {Opt("--games"),
+     [](TranslateArgs& a, const std::string&) { return a.listGames = true, kGoOn; }},
 };
 
 }  // namespace

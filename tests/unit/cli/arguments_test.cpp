@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/option_table.h"
 #include "cli/output_forms.h"
 #include "cli/subcommands.h"
 #include "cli_run.h"
@@ -183,7 +184,7 @@ TEST(OutputForms, FormOptionValuesAreTheFormsWords) {
         ASSERT_NE(sub, nullptr);
         std::string values;
         for (const OptionShown& o : sub->options())
-            if (o.option == &kFormOption) values = o.values;
+            if (o.option == Opt("--form")) values = o.values;
         EXPECT_EQ(values, FormList(c.pick, &OutputForm::word, false, "|"));
         for (size_t bar; (bar = values.find('|')) != std::string::npos;)
             values.replace(bar, 1, " ");
