@@ -9,7 +9,6 @@
 // would hold it. What goes wrong is said on the error stream; the functions return the exit
 // status to end with.
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 

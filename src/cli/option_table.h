@@ -2,7 +2,9 @@
 // The options of kazanami-cli, one row each: its name, value and entry in --help, once for
 // every subcommand that takes it. --help lists those with an entry, in this order. A
 // subcommand's table names the options it takes with Opt("--name"), which the compiler
-// refuses for a name that has no row here.
+// refuses for a name that has no row here. A new option is its row here, a row in the table of
+// each subcommand that takes it (with what it does there), and a word in a usage form of
+// usage.txt that shows it, which the build asks for.
 #include <string_view>
 
 #include "cli/arguments.h"

@@ -134,6 +134,9 @@ bool ParseKeyColour(const std::string& text, uint32_t& pixel) {
 bool Rendered(const OutputForm& f) {
     return f.render != nullptr;
 }
+bool ToStandardOutput(const OutputForm& f) {
+    return (f.supports & kToStandardOutput) != 0;
+}
 bool Supports(const OutputForm* form, unsigned what) {
     return form && (form->supports & what);
 }
@@ -158,10 +161,7 @@ const OptionUse<RenderArgs> kRenderOptions[] = {
     {Opt("--form"),
      [](RenderArgs& a, const std::string& v) {
          if (!Supports(FormNamed(v), kToStandardOutput))
-             return Usage(
-                 "--form takes " +
-                 FormList([](const OutputForm& f) { return (f.supports & kToStandardOutput) != 0; },
-                          &OutputForm::word));
+             return Usage("--form takes " + FormList(ToStandardOutput, &OutputForm::word));
          return a.form = v, kGoOn;
      },
      "gif|webp"},
