@@ -17,7 +17,8 @@ options of their subcommand's table (a form that starts with an option: of the p
 and each option of a table must be named by a form, so that the forms cannot drift from what
 the program reads.
 
-The usage file is the --help text as the program prints it: a "Usage:" block of forms (each
+The usage file is the --help text as the program prints it, but for the entries of "@options":
+a "Usage:" block of forms (each
 "  NAME WORDS...", optionally followed by two or more spaces and a short description), then
 paragraphs separated by blank lines.
 
@@ -32,11 +33,10 @@ paragraphs separated by blank lines.
   are prose.
 
 The completion offers a subcommand's options as its table lists them, and an option's value by
-its metavariable: a choice of words (png|svg),
-nothing for a number or a colour (N, PIXELS, RRGGBB), folders for NAME/, files of that kind
-for NAME.ext, any file else; --words adds the words a metavariable may also be (the built-in
-skins' names), and --only-words gives the words it can only be (the games' names), without
-files. A value that is one lower-case word (list) is offered as that word.
+its metavariable: a choice of words (png|svg), nothing for a number or a colour (N, PIXELS,
+RRGGBB), folders for NAME/, files of that kind for NAME.ext, any file else; --words adds the
+words a metavariable may also be (the built-in skins' names), and --only-words gives the words
+it can only be (the games' names), without files. A value that is one lower-case word (list) is offered as that word.
 """
 import argparse
 import gzip

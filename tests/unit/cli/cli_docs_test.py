@@ -128,6 +128,7 @@ for text, reason in (("kazanami-cli --help\n", "must start with a 'Usage:' line"
     expect(result.returncode == 1 and reason in result.stderr,
            f"{text!r}: exit {result.returncode}, {result.stderr!r}")
 
+
 # The options' entries come from the tables, and the usage forms must name what the tables
 # hold: no option a subcommand lacks, none it has left out.
 def option(name, metavar=None, help=None, short=None):
