@@ -36,7 +36,8 @@ The completion offers a subcommand's options as its table lists them, and an opt
 its metavariable: a choice of words (png|svg), nothing for a number or a colour (N, PIXELS,
 RRGGBB), folders for NAME/, files of that kind for NAME.ext, any file else; --words adds the
 words a metavariable may also be (the built-in skins' names), and --only-words gives the words
-it can only be (the games' names), without files. A value that is one lower-case word (list) is offered as that word.
+it can only be (the games' names), without files. A value that is one lower-case word (list)
+is offered as that word.
 """
 import argparse
 import gzip
