@@ -112,6 +112,27 @@ int OpenInput(const char* path) {
     return fd;
 }
 
+int OpenLines(const std::string& file, LineReader& reader, std::string& name, bool& flushEachLine) {
+    if (file.empty()) {
+        reader.fd = 0;
+        name = "-";
+        // Whoever feeds a pipe or types may wait for each answer; a file needs no flushing.
+        struct stat st {};
+        flushEachLine = fstat(0, &st) != 0 || !S_ISREG(st.st_mode);
+        return kGoOn;
+    }
+    name = file;
+    reader.fd = OpenInput(file.c_str());
+    if (reader.fd >= 0) return kGoOn;
+    TerminalPrintf(stderr, "kazanami-cli: %s: %s\n", file.c_str(), std::strerror(errno));
+    return kUsageError;
+}
+
+void CloseLines(LineReader& reader) {
+    if (reader.fd > 0) close(reader.fd);
+    reader.fd = -1;
+}
+
 bool EndsWith(const std::string& s, const char* suffix) {
     size_t n = std::strlen(suffix);
     if (s.size() < n) return false;

@@ -117,6 +117,14 @@ bool ParseWholeNumber(const std::string& text, long low, long high, long& value)
 // Opens FILE for reading, refusing a folder with its reason; -1 with errno set.
 int OpenInput(const char* path);
 
+// The lines a subcommand reads one command a line from: -f FILE's (`file`), else standard
+// input's (the operand "-"). `name` is what their places are given with (FILE, or "-"), and
+// `flushEachLine` is set where whoever feeds them may wait for each answer (a pipe or a
+// terminal). kGoOn, or the exit status after saying why FILE cannot be opened. CloseLines
+// closes a file.
+int OpenLines(const std::string& file, LineReader& reader, std::string& name, bool& flushEachLine);
+void CloseLines(LineReader& reader);
+
 // Whether `s` ends with the lower-case `suffix`, in either case.
 bool EndsWith(const std::string& s, const char* suffix);
 

@@ -1,8 +1,4 @@
 // kazanami-cli check: its options, and commands from an argument, a file or standard input.
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -56,35 +52,18 @@ int RunCheck(int argc, char** argv) {
     if (!a.file.empty() && !a.words.empty())
         return Usage("check takes a COMMAND or -f FILE, not both");
     if (a.file.empty() && a.words.empty()) return Usage("check needs a COMMAND, -f FILE or -");
+    if (a.file.empty() && a.words[0] != "-") return CheckText(a.words[0], options, stdout, stderr);
     LineReader reader;
-    if (!a.file.empty()) {
-        const std::string& path = a.file;
-        reader.fd = OpenInput(path.c_str());
-        if (reader.fd < 0) {
-            TerminalPrintf(stderr, "kazanami-cli: %s: %s\n", path.c_str(), std::strerror(errno));
-            return kUsageError;
-        }
-        int status = CheckLines(reader, path, options, stdout, stderr);
-        close(reader.fd);
-        if (reader.error) {
-            TerminalPrintf(stderr, "kazanami-cli: %s: %s\n", path.c_str(),
-                           std::strerror(reader.error));
-            return kUsageError;
-        }
+    std::string name;
+    if (int status = OpenLines(a.file, reader, name, options.flushEachLine); status != kGoOn)
         return status;
+    int status = CheckLines(reader, name, options, stdout, stderr);
+    CloseLines(reader);
+    if (reader.error) {
+        TerminalPrintf(stderr, "kazanami-cli: %s: %s\n",
+                       a.file.empty() ? "standard input" : name.c_str(),
+                       std::strerror(reader.error));
+        return kUsageError;
     }
-    if (a.words[0] == "-") {
-        reader.fd = 0;
-        // Whoever feeds a pipe or types may wait for each answer; a file needs no flushing.
-        struct stat st {};
-        options.flushEachLine = fstat(0, &st) != 0 || !S_ISREG(st.st_mode);
-        int status = CheckLines(reader, "-", options, stdout, stderr);
-        if (reader.error) {
-            TerminalPrintf(stderr, "kazanami-cli: standard input: %s\n",
-                           std::strerror(reader.error));
-            return kUsageError;
-        }
-        return status;
-    }
-    return CheckText(a.words[0], options, stdout, stderr);
+    return status;
 }

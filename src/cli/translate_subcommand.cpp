@@ -1,10 +1,6 @@
 // kazanami-cli translate: a line of a game's combo notation, or every line of a file or of
 // standard input, translated into commands on standard output, one line each; the notes and
 // errors on the error stream.
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -101,24 +97,13 @@ int RunTranslate(int argc, char** argv) {
     if (!a.file.empty() && !a.words.empty())
         return Usage("translate takes a NOTATION or -f FILE, not both");
     if (a.file.empty() && a.words.empty()) return Usage("translate needs a NOTATION, -f FILE or -");
+    if (a.file.empty() && a.words[0] != "-")
+        return TranslateOne(a.game.profile, WholeText(a.words[0]), nullptr, 1, options);
     LineReader reader;
-    if (!a.file.empty()) {
-        const std::string& path = a.file;
-        reader.fd = OpenInput(path.c_str());
-        if (reader.fd < 0) {
-            TerminalPrintf(stderr, "kazanami-cli: %s: %s\n", path.c_str(), std::strerror(errno));
-            return kExitUsageOrIo;
-        }
-        int status = TranslateLines(a.game.profile, reader, path, options);
-        close(reader.fd);
+    std::string name;
+    if (int status = OpenLines(a.file, reader, name, options.flushEachLine); status != kGoOn)
         return status;
-    }
-    if (a.words[0] == "-") {
-        reader.fd = 0;
-        // Whoever feeds a pipe or types may wait for each answer; a file needs no flushing.
-        struct stat st {};
-        options.flushEachLine = fstat(0, &st) != 0 || !S_ISREG(st.st_mode);
-        return TranslateLines(a.game.profile, reader, "-", options);
-    }
-    return TranslateOne(a.game.profile, WholeText(a.words[0]), nullptr, 1, options);
+    int status = TranslateLines(a.game.profile, reader, name, options);
+    CloseLines(reader);
+    return status;
 }
