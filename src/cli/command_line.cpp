@@ -43,6 +43,14 @@ void SayWaiting(const std::string& folder) {
         folder.c_str());
 }
 
+void SayReclaimed(const std::string& folder, const std::vector<std::string>& names) {
+    std::string list;
+    for (size_t i = 0; i < names.size() && i < 3; ++i) list += (i ? ", " : "") + names[i];
+    if (names.size() > 3) list += ", ...";
+    Say(stderr, "kazanami-cli: %s: removed %zu file%s that a stopped run had left there (%s)\n",
+        folder.c_str(), names.size(), names.size() == 1 ? "" : "s", list.c_str());
+}
+
 bool ParseWholeNumber(const std::string& text, long low, long high, long& value) {
     if (text.empty() || text.size() > 9) return false;
     value = 0;

@@ -5,6 +5,7 @@
 // said on the error stream; the functions return the exit status to end with.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "cli/command_input.h"
 #include "script/game_profile.h"
@@ -43,6 +44,8 @@ OutputForm FormOf(const std::string& path);
 
 // Says that this run waits for another run that is writing into `folder`.
 void SayWaiting(const std::string& folder);
+// Says what a killed earlier run had left in `folder` and this run removed.
+void SayReclaimed(const std::string& folder, const std::vector<std::string>& names);
 
 // What --skin '' is told: an empty word names no skin.
 inline constexpr char kSkinNeedsAName[] =

@@ -319,12 +319,20 @@ int RunRender(int argc, char** argv) {
     } else if (form == OutputForm::kWebp) {
         ok = WriteWebp(out, playback, settings, error, ShowFrames, &frames);
     } else {
-        ok = WritePngFrames(out, playback, settings, error, ShowFrames, [&](const std::string& f) {
-            if (w.quiet) return;
-            EndProgress();
-            progress.shown = false;
-            SayWaiting(f);
-        });
+        ok = WritePngFrames(
+            out, playback, settings, error, ShowFrames,
+            [&](const std::string& f) {
+                if (w.quiet) return;
+                EndProgress();
+                progress.shown = false;
+                SayWaiting(f);
+            },
+            [&](const std::string& f, const std::vector<std::string>& names) {
+                if (w.quiet) return;
+                EndProgress();
+                progress.shown = false;
+                SayReclaimed(f, names);
+            });
     }
     EndProgress();
     if (!ok) {
