@@ -374,6 +374,53 @@ TEST(Program, NoControlCharacterReachesTheTerminal) {
     std::filesystem::remove(named);
 }
 
+// A code page 932 lead byte whose trail is a NUL or missing is a bad byte of its own: the
+// NUL still ends the command and says so, and every column lies within the line shown.
+TEST(Program, ALeadByteBeforeANulKeepsTheNulsWarning) {
+    const std::string nul = "warning: a NUL character ends the command here; the rest is not read";
+    struct Case {
+        const char* what;
+        std::vector<std::string> options;
+        std::string line;
+        std::string err;  // what standard error must hold
+        std::string notErr;
+    } cases[] = {
+        {"lead byte, NUL, by choice",
+         {"--encoding", "cp932"},
+         std::string("2 3 \x82\0 6 A a", 12),
+         "-:1:6: " + nul,
+         "Key(6)"},
+        {"lead byte, NUL, read as 932",
+         {},
+         std::string("2 3 \x82\0 6 A a", 12),
+         "-:1:6: " + nul,
+         ""},
+        {"plain NUL, by choice",
+         {"--encoding", "cp932"},
+         std::string("2 3 \0 6", 7),
+         "-:1:5: " + nul,
+         ""},
+        // The bad byte past the NUL is not in what is read: it is named without a column.
+        {"bad byte after the NUL",
+         {},
+         std::string("2\0\xFF", 3),
+         "-:1: warning: not UTF-8 (byte 0xFF)",
+         "-:1:3:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {"check", "-"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        CliRun r = Cli(args, c.line + "\n");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+        if (!c.notErr.empty()) {
+            EXPECT_EQ(r.err.find(c.notErr), std::string::npos) << r.err;
+        }
+        EXPECT_EQ(r.out.find("Key(6)"), std::string::npos) << r.out;
+    }
+}
+
 TEST(Program, CheckSaysWhichLinesAreNotUtf8AndReadsThemAsChosen) {
     const std::string as932 =
         "not UTF-8 (byte 0xFF), so the line is read as code page 932 (--encoding utf-8 or cp932 "
