@@ -357,6 +357,19 @@ TEST(Program, NoControlCharacterReachesTheTerminal) {
          "",
          "kazanami-cli: ?[2J: no built-in skin of that name (there are arcade, sf6, sf6-modern, "
          "tekken, anime, snk, numbered) and no such file\n"},
+        // Direction controls (U+202E, U+2066) would reorder what follows them on the screen.
+        {{"check",
+          "\"\xE2\x80\xAE"
+          "abc\xE2\x81\xA6\" 6"},
+         0,
+         "?abc?\nKey(6)\n",
+         ""},
+        // A line break in a name cannot start a line that looks like the program's own.
+        {{"render", "6", "-o", "x\nkazanami-cli: error: y.txt"},
+         2,
+         "",
+         "kazanami-cli: x?kazanami-cli: error: y.txt: not a form render writes; -o takes "
+         "NAME.gif, NAME.webp, NAME.mp4, NAME.webm, NAME.mov or a folder NAME/ for PNG frames\n"},
         {{"sheet", "#FF0000 \"a\x1B\xC2\x80\" 6", "--steps"},
          0,
          "tick\tticks\tlever\tbuttons\tcaption\n1\t1\t6\t-\t#FF0000 a  \n",
