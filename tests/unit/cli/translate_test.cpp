@@ -6,8 +6,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
+#include "cli/notation_input.h"
 #include "cli_run.h"
 
 namespace {
@@ -195,6 +197,22 @@ TEST(Translate, HostileLinesAreAnsweredLineByLine) {
         << r.err.substr(0, 400);
     EXPECT_NE(r.err.find(file + ":2:1: error: the command would take"), std::string::npos);
     std::filesystem::remove(file);
+}
+
+// A line of thousands of notes says the first of them, each with the line about its place,
+// and counts the rest in one: a few kilobytes, not megabytes.
+TEST(Translate, ALineOfManyNotesSaysAFewAndCountsTheRest) {
+    std::string line;
+    for (int i = 0; i < 2048; ++i) line += "LP";
+    CliRun r = Cli({"check", "--game", "sf6", line});
+    size_t notes = 0, pos = 0;
+    while ((pos = r.err.find(": note: ", pos)) != std::string::npos) ++notes, ++pos;
+    EXPECT_LE(notes, kNotesShownPerLine + 1);
+    EXPECT_NE(r.err.find(" more notes on this line are not shown"), std::string::npos)
+        << r.err.substr(0, 400);
+    EXPECT_LT(r.err.size(), 8000u);
+    std::istringstream lines(r.err);
+    for (std::string l; std::getline(lines, l);) EXPECT_LE(l.size(), 200u) << l;
 }
 
 TEST(Translate, WrongUseExitsWith2AndSaysWhy) {
