@@ -86,12 +86,21 @@ bool TakeOptionValue(const OptionWord& o, int argc, char** argv, int& i, std::st
 }
 
 int OpenInput(const char* path) {
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    // Opened without waiting: a FIFO with no writer would hold the open for ever. Read after
+    // that, it ends at once unless a writer is there (as a shell's <(...) is).
+    int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return -1;
     struct stat st {};
     if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         close(fd);
         errno = EISDIR;
+        return -1;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        const int error = errno;
+        close(fd);
+        errno = error;
         return -1;
     }
     return fd;

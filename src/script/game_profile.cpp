@@ -72,7 +72,8 @@ bool IsReservedWord(std::string_view name, NotationFamily family) {
         for (const char* w : kTekken)
             if (SameIgnoringCase(name, w)) return true;
     }
-    // x3 repeats, W12 waits.
+    // x3 repeats, W12 waits: a button of either letter alone would make them ambiguous.
+    if (name.size() == 1 && (Lower(name[0]) == 'x' || Lower(name[0]) == 'w')) return true;
     if (name.size() > 1 && (name[0] == 'x' || name[0] == 'X' || name[0] == 'W' || name[0] == 'w')) {
         bool digits = true;
         for (size_t i = 1; i < name.size(); ++i) digits = digits && IsAsciiDigit(name[i]);

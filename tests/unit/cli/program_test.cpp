@@ -1177,4 +1177,29 @@ TEST(Program, WrongUseExitsWith2AndSaysWhy) {
                                ": not a Windows module (no MZ header)\n");
 }
 
+// A FIFO with no writer, given where a file is read, is answered at once: a skin is refused
+// as no file, a command file or a profile reads as empty.
+TEST(Program, AFifoWithNoWriterIsAnsweredAtOnce) {
+    const std::string fifo = Temp("nowriter.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        const char* err;
+    } cases[] = {
+        {{"check", "-f", fifo}, 0, ""},
+        {{"sheet", "-f", fifo, "-o", Temp("fifo_sheets/")}, 0, "wrote 0 sheets"},
+        {{"render", "6", "--frames-only", "--skin", fifo}, 2, "not a file"},
+        {{"translate", "--profile", fifo, "5LP"}, 2, "the profile has no name line"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        CliRun r = Cli(c.args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    }
+    std::filesystem::remove(fifo);
+    std::filesystem::remove_all(Temp("fifo_sheets"));
+}
+
 }  // namespace

@@ -119,17 +119,17 @@ TEST(Translate, TheGamesAndAProfileOfOnesOwn) {
               "snk, numbered\n");
 
     const std::string mine = WriteTemp(
-        "mine.txt", "name two\nnotation numpad\nbutton W 0 A\nbutton X 3 B\ntiming tap 2\n");
-    CliRun own = Cli({"translate", "--profile", mine, "5W, 2X"});
+        "mine.txt", "name two\nnotation numpad\nbutton Y 0 A\nbutton Z 3 B\ntiming tap 2\n");
+    CliRun own = Cli({"translate", "--profile", mine, "5Y, 2Z"});
     EXPECT_EQ(own.status, 0) << own.err;
     EXPECT_EQ(own.out,
-              "\"5W, 2X\" (A0 B3) #FFD040 \"5W\" 5+A [0] a [11] #90D0FF \"2X\" 2+B [0] b\n");
-    const std::string wrong = WriteTemp("wrong.txt", "name two\nnotation numpad\nbutton W 0 a\n");
-    CliRun mistake = Cli({"translate", "--profile", wrong, "5W"});
+              "\"5Y, 2Z\" (A0 B3) #FFD040 \"5Y\" 5+A [0] a [11] #90D0FF \"2Z\" 2+B [0] b\n");
+    const std::string wrong = WriteTemp("wrong.txt", "name two\nnotation numpad\nbutton Y 0 a\n");
+    CliRun mistake = Cli({"translate", "--profile", wrong, "5Y"});
     EXPECT_EQ(mistake.status, 2);
     EXPECT_EQ(mistake.err,
               "kazanami-cli: " + wrong + ":3: error: the letter 'a' is not one capital A to Z\n");
-    CliRun missing = Cli({"translate", "--profile", Temp("absent.txt"), "5W"});
+    CliRun missing = Cli({"translate", "--profile", Temp("absent.txt"), "5Y"});
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.err.find("No such file or directory"), std::string::npos);
     std::filesystem::remove(mine);

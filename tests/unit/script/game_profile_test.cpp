@@ -169,6 +169,9 @@ const MistakeCase kMistakes[] = {
      "delay, crouch, run, sidestep"},
     {HEAD "about \xff", 3, "the line is not UTF-8"},
     {HEAD "about a\nabout b", 4, "about is given twice"},
+    // A button X would make x3 a press and three, W12 a press and a wait.
+    {HEAD "button X 1 A", 3, "'X' is a word of the notation itself"},
+    {HEAD "button w 1 A", 3, "'w' is a word of the notation itself"},
     // A NUL is shown, so that the message goes on past it.
     {HEAD "button A\0B 1 A"s, 3, "'A?B' is no button name: a name is 1 to 8 letters and digits"},
 };
