@@ -143,6 +143,11 @@ int ConvertPicture(SwsContext* scaler, const AVCodecContext* codec, const Playba
     picture->format = codec->pix_fmt;
     picture->width = codec->width;
     picture->height = codec->height;
+    // ProRes writes each frame's own colour tags into the frame, where readers find them.
+    picture->color_range = codec->color_range;
+    picture->color_primaries = codec->color_primaries;
+    picture->color_trc = codec->color_trc;
+    picture->colorspace = codec->colorspace;
     int code = av_frame_get_buffer(picture, 0);
     if (code < 0) return code;
     const uint8_t* source[1] = {reinterpret_cast<const uint8_t*>(pixels.data())};
