@@ -37,6 +37,15 @@ void SayWaiting(const std::string& folder) {
                    folder.c_str());
 }
 
+void SayReclaimed(const std::string& folder, const std::vector<std::string>& names) {
+    std::string list;
+    for (size_t i = 0; i < names.size() && i < 3; ++i) list += (i ? ", " : "") + names[i];
+    if (names.size() > 3) list += ", ...";
+    TerminalPrintf(stderr,
+                   "kazanami-cli: %s: removed %zu file%s that a stopped run had left there (%s)\n",
+                   folder.c_str(), names.size(), names.size() == 1 ? "" : "s", list.c_str());
+}
+
 bool ParseWholeNumber(const std::string& text, long low, long high, long& value) {
     if (text.empty() || text.size() > 9) return false;
     value = 0;
@@ -101,12 +110,21 @@ int TakeGame(const char* option, const std::string& value, GameChoice& game) {
 }
 
 int OpenInput(const char* path) {
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    // Opened without waiting: a FIFO with no writer would hold the open for ever. Read after
+    // that, it ends at once unless a writer is there (as a shell's <(...) is).
+    int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return -1;
     struct stat st {};
     if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         close(fd);
         errno = EISDIR;
+        return -1;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        const int error = errno;
+        close(fd);
+        errno = error;
         return -1;
     }
     return fd;

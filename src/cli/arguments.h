@@ -130,6 +130,8 @@ bool EndsWith(const std::string& s, const char* suffix);
 
 // Says that this run waits for another run that is writing into `folder`.
 void SayWaiting(const std::string& folder);
+// Says what a killed earlier run had left in `folder` and this run removed.
+void SayReclaimed(const std::string& folder, const std::vector<std::string>& names);
 
 // A command as the command box would hold it, decoded as chosen. An encoding warning goes to
 // stderr, and so does a parse error with its place (`name` null for a command given as an

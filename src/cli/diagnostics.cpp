@@ -44,8 +44,9 @@ CommandDiagnosis DiagnoseCommand(const std::u16string& text, const InputLine& li
     std::string encoding = EncodingWarning(line, note);
     if (!encoding.empty()) {
         Diagnostic w;
-        w.unit = note.unit;
         w.placed = note.unit != std::u16string::npos && note.unit < d.parsed.size();
+        // A bad byte past what the line reads (after a NUL) has no column in it.
+        w.unit = w.placed ? note.unit : std::u16string::npos;
         w.text = encoding;
         d.diagnostics.push_back(w);
     }

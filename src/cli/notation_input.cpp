@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -53,7 +54,9 @@ void PrintAtPlace(const std::string* name, uint64_t lineNumber, size_t column, c
     if (column) where += std::to_string(column) + ":";
     TerminalPrintf(stderr, "%s %s: %s\n", where.c_str(), kind, text.c_str());
     if (!placed) return;
-    ShownPlace shown = ShowPlace(line, line, unit);
+    // A long line is shown about the place: a note for each of its moves would print it whole
+    // again each time.
+    ShownPlace shown = ShowPlaceAround(line, line, unit);
     std::fprintf(stderr, "  %s\n  %s\n", TerminalText(shown.line, true).c_str(),
                  TerminalText(shown.caret, true).c_str());
 }
@@ -115,10 +118,20 @@ TranslatedLine TranslateTyped(const GameProfile& profile, const InputLine& typed
         return out;
     }
     out.notes = t.notes.size();
-    if (notes)
-        for (const NotationNote& n : t.notes)
+    if (notes) {
+        // The first notes of a line are shown, the rest counted in one.
+        const size_t shown = std::min(t.notes.size(), kNotesShownPerLine);
+        for (size_t i = 0; i < shown; ++i) {
+            const NotationNote& n = t.notes[i];
             PrintAtPlace(name, lineNumber, n.column, "note", n.text, first, n.unit,
                          n.unit <= first.size());
+        }
+        if (t.notes.size() > shown)
+            PrintAtPlace(
+                name, lineNumber, 0, "note",
+                std::to_string(t.notes.size() - shown) + " more notes on this line are not shown",
+                first, 0, false);
+    }
     // Beyond the bytes a line keeps nothing is read: that is said too.
     if (typed.length > typed.kept.size() && first.size() == text.size()) {
         ++out.notes;

@@ -27,7 +27,8 @@ bool WriteVideoForm(const WriteRequest& r, const OutputForm& form, size_t& pictu
 bool WritePngFramesForm(const WriteRequest& r, const OutputForm&, size_t& pictures,
                         std::string& error) {
     pictures = r.playback->frames.size();
-    return WritePngFrames(r.path, *r.playback, r.settings, error, r.progress, r.waiting);
+    return WritePngFrames(r.path, *r.playback, r.settings, error, r.progress, r.waiting,
+                          r.reclaimed);
 }
 
 // In this order the messages list them.

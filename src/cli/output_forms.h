@@ -19,7 +19,8 @@ struct WriteRequest {
     const Playback* playback = nullptr;
     OutputSettings settings;
     WriteProgress progress = nullptr;
-    FolderWait waiting;  // a folder: told when another run is writing into it
+    FolderWait waiting;         // a folder: told when another run is writing into it
+    FolderReclaimed reclaimed;  // a folder: told what a killed run had left there, now removed
 };
 
 struct OutputForm;

@@ -314,12 +314,20 @@ int RunRender(int argc, char** argv) {
                          .playback = &playback,
                          .settings = a.settings,
                          .progress = ShowFrames,
-                         .waiting = [&a](const std::string& f) {
-                             if (a.quiet) return;
-                             EndProgress();
-                             progress.shown = false;
-                             SayWaiting(f);
-                         }};
+                         .waiting =
+                             [&a](const std::string& f) {
+                                 if (a.quiet) return;
+                                 EndProgress();
+                                 progress.shown = false;
+                                 SayWaiting(f);
+                             },
+                         .reclaimed =
+                             [&a](const std::string& f, const std::vector<std::string>& names) {
+                                 if (a.quiet) return;
+                                 EndProgress();
+                                 progress.shown = false;
+                                 SayReclaimed(f, names);
+                             }};
     std::string error;
     size_t frames = playback.frames.size();
     bool ok = form->render(request, *form, frames, error);

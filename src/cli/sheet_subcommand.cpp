@@ -122,7 +122,10 @@ int SheetsOfFile(const std::string& file, const std::string& folder, SheetForm f
     auto waiting = [quiet](const std::string& f) {
         if (!quiet) SayWaiting(f);
     };
-    if (!OpenOutputFolder(folder, kSheetsManifest, out, error, waiting)) {
+    auto reclaimed = [quiet](const std::string& f, const std::vector<std::string>& names) {
+        if (!quiet) SayReclaimed(f, names);
+    };
+    if (!OpenOutputFolder(folder, kSheetsManifest, out, error, waiting, reclaimed)) {
         close(reader.fd);
         TerminalPrintf(stderr, "kazanami-cli: %s\n", error.c_str());
         return kUsageError;
