@@ -80,11 +80,32 @@ void SayWritten(const std::string& path, uint64_t frames, uint64_t ticks, TickRa
                    static_cast<unsigned long long>(bytes));
 }
 
-// "62.5" or "60".
+// A number written as digits with at most three after a point ("60", "62.5", "125.000"), as
+// value / scale: the one form --rate and --fps read.
+bool ParseDecimal(const std::string& text, uint64_t& value, uint64_t& scale) {
+    value = 0, scale = 1;
+    bool point = false, digits = false;
+    for (char c : text) {
+        if (c == '.' && !point && digits) {
+            point = true;
+        } else if (c >= '0' && c <= '9' && value < 1'000'000'000 && scale < 1000) {
+            value = value * 10 + static_cast<uint64_t>(c - '0');
+            if (point) scale *= 10;
+            digits = true;
+        } else {
+            return false;
+        }
+    }
+    return digits && text.back() != '.';
+}
+
+// 62.5 or 60, however written.
 bool ParseTickRate(const std::string& text, TickRate& rate) {
-    if (text == "62.5") {
+    uint64_t value = 0, scale = 1;
+    if (!ParseDecimal(text, value, scale)) return false;
+    if (value * 10 == 625 * scale) {
         rate = kProgramTickRate;
-    } else if (text == "60") {
+    } else if (value == 60 * scale) {
         rate = kVideoTickRate;
     } else {
         return false;
@@ -92,23 +113,11 @@ bool ParseTickRate(const std::string& text, TickRate& rate) {
     return true;
 }
 
-// A frame rate written as digits with at most three after a point, as the number of frames
-// per tick at `rate`: 1 to 8 when it is that multiple of the tick rate exactly, else 0.
+// A frame rate as the number of frames per tick at `rate`: 1 to 8 when it is that multiple
+// of the tick rate exactly, else 0.
 int FramesPerTick(const std::string& text, TickRate rate) {
     uint64_t value = 0, scale = 1;
-    bool point = false, digits = false;
-    for (char c : text) {
-        if (c == '.' && !point) {
-            point = true;
-        } else if (c >= '0' && c <= '9' && value < 1'000'000'000 && scale < 1000) {
-            value = value * 10 + static_cast<uint64_t>(c - '0');
-            if (point) scale *= 10;
-            digits = true;
-        } else {
-            return 0;
-        }
-    }
-    if (!digits || text.back() == '.') return 0;
+    if (!ParseDecimal(text, value, scale)) return 0;
     // value / scale frames a second over per / seconds ticks a second.
     const uint64_t over = value * rate.seconds, under = scale * rate.per;
     if (over == 0 || over % under != 0 || over / under > 8) return 0;

@@ -855,6 +855,9 @@ TEST(Program, RenderTimesEachTickAndRefusesOptionsThatDoNotFit) {
         {{"--rate", "60", "--fps", "120"}, "f.mp4", " (74 frames, 0.617 s, "},
         {{"--fps", "125.0"}, "g.webm", " (74 frames, 0.592 s, "},
         {{"--transparent", "--fps", "62.5"}, "h.mov", " (37 frames, 0.592 s, "},
+        // --rate and --fps read numbers alike: by their value, however written.
+        {{"--rate", "60.0", "--fps", "060"}, "i.mp4", " (37 frames, 0.617 s, "},
+        {{"--rate", "62.50", "--fps", "0125"}, "j.mp4", " (74 frames, 0.592 s, "},
     };
     for (const auto& c : written) {
         SCOPED_TRACE(c.out);
@@ -872,7 +875,9 @@ TEST(Program, RenderTimesEachTickAndRefusesOptionsThatDoNotFit) {
         std::string said;
     } refused[] = {
         {{"--rate", "50"}, "x.gif", "--rate takes 62.5 or 60"},
-        {{"--rate", "62.50"}, "x.gif", "--rate takes 62.5 or 60"},
+        {{"--rate", "62.5.0"}, "x.gif", "--rate takes 62.5 or 60"},
+        {{"--rate", ".5"}, "x.gif", "--rate takes 62.5 or 60"},
+        {{"--rate", "60."}, "x.gif", "--rate takes 62.5 or 60"},
         {{"--fps", "120"}, "x.gif", "--fps is for video outputs (NAME.mp4, NAME.webm, NAME.mov)"},
         {{"--fps", "90", "--rate", "60"},
          "x.mp4",
