@@ -48,6 +48,14 @@ inline constexpr Option kOptions[] = {
      .help = "render, video: frames a second, a whole multiple of the tick rate up to 8 times it\n"
              "(120 at --rate 60, 125 at 62.5), each tick's picture repeated; the tick rate unless\n"
              "given."},
+    {.name = "--max-frames",
+     .metavar = "N",
+     .help =
+         "render, video: the most frames the video may have (1 to 999999999); an hour's at the\n"
+         "frame rate unless given. A longer playback is refused before anything is written."},
+    {.name = "--progress",
+     .help = "render: says how far it got on standard error even where that is no terminal: a\n"
+             "line at the start, then one a second."},
     {.name = "--merge-short",
      .help = "render, GIF: pictures under 2 hundredths of a second are merged into the next (see\n"
              "render COMMAND -o OUT)."},

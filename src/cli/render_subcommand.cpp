@@ -28,7 +28,9 @@ constexpr int kUsageError = kExitUsageOrIo;
 // The progress line: only on a terminal, and only once a render has taken more than a second.
 struct Progress {
     bool terminal = false;
+    bool lines = false;  // --progress where standard error is no terminal: a line a second
     bool shown = false;
+    std::chrono::steady_clock::time_point last{};
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 };
 Progress progress;
@@ -40,13 +42,28 @@ bool ProgressDue() {
     return progress.shown;
 }
 
+// Whether a line is due: the first at once, then one a second.
+bool LineDue() {
+    if (!progress.lines) return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (progress.last != std::chrono::steady_clock::time_point{} &&
+        now - progress.last < std::chrono::seconds(1))
+        return false;
+    progress.last = now;
+    return true;
+}
+
 void ShowTicks(uint64_t ticks) {
+    if (LineDue())
+        std::fprintf(stderr, "kazanami-cli: playing, tick %llu\n",
+                     static_cast<unsigned long long>(ticks));
     if (ProgressDue())
         std::fprintf(stderr, "\rkazanami-cli: playing, tick %llu\033[K",
                      static_cast<unsigned long long>(ticks));
 }
 
 void ShowFrames(size_t done, size_t total) {
+    if (LineDue()) std::fprintf(stderr, "kazanami-cli: writing frame %zu of %zu\n", done, total);
     if (ProgressDue())
         std::fprintf(stderr, "\rkazanami-cli: writing frame %zu of %zu\033[K", done, total);
 }
@@ -154,7 +171,8 @@ bool Supports(const OutputForm* form, unsigned what) {
 struct RenderArgs : Operands {
     std::string out, skin, form, fps, background;
     GameChoice game;
-    bool framesOnly = false, quiet = false;
+    bool framesOnly = false, quiet = false, progressLines = false;
+    long maxFrames = 0;  // 0: an hour's
     OutputSettings settings;
     Backdrop backdrop;
     Encoding encoding = Encoding::kAuto;
@@ -199,8 +217,38 @@ const OptionUse<RenderArgs> kRenderOptions[] = {
      }},
     {Opt("--transparent"),
      [](RenderArgs& a, const std::string&) { return a.backdrop.transparent = true, kGoOn; }},
+    {Opt("--max-frames"),
+     [](RenderArgs& a, const std::string& v) {
+         if (!ParseWholeNumber(v, 1, 999'999'999, a.maxFrames))
+             return Usage("--max-frames takes a whole number from 1 to 999999999");
+         return kGoOn;
+     }},
+    {Opt("--progress"),
+     [](RenderArgs& a, const std::string&) { return a.progressLines = true, kGoOn; }},
     {Opt("-q"), [](RenderArgs& a, const std::string&) { return a.quiet = true, kGoOn; }},
 };
+
+// The most frames a video may have unless --max-frames says: an hour's at its frame rate.
+uint64_t HourOfFrames(const OutputSettings& settings) {
+    const FrameRate rate = VideoFrameRate(settings);
+    return 3600 * rate.frames / rate.seconds;
+}
+
+// "2 h 5 min 3.2 s" of a number of milliseconds.
+std::string Duration(uint64_t ms) {
+    char text[64];
+    const uint64_t h = ms / 3'600'000, min = ms / 60'000 % 60, s = ms / 1000 % 60;
+    if (h > 0)
+        std::snprintf(text, sizeof text, "%llu h %llu min", static_cast<unsigned long long>(h),
+                      static_cast<unsigned long long>(min));
+    else if (min > 0)
+        std::snprintf(text, sizeof text, "%llu min %llu s", static_cast<unsigned long long>(min),
+                      static_cast<unsigned long long>(s));
+    else
+        std::snprintf(text, sizeof text, "%llu.%03llu s", static_cast<unsigned long long>(s),
+                      static_cast<unsigned long long>(ms % 1000));
+    return text;
+}
 
 // The form render writes: -o's, or standard output's; null for --frames-only. The exit status
 // of wrong use where the options do not go with it or with each other, else kGoOn.
@@ -310,11 +358,31 @@ int RunRender(int argc, char** argv) {
     if (!TypedCommand(a.words[0], a.encoding, text, a.game.chosen ? &a.game.profile : nullptr))
         return kCommandError;
     progress.terminal = !a.quiet && isatty(2) != 0;
+    progress.lines = !a.quiet && a.progressLines && !progress.terminal;
     Playback playback;
     ParseOutcome o =
         RenderCommand(text, skinUsed, skinName.c_str(), playback, ShowTicks, a.backdrop);
     if (o.failed) return kCommandError;  // said above
     if (!form) return ListFrames(playback);
+    // A video's work is its frames: a playback of days is refused before any is written.
+    if (form->video) {
+        const uint64_t frames = VideoFrameCount(playback, a.settings);
+        const uint64_t most =
+            a.maxFrames ? static_cast<uint64_t>(a.maxFrames) : HourOfFrames(a.settings);
+        if (frames > most) {
+            EndProgress();
+            const std::string limit =
+                a.maxFrames ? "the " + std::to_string(most) + " that --max-frames allows"
+                            : "an hour's (--max-frames N allows more)";
+            TerminalPrintf(
+                stderr,
+                "kazanami-cli: %s: the playback lasts %s, %llu video frames, more than %s\n",
+                a.out.c_str(),
+                Duration(TickTime(playback.totalTicks, a.settings.rate, 1000)).c_str(),
+                static_cast<unsigned long long>(frames), limit.c_str());
+            return kUsageError;
+        }
+    }
 
     std::vector<uint8_t> bytes;
     const bool toStandardOutput = a.out == "-";
