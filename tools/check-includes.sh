@@ -31,7 +31,7 @@ std_headers=" algorithm any array atomic barrier bit bitset cassert cctype cerrn
 std_headers=" $(echo $std_headers) "
 # Headers of the platforms and libraries, as extended patterns, and who may include them.
 windows_headers='(windows|winbase|winuser|wingdi|winnls|winerror|mmsystem|timeapi|commctrl|commdlg|shellapi|shlobj|shlwapi|objbase|ole2|imm|dwmapi|uxtheme|versionhelpers)\.h'
-posix_headers='(assert|ctype|errno|fcntl|float|inttypes|limits|locale|math|poll|signal|stdarg|stddef|stdint|stdio|stdlib|string|strings|time|unistd|wchar|wctype|sys/[a-z_]+)\.h'
+posix_headers='(assert|ctype|dirent|dlfcn|errno|fcntl|fnmatch|float|glob|grp|iconv|inttypes|langinfo|libgen|limits|locale|math|poll|pthread|pwd|regex|sched|signal|spawn|stdarg|stddef|stdint|stdio|stdlib|string|strings|syslog|termios|time|unistd|utime|wchar|wctype|wordexp|sys/[a-z_]+)\.h'
 freetype_headers='(ft2build\.h|freetype/[a-z0-9_/]+\.h|fontconfig/fontconfig\.h)'
 png_headers='png\.h'
 cli_libraries='(gif_lib\.h|webp/(encode|decode|mux|demux)\.h|lib(avcodec|avformat|avutil|swscale)/[a-z_]+\.h)'
