@@ -7,7 +7,7 @@ set -uo pipefail
 root=$(cd "${1:-$(dirname "${BASH_SOURCE[0]}")/..}" && pwd)
 copy=$(mktemp -d)
 trap 'rm -rf "$copy"' EXIT
-tar -C "$root" --exclude=node_modules -cf - src tests/unit | tar -C "$copy" -xf -
+tar -C "$root" --exclude=node_modules -cf - src tests | tar -C "$copy" -xf -
 check() { bash "$root/tools/check-includes.sh" "$copy" 2>&1; }
 
 passed=0 failed=0
@@ -52,8 +52,17 @@ cases=(
   "src/cli/scratch.cpp|#include <gif_lib.h>|0|"
   "src/web/scratch.cpp|#include <gif_lib.h>|1|<gif_lib.h> is among the cli headers, allowed only in the cli room"
   "src/cli/scratch.cpp|#include <X11/Xlib.h>|1|<X11/Xlib.h> is in no list of allowed headers"
-  "src/display/scratch.cpp|#include <gtest/gtest.h>|1|<gtest/gtest.h> is among the test headers, allowed only in tests/unit"
+  "src/display/scratch.cpp|#include <gtest/gtest.h>|1|<gtest/gtest.h> is among the test headers, allowed only in tests/"
   "tests/unit/display/scratch_test.cpp|#include <gtest/gtest.h>|0|"
+  # The tests: the same lists by their face and the room of their folder.
+  "tests/windows/app/scratch_test.cpp|#include <windows.h>|1|<windows.h> is among the windows headers"
+  "tests/windows/app/scratch_win32_test.cpp|#include <windows.h>|0|"
+  "tests/support/scratch_win32_fixture.h|#include <windows.h>|0|"
+  "tests/fuzz/playback/scratch_fuzz.cpp|#include <unistd.h>|1|<unistd.h> is among the posix headers"
+  "tests/fuzz/cli/scratch_fuzz.cpp|#include <unistd.h>|0|"
+  "tests/bench/display/scratch_bench.cpp|#include <benchmark/benchmark.h>|0|"
+  "tests/unit/display/scratch_test.cpp|#include <benchmark/benchmark.h>|1|<benchmark/benchmark.h> is among the bench headers, allowed only in tests/bench"
+  "tests/unit/skinfile/scratch_test.cpp|#include \"display/panel.h\"|0|"
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r file include refused words <<<"$c"

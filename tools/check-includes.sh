@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
-# The include rules of src/ and tests/unit/, checked on every test run:
-#  - a file in src/<room>/ includes only its own room and rooms on lower floors: text, then script and skinfile, then playback, then display, then the
-#    shells (app, cli, web), which never include each other; the room is read from the path
-#    the include names once its "." and ".." are resolved;
+# The include rules of the source tree, checked on every test run:
+#  - a file in src/<room>/ includes only its own room and rooms on lower floors: text, then
+#    script and skinfile, then playback, then display, then the shells (app, cli, web), which
+#    never include each other; the room is read from the path the include names once its "."
+#    and ".." are resolved;
 #  - another room's header is named "room/file.h", never by a path relative to the including
 #    file ("../room/file.h"), through "." or ".." ("text/../display/panel.h") nor in angle
 #    brackets (<room/file.h>), which would slip past the floors unseen;
-#  - a header in angle brackets is the C++ standard library's, or one that the file's face or
-#    room is allowed (the lists below; tests/unit/<room>/ as src/<room>/, with GoogleTest): Windows headers only in the *_win32 faces, POSIX
-#    headers only in the *_posix faces and the cli room, FreeType only in the *_freetype face,
-#    libpng only in the *_png face and the cli room, emscripten only in the web room. Any
-#    other header is refused until a list names it.
+#  - a header in angle brackets (or in quotes, with no such file beside the including one) is
+#    the C++ standard library's, or one that the file's face or room is allowed by the lists
+#    below: Windows headers only in the *_win32 faces, POSIX headers only in the *_posix faces
+#    and the cli room, FreeType only in the *_freetype faces, libpng only in the *_png faces and
+#    the cli room, emscripten only in the web room. Any other header is refused until a list
+#    names it. The tests (tests/<level>/<room>/, and tests/support, tests/e2e, ...) are held to
+#    the same lists, with GoogleTest, and Google Benchmark in tests/bench.
 #  Each offending include is named with its file and line.
 #   check-includes.sh [SOURCE_ROOT]
 set -uo pipefail
@@ -37,6 +40,7 @@ png_headers='png\.h'
 cli_libraries='(gif_lib\.h|webp/(encode|decode|mux|demux)\.h|lib(avcodec|avformat|avutil|swscale)/[a-z_]+\.h)'
 emscripten_headers='(emscripten\.h|emscripten/[a-z_]+\.h)'
 test_headers='(gtest|gmock)/[a-z_-]+\.h'
+bench_headers='benchmark/benchmark\.h'
 
 # The groups that a file may include beyond the standard library, by its face and room.
 allowed_groups() {  # file room
@@ -52,12 +56,15 @@ allowed_groups() {  # file room
     cli) groups+=" posix png cli" ;;
     web) groups+=" emscripten" ;;
   esac
-  case $file in tests/unit/*) groups+=" test" ;; esac
+  # A test's helpers of a face are named after it too (display_win32_fixture.h).
+  case $file in tests/*_win32_*) groups+=" windows" ;; esac
+  case $file in tests/*) groups+=" test" ;; esac
+  case $file in tests/bench/*) groups+=" bench" ;; esac
   echo "$groups"
 }
 group_of() {  # header: the group whose list names it, or nothing
   local h=$1 g pattern
-  for g in windows posix freetype png cli emscripten test; do
+  for g in windows posix freetype png cli emscripten test bench; do
     pattern=${g}_headers; [ $g = cli ] && pattern=cli_libraries
     [[ $h =~ ^${!pattern}$ ]] && { echo $g; return; }
   done
@@ -70,7 +77,8 @@ where_allowed() {
     png) echo "only in the *_png faces and the cli room" ;;
     cli) echo "only in the cli room" ;;
     emscripten) echo "only in the web room" ;;
-    test) echo "only in tests/unit" ;;
+    test) echo "only in tests/" ;;
+    bench) echo "only in tests/bench" ;;
   esac
 }
 
@@ -98,12 +106,12 @@ normalize() {
 while IFS= read -r hit; do
   file=${hit%%:*}; rest=${hit#*:}; line=${rest%%:*}; text=${rest#*:}
   where=${file#"$root/"}
+  # The room of a test is the folder under its level: tests/unit/cli/x.cpp is in cli.
   case $where in
-    src/*) room=${where#src/} ;;
-    tests/unit/*) room=${where#tests/unit/} ;;
-    *) continue ;;
+    src/*) room=${where#src/}; room=${room%%/*} ;;
+    tests/*/*/*) room=${where#tests/*/}; room=${room%%/*} ;;
+    *) room="" ;;
   esac
-  room=${room%%/*}
   [[ $text =~ include[[:space:]]*([<\"])([^>\"]*) ]] || continue
   bracket=${BASH_REMATCH[1]}; path=${BASH_REMATCH[2]}
   # How the include names its file: "room/file.h" (the one way between rooms), a path relative
@@ -111,8 +119,10 @@ while IFS= read -r hit; do
   form=plain
   [ "$bracket" = "<" ] && form=angle
   case $path in ./* | ../*) form=relative ;; esac
+  # The tests are held to the lists of headers alone: a test may reach what it tests.
+  case $where in tests/*) [ $form = relative ] && continue ;; esac
   if [ $form = relative ]; then
-    dir=${where%/*}; dir=${dir#src}; dir=${dir#tests/unit}; dir=${dir#/}
+    dir=${where%/*}; dir=${dir#src}; dir=${dir#/}
     resolved=$(normalize "$dir/$path")
   else
     resolved=$(normalize "$path")
@@ -162,7 +172,7 @@ while IFS= read -r hit; do
     rel=above; [ "$other" = "$own" ] && rel=beside
     echo "$where:$line: $room includes $included, a room $rel it: $text"; status=1
   fi
-done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"][^>"]+[>"]' "$root/src" "$root/tests/unit" \
+done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"][^>"]+[>"]' "$root/src" "$root/tests" \
            --include='*.h' --include='*.cpp' --include='*.inc' 2>/dev/null)
 
 [ $status = 0 ] && echo "include check: every room includes only rooms below it, as \"room/file.h\"; OS and library headers only in the faces and rooms allowed them"
