@@ -82,10 +82,11 @@ where_allowed() {
   esac
 }
 
+# floor ROOM: sets `level` to the room's floor, or to nothing for a folder that is no room.
 floor() {
   case $1 in
-    text) echo 0 ;; script|skinfile) echo 1 ;; playback) echo 2 ;; display) echo 3 ;;
-    app|cli|web) echo 4 ;; *) echo "" ;;
+    text) level=0 ;; script|skinfile) level=1 ;; playback) level=2 ;; display) level=3 ;;
+    app|cli|web) level=4 ;; *) level="" ;;
   esac
 }
 
@@ -125,18 +126,21 @@ while IFS= read -r hit; do
     dir=${where%/*}; dir=${dir#src}; dir=${dir#/}
     resolved=$(normalize "$dir/$path")
   else
-    resolved=$(normalize "$path")
-    case /$path/ in */./* | */../*) [ $form = plain ] && form=dotted ;; esac
+    resolved=$path
+    case /$path/ in
+      */./* | */../*) resolved=$(normalize "$path"); [ $form = plain ] && form=dotted ;;
+    esac
   fi
   case $resolved in
     ../*) echo "$where:$line: $room includes a file outside the rooms: $text"; status=1; continue ;;
     */*) included=${resolved%%/*} ;;
     *) included="" ;;
   esac
-  other=$(floor "$included")
+  floor "$included"; other=$level
   if [ -z "$other" ]; then
     # Not a room: a header of this room's own folder, a generated one, or a system header
     # (in quotes too, when no file of that name is beside the including one).
+    [ $form = angle ] && [[ $std_headers == *" $path "* ]] && continue
     group=$(group_of "$path")
     if [ $form != angle ]; then
       [ -n "$group" ] && [ ! -e "$(dirname "$file")/$path" ] || continue
@@ -154,7 +158,7 @@ while IFS= read -r hit; do
   # The floors hold for src/; a room's unit tests may reach the rooms that it serves.
   case $where in tests/*) continue ;; esac
   [ "$included" = "$room" ] && [ $form != dotted ] && continue
-  own=$(floor "$room")
+  floor "$room"; own=$level
   if [ -z "$own" ]; then
     echo "$where:$line: $room is not a room of the floors"; status=1
     continue
