@@ -31,7 +31,7 @@ for f in "${files[@]}"; do
 done
 status=0
 if ! out=$(black --config "$here/pyproject.toml" --check "${files[@]}" 2>&1); then
-  echo "python check: files that differ from black's layout:"; grep '^would reformat' <<<"$out" | sed 's/^/  /'
+  echo "python check: files that differ from black's layout:"; grep -E '^(would reformat|error:)' <<<"$out" | sed 's/^/  /'
   echo "lay them out with: bash tools/format.sh"
   status=1
 fi
