@@ -22,7 +22,8 @@ constexpr int kUsageError = kExitUsageOrIo;
 
 int RunCheck(int argc, char** argv) {
     CheckOptions options;
-    GameChoice game;
+    GameChoice game, windows;
+    bool windowsChosen = false;
     std::vector<std::string> rest;
     for (int i = 0; i < argc; ++i) {
         std::string a = argv[i];
@@ -33,6 +34,18 @@ int RunCheck(int argc, char** argv) {
                 return Usage((o.name + " needs a value").c_str());
             if (int status = ChooseGame(o.name, v, game)) return status;
             options.game = &game.profile;
+        } else if (o.name == "--windows" || o.name == "--rate") {
+            std::string v;
+            if (!TakeOptionValue(o, argc, argv, i, v))
+                return Usage((o.name + " needs a value").c_str());
+            if (o.name == "--rate") {
+                // Game frames are taken 60 a second, one a tick; no other rate is measured.
+                if (v != "60") return Usage("--rate takes 60: a tick counts as a game's frame");
+            } else {
+                if (windowsChosen) return Usage("--windows chooses one game: give it once");
+                if (int status = ChooseWindows(v, windows)) return status;
+                windowsChosen = true;
+            }
         } else if (o.name == "--encoding") {
             std::string v;
             if (!TakeOptionValue(o, argc, argv, i, v))
@@ -50,6 +63,11 @@ int RunCheck(int argc, char** argv) {
         } else {
             rest.push_back(a);
         }
+    }
+    if (windowsChosen) {
+        options.windows = &windows.profile;
+    } else if (options.game && game.profile.windows.given) {
+        options.windows = &game.profile;
     }
     if (rest.empty()) return Usage("check needs a COMMAND, -f FILE or -");
     LineReader reader;
