@@ -23,16 +23,26 @@ struct TranslateOptions {
     Encoding encoding = Encoding::kAuto;
     bool strict = false;  // a note makes the exit status 1
     bool flushEachLine = false;
+    int timing = 0;  // --timing: -1 fastest, 0 default, 1 slowest the game still takes
 };
 
 // One line: its command (an empty line where there is none), its status.
 int TranslateOne(const GameProfile& profile, const InputLine& line, const std::string* name,
                  uint64_t number, const TranslateOptions& options) {
-    TranslatedLine t = TranslateTyped(profile, line, options.encoding, name, number, true);
+    const GameProfile timed = ProfileAtTiming(profile, options.timing);
+    TranslatedLine t = TranslateTyped(timed, line, options.encoding, name, number, true);
     std::fputs(TerminalText(Utf16ToUtf8(t.command)).c_str(), stdout);
     std::fputc('\n', stdout);
     if (t.failed) return kExitCommandError;
-    return options.strict && t.notes ? kExitCommandError : kExitOk;
+    // What the game would not take of the translation is said too.
+    WindowJudgement judged;
+    JudgeNotationWindows(profile, t.line, t.command, judged);
+    WindowJudgement warnings;
+    for (WindowFinding& f : judged.findings)
+        if (f.warning) warnings.findings.push_back(std::move(f));
+    warnings.warnings = judged.warnings;
+    const size_t refused = SayWindowFindings(warnings, t.line, name, number, true);
+    return options.strict && (t.notes || refused) ? kExitCommandError : kExitOk;
 }
 
 int TranslateLines(const GameProfile& profile, LineReader& reader, const std::string& name,
@@ -63,11 +73,16 @@ int RunTranslate(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) {
         std::string a = argv[i];
         const OptionWord o = ReadOptionWord(a);
-        if (o.name == "--game" || o.name == "--profile" || o.name == "--encoding") {
+        if (o.name == "--game" || o.name == "--profile" || o.name == "--encoding" ||
+            o.name == "--timing") {
             std::string v;
             if (!TakeOptionValue(o, argc, argv, i, v))
                 return Usage((o.name + " needs a value").c_str());
-            if (o.name == "--encoding") {
+            if (o.name == "--timing") {
+                if (v != "fastest" && v != "default" && v != "slowest")
+                    return Usage("--timing takes fastest, default or slowest");
+                options.timing = v == "fastest" ? -1 : v == "slowest" ? 1 : 0;
+            } else if (o.name == "--encoding") {
                 if (!ParseEncodingName(v, options.encoding))
                     return Usage("--encoding takes utf-8 or cp932");
             } else if (int status = ChooseGame(o.name, v, game)) {
