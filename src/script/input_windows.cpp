@@ -194,6 +194,31 @@ struct Judge {
         return false;
     }
 
+    // The gap of `gap` frames before step `j` of `m`: false after its warning; else the
+    // tightest spare so far, with what the note at the edge would say.
+    bool StepGap(const WindowMotion& m, size_t j, uint64_t gap, uint64_t& tightest,
+                 std::string& edge) {
+        const auto& s = line.segments;
+        std::string text = DirectionName(s[j - 1].direction);
+        text += " to ";
+        text += DirectionName(s[j].direction);
+        text += " takes ";
+        text += Frames(gap);
+        if (m.step && gap > m.step) {
+            text += "; " + game.name + " takes at most " + std::to_string(m.step) +
+                    " between the steps of " + m.name;
+            Say(true, s[j].start, s[j].unit, std::move(text));
+            return false;
+        }
+        if (m.step && m.step - gap < tightest) {
+            tightest = m.step - gap;
+            edge = std::move(text);
+            edge += ", with " + Frames(m.step - gap) + " to spare of the " +
+                    std::to_string(m.step) + " " + game.name + " takes for " + m.name;
+        }
+        return true;
+    }
+
     void Motion(const WindowMotion& m, size_t k, const Press& p) {
         const auto& s = line.segments;
         const size_t first = k + 1 - m.directions.size();
@@ -206,20 +231,7 @@ struct Judge {
         const uint64_t from = anyLength ? s[first + 1].start - 1 : s[first].start;
         for (size_t j = first + 1; j <= k; ++j) {
             const uint64_t gap = j == first + 1 && anyLength ? 1 : s[j].start - s[j - 1].start;
-            const std::string steps =
-                DirectionName(s[j - 1].direction) + " to " + DirectionName(s[j].direction);
-            if (m.step && gap > m.step) {
-                Say(true, s[j].start, s[j].unit,
-                    steps + " takes " + Frames(gap) + "; " + g + " takes at most " +
-                        std::to_string(m.step) + " between the steps of " + m.name);
-                return;
-            }
-            if (m.step && m.step - gap < tightest) {
-                tightest = m.step - gap;
-                edge = steps + " takes " + Frames(gap) + ", with " + Frames(m.step - gap) +
-                       " to spare of the " + std::to_string(m.step) + " " + g + " takes for " +
-                       m.name;
-            }
+            if (!StepGap(m, j, gap, tightest, edge)) return;
         }
         const uint64_t span = s[k].start - from;
         if (m.within && span > m.within) {
@@ -320,20 +332,7 @@ struct Judge {
         std::string edge;
         for (size_t j = i + 1; j <= i + 2; ++j) {
             const uint64_t gap = s[j].start - s[j - 1].start;
-            const std::string steps =
-                DirectionName(s[j - 1].direction) + " to " + DirectionName(s[j].direction);
-            if (m.step && gap > m.step) {
-                Say(true, s[j].start, s[j].unit,
-                    steps + " takes " + Frames(gap) + "; " + g + " takes at most " +
-                        std::to_string(m.step) + " between the steps of " + m.name);
-                return;
-            }
-            if (m.step && m.step - gap < tightest) {
-                tightest = m.step - gap;
-                edge = steps + " takes " + Frames(gap) + ", with " + Frames(m.step - gap) +
-                       " to spare of the " + std::to_string(m.step) + " " + g + " takes for " +
-                       m.name;
-            }
+            if (!StepGap(m, j, gap, tightest, edge)) return;
             if (m.step) Slack(s[j].start, int64_t(gap) - 1, int64_t(m.step - gap));
         }
         const uint64_t span = s[i + 2].start - s[i].start;
