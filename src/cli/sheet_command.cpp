@@ -21,6 +21,7 @@
 #include "cli/sheet.h"
 #include "cli/subcommands.h"
 #include "cli/terminal_text.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -42,6 +43,10 @@ struct SheetSettings {
     int width = kSheetDefaultWidth;
     bool transparent = false;
     bool names = false;  // --steps writes the skin's button names
+    // --windows: the game whose input windows give each step its band and --steps its
+    // earliest and latest; `notation` is the line a translated command comes from.
+    const GameProfile* windows = nullptr;
+    std::u16string notation;
 };
 
 // What one sheet came to.
@@ -67,9 +72,18 @@ int MakeSheet(const std::u16string& text, const SheetSettings& s, const std::str
     ParseOutcome o = RecordSteps(text, s.skin, s.skinName.c_str(), steps);
     if (o.failed) return kCommandError;
     written.steps = steps.steps.size();
-    if (printSteps) std::fputs(TerminalText(ComboStepsText(steps, s.names), true).c_str(), stdout);
+    WindowJudgement judged;
+    if (s.windows && s.game && !s.notation.empty()) {
+        JudgeNotationWindows(*s.windows, s.notation, text, judged);
+    } else if (s.windows) {
+        JudgeCommandWindows(*s.windows, text.substr(0, text.find(u'\n')), judged);
+    }
+    const std::vector<StepSlack>* slack = s.windows ? &judged.slack : nullptr;
+    if (printSteps)
+        std::fputs(TerminalText(ComboStepsText(steps, s.names, slack), true).c_str(), stdout);
     if (path.empty()) return kOk;
     SheetLayout layout = Layout(steps, s, written);
+    if (slack) AddSlackBands(layout, SlackOfSteps(steps, *slack));
     std::vector<uint8_t> bytes;
     std::string error;
     if (!EncodeSheet(layout, form, s.scale, s.transparent, bytes, error)) {
@@ -202,7 +216,7 @@ int SheetsOfFile(const std::string& file, const std::string& folder, SheetForm f
 
 int RunSheet(int argc, char** argv) {
     std::string out, skinSpec, file, formName;
-    GameChoice game;
+    GameChoice game, windows;
     bool printSteps = false;
     CommandWords w;
     SheetSettings settings;
@@ -211,9 +225,10 @@ int RunSheet(int argc, char** argv) {
         std::string a = argv[i];
         const OptionWord o = w.optionsEnd ? OptionWord{a, false, ""} : ReadOptionWord(a);
         const std::string& name = o.name;
-        if (!w.optionsEnd && (name == "-o" || name == "-f" || name == "--skin" ||
-                              name == "--scale" || name == "--width" || name == "--encoding" ||
-                              name == "--form" || name == "--game" || name == "--profile")) {
+        if (!w.optionsEnd &&
+            (name == "-o" || name == "-f" || name == "--skin" || name == "--scale" ||
+             name == "--width" || name == "--encoding" || name == "--form" || name == "--game" ||
+             name == "--profile" || name == "--windows")) {
             std::string v;
             if (!TakeOptionValue(o, argc, argv, i, v))
                 return Usage((name + " needs a value").c_str());
@@ -221,6 +236,10 @@ int RunSheet(int argc, char** argv) {
             if (name == "--game" || name == "--profile") {
                 if (int status = ChooseGame(name, v, game)) return status;
                 settings.game = &game.profile;
+            } else if (name == "--windows") {
+                if (settings.windows) return Usage("--windows chooses one game: give it once");
+                if (int status = ChooseWindows(v, windows)) return status;
+                settings.windows = &windows.profile;
             } else if (name == "-o") {
                 out = v;
             } else if (name == "-f") {
@@ -302,6 +321,7 @@ int RunSheet(int argc, char** argv) {
 
     std::u16string text;
     if (!TypedCommand(w.command, encoding, text, settings.game)) return kCommandError;
+    if (settings.game && !Utf8ToUtf16(w.command, settings.notation)) settings.notation.clear();
     SheetWritten written;
     int status = MakeSheet(text, settings, out, form, printSteps, written);
     if (status != kOk || out.empty() || w.quiet) return status;

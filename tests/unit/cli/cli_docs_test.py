@@ -150,7 +150,8 @@ CASES = [
     ("kazanami-cli check -f n", "notes.txt"),
     ("kazanami-cli render 236A 2", ""),
     ("kazanami-cli sheet 236A --",
-     "--encoding --form --game --names --profile --scale --skin --steps --transparent --width"),
+     "--encoding --form --game --names --profile --scale --skin --steps --transparent --width "
+     "--windows"),
     # The games after --game, profile files after --profile.
     ("kazanami-cli translate 5LP --", "--encoding --game --profile --strict --timing"),
     ("kazanami-cli translate 5LP --game ", "anime numbered sf6 sf6-modern snk tekken"),
