@@ -655,9 +655,9 @@ describe('notation', () => {
     const lines = r.stderr.split('\n');
     const notes = [];
     lines.forEach((line, i) => {
-      const m = /^1:(\d+): (note|error): (.*)$/.exec(line);
+      const m = /^1:(\d+): (note|error|warning): (.*)$/.exec(line);
       if (!m) return;
-      notes.push({ note: `Column ${m[1]}: ${m[2] === 'error' ? 'error: ' : ''}${m[3]}`, place: `${lines[i + 1].slice(2)}\n${lines[i + 2].slice(2)}` });
+      notes.push({ note: `Column ${m[1]}: ${m[2] === 'note' ? '' : `${m[2]}: `}${m[3]}`, place: `${lines[i + 1].slice(2)}\n${lines[i + 2].slice(2)}` });
     });
     return { status: r.status, command: r.stdout.replace(/\n$/, ''), notes };
   }
@@ -679,7 +679,8 @@ describe('notation', () => {
     assert.deepEqual(await choice.evaluate((s) => [...s.options].map((o) => o.value)),
       ['', 'sf6', 'sf6-modern', 'tekken', 'anime', 'snk', 'numbered']);
     assert.deepEqual(await translated(page), { hidden: true, command: '' });
-    for (const [gameName, notation] of [['sf6', '5LP > 2MP xx 236P'], ['tekken', 'df+1, 2 ws4'], ['anime', 'j.H, 2K > 5S']]) {
+    // sf6's windows take no delay after a link: translate warns, and so does the page.
+    for (const [gameName, notation] of [['sf6', '5LP > 2MP xx 236P'], ['sf6', '5LP, dl.5LP'], ['tekken', 'df+1, 2 ws4'], ['anime', 'j.H, 2K > 5S']]) {
       await choice.selectOption(gameName);
       const box = page.getByRole('textbox', { name: 'Command' });
       await box.fill(notation);
