@@ -17,6 +17,7 @@
 #include "script/caret_line.h"
 #include "script/command_analysis.h"
 #include "script/event_list.h"
+#include "script/input_windows.h"
 #include "script/record_command.h"
 #include "skinfile/builtin_skins.h"
 #include "skinfile/skin_file.h"
@@ -34,7 +35,9 @@ struct WebShell {
     std::vector<ListingWarning> warnings;
     ListingError error;
     uint64_t warningsSerial = 0;
-    SheetLayout sheet;  // laid out, to be drawn
+    SheetLayout sheet;      // laid out, to be drawn
+    std::string sheetGame;  // the windows of the next sheet, and its line of notation
+    std::u16string sheetNotation;
     CommandRecording live;
     bool recording = false;
 };
@@ -272,12 +275,25 @@ bool LayOutWebSheet(const std::u16string& command, int scale, int& width, int& h
     ComboSteps steps;
     if (!RecordComboSteps(Window(), command.c_str(), steps)) return false;
     SheetLayout layout = LayOutSheet(steps, kSheetDefaultWidth / scale);
+    GameProfile game;
+    if (!shell.sheetNotation.empty() && FindBuiltinProfile(shell.sheetGame, game)) {
+        WindowJudgement judged;
+        JudgeNotationWindows(game, shell.sheetNotation, command, judged);
+        AddSlackBands(layout, SlackOfSteps(steps, judged.slack));
+    }
+    shell.sheetGame.clear();
+    shell.sheetNotation.clear();
     width = layout.width * scale;
     height = layout.height * scale;
     refusal = SheetTooLarge(layout.width, layout.height, scale);
     if (!refusal.empty()) return false;
     shell.sheet = std::move(layout);
     return true;
+}
+
+void SetWebSheetWindows(const std::string& game, const std::u16string& notation) {
+    shell.sheetGame = game;
+    shell.sheetNotation = notation;
 }
 
 void DrawWebSheet(SheetImage& image) {

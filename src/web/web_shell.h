@@ -116,6 +116,10 @@ struct SheetImage {
 };
 [[nodiscard]] bool LayOutWebSheet(const std::u16string& command, int scale, int& width, int& height,
                                   std::string& refusal);
+// The game whose input windows give the next sheet laid out its bands (combo_sheet.h's
+// AddSlackBands), and the line of its notation the command translates; an unknown game or an
+// empty line: no bands. Kept for that one sheet.
+void SetWebSheetWindows(const std::string& game, const std::u16string& notation);
 void DrawWebSheet(SheetImage& image);
 
 // Live recording: the panel as an input display while the player's states are recorded into a

@@ -1219,6 +1219,20 @@ describe('downloads', () => {
     });
   }
 
+  test('a game\'s line gives the sheet of kazanami-cli sheet --windows, with its bands', async () => {
+    const page = await openPage();
+    await page.getByRole('combobox', { name: 'Notation' }).selectOption('sf6');
+    const line = '5LP, 5MP xx 623HP';
+    await page.getByRole('textbox', { name: 'Command' }).fill(line);
+    const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: 'Download sheet' }).click()]);
+    const file = join(scratch, 'sheet-windows.png');
+    const r = cli('sheet', '--game', 'sf6', '--windows', 'sf6', line, '-o', file, '-q');
+    assert.equal(r.status, 0, r.stderr);
+    assertSamePicture(await pngPixels(page, await download.path()), await pngPixels(page, file), line);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
   // The sheets of the command box's tallest commands: as tall as this browser makes a picture,
   // kazanami-cli's size; taller, a message before anything is drawn, and the page goes on.
   const cliSheetSize = (command) => {

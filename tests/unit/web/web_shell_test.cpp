@@ -15,6 +15,8 @@
 #include "display/picture.h"
 #include "display/sprite_sheet.h"
 #include "playback/playback_state.h"
+#include "script/input_windows.h"
+#include "script/notation.h"
 #include "script/record_command.h"
 #include "skin_test_files.h"
 #include "skinfile/builtin_skins.h"
@@ -161,6 +163,47 @@ TEST(WebShell, OffersTheBuiltInSkinsAsTheirFiles) {
 
 // The page's sheet against kazanami-cli's steps, layout and drawing at the same scale, with the
 // default skin and with a skin file, which the page keeps for its fresh panel.
+// The page's pixels of a sheet laid out now, as 0xAARRGGBB.
+std::vector<uint32_t> WebSheetPixels(const std::u16string& command) {
+    int width = 0, height = 0;
+    std::string refusal;
+    EXPECT_TRUE(LayOutWebSheet(command, 1, width, height, refusal));
+    SheetImage page;
+    DrawWebSheet(page);
+    std::vector<uint32_t> pixels;
+    for (size_t i = 0; i < page.rgba.size(); i += 4)
+        pixels.push_back(uint32_t{page.rgba[i + 3]} << 24 | uint32_t{page.rgba[i]} << 16 |
+                         uint32_t{page.rgba[i + 1]} << 8 | page.rgba[i + 2]);
+    return pixels;
+}
+
+TEST(WebShell, ASheetWithAGamesWindowsHasKazanamiClisBands) {
+    GameProfile sf6;
+    ASSERT_TRUE(FindBuiltinProfile("sf6", sf6));
+    const std::u16string line = u"5LP, 5MP xx 623HP";
+    NotationTranslation t;
+    TranslateNotation(sf6, line, t);
+    ASSERT_FALSE(t.failed);
+    ComboSteps steps;
+    ASSERT_FALSE(RecordSteps(t.command, nullptr, "", steps).failed);
+    SheetLayout layout = LayOutSheet(steps, kSheetDefaultWidth);
+    const SheetPicture plain = DrawComboSheet(layout, false);
+    WindowJudgement judged;
+    JudgeNotationWindows(sf6, line, t.command, judged);
+    AddSlackBands(layout, SlackOfSteps(steps, judged.slack));
+    const SheetPicture banded = DrawComboSheet(layout, false);
+    ASSERT_FALSE(banded.argb == plain.argb);
+
+    StartWebShell();
+    UseDefaultSkin();
+    SetWebSheetWindows("sf6", line);
+    EXPECT_TRUE(WebSheetPixels(t.command) == banded.argb);
+    // For that one sheet: the next has no bands, nor has one of a game the page lacks.
+    EXPECT_TRUE(WebSheetPixels(t.command) == plain.argb);
+    SetWebSheetWindows("sf7", line);
+    EXPECT_TRUE(WebSheetPixels(t.command) == plain.argb);
+}
+
 TEST(WebShell, TheSheetIsKazanamiClisSheet) {
     SkinFile skin;
     std::string error;
