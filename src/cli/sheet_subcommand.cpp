@@ -59,6 +59,19 @@ SheetLayout Layout(const ComboSteps& steps, const SheetSettings& s, SheetWritten
     return layout;
 }
 
+// With --windows, `text` (the translation of `notation` where that is given) judged by its
+// windows: the slack of its steps, in `judged`; else null.
+const std::vector<StepSlack>* JudgeSheet(const std::u16string& text, const SheetSettings& s,
+                                         const std::u16string& notation, WindowJudgement& judged) {
+    if (!s.windows) return nullptr;
+    if (s.game && !notation.empty()) {
+        JudgeNotationWindows(*s.windows, notation, text, judged);
+    } else {
+        JudgeCommandWindows(*s.windows, text.substr(0, text.find(u'\n')), judged);
+    }
+    return &judged.slack;
+}
+
 // Records the steps of `text` and, unless `path` is empty, writes its sheet there as `form`;
 // with `printSteps` the steps go to standard output. The exit status (a parse error has been
 // said by ReadCommand already; a write error is said here).
@@ -69,12 +82,7 @@ int MakeSheet(const std::u16string& text, const SheetSettings& s, const std::str
     if (o.failed) return kCommandError;
     written.steps = steps.steps.size();
     WindowJudgement judged;
-    if (s.windows && s.game && !s.notation.empty()) {
-        JudgeNotationWindows(*s.windows, s.notation, text, judged);
-    } else if (s.windows) {
-        JudgeCommandWindows(*s.windows, text.substr(0, text.find(u'\n')), judged);
-    }
-    const std::vector<StepSlack>* slack = s.windows ? &judged.slack : nullptr;
+    const std::vector<StepSlack>* slack = JudgeSheet(text, s, s.notation, judged);
     if (printSteps)
         std::fputs(TerminalText(ComboStepsText(steps, s.names, slack), true).c_str(), stdout);
     if (path.empty()) return kOk;
@@ -154,6 +162,7 @@ int SheetsOfFile(const std::string& file, const std::string& folder, SheetForm f
     InputLine line;
     for (uint64_t number = 1; !failed && ReadLine(reader, line); ++number) {
         if (BlankLine(line.kept) && line.length == line.kept.size()) continue;
+        DecodeNote decoded;
         std::u16string text;
         if (!ReadCommand(line, encoding, &file, number, text, s.game)) {
             status = kCommandError;
@@ -169,6 +178,11 @@ int SheetsOfFile(const std::string& file, const std::string& folder, SheetForm f
         }
         SheetWritten written;
         SheetLayout layout = Layout(steps, s, written);
+        WindowJudgement judged;
+        std::u16string notation;
+        if (s.game) notation = DecodeLine(line, encoding, decoded);
+        if (const std::vector<StepSlack>* slack = JudgeSheet(text, s, notation, judged))
+            AddSlackBands(layout, SlackOfSteps(steps, *slack));
         std::vector<uint8_t> sheet;
         if (form == SheetForm::kPng && !SheetPngFits(layout.width, layout.height, s.scale, error)) {
             TerminalPrintf(stderr, "%s:%llu: error: %s\n", file.c_str(),

@@ -3,7 +3,9 @@
 // profile whose windows are wrong.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "cli_run.h"
@@ -84,6 +86,33 @@ TEST(Windows, AProfileOfOnesOwnChangesThemAndABadOneIsRefusedAtItsLine) {
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("sf7: no such game"), std::string::npos);
     std::filesystem::remove(path);
+}
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(Windows, SheetDrawsTheBandsOfALineAndOfEachLineOfAFile) {
+    const std::string line = "5LP, 5MP xx 623HP";
+    const std::string one = Temp("banded.png"), plain = Temp("plain.png");
+    const std::string lines = Temp("lines.txt"), folder = Temp("bands") + "/";
+    ASSERT_EQ(Cli({"sheet", "--game", "sf6", "--windows", "sf6", line, "-o", one, "-q"}).status, 0);
+    ASSERT_EQ(Cli({"sheet", "--game", "sf6", line, "-o", plain, "-q"}).status, 0);
+    EXPECT_NE(FileBytes(one), FileBytes(plain));
+    std::ofstream(lines) << line << "\n";
+    ASSERT_EQ(
+        Cli({"sheet", "--game", "sf6", "--windows", "sf6", "-f", lines, "-o", folder, "-q"}).status,
+        0);
+    EXPECT_EQ(FileBytes(folder + "line_0001.png"), FileBytes(one));
+    // --steps: the columns of the same slack.
+    CliRun steps = Cli({"sheet", "--windows", "sf6", "(C3) 2 3 [3] 6+C [2] c", "--steps"});
+    EXPECT_EQ(steps.out,
+              "tick\tticks\tlever\tbuttons\tcaption\tearliest\tlatest\n"
+              "2\t1\t2\t-\t-\t-\t-\n3\t5\t3\t-\t-\t-6\t4\n8\t4\t6\t3\t-\t0\t0\n"
+              "12\t1\t6\t-\t-\t-\t-\n");
+    std::filesystem::remove_all(Temp("bands"));
+    for (const std::string& p : {one, plain, lines}) std::filesystem::remove(p);
 }
 
 }  // namespace
