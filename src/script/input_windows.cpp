@@ -352,15 +352,21 @@ struct Judge {
 
     void Presses() {
         uint64_t last = 0;
+        bool pressed = false;
         for (const Press& p : line.presses) {
-            if (p.tick == last) continue;  // buttons pressed together are one move
-            last = p.tick;
+            if (pressed && p.tick == last) continue;  // buttons pressed together are one move
             const size_t k = SegmentAt(p.tick);
+            // The motion meant is the longest the last steps spell, none of them but its first
+            // begun before the press before it (236P, 236P is two quarter circles).
             const WindowMotion* meant = nullptr;
             for (const WindowMotion& m : game.windows.motions) {
                 if (m.kind == WindowMotion::kDash || !EndsWith(k, m.directions)) continue;
+                const size_t second = k + 2 - m.directions.size();
+                if (pressed && line.segments[second].start <= last) continue;
                 if (!meant || m.directions.size() > meant->directions.size()) meant = &m;
             }
+            pressed = true;
+            last = p.tick;
             if (!meant) continue;
             for (const WindowMotion& m : game.windows.motions) {
                 if (&m == meant) break;

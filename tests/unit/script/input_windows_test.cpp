@@ -41,6 +41,16 @@ std::string Texts(const WindowJudgement& j) {
     return out;
 }
 
+WindowJudgement JudgeLine(const GameProfile& judge, const GameProfile& translator,
+                          const std::string& line) {
+    NotationTranslation t;
+    TranslateNotation(translator, FromUtf8(line), t);
+    EXPECT_FALSE(t.failed) << t.errorText;
+    WindowJudgement out;
+    JudgeNotationWindows(judge, FromUtf8(line), t.command, out);
+    return out;
+}
+
 // A command whose first step waits `gap` frames before the next: [n] lasts n + 1 ticks after
 // its own key's tick.
 std::string Wait(uint64_t gap) {
@@ -169,6 +179,12 @@ TEST(InputWindows, SaysWhereTheGameReadsAnotherMotionFirst) {
     EXPECT_EQ(Judge(sf6, "(C3) 6 [8] 2 3 6+C").warnings, 0u);
     // A half circle is meant as one, not read as the quarter circle inside it.
     EXPECT_EQ(Judge(sf6, "(C3) 4 1 2 3 6+C").warnings, 0u);
+    // Two quarter circles, each with its button, are no double quarter circle; close enough,
+    // the game reads the second as one.
+    EXPECT_EQ(Texts(Judge(sf6, "(C3) 2 3 6+C [2] c [12] 2 3 6+C")), "");
+    EXPECT_EQ(Texts(Judge(sf6, "(C3) 2 3 6+C [2] c 2 3 6+C")),
+              "W:25:sf6 reads 236236 here before 236, so the move that comes out is 236236's\n");
+    EXPECT_EQ(JudgeLine(sf6, sf6, "2MK xx 236HP, 236HP").warnings, 0u);
 }
 
 TEST(InputWindows, PointsAtTheStepAndGivesOneWarningAMotion) {
@@ -185,16 +201,6 @@ TEST(InputWindows, PointsAtTheStepAndGivesOneWarningAMotion) {
     GameProfile none = sf6;
     none.windows = ProfileWindows{};
     EXPECT_TRUE(Judge(none, "(C3) 2 [40] 3 6+C").findings.empty());
-}
-
-WindowJudgement JudgeLine(const GameProfile& judge, const GameProfile& translator,
-                          const std::string& line) {
-    NotationTranslation t;
-    TranslateNotation(translator, FromUtf8(line), t);
-    EXPECT_FALSE(t.failed) << t.errorText;
-    WindowJudgement out;
-    JudgeNotationWindows(judge, FromUtf8(line), t.command, out);
-    return out;
 }
 
 struct TimingCase {
