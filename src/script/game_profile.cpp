@@ -178,6 +178,12 @@ void ReadWindowLine(const std::vector<std::string_view>& f, size_t line, Profile
                 why = "window " + std::string(what) + " takes DIGITS, then its windows";
             return;
         }
+        if (m.kind == WindowMotion::kDash &&
+            (m.directions.size() != 2 || m.directions[0] != m.directions[1] ||
+             m.directions[0] == 5)) {
+            why = "a dash is one direction twice, as in: window dash 66 step 7";
+            return;
+        }
         m.name = std::string(f[2]);
         fields = 3;
     } else if (what == "charge") {

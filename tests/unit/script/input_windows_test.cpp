@@ -300,6 +300,8 @@ const WindowMistake kWindowMistakes[] = {
     {"window motion 2x6 step 1", "'2x6' is no motion: 1 to 16 lever directions 1 to 9"},
     {"window motion 236 step 11 hold 4", "'hold' is no window of a motion (step, button, within)"},
     {"window motion 236 step", "a window is a word and its frames, as in: step 11"},
+    {"window dash 656 step 7", "a dash is one direction twice, as in: window dash 66 step 7"},
+    {"window dash 55 within 9", "a dash is one direction twice, as in: window dash 66 step 7"},
     {"window speed 3",
      "'speed' is no window; the windows are buffer, late, just, first, motion, "
      "dash and charge"},
