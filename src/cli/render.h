@@ -26,6 +26,7 @@ struct Playback {
     int height = 0;
     uint64_t totalTicks = 0;  // ticks from the start to the stop, the stop's tick included
     bool alpha = false;       // the pixels' top byte is their alpha (else it is 0: opaque)
+    uint64_t fromTick = 1;    // the playback's tick that the frames' tick 1 is (a cut start)
     std::vector<Frame> frames;
 };
 
