@@ -13,8 +13,6 @@
 #include "app/window_text_win32.h"
 #include "display/panel.h"
 #include "display/player.h"
-#include "playback/playback_control.h"
-#include "script/event_list.h"
 #include "text/resource_ids.h"
 #include "text/text.h"
 
@@ -28,9 +26,12 @@ struct MainWindowState {
     HWND messagePane;
     POINT dragAnchorPoint;
     RECT dragAnchorRect;
+    Player player;
 };
 
 MainWindowState mainWindowState;
+
+Player& player = mainWindowState.player;
 
 void InitialiseWindow(HWND window) {
     HICON icon =
@@ -52,33 +53,37 @@ void InitialiseWindow(HWND window) {
     SetClassLongPtrW(mainWindowState.commandBox, GCL_STYLE,
                      GetClassLongPtrW(mainWindowState.commandBox, GCL_STYLE) & ~CS_PARENTDC);
 
-    SetUpPanel(mainWindowState.panel);
+    SetUpPanel(player, mainWindowState.panel);
     // May load the startup skin; moves the still hidden window to its saved place.
     RestoreSettings(window);
-    ShowFirstPanel();  // the first paint presents it
+    ShowFirstPanel(player);  // the first paint presents it
 }
 
 void Close(HWND window) {
     // The timer must be gone before the event list and the surfaces are released.
-    if (PlaybackRunning()) StopPlaying(window);
+    if (Playing(player)) StopPlaying(player, window);
     SaveSettings(window);  // first, while the window still has its position
-    TearDownDisplay();
+    TearDownDisplay(player.panel);
     DestroyWindow(window);
 }
 
 }  // namespace
 
+Player& ProgramPlayer() {
+    return player;
+}
+
 void TogglePlayback(HostWindow mainWindow) {
-    if (scriptContext.busy) return;
-    if (PlaybackRunning()) {
+    if (ParseRunning(player)) return;
+    if (Playing(player)) {
         // The command box is not read and the message pane keeps its text.
-        StopPlaying(mainWindow);
+        StopPlaying(player, mainWindow);
         return;
     }
     HWND box = GetDlgItem(static_cast<HWND>(mainWindow), KZ_CONTROL_COMMAND_BOX);
     char16_t* command = WholeWindowText(box);
     if (!command) return;
-    PlayCommand(mainWindow, command);
+    PlayCommand(player, mainWindow, command);
     FreeText(command);
 }
 
@@ -146,7 +151,7 @@ intptr_t MainWindowProc(HostWindow hostWindow, unsigned message, uintptr_t wPara
             PostQuitMessage(0);
             return TRUE;
         case WM_PAINT:
-            PaintPanel(window);
+            PaintPanel(player.panel, window);
             return FALSE;
         case WM_COMMAND:
             return RouteCommand(window, wParam);
@@ -165,7 +170,7 @@ intptr_t MainWindowProc(HostWindow hostWindow, unsigned message, uintptr_t wPara
             (void)ShowSkinMenu(window);
             return TRUE;
         case kPlaybackTickMessage:
-            HandlePlaybackTick(window, static_cast<uint32_t>(wParam));
+            HandlePlaybackTick(player, window, static_cast<uint32_t>(wParam));
             return TRUE;
         default:
             return FALSE;

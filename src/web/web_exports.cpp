@@ -29,7 +29,7 @@ const char* Out(std::string& slot, std::string text) {
 // Warning `i`, or an empty one out of range.
 const ListingWarning& Warning(int i) {
     static const ListingWarning kNone;
-    const std::vector<ListingWarning>& all = ListingWarnings();
+    const std::vector<ListingWarning>& all = ListingWarnings(page);
     return i >= 0 && static_cast<size_t>(i) < all.size() ? all[static_cast<size_t>(i)] : kNone;
 }
 
@@ -64,7 +64,9 @@ const ListingWarning& TranslationNote(int i) {
     const std::vector<ListingWarning>& all = translation.notes;
     return i >= 0 && static_cast<size_t>(i) < all.size() ? all[static_cast<size_t>(i)] : kNone;
 }
-Recording recording;
+// The page's program: one shell, as one page is one program.
+WebShell page;
+Capture capture;
 SheetImage sheet;
 int sheetWidth = 0, sheetHeight = 0;
 std::vector<uint32_t> gifPlan;
@@ -77,35 +79,35 @@ std::vector<int> missingGlyphs;
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void kz_start() {
-    StartWebShell();
+    StartWebShell(page);
 }
 EMSCRIPTEN_KEEPALIVE void kz_panel_fill(int pixel) {
-    SetPanelFill(static_cast<uint32_t>(pixel));
+    SetPanelFill(page, static_cast<uint32_t>(pixel));
 }
 EMSCRIPTEN_KEEPALIVE void kz_toggle(const char16_t* command, int length) {
-    TogglePlayback(Text(command, length));
+    TogglePlayback(page, Text(command, length));
 }
 EMSCRIPTEN_KEEPALIVE void kz_play(const char16_t* command, int length) {
-    PlayWebCommand(Text(command, length));
+    PlayWebCommand(page, Text(command, length));
 }
 EMSCRIPTEN_KEEPALIVE void kz_stop() {
-    StopWebPlayback();
+    StopWebPlayback(page);
 }
 EMSCRIPTEN_KEEPALIVE int kz_playing() {
-    return WebPlaying() ? 1 : 0;
+    return WebPlaying(page) ? 1 : 0;
 }
 // Tick counts travel as doubles: exact up to 2^53.
 EMSCRIPTEN_KEEPALIVE double kz_deliver(double ticks) {
-    return static_cast<double>(DeliverTicks(static_cast<uint64_t>(ticks)));
+    return static_cast<double>(DeliverTicks(page, static_cast<uint64_t>(ticks)));
 }
 EMSCRIPTEN_KEEPALIVE const char* kz_message() {
-    return Out(message, MessagePaneText());
+    return Out(message, MessagePaneText(page));
 }
 EMSCRIPTEN_KEEPALIVE const char* kz_title() {
-    return Out(title, WindowTitle());
+    return Out(title, WindowTitle(page));
 }
 EMSCRIPTEN_KEEPALIVE const char* kz_button() {
-    return Out(button, PlayButtonText());
+    return Out(button, PlayButtonText(page));
 }
 EMSCRIPTEN_KEEPALIVE const char* kz_played_text(const char16_t* command, int length) {
     return Out(played, Utf16ToUtf8(PlayedText(Text(command, length))));
@@ -114,10 +116,10 @@ EMSCRIPTEN_KEEPALIVE const char* kz_played_text(const char16_t* command, int len
 // The warnings of the command last played; their texts stay valid until the next play or
 // skin change.
 EMSCRIPTEN_KEEPALIVE double kz_warnings_serial() {
-    return static_cast<double>(ListingWarningsSerial());
+    return static_cast<double>(ListingWarningsSerial(page));
 }
 EMSCRIPTEN_KEEPALIVE int kz_warnings() {
-    return static_cast<int>(ListingWarnings().size());
+    return static_cast<int>(ListingWarnings(page).size());
 }
 EMSCRIPTEN_KEEPALIVE int kz_warning_column(int i) {
     return static_cast<int>(Warning(i).column);
@@ -135,22 +137,22 @@ EMSCRIPTEN_KEEPALIVE const char* kz_warning_caret(int i) {
 // The parse error of the command last played: 1 when there is one, then its place (-1 where
 // it is not known), column, text, line and caret.
 EMSCRIPTEN_KEEPALIVE int kz_error_failed() {
-    return ParseErrorPlace().failed ? 1 : 0;
+    return ParseErrorPlace(page).failed ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE int kz_error_unit() {
-    return ParseErrorPlace().placed ? static_cast<int>(ParseErrorPlace().unit) : -1;
+    return ParseErrorPlace(page).placed ? static_cast<int>(ParseErrorPlace(page).unit) : -1;
 }
 EMSCRIPTEN_KEEPALIVE int kz_error_column() {
-    return static_cast<int>(ParseErrorPlace().column);
+    return static_cast<int>(ParseErrorPlace(page).column);
 }
 EMSCRIPTEN_KEEPALIVE const char* kz_error_text() {
-    return ParseErrorPlace().text.c_str();
+    return ParseErrorPlace(page).text.c_str();
 }
 EMSCRIPTEN_KEEPALIVE const char* kz_error_line() {
-    return ParseErrorPlace().line.c_str();
+    return ParseErrorPlace(page).line.c_str();
 }
 EMSCRIPTEN_KEEPALIVE const char* kz_error_caret() {
-    return ParseErrorPlace().caret.c_str();
+    return ParseErrorPlace(page).caret.c_str();
 }
 
 // A skin file: the page writes its bytes into kz_skin_bytes(size), then kz_use_skin hands them
@@ -163,7 +165,7 @@ EMSCRIPTEN_KEEPALIVE uint8_t* kz_skin_bytes(int size) {
 }
 EMSCRIPTEN_KEEPALIVE int kz_use_skin(const char16_t* name, int nameLength) {
     reason.clear();
-    return UseSkinBytes(std::exchange(skinBytes, {}), Text(name, nameLength), reason) ? 1 : 0;
+    return UseSkinBytes(page, std::exchange(skinBytes, {}), Text(name, nameLength), reason) ? 1 : 0;
 }
 // The built-in skins: how many, each one's name and game family, and using one by its name.
 EMSCRIPTEN_KEEPALIVE int kz_builtin_skins() {
@@ -178,10 +180,10 @@ EMSCRIPTEN_KEEPALIVE const char* kz_builtin_skin_family(int i) {
 EMSCRIPTEN_KEEPALIVE int kz_use_builtin_skin(int i) {
     reason.clear();
     // An index out of range names no skin: nothing changes.
-    return UseBuiltinSkin(Builtin(i).name) ? 1 : 0;
+    return UseBuiltinSkin(page, Builtin(i).name) ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE void kz_use_default_skin() {
-    UseDefaultSkin();
+    UseDefaultSkin(page);
 }
 EMSCRIPTEN_KEEPALIVE const char* kz_reason() {
     return reason.c_str();
@@ -213,28 +215,27 @@ EMSCRIPTEN_KEEPALIVE int kz_glyph_block(int block) {
 }
 
 EMSCRIPTEN_KEEPALIVE const uint8_t* kz_panel_rgba() {
-    return PanelRgba().data();
+    return PanelRgba(page).data();
 }
 EMSCRIPTEN_KEEPALIVE int kz_panel_width() {
-    return PanelWidth();
+    return PanelWidth(page);
 }
 EMSCRIPTEN_KEEPALIVE int kz_panel_height() {
-    return PanelHeight();
+    return PanelHeight(page);
 }
 EMSCRIPTEN_KEEPALIVE double kz_presents() {
-    return static_cast<double>(PanelPresents());
+    return static_cast<double>(PanelPresents(page));
 }
 
-// Recording for the GIF: the frames' start ticks, then the GIF's plan as runs of four:
+// The capture for the GIF: the frames' start ticks, then the GIF's plan as runs of four:
 // (frame, delay in hundredths, 1 for repeats of the frame before that only extend it, how
 // many such entries in a row), with ticks of 1/60 s when `ticksPerSecond` is 60, else the
 // program's 16 ms. A long wait is thousands of equal repeats: one run.
-EMSCRIPTEN_KEEPALIVE int kz_record(const char16_t* command, int length, double ticksPerSecond) {
-    if (!RecordCommand(Text(command, length), recording)) return 0;
+EMSCRIPTEN_KEEPALIVE int kz_capture(const char16_t* command, int length, double ticksPerSecond) {
+    if (!CaptureCommand(page, Text(command, length), capture)) return 0;
     gifPlan.clear();
     const TickRate rate = ticksPerSecond == 60 ? kVideoTickRate : kProgramTickRate;
-    for (const GifFrameTiming& t :
-         GifTimings(recording.frameStartTicks, recording.totalTicks, rate)) {
+    for (const GifFrameTiming& t : GifTimings(capture.frameStartTicks, capture.totalTicks, rate)) {
         bool first = true;
         for (uint64_t delay = t.delay; delay > 0; first = false) {
             const uint32_t part = NextGifDelayPart(delay);
@@ -251,15 +252,15 @@ EMSCRIPTEN_KEEPALIVE int kz_record(const char16_t* command, int length, double t
     }
     return 1;
 }
-EMSCRIPTEN_KEEPALIVE int kz_record_frames() {
-    return static_cast<int>(recording.frameStartTicks.size());
+EMSCRIPTEN_KEEPALIVE int kz_capture_frames() {
+    return static_cast<int>(capture.frameStartTicks.size());
 }
-EMSCRIPTEN_KEEPALIVE double kz_record_start(int frame) {
-    if (frame < 0 || static_cast<size_t>(frame) >= recording.frameStartTicks.size()) return 0;
-    return static_cast<double>(recording.frameStartTicks[static_cast<size_t>(frame)]);
+EMSCRIPTEN_KEEPALIVE double kz_capture_start(int frame) {
+    if (frame < 0 || static_cast<size_t>(frame) >= capture.frameStartTicks.size()) return 0;
+    return static_cast<double>(capture.frameStartTicks[static_cast<size_t>(frame)]);
 }
-EMSCRIPTEN_KEEPALIVE double kz_record_total() {
-    return static_cast<double>(recording.totalTicks);
+EMSCRIPTEN_KEEPALIVE double kz_capture_total() {
+    return static_cast<double>(capture.totalTicks);
 }
 EMSCRIPTEN_KEEPALIVE const uint32_t* kz_gif_plan() {
     return gifPlan.data();
@@ -273,7 +274,7 @@ EMSCRIPTEN_KEEPALIVE int kz_gif_plan_runs() {
 EMSCRIPTEN_KEEPALIVE int kz_sheet_layout(const char16_t* command, int length, int scale) {
     sheet = SheetImage{};
     sheetWidth = sheetHeight = 0;
-    if (LayOutWebSheet(Text(command, length), scale < 1 ? 1 : scale, sheetWidth, sheetHeight,
+    if (LayOutWebSheet(page, Text(command, length), scale < 1 ? 1 : scale, sheetWidth, sheetHeight,
                        sheetRefusal))
         return 1;
     return sheetRefusal.empty() ? 0 : 2;
@@ -288,7 +289,7 @@ EMSCRIPTEN_KEEPALIVE int kz_sheet_height() {
     return sheetHeight;
 }
 EMSCRIPTEN_KEEPALIVE const uint8_t* kz_sheet_draw() {
-    DrawWebSheet(sheet);
+    DrawWebSheet(page, sheet);
     return sheet.rgba.data();
 }
 // Lets go of the pixels once the page has them.
@@ -296,28 +297,29 @@ EMSCRIPTEN_KEEPALIVE void kz_sheet_free() {
     sheet = SheetImage{};
 }
 EMSCRIPTEN_KEEPALIVE void kz_replay_begin(const char16_t* command, int length) {
-    BeginReplay(Text(command, length));
+    BeginReplay(page, Text(command, length));
 }
 EMSCRIPTEN_KEEPALIVE void kz_replay_to(double tick) {
-    ReplayToTick(static_cast<uint64_t>(tick));
+    ReplayToTick(page, static_cast<uint64_t>(tick));
 }
 
 // Live recording (web_shell.h): the letters of buttons 0..9 in order, then a tick at a time
 // (1: kept and shown, 0: the command is full), then the command.
 EMSCRIPTEN_KEEPALIVE void kz_live_begin(const char16_t* letters, int length) {
-    BeginLiveRecording(Text(letters, length));
+    BeginLiveRecording(page, Text(letters, length));
 }
 EMSCRIPTEN_KEEPALIVE int kz_live_tick(int lever, int buttons) {
-    return LiveRecordTick(static_cast<uint32_t>(lever), static_cast<uint32_t>(buttons)) ? 1 : 0;
+    return LiveRecordTick(page, static_cast<uint32_t>(lever), static_cast<uint32_t>(buttons)) ? 1
+                                                                                              : 0;
 }
 EMSCRIPTEN_KEEPALIVE const char* kz_live_end(int idle) {
-    return Out(recorded, EndLiveRecording(idle != 0));
+    return Out(recorded, EndLiveRecording(page, idle != 0));
 }
 EMSCRIPTEN_KEEPALIVE int kz_live_recording() {
-    return LiveRecording() ? 1 : 0;
+    return LiveRecording(page) ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE double kz_live_ticks() {
-    return static_cast<double>(LiveRecordedTicks());
+    return static_cast<double>(LiveRecordedTicks(page));
 }
 
 // The Notation choice: the games, and a line translated as one of them writes it. kz_translate

@@ -21,6 +21,7 @@
 #include "sheet_cells.h"
 #include "skin_dirs.h"
 #include "skinfile/skin_file.h"
+#include "test_player.h"
 #include "test_text.h"
 #include "text/resource_ids.h"
 #include "text/text.h"
@@ -196,8 +197,8 @@ const Moment kMoments[] = {{5, 0x00}, {2, 0x00}, {3, 0x01}, {6, 0x0B},
 
 // The program's whole sheet, every cell drawn.
 Pixels ProgramSheet() {
-    DrawPendingCells();
-    return Rgb(spriteSheet.image);
+    DrawPendingCells(testPlayer.panel);
+    return Rgb(testPlayer.panel.sheet.image);
 }
 
 class SkinReaderTest : public testing::Test {
@@ -209,13 +210,13 @@ protected:
         panel_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 306, 98, main_,
                                  reinterpret_cast<HMENU>(KZ_CONTROL_PANEL), nullptr, nullptr);
         ASSERT_TRUE(main_ && panel_);
-        SetUpDisplay(panel_);
-        ASSERT_TRUE(spriteSheet.image.pixels && backBuffer.pixels);
-        ASSERT_EQ(spriteSheet.image.stride, kSheetWidth);
-        RestoreDefaultSkin();
+        SetUpDisplay(testPlayer.panel, panel_);
+        ASSERT_TRUE(testPlayer.panel.sheet.image.pixels && testPlayer.panel.backBuffer.pixels);
+        ASSERT_EQ(testPlayer.panel.sheet.image.stride, kSheetWidth);
+        RestoreDefaultSkin(testPlayer);
     }
     void TearDown() override {
-        TearDownDisplay();
+        TearDownDisplay(testPlayer.panel);
         if (main_) DestroyWindow(main_);
         RemovePluginFolder();
     }
@@ -238,18 +239,22 @@ protected:
     // caption and title strips left out (the text is the platform's, not the sheet's).
     static std::vector<Pixels> ComposeMoments() {
         std::vector<Pixels> frames;
-        FillPixels(backBuffer, {0, 0, backBuffer.width, backBuffer.height}, kWhitePixel);
-        ResetPlaybackState();
-        ResetShownState();
+        FillPixels(testPlayer.panel.backBuffer,
+                   {0, 0, testPlayer.panel.backBuffer.width, testPlayer.panel.backBuffer.height},
+                   kWhitePixel);
+        ResetPlaybackState(testPlayer.playback.state);
+        ResetShownState(testPlayer.panel);
         for (const Moment& m : kMoments) {
-            playbackState.lever = m.lever;
-            playbackState.buttonMask = m.buttons;
-            RecomposePanel(playbackState);
-            Pixels frame = Rgb(backBuffer);
+            testPlayer.playback.state.lever = m.lever;
+            testPlayer.playback.state.buttonMask = m.buttons;
+            RecomposePanel(testPlayer.panel, testPlayer.playback.state);
+            Pixels frame = Rgb(testPlayer.panel.backBuffer);
             for (Rect strip : {kCaptionStrip, kTitleStrip})
-                for (int y = strip.top; y < strip.bottom && y < backBuffer.height; ++y)
-                    for (int x = strip.left; x < strip.right && x < backBuffer.width; ++x)
-                        frame[static_cast<size_t>(y) * backBuffer.width + x] = 0;
+                for (int y = strip.top; y < strip.bottom && y < testPlayer.panel.backBuffer.height;
+                     ++y)
+                    for (int x = strip.left;
+                         x < strip.right && x < testPlayer.panel.backBuffer.width; ++x)
+                        frame[static_cast<size_t>(y) * testPlayer.panel.backBuffer.width + x] = 0;
             frames.push_back(frame);
         }
         return frames;
@@ -258,8 +263,9 @@ protected:
     static void ExpectSamePanels(const Pixels& reader) {
         std::vector<Pixels> fromProgram = ComposeMoments();
         // No cell may be drawn over the reader's pixels.
-        DrawPendingCells();
-        std::memcpy(spriteSheet.image.pixels, reader.data(), reader.size() * sizeof(uint32_t));
+        DrawPendingCells(testPlayer.panel);
+        std::memcpy(testPlayer.panel.sheet.image.pixels, reader.data(),
+                    reader.size() * sizeof(uint32_t));
         std::vector<Pixels> fromReader = ComposeMoments();
         ASSERT_EQ(fromProgram.size(), fromReader.size());
         for (size_t i = 0; i < fromProgram.size(); ++i) {
@@ -318,8 +324,8 @@ TEST_F(SkinReaderTest, SkinStringsAreThoseTheProgramLoads) {
         SCOPED_TRACE(Narrow(c.file));
         std::string name = PutSample(c.folder, c.file);
         ASSERT_EQ(LoadSkin(name.c_str()), 1);
-        EXPECT_EQ(std::u16string(filterSets.skinSet), c.filterSet);
-        EXPECT_EQ(std::u16string(filterSets.skinExemptions), c.exemptionSet);
+        EXPECT_EQ(std::u16string(testPlayer.playback.filters.skinSet), c.filterSet);
+        EXPECT_EQ(std::u16string(testPlayer.playback.filters.skinExemptions), c.exemptionSet);
 
         SkinFile skin;
         OpenWithReader(c.file, skin);
@@ -329,7 +335,8 @@ TEST_F(SkinReaderTest, SkinStringsAreThoseTheProgramLoads) {
         const struct {
             uint32_t id;
             const char16_t* set;
-        } kStrings[] = {{30, filterSets.skinSet}, {31, filterSets.skinExemptions}};
+        } kStrings[] = {{30, testPlayer.playback.filters.skinSet},
+                        {31, testPlayer.playback.filters.skinExemptions}};
         for (const auto& s : kStrings) {
             SCOPED_TRACE(testing::Message() << "string " << s.id);
             // The entry itself, as the platform's string loader reads it.
@@ -368,9 +375,9 @@ TEST_F(SkinReaderTest, FilesThatAreNoSkinsFailBothWays) {
         ASSERT_EQ(LoadSkin(arcade.c_str()), 1);
         std::string name = PutSample(kTestSkins, c.file);
         EXPECT_EQ(LoadSkin(name.c_str()), 0);
-        EXPECT_EQ(skinState.skinModule, nullptr);
-        EXPECT_STREQ(skinState.currentSkinName, "");
-        EXPECT_EQ(std::u16string(filterSets.skinExemptions), u"");
+        EXPECT_EQ(testPlayer.panel.skin.skinModule, nullptr);
+        EXPECT_STREQ(testPlayer.panel.skin.currentSkinName, "");
+        EXPECT_EQ(std::u16string(testPlayer.playback.filters.skinExemptions), u"");
         ExpectSameSheet(ProgramSheet(), defaultSheet);
 
         SkinFile skin;
