@@ -577,4 +577,39 @@ TEST(WebShell, TheLivePanelShowsWhatThePlaybackShows) {
     }
 }
 
+// Two shells in one process, as the page's panel, its overlay's second panel and its downloads'
+// captures are: each plays on its own player, so the same command shows the same on both, a
+// capture on one leaves the other's playback where it was, and a background is its own panel's.
+TEST(WebShell, TwoShellsPlayTheSameCommandIndependently) {
+    const std::u16string command = u"\"T\" (A1 B2) #FF8000 \"Go\" 6+A [20] 2B 4a 8b";
+    WebShell first, second;
+    SetPanelFill(second, 0);
+    StartWebShell(first);
+    StartWebShell(second);
+    TogglePlayback(first, command);
+    TogglePlayback(second, command);
+    DeliverTicks(first, 2);
+    Capture captured;
+    ASSERT_TRUE(CaptureCommand(page, command, captured));
+    EXPECT_TRUE(WebPlaying(first)) << "a capture elsewhere leaves this playback running";
+    uint64_t ticks = 2;
+    ticks += DeliverTicks(first, 1000);
+    EXPECT_EQ(ticks, captured.totalTicks);
+    EXPECT_EQ(DeliverTicks(second, 1000), captured.totalTicks);
+    EXPECT_EQ(MessagePaneText(first), MessagePaneText(second));
+    EXPECT_EQ(PanelPresents(first), PanelPresents(second));
+    EXPECT_FALSE(PanelRgba(first) == PanelRgba(second)) << "black under the second panel";
+
+    // Tick for tick alike on two shells over the same background.
+    WebShell third;
+    PlayWebCommand(first, command);
+    PlayWebCommand(third, command);
+    while (WebPlaying(first)) {
+        ASSERT_EQ(DeliverTicks(first, 1), 1u);
+        ASSERT_EQ(DeliverTicks(third, 1), 1u);
+        ASSERT_TRUE(PanelRgba(first) == PanelRgba(third));
+    }
+    EXPECT_FALSE(WebPlaying(third));
+}
+
 }  // namespace

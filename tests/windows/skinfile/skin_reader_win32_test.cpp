@@ -11,17 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "app/main_window.h"
 #include "app/skins.h"
 #include "display/icon_draw.h"
 #include "display/panel.h"
 #include "display/panel_compose.h"
+#include "display/player.h"
 #include "display/sprite_sheet.h"
 #include "playback/playback_state.h"
 #include "playback/text_filter.h"
 #include "sheet_cells.h"
 #include "skin_dirs.h"
 #include "skinfile/skin_file.h"
-#include "test_player.h"
 #include "test_text.h"
 #include "text/resource_ids.h"
 #include "text/text.h"
@@ -197,8 +198,8 @@ const Moment kMoments[] = {{5, 0x00}, {2, 0x00}, {3, 0x01}, {6, 0x0B},
 
 // The program's whole sheet, every cell drawn.
 Pixels ProgramSheet() {
-    DrawPendingCells(testPlayer.panel);
-    return Rgb(testPlayer.panel.sheet.image);
+    DrawPendingCells(ProgramPlayer().panel);
+    return Rgb(ProgramPlayer().panel.sheet.image);
 }
 
 class SkinReaderTest : public testing::Test {
@@ -210,13 +211,14 @@ protected:
         panel_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 306, 98, main_,
                                  reinterpret_cast<HMENU>(KZ_CONTROL_PANEL), nullptr, nullptr);
         ASSERT_TRUE(main_ && panel_);
-        SetUpDisplay(testPlayer.panel, panel_);
-        ASSERT_TRUE(testPlayer.panel.sheet.image.pixels && testPlayer.panel.backBuffer.pixels);
-        ASSERT_EQ(testPlayer.panel.sheet.image.stride, kSheetWidth);
-        RestoreDefaultSkin(testPlayer);
+        SetUpDisplay(ProgramPlayer().panel, panel_);
+        ASSERT_TRUE(ProgramPlayer().panel.sheet.image.pixels &&
+                    ProgramPlayer().panel.backBuffer.pixels);
+        ASSERT_EQ(ProgramPlayer().panel.sheet.image.stride, kSheetWidth);
+        RestoreDefaultSkin(ProgramPlayer());
     }
     void TearDown() override {
-        TearDownDisplay(testPlayer.panel);
+        TearDownDisplay(ProgramPlayer().panel);
         if (main_) DestroyWindow(main_);
         RemovePluginFolder();
     }
@@ -239,22 +241,24 @@ protected:
     // caption and title strips left out (the text is the platform's, not the sheet's).
     static std::vector<Pixels> ComposeMoments() {
         std::vector<Pixels> frames;
-        FillPixels(testPlayer.panel.backBuffer,
-                   {0, 0, testPlayer.panel.backBuffer.width, testPlayer.panel.backBuffer.height},
-                   kWhitePixel);
-        ResetPlaybackState(testPlayer.playback.state);
-        ResetShownState(testPlayer.panel);
+        FillPixels(
+            ProgramPlayer().panel.backBuffer,
+            {0, 0, ProgramPlayer().panel.backBuffer.width, ProgramPlayer().panel.backBuffer.height},
+            kWhitePixel);
+        ResetPlaybackState(ProgramPlayer().playback.state);
+        ResetShownState(ProgramPlayer().panel);
         for (const Moment& m : kMoments) {
-            testPlayer.playback.state.lever = m.lever;
-            testPlayer.playback.state.buttonMask = m.buttons;
-            RecomposePanel(testPlayer.panel, testPlayer.playback.state);
-            Pixels frame = Rgb(testPlayer.panel.backBuffer);
+            ProgramPlayer().playback.state.lever = m.lever;
+            ProgramPlayer().playback.state.buttonMask = m.buttons;
+            RecomposePanel(ProgramPlayer().panel, ProgramPlayer().playback.state);
+            Pixels frame = Rgb(ProgramPlayer().panel.backBuffer);
             for (Rect strip : {kCaptionStrip, kTitleStrip})
-                for (int y = strip.top; y < strip.bottom && y < testPlayer.panel.backBuffer.height;
-                     ++y)
+                for (int y = strip.top;
+                     y < strip.bottom && y < ProgramPlayer().panel.backBuffer.height; ++y)
                     for (int x = strip.left;
-                         x < strip.right && x < testPlayer.panel.backBuffer.width; ++x)
-                        frame[static_cast<size_t>(y) * testPlayer.panel.backBuffer.width + x] = 0;
+                         x < strip.right && x < ProgramPlayer().panel.backBuffer.width; ++x)
+                        frame[static_cast<size_t>(y) * ProgramPlayer().panel.backBuffer.width + x] =
+                            0;
             frames.push_back(frame);
         }
         return frames;
@@ -263,8 +267,8 @@ protected:
     static void ExpectSamePanels(const Pixels& reader) {
         std::vector<Pixels> fromProgram = ComposeMoments();
         // No cell may be drawn over the reader's pixels.
-        DrawPendingCells(testPlayer.panel);
-        std::memcpy(testPlayer.panel.sheet.image.pixels, reader.data(),
+        DrawPendingCells(ProgramPlayer().panel);
+        std::memcpy(ProgramPlayer().panel.sheet.image.pixels, reader.data(),
                     reader.size() * sizeof(uint32_t));
         std::vector<Pixels> fromReader = ComposeMoments();
         ASSERT_EQ(fromProgram.size(), fromReader.size());
@@ -324,8 +328,8 @@ TEST_F(SkinReaderTest, SkinStringsAreThoseTheProgramLoads) {
         SCOPED_TRACE(Narrow(c.file));
         std::string name = PutSample(c.folder, c.file);
         ASSERT_EQ(LoadSkin(name.c_str()), 1);
-        EXPECT_EQ(std::u16string(testPlayer.playback.filters.skinSet), c.filterSet);
-        EXPECT_EQ(std::u16string(testPlayer.playback.filters.skinExemptions), c.exemptionSet);
+        EXPECT_EQ(std::u16string(ProgramPlayer().playback.filters.skinSet), c.filterSet);
+        EXPECT_EQ(std::u16string(ProgramPlayer().playback.filters.skinExemptions), c.exemptionSet);
 
         SkinFile skin;
         OpenWithReader(c.file, skin);
@@ -335,8 +339,8 @@ TEST_F(SkinReaderTest, SkinStringsAreThoseTheProgramLoads) {
         const struct {
             uint32_t id;
             const char16_t* set;
-        } kStrings[] = {{30, testPlayer.playback.filters.skinSet},
-                        {31, testPlayer.playback.filters.skinExemptions}};
+        } kStrings[] = {{30, ProgramPlayer().playback.filters.skinSet},
+                        {31, ProgramPlayer().playback.filters.skinExemptions}};
         for (const auto& s : kStrings) {
             SCOPED_TRACE(testing::Message() << "string " << s.id);
             // The entry itself, as the platform's string loader reads it.
@@ -375,9 +379,9 @@ TEST_F(SkinReaderTest, FilesThatAreNoSkinsFailBothWays) {
         ASSERT_EQ(LoadSkin(arcade.c_str()), 1);
         std::string name = PutSample(kTestSkins, c.file);
         EXPECT_EQ(LoadSkin(name.c_str()), 0);
-        EXPECT_EQ(testPlayer.panel.skin.skinModule, nullptr);
-        EXPECT_STREQ(testPlayer.panel.skin.currentSkinName, "");
-        EXPECT_EQ(std::u16string(testPlayer.playback.filters.skinExemptions), u"");
+        EXPECT_EQ(ProgramPlayer().panel.skin.skinModule, nullptr);
+        EXPECT_STREQ(ProgramPlayer().panel.skin.currentSkinName, "");
+        EXPECT_EQ(std::u16string(ProgramPlayer().playback.filters.skinExemptions), u"");
         ExpectSameSheet(ProgramSheet(), defaultSheet);
 
         SkinFile skin;
