@@ -31,8 +31,6 @@ struct MainWindowState {
 
 MainWindowState mainWindowState;
 
-Player& player = mainWindowState.player;
-
 void InitialiseWindow(HWND window) {
     HICON icon =
         LoadIconW(static_cast<HINSTANCE>(programModule), MAKEINTRESOURCEW(KZ_ICON_PROGRAM));
@@ -53,37 +51,37 @@ void InitialiseWindow(HWND window) {
     SetClassLongPtrW(mainWindowState.commandBox, GCL_STYLE,
                      GetClassLongPtrW(mainWindowState.commandBox, GCL_STYLE) & ~CS_PARENTDC);
 
-    SetUpPanel(player, mainWindowState.panel);
+    SetUpPanel(mainWindowState.player, mainWindowState.panel);
     // May load the startup skin; moves the still hidden window to its saved place.
     RestoreSettings(window);
-    ShowFirstPanel(player);  // the first paint presents it
+    ShowFirstPanel(mainWindowState.player);  // the first paint presents it
 }
 
 void Close(HWND window) {
     // The timer must be gone before the event list and the surfaces are released.
-    if (Playing(player)) StopPlaying(player, window);
+    if (Playing(mainWindowState.player)) StopPlaying(mainWindowState.player, window);
     SaveSettings(window);  // first, while the window still has its position
-    TearDownDisplay(player.panel);
+    TearDownDisplay(mainWindowState.player.panel);
     DestroyWindow(window);
 }
 
 }  // namespace
 
 Player& ProgramPlayer() {
-    return player;
+    return mainWindowState.player;
 }
 
 void TogglePlayback(HostWindow mainWindow) {
-    if (ParseRunning(player)) return;
-    if (Playing(player)) {
+    if (ParseRunning(mainWindowState.player)) return;
+    if (Playing(mainWindowState.player)) {
         // The command box is not read and the message pane keeps its text.
-        StopPlaying(player, mainWindow);
+        StopPlaying(mainWindowState.player, mainWindow);
         return;
     }
     HWND box = GetDlgItem(static_cast<HWND>(mainWindow), KZ_CONTROL_COMMAND_BOX);
     char16_t* command = WholeWindowText(box);
     if (!command) return;
-    PlayCommand(player, mainWindow, command);
+    PlayCommand(mainWindowState.player, mainWindow, command);
     FreeText(command);
 }
 
@@ -151,7 +149,7 @@ intptr_t MainWindowProc(HostWindow hostWindow, unsigned message, uintptr_t wPara
             PostQuitMessage(0);
             return TRUE;
         case WM_PAINT:
-            PaintPanel(player.panel, window);
+            PaintPanel(mainWindowState.player.panel, window);
             return FALSE;
         case WM_COMMAND:
             return RouteCommand(window, wParam);
@@ -170,7 +168,7 @@ intptr_t MainWindowProc(HostWindow hostWindow, unsigned message, uintptr_t wPara
             (void)ShowSkinMenu(window);
             return TRUE;
         case kPlaybackTickMessage:
-            HandlePlaybackTick(player, window, static_cast<uint32_t>(wParam));
+            HandlePlaybackTick(mainWindowState.player, window, static_cast<uint32_t>(wParam));
             return TRUE;
         default:
             return FALSE;
