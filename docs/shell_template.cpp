@@ -1,8 +1,8 @@
 // shell_template.cpp: the seams of a new shell, in one file to copy from. It is built by no
-// target. A shell is a room on floor 4 (docs/architecture.md, "Adding a shell"); it includes
-// the display's player and nothing of playback but the headless window texts. Every platform
-// function the portable rooms call is listed below with what it must do, seam by seam; a shell
-// either links the face named beside it or writes its own. Each face is a file of its own
+// target. A shell is a room on floor 4 (docs/architecture.md, "Adding a shell"); it reaches
+// playback through the display's player alone; only its faces include the seams' headers. Every
+// platform function the portable rooms call is listed below with what it must do, seam by seam; a
+// shell either links the face named beside it or writes its own. Each face is a file of its own
 // named for the seam and the platform (`panel_<platform>.cpp`), and CMake links exactly one.
 //
 // Then the shell itself: one Player per playback it shows, driven as at the end of this file.

@@ -6,7 +6,6 @@
 
 #include "display/picture.h"
 #include "display/player.h"
-#include "playback/headless.h"
 #include "text/text.h"
 #include "text/utf8.h"
 

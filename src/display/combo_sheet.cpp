@@ -42,11 +42,11 @@ bool CaptionStripShows(const ShownState& s) {
 }
 
 // The caption the strip shows now, into `step` (none: captionShown false).
-void TakeShownCaption(const ShownState& shownState, ComboStep& step) {
-    step.captionShown = CaptionStripShows(shownState);
-    step.captionColor = step.captionShown ? shownState.shownCaptionColor : 0;
-    step.caption932 = step.captionShown && shownState.shownCaptionOn == 1
-                          ? std::string(shownState.shownCaption)
+void TakeShownCaption(const ShownState& shown, ComboStep& step) {
+    step.captionShown = CaptionStripShows(shown);
+    step.captionColor = step.captionShown ? shown.shownCaptionColor : 0;
+    step.caption932 = step.captionShown && shown.shownCaptionOn == 1
+                          ? std::string(shown.shownCaption)
                           : std::string();
 }
 
@@ -71,27 +71,27 @@ void NoteStep(uint64_t tick, void* context) {
     StepRun& run = *static_cast<StepRun*>(context);
     // The stop's tick draws the idle panel: it is no step of the command.
     if (!Playing(*run.player)) return;
-    const ShownState& shownState = run.player->panel.shown;
+    const ShownState& shown = run.player->panel.shown;
     if (tick == 1) run.steps->title932 = run.player->playback.state.description;
     std::vector<ComboStep>& list = run.steps->steps;
-    if (shownState.historyLever == run.rowLever && shownState.historyMask == run.rowMask) {
+    if (shown.historyLever == run.rowLever && shown.historyMask == run.rowMask) {
         if (!run.laterShown && (list.empty() || !list.back().captionShown) &&
-            CaptionStripShows(shownState)) {
+            CaptionStripShows(shown)) {
             ComboStep now;
-            TakeShownCaption(shownState, now);
+            TakeShownCaption(shown, now);
             run.laterShown = true;
             run.laterColor = now.captionColor;
             run.later932 = std::move(now.caption932);
         }
         return;
     }
-    run.rowLever = shownState.historyLever;
-    run.rowMask = shownState.historyMask;
+    run.rowLever = shown.historyLever;
+    run.rowMask = shown.historyMask;
     ComboStep step;
     step.tick = tick;
     step.lever = run.rowLever;
     step.buttons = run.rowMask;
-    TakeShownCaption(shownState, step);
+    TakeShownCaption(shown, step);
     if (run.laterShown && list.empty() && !step.captionShown) {
         // A caption that came and went before the first step: the first step shows it.
         run.laterShown = false;

@@ -27,10 +27,10 @@ bool Held(uint32_t mask, int button) {
 }
 
 void AddHistoryRow(Panel& panel, const PlaybackState& s) {
-    ShownState& shownState = panel.shown;
+    ShownState& shown = panel.shown;
     Surface& backBuffer = panel.backBuffer;
-    shownState.historyLever = s.lever;
-    shownState.historyMask = s.buttonMask;
+    shown.historyLever = s.lever;
+    shown.historyMask = s.buttonMask;
     const Rect& h = kHistoryStrip;
     // One row up; the oldest row is overwritten.
     CopyPixels(backBuffer, h.left, h.top, backBuffer, {h.left, h.top + 10, h.right, h.bottom});
@@ -43,11 +43,11 @@ void AddHistoryRow(Panel& panel, const PlaybackState& s) {
 }
 
 void DrawCaptionStrip(Panel& panel, const PlaybackState& s) {
-    ShownState& shownState = panel.shown;
-    std::memset(shownState.shownCaption, 0, sizeof shownState.shownCaption);
-    std::memcpy(shownState.shownCaption, s.caption, TextLength(s.caption));
-    shownState.shownCaptionOn = s.captionOn;
-    shownState.shownCaptionColor = s.captionColor;
+    ShownState& shown = panel.shown;
+    std::memset(shown.shownCaption, 0, sizeof shown.shownCaption);
+    std::memcpy(shown.shownCaption, s.caption, TextLength(s.caption));
+    shown.shownCaptionOn = s.captionOn;
+    shown.shownCaptionColor = s.captionColor;
     // Black and white captions are shown as black text on the panel's background (white).
     uint32_t background = PixelFromColorRef(panel.background);
     if (s.captionColor != 0 && s.captionColor != kWhiteColorRef && s.captionOn != 0)
@@ -61,7 +61,7 @@ void DrawCaptionStrip(Panel& panel, const PlaybackState& s) {
 
 void RecomposePanel(Panel& panel, const PlaybackState& s) {
     Surface& backBuffer = panel.backBuffer;
-    ShownState& shownState = panel.shown;
+    ShownState& shown = panel.shown;
     if (!backBuffer.pixels) return;
 
     CopyCell(panel, kLargeLever, s.lever, kLeverX, kLeverY, 48, 48);
@@ -71,17 +71,15 @@ void RecomposePanel(Panel& panel, const PlaybackState& s) {
                  kButtonAt[i].x, kButtonAt[i].y, 32, 32);
     }
 
-    if (s.buttonMask != shownState.historyMask || s.lever != shownState.historyLever)
-        AddHistoryRow(panel, s);
+    if (s.buttonMask != shown.historyMask || s.lever != shown.historyLever) AddHistoryRow(panel, s);
 
-    if (std::strncmp(s.caption, shownState.shownCaption, sizeof s.caption) != 0 ||
-        s.captionOn != shownState.shownCaptionOn ||
-        s.captionColor != shownState.shownCaptionColor) {
+    if (std::strncmp(s.caption, shown.shownCaption, sizeof s.caption) != 0 ||
+        s.captionOn != shown.shownCaptionOn || s.captionColor != shown.shownCaptionColor) {
         DrawCaptionStrip(panel, s);
     }
 
-    if (!shownState.titleDrawn) {
-        shownState.titleDrawn = 1;
+    if (!shown.titleDrawn) {
+        shown.titleDrawn = 1;
         FillPixels(backBuffer, kTitleStrip, panel.background);
         if (s.description[0] != 0)
             DrawPanelText(backBuffer, kTitleStrip, s.description,
@@ -90,10 +88,10 @@ void RecomposePanel(Panel& panel, const PlaybackState& s) {
 }
 
 void ResetShownState(Panel& panel) {
-    ShownState& shownState = panel.shown;
-    shownState.historyMask = 0;
-    shownState.historyLever = 5;
-    shownState.shownCaptionOn = 0;
-    shownState.shownCaptionColor = 0;
-    shownState.titleDrawn = 0;
+    ShownState& shown = panel.shown;
+    shown.historyMask = 0;
+    shown.historyLever = 5;
+    shown.shownCaptionOn = 0;
+    shown.shownCaptionColor = 0;
+    shown.titleDrawn = 0;
 }

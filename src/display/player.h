@@ -12,6 +12,7 @@
 
 #include "display/panel.h"
 #include "display/panel_compose.h"
+#include "playback/headless.h"  // HeadlessWindow, the window texts of a shell without one
 #include "playback/playback.h"
 #include "playback/playback_control.h"  // kPlaybackTickMessage, for the shells' main windows
 #include "text/host.h"

@@ -14,7 +14,6 @@
 
 #include "display/combo_sheet.h"
 #include "display/player.h"
-#include "playback/headless.h"
 #include "script/record_command.h"
 #include "skinfile/skin_file.h"
 
