@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,10 +18,12 @@
 
 namespace {
 
-// The module's one record: the page's program (one shell, as one page is one program) and
-// what the exports hand back to JavaScript, each kept until the next call that sets it.
+// The module's one record: the page's programs (shells, each one panel with its playback:
+// the page's own, and any its overlay view or downloads play beside it), the one the calls act
+// on, and what the exports hand back to JavaScript, each kept until the next call that sets it.
 struct Exports {
-    WebShell shell;
+    std::vector<std::unique_ptr<WebShell>> shells;
+    size_t current = 0;
     std::string message, title, button, played, reason, sheetRefusal, recorded;
     WebTranslation translation;
     std::string translated;
@@ -34,6 +37,12 @@ struct Exports {
 };
 Exports exports;
 
+// The shell the calls act on; shell 0 is made at the first call.
+WebShell& Shell() {
+    if (exports.shells.empty()) exports.shells.push_back(std::make_unique<WebShell>());
+    return *exports.shells[exports.current];
+}
+
 std::u16string Text(const char16_t* units, int length) {
     return units && length > 0 ? std::u16string(units, static_cast<size_t>(length)) : u"";
 }
@@ -46,7 +55,7 @@ const char* Out(std::string& slot, std::string text) {
 // Warning `i`, or an empty one out of range.
 const ListingWarning& Warning(int i) {
     static const ListingWarning kNone;
-    const std::vector<ListingWarning>& all = ListingWarnings(exports.shell);
+    const std::vector<ListingWarning>& all = ListingWarnings(Shell());
     return i >= 0 && static_cast<size_t>(i) < all.size() ? all[static_cast<size_t>(i)] : kNone;
 }
 
@@ -83,36 +92,51 @@ const ListingWarning& TranslationNote(int i) {
 
 extern "C" {
 
+// Several programs in one module: kz_select_shell(n) makes the calls after it act on shell n
+// (0 is the page's own; a new one is made on its first selection, as a page just loaded, and
+// needs kz_start). Returns 0 for a number past the shells there are, which changes nothing.
+EMSCRIPTEN_KEEPALIVE int kz_select_shell(int n) {
+    Shell();
+    if (n < 0 || static_cast<size_t>(n) > exports.shells.size()) return 0;
+    if (static_cast<size_t>(n) == exports.shells.size())
+        exports.shells.push_back(std::make_unique<WebShell>());
+    exports.current = static_cast<size_t>(n);
+    return 1;
+}
+EMSCRIPTEN_KEEPALIVE int kz_shells() {
+    Shell();
+    return static_cast<int>(exports.shells.size());
+}
 EMSCRIPTEN_KEEPALIVE void kz_start() {
-    StartWebShell(exports.shell);
+    StartWebShell(Shell());
 }
 EMSCRIPTEN_KEEPALIVE void kz_panel_fill(int pixel) {
-    SetPanelFill(exports.shell, static_cast<uint32_t>(pixel));
+    SetPanelFill(Shell(), static_cast<uint32_t>(pixel));
 }
 EMSCRIPTEN_KEEPALIVE void kz_toggle(const char16_t* command, int length) {
-    TogglePlayback(exports.shell, Text(command, length));
+    TogglePlayback(Shell(), Text(command, length));
 }
 EMSCRIPTEN_KEEPALIVE void kz_play(const char16_t* command, int length) {
-    PlayWebCommand(exports.shell, Text(command, length));
+    PlayWebCommand(Shell(), Text(command, length));
 }
 EMSCRIPTEN_KEEPALIVE void kz_stop() {
-    StopWebPlayback(exports.shell);
+    StopWebPlayback(Shell());
 }
 EMSCRIPTEN_KEEPALIVE int kz_playing() {
-    return WebPlaying(exports.shell) ? 1 : 0;
+    return WebPlaying(Shell()) ? 1 : 0;
 }
 // Tick counts travel as doubles: exact up to 2^53.
 EMSCRIPTEN_KEEPALIVE double kz_deliver(double ticks) {
-    return static_cast<double>(DeliverTicks(exports.shell, static_cast<uint64_t>(ticks)));
+    return static_cast<double>(DeliverTicks(Shell(), static_cast<uint64_t>(ticks)));
 }
 EMSCRIPTEN_KEEPALIVE const char* kz_message() {
-    return Out(exports.message, MessagePaneText(exports.shell));
+    return Out(exports.message, MessagePaneText(Shell()));
 }
 EMSCRIPTEN_KEEPALIVE const char* kz_title() {
-    return Out(exports.title, WindowTitle(exports.shell));
+    return Out(exports.title, WindowTitle(Shell()));
 }
 EMSCRIPTEN_KEEPALIVE const char* kz_button() {
-    return Out(exports.button, PlayButtonText(exports.shell));
+    return Out(exports.button, PlayButtonText(Shell()));
 }
 EMSCRIPTEN_KEEPALIVE const char* kz_played_text(const char16_t* command, int length) {
     return Out(exports.played, Utf16ToUtf8(PlayedText(Text(command, length))));
@@ -121,10 +145,10 @@ EMSCRIPTEN_KEEPALIVE const char* kz_played_text(const char16_t* command, int len
 // The warnings of the command last played; their texts stay valid until the next play or
 // skin change.
 EMSCRIPTEN_KEEPALIVE double kz_warnings_serial() {
-    return static_cast<double>(ListingWarningsSerial(exports.shell));
+    return static_cast<double>(ListingWarningsSerial(Shell()));
 }
 EMSCRIPTEN_KEEPALIVE int kz_warnings() {
-    return static_cast<int>(ListingWarnings(exports.shell).size());
+    return static_cast<int>(ListingWarnings(Shell()).size());
 }
 EMSCRIPTEN_KEEPALIVE int kz_warning_column(int i) {
     return static_cast<int>(Warning(i).column);
@@ -142,24 +166,22 @@ EMSCRIPTEN_KEEPALIVE const char* kz_warning_caret(int i) {
 // The parse error of the command last played: 1 when there is one, then its place (-1 where
 // it is not known), column, text, line and caret.
 EMSCRIPTEN_KEEPALIVE int kz_error_failed() {
-    return ParseErrorPlace(exports.shell).failed ? 1 : 0;
+    return ParseErrorPlace(Shell()).failed ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE int kz_error_unit() {
-    return ParseErrorPlace(exports.shell).placed
-               ? static_cast<int>(ParseErrorPlace(exports.shell).unit)
-               : -1;
+    return ParseErrorPlace(Shell()).placed ? static_cast<int>(ParseErrorPlace(Shell()).unit) : -1;
 }
 EMSCRIPTEN_KEEPALIVE int kz_error_column() {
-    return static_cast<int>(ParseErrorPlace(exports.shell).column);
+    return static_cast<int>(ParseErrorPlace(Shell()).column);
 }
 EMSCRIPTEN_KEEPALIVE const char* kz_error_text() {
-    return ParseErrorPlace(exports.shell).text.c_str();
+    return ParseErrorPlace(Shell()).text.c_str();
 }
 EMSCRIPTEN_KEEPALIVE const char* kz_error_line() {
-    return ParseErrorPlace(exports.shell).line.c_str();
+    return ParseErrorPlace(Shell()).line.c_str();
 }
 EMSCRIPTEN_KEEPALIVE const char* kz_error_caret() {
-    return ParseErrorPlace(exports.shell).caret.c_str();
+    return ParseErrorPlace(Shell()).caret.c_str();
 }
 
 // A skin file: the page writes its bytes into kz_skin_bytes(size), then kz_use_skin hands them
@@ -172,7 +194,7 @@ EMSCRIPTEN_KEEPALIVE uint8_t* kz_skin_bytes(int size) {
 }
 EMSCRIPTEN_KEEPALIVE int kz_use_skin(const char16_t* name, int nameLength) {
     exports.reason.clear();
-    return UseSkinBytes(exports.shell, std::exchange(exports.skinBytes, {}), Text(name, nameLength),
+    return UseSkinBytes(Shell(), std::exchange(exports.skinBytes, {}), Text(name, nameLength),
                         exports.reason)
                ? 1
                : 0;
@@ -190,10 +212,10 @@ EMSCRIPTEN_KEEPALIVE const char* kz_builtin_skin_family(int i) {
 EMSCRIPTEN_KEEPALIVE int kz_use_builtin_skin(int i) {
     exports.reason.clear();
     // An index out of range names no skin: nothing changes.
-    return UseBuiltinSkin(exports.shell, Builtin(i).name) ? 1 : 0;
+    return UseBuiltinSkin(Shell(), Builtin(i).name) ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE void kz_use_default_skin() {
-    UseDefaultSkin(exports.shell);
+    UseDefaultSkin(Shell());
 }
 EMSCRIPTEN_KEEPALIVE const char* kz_reason() {
     return exports.reason.c_str();
@@ -225,16 +247,16 @@ EMSCRIPTEN_KEEPALIVE int kz_glyph_block(int block) {
 }
 
 EMSCRIPTEN_KEEPALIVE const uint8_t* kz_panel_rgba() {
-    return PanelRgba(exports.shell).data();
+    return PanelRgba(Shell()).data();
 }
 EMSCRIPTEN_KEEPALIVE int kz_panel_width() {
-    return PanelWidth(exports.shell);
+    return PanelWidth(Shell());
 }
 EMSCRIPTEN_KEEPALIVE int kz_panel_height() {
-    return PanelHeight(exports.shell);
+    return PanelHeight(Shell());
 }
 EMSCRIPTEN_KEEPALIVE double kz_presents() {
-    return static_cast<double>(PanelPresents(exports.shell));
+    return static_cast<double>(PanelPresents(Shell()));
 }
 
 // The capture for the GIF: the frames' start ticks, then the GIF's plan as runs of four:
@@ -242,7 +264,7 @@ EMSCRIPTEN_KEEPALIVE double kz_presents() {
 // many such entries in a row), with ticks of 1/60 s when `ticksPerSecond` is 60, else the
 // program's 16 ms. A long wait is thousands of equal repeats: one run.
 EMSCRIPTEN_KEEPALIVE int kz_capture(const char16_t* command, int length, double ticksPerSecond) {
-    if (!CaptureCommand(exports.shell, Text(command, length), exports.capture)) return 0;
+    if (!CaptureCommand(Shell(), Text(command, length), exports.capture)) return 0;
     exports.gifPlan.clear();
     const TickRate rate = ticksPerSecond == 60 ? kVideoTickRate : kProgramTickRate;
     for (const GifFrameTiming& t :
@@ -285,8 +307,8 @@ EMSCRIPTEN_KEEPALIVE int kz_gif_plan_runs() {
 EMSCRIPTEN_KEEPALIVE int kz_sheet_layout(const char16_t* command, int length, int scale) {
     exports.sheet = SheetImage{};
     exports.sheetWidth = exports.sheetHeight = 0;
-    if (LayOutWebSheet(exports.shell, Text(command, length), scale < 1 ? 1 : scale,
-                       exports.sheetWidth, exports.sheetHeight, exports.sheetRefusal))
+    if (LayOutWebSheet(Shell(), Text(command, length), scale < 1 ? 1 : scale, exports.sheetWidth,
+                       exports.sheetHeight, exports.sheetRefusal))
         return 1;
     return exports.sheetRefusal.empty() ? 0 : 2;
 }
@@ -300,7 +322,7 @@ EMSCRIPTEN_KEEPALIVE int kz_sheet_height() {
     return exports.sheetHeight;
 }
 EMSCRIPTEN_KEEPALIVE const uint8_t* kz_sheet_draw() {
-    DrawWebSheet(exports.shell, exports.sheet);
+    DrawWebSheet(Shell(), exports.sheet);
     return exports.sheet.rgba.data();
 }
 // Lets go of the pixels once the page has them.
@@ -308,31 +330,30 @@ EMSCRIPTEN_KEEPALIVE void kz_sheet_free() {
     exports.sheet = SheetImage{};
 }
 EMSCRIPTEN_KEEPALIVE void kz_replay_begin(const char16_t* command, int length) {
-    BeginReplay(exports.shell, Text(command, length));
+    BeginReplay(Shell(), Text(command, length));
 }
 EMSCRIPTEN_KEEPALIVE void kz_replay_to(double tick) {
-    ReplayToTick(exports.shell, static_cast<uint64_t>(tick));
+    ReplayToTick(Shell(), static_cast<uint64_t>(tick));
 }
 
 // Live recording (web_shell.h): the letters of buttons 0..9 in order, then a tick at a time
 // (1: kept and shown, 0: the command is full), then the command.
 EMSCRIPTEN_KEEPALIVE void kz_live_begin(const char16_t* letters, int length) {
-    BeginLiveRecording(exports.shell, Text(letters, length));
+    BeginLiveRecording(Shell(), Text(letters, length));
 }
 EMSCRIPTEN_KEEPALIVE int kz_live_tick(int lever, int buttons) {
-    return LiveRecordTick(exports.shell, static_cast<uint32_t>(lever),
-                          static_cast<uint32_t>(buttons))
+    return LiveRecordTick(Shell(), static_cast<uint32_t>(lever), static_cast<uint32_t>(buttons))
                ? 1
                : 0;
 }
 EMSCRIPTEN_KEEPALIVE const char* kz_live_end(int idle) {
-    return Out(exports.recorded, EndLiveRecording(exports.shell, idle != 0));
+    return Out(exports.recorded, EndLiveRecording(Shell(), idle != 0));
 }
 EMSCRIPTEN_KEEPALIVE int kz_live_recording() {
-    return LiveRecording(exports.shell) ? 1 : 0;
+    return LiveRecording(Shell()) ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE double kz_live_ticks() {
-    return static_cast<double>(LiveRecordedTicks(exports.shell));
+    return static_cast<double>(LiveRecordedTicks(Shell()));
 }
 
 // The Notation choice: the games, and a line translated as one of them writes it. kz_translate
