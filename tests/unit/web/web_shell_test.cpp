@@ -1,5 +1,5 @@
 // The web page's shell without a browser: the page's clock delivers ticks as the program's
-// timer would, its GIF recording sees the frames that kazanami-cli records, its sheet is
+// timer would, its GIF capture sees the frames that kazanami-cli captures, its sheet is
 // kazanami-cli's, a skin file it is given replaces the skin in use only when the reader
 // accepts it, and the warnings it gives are those of the command played, for as long as its
 // listing is shown.
@@ -74,7 +74,7 @@ TEST(WebShell, TogglesLikeThePlayButton) {
     EXPECT_EQ(MessagePaneText(page), "Let clause does not end with ')'.");
 }
 
-TEST(WebShell, RecordsTheFramesKazanamiCliRecords) {
+TEST(WebShell, CapturesTheFramesKazanamiCliCaptures) {
     for (const char* command : {"2 3 6+A", "\"Fireball\" (A1) #FF8000 \"x\" 2 3 6+A [30] _ 5a [20]",
                                 "", "[5]", "#FF0000 _ #00FF00 \"a\""}) {
         SCOPED_TRACE(command);
@@ -86,7 +86,7 @@ TEST(WebShell, RecordsTheFramesKazanamiCliRecords) {
         for (const Frame& f : cli.frames) starts.push_back(f.startTick);
         EXPECT_EQ(web.frameStartTicks, starts);
         EXPECT_EQ(web.totalTicks, cli.totalTicks);
-        // The replay shows each recorded picture.
+        // The replay shows each captured picture.
         BeginReplay(page, CommandText(command));
         for (const Frame& f : cli.frames) {
             ReplayToTick(page, f.startTick);
