@@ -78,7 +78,8 @@ const std::vector<StepSlack>* JudgeSheet(const std::u16string& text, const Sheet
 int MakeSheet(const std::u16string& text, const SheetSettings& s, const std::string& path,
               SheetForm form, bool printSteps, SheetWritten& written) {
     ComboSteps steps;
-    ParseOutcome o = RecordSteps(text, s.skin, s.skinName.c_str(), steps);
+    Player player;
+    ParseOutcome o = CaptureSteps(player, text, s.skin, s.skinName.c_str(), steps);
     if (o.failed) return kCommandError;
     written.steps = steps.steps.size();
     WindowJudgement judged;
@@ -90,7 +91,7 @@ int MakeSheet(const std::u16string& text, const SheetSettings& s, const std::str
     if (slack) AddSlackBands(layout, SlackOfSteps(steps, *slack));
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!EncodeSheet(layout, form, s.scale, s.transparent, bytes, error)) {
+    if (!EncodeSheet(player.panel, layout, form, s.scale, s.transparent, bytes, error)) {
         error = path + ": " + error;
     } else if (WriteWholeFile(path, bytes.data(), bytes.size(), error)) {
         return kOk;
@@ -172,7 +173,8 @@ int SheetsOfFile(const std::string& file, const std::string& folder, SheetForm f
         std::snprintf(name, sizeof name, "line_%04llu%s", static_cast<unsigned long long>(number),
                       extension);
         ComboSteps steps;
-        if (RecordSteps(text, s.skin, s.skinName.c_str(), steps).failed) {
+        Player player;
+        if (CaptureSteps(player, text, s.skin, s.skinName.c_str(), steps).failed) {
             status = kCommandError;
             continue;
         }
@@ -190,7 +192,7 @@ int SheetsOfFile(const std::string& file, const std::string& folder, SheetForm f
             status = kCommandError;
             continue;
         }
-        if (!EncodeSheet(layout, form, s.scale, s.transparent, sheet, error)) {
+        if (!EncodeSheet(player.panel, layout, form, s.scale, s.transparent, sheet, error)) {
             error = std::string(out.base).append(name).append(": ").append(error);
             failed = true;
         } else if (!StageFile(out, name, sheet.data(), sheet.size(), error)) {

@@ -15,7 +15,7 @@ class SheetBands : public PanelFixture {
 protected:
     ComboSteps Steps(const char16_t* command) {
         ComboSteps steps;
-        EXPECT_TRUE(RecordComboSteps(kWindow, command, steps));
+        EXPECT_TRUE(CaptureComboSteps(testPlayer, kWindow, command, steps));
         return steps;
     }
     std::vector<StepSlack> Slack(const char16_t* command) {
