@@ -18,6 +18,7 @@
 #include "cli/skin_option.h"
 #include "cli/subcommands.h"
 #include "cli/terminal_text.h"
+#include "display/picture.h"
 
 namespace {
 
@@ -172,6 +173,8 @@ struct RenderArgs : Operands {
     std::string out, skin, form, fps, background;
     GameChoice game;
     bool framesOnly = false, quiet = false, progressLines = false;
+    bool fromFirstInput = false, outline = false;
+    long lead = -1;      // -1: not given
     long maxFrames = 0;  // 0: an hour's
     OutputSettings settings;
     Backdrop backdrop;
@@ -223,10 +226,46 @@ const OptionUse<RenderArgs> kRenderOptions[] = {
              return Usage("--max-frames takes a whole number from 1 to 999999999");
          return kGoOn;
      }},
+    {Opt("--from-first-input"),
+     [](RenderArgs& a, const std::string&) { return a.fromFirstInput = true, kGoOn; }},
+    {Opt("--lead"),
+     [](RenderArgs& a, const std::string& v) {
+         if (!ParseWholeNumber(v, 0, 9999, a.lead))
+             return Usage("--lead takes a whole number of ticks from 0 to 9999");
+         return kGoOn;
+     }},
+    {Opt("--outline"), [](RenderArgs& a, const std::string&) { return a.outline = true, kGoOn; }},
     {Opt("--progress"),
      [](RenderArgs& a, const std::string&) { return a.progressLines = true, kGoOn; }},
     {Opt("-q"), [](RenderArgs& a, const std::string&) { return a.quiet = true, kGoOn; }},
 };
+
+// The playback from `lead` ticks before `first` on: the frames before it dropped, the one that
+// shows then shortened, every tick counted from there.
+void StartAt(Playback& playback, uint64_t first, uint64_t lead) {
+    const uint64_t start = first > lead ? first - lead : 1;
+    if (start <= 1 || start > playback.totalTicks) return;
+    std::vector<Frame> kept;
+    for (Frame& f : playback.frames) {
+        if (f.startTick + f.ticks <= start) continue;
+        if (f.startTick < start) {
+            f.ticks -= start - f.startTick;
+            f.startTick = start;
+        }
+        f.startTick -= start - 1;
+        kept.push_back(std::move(f));
+    }
+    playback.frames = std::move(kept);
+    playback.totalTicks -= start - 1;
+    playback.fromTick = start;
+}
+
+// The tick of the first step that moves the lever or presses a button; 0 if none does.
+uint64_t FirstInputTick(const ComboSteps& steps) {
+    for (const ComboStep& s : steps.steps)
+        if (s.lever != 5 || s.buttons != 0) return s.tick;
+    return 0;
+}
 
 // The most frames a video may have unless --max-frames says: an hour's at its frame rate.
 uint64_t HourOfFrames(const OutputSettings& settings) {
@@ -277,6 +316,9 @@ int RenderForm(RenderArgs& a, const OutputForm*& form) {
             return kUsageError;
         }
     }
+    if (a.lead >= 0 && !a.fromFirstInput) return Usage("--lead is for --from-first-input");
+    if (a.outline && !a.backdrop.transparent)
+        return Usage("--outline is for --transparent pictures, whose background is nothing");
     if (a.backdrop.transparent && !a.background.empty())
         return Usage("--transparent and --background exclude each other");
     if (!a.fps.empty()) {
@@ -359,10 +401,22 @@ int RunRender(int argc, char** argv) {
         return kCommandError;
     progress.terminal = !a.quiet && isatty(2) != 0;
     progress.lines = !a.quiet && a.progressLines && !progress.terminal;
+    // The first input's tick, from the steps a sheet would show.
+    uint64_t firstInput = 0;
+    if (a.fromFirstInput) {
+        ComboSteps steps;
+        Player player;
+        if (CaptureSteps(player, text, skinUsed, skinName.c_str(), steps).failed)
+            return kCommandError;
+        firstInput = FirstInputTick(steps);
+    }
     Playback playback;
     ParseOutcome o =
         RenderCommand(text, skinUsed, skinName.c_str(), playback, ShowTicks, a.backdrop);
     if (o.failed) return kCommandError;  // said above
+    if (firstInput) StartAt(playback, firstInput, a.lead < 0 ? 0 : static_cast<uint64_t>(a.lead));
+    if (a.outline)
+        for (Frame& f : playback.frames) OutlinePicture(f.pixels, playback.width, playback.height);
     if (!form) return ListFrames(playback);
     // A video's work is its frames: a playback of days is refused before any is written.
     if (form->video) {
