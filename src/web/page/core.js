@@ -1,7 +1,7 @@
 // The portable core as the page uses it: one Core is one program (panel, skin, player) in its
-// own WebAssembly instance; the page keeps one for the panel it shows, and its recorder
-// (recorder.js, a worker) a second for the downloads, so that a download never disturbs the
-// panel nor holds up the page. TickClock advances a playback by elapsed time, 16 ms a tick
+// own WebAssembly instance; the page keeps one for the panel it shows, and the downloads'
+// capture (capture.js, a worker) a second, so that a download never disturbs the panel nor
+// holds up the page. TickClock advances a playback by elapsed time, 16 ms a tick
 // from performance.now(), whatever the frame rate. This module runs in the page and in the
 // worker alike.
 import createKazanami from './kazanami.js';
