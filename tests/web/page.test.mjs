@@ -111,9 +111,9 @@ function pngPixels(page, file) {
 }
 
 // kazanami-cli's frames of a command at the panel's own size: [{file, start, ticks}].
-function cliFrames(command) {
+function cliFrames(command, ...options) {
   const dir = mkdtempSync(join(scratch, 'frames-'));
-  const r = cli('render', command, '--scale', '1', '-o', `${dir}/`);
+  const r = cli('render', command, '--scale', '1', ...options, '-o', `${dir}/`);
   assert.equal(r.status, 0, r.stderr);
   return readFileSync(join(dir, 'timing.txt'), 'utf8').split('\n').filter((l) => l && !l.startsWith('#'))
     .map((l) => { const [file, start, ticks] = l.split(' '); return { file: join(dir, file), start: +start, ticks: +ticks }; });
@@ -1012,6 +1012,94 @@ describe('overlay view', () => {
     await page.close();
   });
 
+  // Each: the overlay's link, held at a tick, and kazanami-cli's render of the same panel.
+  const skinned = [
+    { what: '&skin=sf6', hash: `${link(command, 5)}&view=panel&skin=sf6`, cli: [command, '--skin', 'sf6'], tick: 5 },
+    { what: '&game=tekken', hash: `${link(command, 5)}&view=panel&game=tekken`, cli: [command, '--skin', 'tekken'], tick: 5 },
+    { what: 'a tekken notation', hash: `#n=${encodeURIComponent('df+1, 2')}&game=tekken&view=panel&t=3`, cli: ['df+1, 2', '--game', 'tekken'], tick: 3 },
+    // The link's skin wins over its game's.
+    { what: '&game=tekken&skin=sf6', hash: `${link(command, 5)}&game=tekken&skin=sf6&view=panel`, cli: [command, '--skin', 'sf6'], tick: 5 },
+  ];
+  for (const c of skinned) {
+    test(`the overlay with ${c.what} is kazanami-cli's frame with that skin at its tick`, async () => {
+      const at = (frames) => frames.find((f) => f.start <= c.tick && c.tick < f.start + f.ticks).file;
+      const page = await openScreen({ width: 800, height: 400 }, c.hash);
+      const expected = await pngPixels(page, at(cliFrames(...c.cli)));
+      // The skin shows: the default skin's frame is another picture.
+      assert.notDeepEqual(expected.pixels, (await pngPixels(page, at(cliFrames(c.cli[0])))).pixels);
+      assertSamePicture(await canvasPixels(page), expected, c.what);
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+  }
+
+  test('the Embed snippet reopens the picture of the page, with the skin chosen there', async () => {
+    const played = '"Skinned" (A1 B4) 2 3 6+A [8] B [8]';
+    const page = await openPage();
+    await page.getByLabel('Skin', { exact: true }).selectOption('sf6');
+    await page.getByRole('textbox', { name: 'Command' }).fill(played);
+    // Played from a fresh panel, as the overlay plays it: kazanami-cli's last frame.
+    const shown = await pngPixels(page, cliFrames(played, '--skin', 'sf6').at(-1).file);
+    await page.getByRole('button', { name: 'Embed' }).click();
+    await page.getByLabel('Background').selectOption('');
+    await page.getByLabel('Loop').uncheck();
+    const snippet = await page.getByLabel('Embed snippet (an iframe, for a web page)').inputValue();
+    assert.match(snippet, /&amp;skin=sf6/);
+    const host = await browser.context.newPage();
+    await host.setContent(`<!doctype html><title>Host</title><body style="margin:0">${snippet}</body>`);
+    const frame = host.frameLocator('iframe');
+    await frame.locator('html').evaluate(() => new Promise((r) => {
+      const wait = () => (performance.getEntriesByName('kazanami-played').length ? r() : setTimeout(wait, 20));
+      wait();
+    }));
+    assertSamePicture(await frame.getByRole('img', { name: 'Panel' }).evaluate((canvas) => {
+      const d = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      const out = [];
+      for (let i = 0; i < d.length; i += 4) out.push((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
+      return { width: canvas.width, height: canvas.height, pixels: out };
+    }), shown, 'the embedded panel');
+    await host.close();
+    await page.close();
+  });
+
+  test('a number given without its value is 1: &loop loops, &t holds at tick 1, &scale is 1x', async () => {
+    const page = await openScreen({ width: 800, height: 400 }, `${overlay('&loop&pause=100&scale')}`);
+    await page.waitForFunction(() => performance.getEntriesByName('kazanami-played').length >= 2, null, { timeout: 20000 });
+    assert.deepEqual(await page.getByRole('img', { name: 'Panel' }).evaluate((c) => [c.clientWidth, c.clientHeight]), [306, 92]);
+    const read = (hash) => page.evaluate(async (h) => (await import('/link.js')).readFragment(h), hash);
+    const bare = await read('#c=6&t&loop&pause&scale');
+    assert.deepEqual([bare.tick, bare.loop, bare.pause, bare.scale], [1, true, 1, 1]);
+    await page.close();
+    const held = await openScreen({ width: 800, height: 400 }, overlay('&t'));
+    const frame = cliFrames(command).find((f) => f.start <= 1 && 1 < f.start + f.ticks);
+    assertSamePicture(await canvasPixels(held), await pngPixels(held, frame.file), '&t');
+    await held.close();
+  });
+
+  // A link that asks for the overlay and has a mistake says so in the overlay: never the page.
+  const mistakes = [
+    { hash: '#c=6&view=panel&bg=blue', says: /^This link's background "bg=blue" is neither "transparent" nor a colour RRGGBB\.$/ },
+    { hash: '#c=6&view=panel&scale=0', says: /scale "scale=0" is not a whole number from 1 to 16/ },
+    { hash: '#c=6&view=panel&loop=yes', says: /"loop=yes" is neither 1 nor 0/ },
+    { hash: '#c=6&view=panel&loop=1&pause=-5', says: /pause "pause=-5" is not a whole number of milliseconds/ },
+    { hash: '#c=6&view=panel&t=9007199254740991', says: /tick "t=9007199254740991" is too large/ },
+    { hash: '#view=panel&scale=2', says: /^This link has no command \(c=\) and no notation \(n=\) to play\.$/ },
+    { hash: '#c=%E3%81&view=panel', says: /not valid percent-encoded UTF-8/ },
+    { hash: '#c=6&view=panel&skin=nosuch', says: /^This link's skin "nosuch" is none of the built-in skins/ },
+    { hash: '#c=6&view=panel&game=nosuch', says: /^This link's game "nosuch" is none of the games there are/ },
+    { hash: `#c=${'6'.repeat(20000)}&view=panel`, says: /too long/ },
+  ];
+  for (const c of mistakes) {
+    test(`a mistake in an overlay link is said in the overlay: ${c.hash.slice(0, 40)}`, async () => {
+      const page = await openScreen({ width: 800, height: 400 }, c.hash);
+      await page.getByRole('status').filter({ hasText: c.says }).waitFor({ timeout: 5000 });
+      assert.equal(await page.getByRole('button').count(), 0, 'the page\'s controls');
+      assert.ok(await page.evaluate(() => document.documentElement.classList.contains('view-panel')));
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+  }
+
   test('Embed copies an iframe of the overlay view; its link and snippet follow the choices', async () => {
     const page = await openPage();
     await page.getByRole('textbox', { name: 'Command' }).fill(`${command}\nnot played`);
@@ -1317,12 +1405,8 @@ describe('bad input', () => {
     { hash: '#c=%FF%FE', says: /not valid percent-encoded UTF-8/ },
     { hash: `#c=${'6'.repeat(100 * 1024)}`, says: /too long/ },
     { hash: '#c=6&t=-3', says: /not a whole number/ },
-    // The overlay view's: a mistake in one gives the whole page, which says what it is.
-    { hash: '#c=6&view=panel&bg=blue', says: /^This link's background "bg=blue" is neither "transparent" nor a colour RRGGBB\.$/ },
-    { hash: '#c=6&view=panel&scale=0', says: /scale "scale=0" is not a whole number from 1 to 16/ },
-    { hash: '#c=6&view=panel&loop=yes', says: /"loop=yes" is neither 1 nor 0/ },
-    { hash: '#c=6&view=panel&loop=1&pause=-5', says: /pause "pause=-5" is not a whole number of milliseconds/ },
     { hash: '#c=6&view=page', says: /view "view=page" is not one the page has/ },
+    { hash: '#c=6&skin=nosuch', says: /^This link's skin "nosuch" is none of the built-in skins \(arcade, sf6, .*\), so nothing was played\.$/ },
   ];
   for (const c of links) {
     test(`a link ${c.hash.slice(0, 24)}: a clear message, and the page stays usable`, async () => {

@@ -3,7 +3,7 @@
 // the listing; "Use as command" puts the translation in the box. A game is shown with its
 // skin, and a recording writes its button letters.
 import { placedItem } from './command_box.js';
-import { chosenGame, notice } from './page_record.js';
+import { chosenGame, notice, selectSkin } from './page_record.js';
 
 // The box's text as the chosen game writes it, translated; null for a Kazanami command.
 export function translation(page) {
@@ -46,10 +46,7 @@ export function chooseNotation(page, value) {
   const { ui } = page;
   ui.notation.value = value;
   const skinName = gameSkin(page, value);
-  if (skinName && [...ui.skin.options].some((o) => o.value === skinName) && ui.skin.value !== skinName) {
-    ui.skin.value = skinName;
-    ui.skin.dispatchEvent(new Event('change'));
-  }
+  if (skinName) selectSkin(page, skinName);
   showTranslation(page);
 }
 

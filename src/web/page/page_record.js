@@ -57,6 +57,15 @@ export function notice(page, text) { page.ui.notice.textContent = text; }
 // The Notation choice: a game's name, or '' for Kazanami's own command language.
 export const chosenGame = (page) => page.ui.notation.value;
 
+// Chooses a skin of the Skin menu by its value, as the player would (the menu's change
+// handler uses it), where the menu has it and it is not the one chosen.
+export function selectSkin(page, value) {
+  const { skin } = page.ui;
+  if (![...skin.options].some((o) => o.value === value) || skin.value === value) return;
+  skin.value = value;
+  skin.dispatchEvent(new Event('change'));
+}
+
 // The controls that wait for the core: enabled once it is there.
 export function enableControls(page) {
   const { ui } = page;

@@ -3,9 +3,9 @@
 // holds (#c=COMMAND, or #n=NOTATION&game=GAME); Embed shows and copies the overlay view's link
 // and an iframe of it with the embedding's choices and the downloads' scale.
 import { downloadScale } from './downloads.js';
-import { overlayLink, readFragment } from './link.js';
+import { linkSkin, overlayLink, readFragment } from './link.js';
 import { chooseNotation, playedCommand, translation, unreadable } from './notation.js';
-import { chosenGame, notice } from './page_record.js';
+import { chosenGame, notice, selectSkin } from './page_record.js';
 import { playLink } from './player.js';
 
 export async function openLink(page) {
@@ -17,15 +17,16 @@ export async function openLink(page) {
     notice(page, link.error);
     return;
   }
-  if (link.notation !== null && !core.games.some((g) => g.name === link.game)) {
-    const names = core.games.map((g) => g.name).join(', ');
-    notice(page, `This link's game "${(link.game ?? '').slice(0, 40)}" is none of the games there are (${names}), so nothing was played.`);
+  const chosen = linkSkin(link, core);
+  if (chosen.error) {
+    notice(page, chosen.error);
     return;
   }
   notice(page, '');
   if (link.notation !== null) {
     page.ui.command.value = link.notation;
     chooseNotation(page, link.game);
+    if (chosen.skin) selectSkin(page, chosen.skin);
     const t = translation(page);
     if (t.failed) {
       unreadable(page);
@@ -35,6 +36,7 @@ export async function openLink(page) {
     return;
   }
   if (chosenGame(page)) chooseNotation(page, '');
+  if (chosen.skin) selectSkin(page, chosen.skin);
   await playLink(page, link.command, link.tick);
 }
 
@@ -72,7 +74,8 @@ function embedParts(page) {
   const scale = downloadScale(page);
   const choice = ui.embedBg.value;
   const bg = choice === '' ? null : choice === 'transparent' ? choice : parseInt(choice, 16);
-  const link = overlayLink(pageAddress(), played, { scale, bg, loop: ui.embedLoop.checked });
+  const skin = page.skin.kind === 'builtin' ? page.skin.name : null;
+  const link = overlayLink(pageAddress(), played, { scale, bg, loop: ui.embedLoop.checked, skin });
   const title = `Kazanami: ${played.length > 60 ? `${played.slice(0, 60)}…` : played}`;
   const code = `<iframe src="${escapeAttribute(link)}" width="${ui.panel.width * scale}" height="${ui.panel.height * scale}" ` +
     `title="${escapeAttribute(title)}" style="border:0" loading="lazy"></iframe>`;
@@ -103,7 +106,9 @@ async function embed(page) {
   ui.embedBox.hidden = false;
   ui.embed.setAttribute('aria-expanded', 'true');
   fillEmbed(page);
-  await copy(page, ui.embedCode.value, 'Embed snippet copied; the overlay link is beside it.', 'Copy the embed snippet or the overlay link from here.');
+  // A skin file stays in this page: the overlay cannot have it.
+  const unsent = page.skin.kind === 'file' ? ` The skin file ${page.skin.name} is not in the link: the overlay draws the default skin.` : '';
+  await copy(page, ui.embedCode.value, `Embed snippet copied; the overlay link is beside it.${unsent}`, `Copy the embed snippet or the overlay link from here.${unsent}`);
 }
 
 export function setUp(page) {
