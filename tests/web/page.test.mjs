@@ -1456,3 +1456,70 @@ describe('bad input', () => {
     await page.close();
   });
 });
+
+describe('bounds', () => {
+  // A page whose long tasks are counted from its first script on: longTasks() gives their
+  // durations in milliseconds.
+  async function openWatched(hash, screen = { width: 1280, height: 900 }) {
+    const page = await browser.context.newPage();
+    await page.setViewportSize(screen);
+    await page.addInitScript(() => {
+      window.longTasks = [];
+      new PerformanceObserver((list) => {
+        for (const entry of list.getEntries()) window.longTasks.push(Math.round(entry.duration));
+      }).observe({ type: 'longtask', buffered: true });
+    });
+    page.errors = [];
+    page.on('pageerror', (e) => page.errors.push(e.message));
+    await page.goto(server.url + hash);
+    await page.waitForFunction(() => performance.getEntriesByName('kazanami-first-panel').length > 0);
+    page.longTasks = () => page.evaluate(() => window.longTasks);
+    return page;
+  }
+  const noteItems = (page) => page.getByRole('region', { name: 'Notation notes', includeHidden: true }).locator('li');
+
+  test('a share link of 4,001 notes shows a few with their place and counts the rest, no task over 100 ms', async () => {
+    const notation = `5LP${' z'.repeat(4000)}`;
+    const hash = `#n=${encodeURIComponent(notation)}&game=sf6`;
+    assert.ok(hash.length > 16000 && hash.length < 16384, String(hash.length));
+    const page = await openWatched(hash);
+    const items = noteItems(page);
+    assert.equal(await items.count(), 21);
+    assert.match(await items.last().textContent(), /^… and \d+ more notes \(\d+ in all\)\.$/);
+    // Each note's line is the part around its place, not the whole line again.
+    const placed = await items.locator('pre').allTextContents();
+    assert.ok(placed.every((text) => text.length < 300), JSON.stringify(placed.map((t) => t.length)));
+    assert.ok((await page.evaluate(() => document.body.textContent.length)) < 50000);
+    // Typing while that line is in the box.
+    const box = page.getByRole('textbox', { name: 'Command' });
+    await box.press('End');
+    await box.pressSequentially(' z z');
+    await page.waitForFunction(() => document.getElementById('notes').textContent.includes('in all'));
+    assert.deepEqual((await page.longTasks()).filter((ms) => ms > 100), []);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+    // The overlay view of the same notation.
+    const overlay = await openWatched(`${hash}&view=panel`, { width: 800, height: 400 });
+    await overlay.waitForFunction(() => performance.getEntriesByName('kazanami-played').length > 0);
+    assert.deepEqual((await overlay.longTasks()).filter((ms) => ms > 100), []);
+    assert.deepEqual(overlay.errors, []);
+    await overlay.close();
+  });
+
+  test('a notation line is read as far as kazanami-cli reads it: 4096 bytes', async () => {
+    const line = `5LP${' '.repeat(5000)}2MP`;
+    const expected = cli('translate', '--game', 'sf6', line);
+    assert.equal(expected.status, 0, expected.stderr);
+    const note = /^1:(\d+): note: (.*)$/m.exec(expected.stderr);
+    const page = await openPage();
+    await page.getByLabel('Notation', { exact: true }).selectOption('sf6');
+    await page.getByRole('textbox', { name: 'Command' }).fill(line);
+    const translated = page.getByRole('region', { name: 'Translation' }).locator('pre');
+    assert.equal(await translated.textContent(), expected.stdout.trim());
+    assert.doesNotMatch(await translated.textContent(), /2MP/);
+    assert.equal(await noteItems(page).locator('p').first().textContent(), `Column ${note[1]}: ${note[2]}`);
+    await page.keyboard.press('Enter');
+    assert.equal(await listingText(page), cliMessage(expected.stdout.trim()));
+    await page.close();
+  });
+});

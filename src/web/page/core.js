@@ -244,7 +244,8 @@ export class Core {
     return out;
   }
   // The first line of `notation` translated as game `game` writes it: {known, failed, command,
-  // notes: [{column, text, line, caret}], error (the same, or null)}.
+  // notes: [{column, text, line, caret}] (the first of them), noteCount (all of them), error
+  // (the same, or null)}.
   translate(game, notation) {
     const m = this.m;
     const result = this.withText(game, (g, gn) => this.withText(notation, (p, n) => m._kz_translate(g, gn, p, n)));
@@ -256,7 +257,7 @@ export class Core {
     for (let i = 0; i < m._kz_translation_notes(); ++i) notes.push(note(i));
     return {
       known: result !== -1, failed: result !== 1, command: this.text(m._kz_translation()),
-      notes, error: result === 0 ? note(-1) : null,
+      notes, noteCount: m._kz_translation_notes_total(), error: result === 0 ? note(-1) : null,
     };
   }
 }

@@ -5,10 +5,16 @@
 import { placedItem } from './command_box.js';
 import { chosenGame, notice, selectSkin } from './page_record.js';
 
-// The box's text as the chosen game writes it, translated; null for a Kazanami command.
+// The box's text as the chosen game writes it, translated; null for a Kazanami command. The
+// last translation is kept: what the box shows, plays and links ask for it again and again.
 export function translation(page) {
-  if (!page.core || !chosenGame(page)) return null;
-  return page.core.translate(chosenGame(page), page.ui.command.value);
+  const game = chosenGame(page), text = page.ui.command.value;
+  if (!page.core || !game) return null;
+  const last = page.translated;
+  if (last?.game === game && last.text === text) return last.result;
+  const result = page.core.translate(game, text);
+  page.translated = { game, text, result };
+  return result;
 }
 
 // The command that Play, the downloads and a Kazanami link use: the box's text, or its
@@ -29,6 +35,13 @@ export function showTranslation(page) {
   const items = !t ? [] : t.failed ? [placedItem(`error: ${t.error.text}`, t.error)]
     : t.notes.map((n) => placedItem(n.text, n));
   if (t?.failed) items[0].className = 'error';
+  // Only the first notes come with their place: the rest are counted.
+  if (t && !t.failed && t.noteCount > t.notes.length) {
+    const more = t.noteCount - t.notes.length;
+    items.push(Object.assign(document.createElement('li'), {
+      className: 'more', textContent: `… and ${more} more note${more === 1 ? '' : 's'} (${t.noteCount} in all).`,
+    }));
+  }
   ui.notes.firstElementChild.replaceChildren(...items);
   ui.notes.hidden = items.length === 0;
 }

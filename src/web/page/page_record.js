@@ -34,6 +34,8 @@ export function createPage() {
     shownWarnings: -1,
     frameRequested: false,
     hiddenTimer: 0,
+    // The last notation translated: {game, text, result} (notation.js).
+    translated: null,
     // The skin in use, so that the downloads are made with it too; a dropped one with its
     // option.
     skin: { kind: 'default', name: '', bytes: null },
