@@ -320,6 +320,33 @@ describe('the page\'s server (tools/web.sh)', () => {
     }
   });
 
+  test('lets other sites frame the overlay view\'s page alone', async () => {
+    for (const path of ['/', '/index.html', '/bench.html']) {
+      const r = await get(path);
+      assert.equal(r.headers['content-security-policy'], "frame-ancestors 'self'", path);
+      assert.equal(r.headers['x-frame-options'], 'SAMEORIGIN', path);
+    }
+    const overlay = await get('/panel.html');
+    assert.equal(overlay.status, 200);
+    assert.equal(overlay.headers['content-security-policy'], undefined);
+    assert.equal(overlay.headers['x-frame-options'], undefined);
+    // In a page of another origin: the page is refused, the overlay shown.
+    const host = await browser.context.newPage();
+    const hash = link('"Framed" 6');
+    await host.setContent(`<!doctype html><title>Host</title><iframe id="page" onload="window.pageLoaded = true" src="${server.url}${hash}"></iframe>` +
+      `<iframe id="overlay" src="${server.url}panel.html${hash}"></iframe>`);
+    const overlayFrame = host.frameLocator('#overlay');
+    await overlayFrame.getByRole('img', { name: 'Panel' }).waitFor();
+    await overlayFrame.locator('html').evaluate(() => new Promise((r) => {
+      const wait = () => (performance.getEntriesByName('kazanami-first-panel').length ? r() : setTimeout(wait, 20));
+      wait();
+    }));
+    await host.waitForFunction(() => window.pageLoaded);
+    const framed = await (await host.locator('#page').elementHandle()).contentFrame();
+    assert.ok(!framed.url().startsWith(server.url), framed.url());
+    await host.close();
+  });
+
   test('answers 404 for anything that is not a file of the folder', async () => {
     for (const path of ['/../CMakeLists.txt', '/%2e%2e/%2e%2e/README.md', '/glyphs/', '/nothing.js', '/glyphs/%00.bin']) {
       const r = await get(path, { 'accept-encoding': 'gzip' });
@@ -1108,7 +1135,7 @@ describe('overlay view', () => {
     const snippet = await page.evaluate(() => navigator.clipboard.readText());
     assert.equal(await page.getByLabel('Embed snippet (an iframe, for a web page)').inputValue(), snippet);
     const overlayLink = await page.getByLabel('Overlay link (for a browser source)').inputValue();
-    assert.equal(overlayLink, `${server.url}${overlay('&scale=2&bg=transparent&loop=1')}`);
+    assert.equal(overlayLink, `${server.url}panel.html${overlay('&scale=2&bg=transparent&loop=1')}`);
     const frame = await page.evaluate((html) => {
       const f = new DOMParser().parseFromString(html, 'text/html').querySelector('iframe');
       return { src: f.getAttribute('src'), width: f.width, height: f.height, title: f.title };
@@ -1118,9 +1145,9 @@ describe('overlay view', () => {
     await page.getByLabel('Background').selectOption('00FF00');
     await page.getByLabel('Loop').uncheck();
     await page.getByLabel('Scale', { exact: true }).selectOption('3');
-    assert.equal(await page.getByLabel('Overlay link (for a browser source)').inputValue(), `${server.url}${overlay('&scale=3&bg=00FF00')}`);
+    assert.equal(await page.getByLabel('Overlay link (for a browser source)').inputValue(), `${server.url}panel.html${overlay('&scale=3&bg=00FF00')}`);
     await page.getByRole('button', { name: 'Copy link' }).click();
-    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), `${server.url}${overlay('&scale=3&bg=00FF00')}`);
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), `${server.url}panel.html${overlay('&scale=3&bg=00FF00')}`);
     // The snippet in a page of its own shows the panel at its size.
     const host = await browser.context.newPage();
     await host.setContent(`<!doctype html><title>Host</title><body style="margin:0">${snippet}</body>`);
@@ -1405,6 +1432,7 @@ describe('bad input', () => {
     { hash: '#c=%FF%FE', says: /not valid percent-encoded UTF-8/ },
     { hash: `#c=${'6'.repeat(100 * 1024)}`, says: /too long/ },
     { hash: '#c=6&t=-3', says: /not a whole number/ },
+    { hash: '#c=6&t=9007199254740991', says: /^This link's tick "t=9007199254740991" is too large \(at most 1000000000000\)\.$/ },
     { hash: '#c=6&view=page', says: /view "view=page" is not one the page has/ },
     { hash: '#c=6&skin=nosuch', says: /^This link's skin "nosuch" is none of the built-in skins \(arcade, sf6, .*\), so nothing was played\.$/ },
   ];

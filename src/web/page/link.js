@@ -18,6 +18,7 @@ export const DEFAULT_PAUSE_MS = 1000;
 const whole = (value, most) => /^[0-9]{1,15}$/.test(value) && Number(value) <= most;
 // The keys of numbers, which are 1 when given without a value.
 const NUMBERS = new Set(['t', 'scale', 'loop', 'pause']);
+const NO_COMMAND = 'This link has no command (c=) and no notation (n=) to play.';
 // Whether a fragment asks for the overlay view, whatever else is wrong with it.
 const OVERLAY = /(^|&)view=panel(&|$)/;
 
@@ -32,8 +33,14 @@ export function readFragment(hash) {
   const overlay = OVERLAY.test(fragment);
   const link = readParts(fragment);
   if (link?.error && overlay) return { ...link, view: 'panel' };
-  if (link === null && overlay) return { error: 'This link has no command (c=) and no notation (n=) to play.', view: 'panel' };
+  if (link === null && overlay) return { error: NO_COMMAND, view: 'panel' };
   return link;
+}
+
+// A fragment read for the overlay view's own page, which is the overlay whatever its view.
+export function readOverlayFragment(hash) {
+  const link = readFragment(hash) ?? { error: NO_COMMAND };
+  return { ...link, view: 'panel' };
 }
 
 function readParts(fragment) {
@@ -89,10 +96,12 @@ function readParts(fragment) {
   return link;
 }
 
-// The overlay view's link of `played` (the text the parser reads) on the page at `base`, with
-// a built-in skin by its name (null for the default).
+// The overlay view's link of `played` (the text the parser reads), on the overlay's own page
+// beside the page at `base` (panel.html, which other sites may frame), with a built-in skin by
+// its name (null for the default). The fragment opens the overlay on the page itself too.
 export function overlayLink(base, played, { scale, bg, loop, skin }) {
-  let link = `${base}#c=${encodeURIComponent(played)}&view=panel&scale=${scale}`;
+  const page = new URL('panel.html', base).href;
+  let link = `${page}#c=${encodeURIComponent(played)}&view=panel&scale=${scale}`;
   if (skin) link += `&skin=${encodeURIComponent(skin)}`;
   if (bg !== null && bg !== undefined) link += `&bg=${bg === 'transparent' ? bg : bg.toString(16).padStart(6, '0').toUpperCase()}`;
   if (loop) link += '&loop=1';

@@ -1,5 +1,5 @@
 // The overlay and embed view (#c=COMMAND&view=panel…, or a game's #n=NOTATION&game=GAME
-// translated): the panel alone, for a streaming program's browser source or an iframe, drawn
+// translated, on the page or on panel.html, its own page): the panel alone, for a streaming program's browser source or an iframe, drawn
 // with the built-in skin of &skin=NAME, else the game's own skin of &game=GAME. It plays the
 // link's command at once (or holds it at &t=N), and with &loop=1 again from a fresh
 // panel &pause=MS after each stop; it is shown at &scale=N, else the largest whole scale that
