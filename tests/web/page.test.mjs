@@ -240,6 +240,40 @@ describe('layout', () => {
     });
   }
 
+  test('on a touch screen every control is at least 44x44 px, the skin-file chooser and the sections opened included', async () => {
+    const page = await openScreen(screens[1]);
+    // Everything there is to touch: the sections open, the Embed box shown.
+    await page.getByRole('button', { name: 'Embed' }).click();
+    for (const summary of await page.locator('summary').all()) await summary.click();
+    const seen = await page.evaluate(() => [...document.querySelectorAll('button, select, textarea, input, summary, .button, a.example')]
+      .filter((e) => e.getClientRects().length > 0)
+      // A check box is touched through its label; any other control through its own box.
+      .map((e) => (e.matches('input[type="checkbox"]') ? e.closest('label') : e))
+      .map((e) => { const r = e.getBoundingClientRect(); return { what: e.id || e.outerHTML.slice(0, 50), width: r.width, height: r.height }; }));
+    assert.ok(seen.some((c) => c.what === 'skinfile'), 'the skin-file chooser');
+    assert.ok(seen.length >= 40, String(seen.length));
+    assert.deepEqual(seen.filter((c) => c.width < 44 || c.height < 44), []);
+    await page.close();
+  });
+
+  test('every collapsible section shows its disclosure mark, closed and open', async () => {
+    const page = await openPage();
+    const sections = page.locator('details');
+    assert.ok(await sections.count() >= 1);
+    const marks = () => sections.evaluateAll((all) => all.map((d) => {
+      const summary = d.querySelector('summary');
+      const style = getComputedStyle(summary);
+      return { section: summary.textContent, display: style.display, mark: style.listStyleType, content: getComputedStyle(summary, '::marker').content };
+    }));
+    for (const m of await marks()) assert.deepEqual({ display: m.display, mark: m.mark }, { display: 'list-item', mark: 'disclosure-closed' }, m.section);
+    for (const summary of await page.locator('summary').all()) await summary.click();
+    for (const m of await marks()) {
+      assert.deepEqual({ display: m.display, mark: m.mark }, { display: 'list-item', mark: 'disclosure-open' }, m.section);
+      assert.notEqual(m.content, 'none', m.section);
+    }
+    await page.close();
+  });
+
   test('on a phone, a tap on Play plays the command, and Enter of its keyboard does too', async () => {
     const page = await openScreen(screens[1]);
     const box = page.getByRole('textbox', { name: 'Command' });
