@@ -1568,6 +1568,21 @@ describe('bounds', () => {
     await overlay.close();
   });
 
+  test('a command of 500 warnings shows the first 20 as kazanami-cli gives them and counts the rest, no task over 100 ms', async () => {
+    const command = 'p '.repeat(500);
+    const page = await openWatched('');
+    await page.getByRole('textbox', { name: 'Command' }).fill(command);
+    await page.keyboard.press('Enter');
+    const items = page.getByRole('region', { name: 'Warnings' }).locator('li');
+    await items.last().filter({ hasText: 'in all' }).waitFor();
+    assert.equal(await items.count(), 21);
+    const shown = await items.evaluateAll((all) => all.slice(0, -1).map((li) => ({ note: li.querySelector('p').textContent, place: li.querySelector('pre').textContent })));
+    assert.deepEqual(shown, cliWarnings(command).slice(0, 20));
+    assert.match(await items.last().textContent(), /^… and \d+ more warnings \((\d+) in all\)\.$/);
+    assert.deepEqual((await page.longTasks()).filter((ms) => ms > 100), []);
+    await page.close();
+  });
+
   test('a notation line is read as far as kazanami-cli reads it: 4096 bytes', async () => {
     const line = `5LP${' '.repeat(5000)}2MP`;
     const expected = cli('translate', '--game', 'sf6', line);

@@ -57,11 +57,22 @@ function fitMarks(page) {
   marks.scrollTop = command.scrollTop;
 }
 
-// Each warning, with the line as played.
-export function showWarnings(page, warnings) {
+// The warnings shown with their place, at most; the rest are counted.
+export const SHOWN_WARNINGS = 20;
+
+// The first of `count` warnings, each with the line as played, and how many more there are.
+export function showWarnings(page, warnings, count = warnings.length) {
   const items = warnings.map((w) => placedItem(w.text, w));
+  if (count > warnings.length) items.push(moreItem(count - warnings.length, count, 'warning'));
   page.ui.warnings.firstElementChild.replaceChildren(...items);
-  page.ui.warnings.hidden = warnings.length === 0;
+  page.ui.warnings.hidden = count === 0;
+}
+
+// The list item that counts the `more` of `count` warnings or notes not shown.
+export function moreItem(more, count, what) {
+  return Object.assign(document.createElement('li'), {
+    className: 'more', textContent: `… and ${more} more ${what}${more === 1 ? '' : 's'} (${count} in all).`,
+  });
 }
 
 export function setUp(page) {

@@ -121,13 +121,14 @@ export class Core {
   get message() { return this.text(this.m._kz_message()); }
   get title() { return this.text(this.m._kz_title()); }
   get playButton() { return this.text(this.m._kz_button()); }
-  // The warnings of the command last played, [{column, text, line, caret}], and a serial that
-  // changes with each new set.
+  // The warnings of the command last played: how many, the first `most` of them as [{column,
+  // text, line, caret}], and a serial that changes with each new set.
   get warningsSerial() { return this.m._kz_warnings_serial(); }
-  get warnings() {
+  get warningCount() { return this.m._kz_warnings(); }
+  warnings(most = Infinity) {
     const m = this.m;
     const out = [];
-    for (let i = 0; i < m._kz_warnings(); ++i) {
+    for (let i = 0; i < Math.min(most, m._kz_warnings()); ++i) {
       out.push({
         column: m._kz_warning_column(i), text: this.text(m._kz_warning_text(i)),
         line: this.text(m._kz_warning_line(i)), caret: this.text(m._kz_warning_caret(i)),

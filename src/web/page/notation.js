@@ -2,7 +2,7 @@
 // translation (by the core) is shown under the box and played, and whose notes are shown under
 // the listing; "Use as command" puts the translation in the box. A game is shown with its
 // skin, and a recording writes its button letters.
-import { placedItem } from './command_box.js';
+import { moreItem, placedItem } from './command_box.js';
 import { chosenGame, notice, selectSkin } from './page_record.js';
 
 // The box's text as the chosen game writes it, translated; null for a Kazanami command. The
@@ -36,12 +36,7 @@ export function showTranslation(page) {
     : t.notes.map((n) => placedItem(n.text, n));
   if (t?.failed) items[0].className = 'error';
   // Only the first notes come with their place: the rest are counted.
-  if (t && !t.failed && t.noteCount > t.notes.length) {
-    const more = t.noteCount - t.notes.length;
-    items.push(Object.assign(document.createElement('li'), {
-      className: 'more', textContent: `… and ${more} more note${more === 1 ? '' : 's'} (${t.noteCount} in all).`,
-    }));
-  }
+  if (t && !t.failed && t.noteCount > t.notes.length) items.push(moreItem(t.noteCount - t.notes.length, t.noteCount, 'note'));
   ui.notes.firstElementChild.replaceChildren(...items);
   ui.notes.hidden = items.length === 0;
 }

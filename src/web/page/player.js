@@ -2,7 +2,7 @@
 // box) plays the command, Stop stops it, the listing and the title follow the playback frame
 // by frame (once a second in a hidden tab), and a link's playback is held at its tick until
 // Play resumes it. The glyphs the panel may draw are loaded before each command plays.
-import { showError, showWarnings } from './command_box.js';
+import { SHOWN_WARNINGS, showError, showWarnings } from './command_box.js';
 import { chooseNotation, playedCommand, unreadable } from './notation.js';
 import { chosenGame, notice } from './page_record.js';
 
@@ -31,7 +31,7 @@ export function showTexts(page) {
   const serial = core.warningsSerial;
   if (serial !== page.shownWarnings) {
     page.shownWarnings = serial;
-    showWarnings(page, core.warnings);
+    showWarnings(page, core.warnings(SHOWN_WARNINGS), core.warningCount);
     showError(page, core.error);
   }
 }
