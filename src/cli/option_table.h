@@ -70,7 +70,8 @@ inline constexpr Option kOptions[] = {
     {.name = "--strict",
      .help =
          "check: a warning (with --game, also a note) makes the exit status 1. translate: a note\n"
-         "makes the exit status 1."},
+         "makes the exit status 1. render, sheet: a command that plays no step (nothing to\n"
+         "draw), or with --game a note, makes the exit status 1; the file is still written."},
     {.name = "--no-warnings",
      .help = "check: prints no warnings (with --strict they still count)."},
     {.name = "--encoding",

@@ -145,7 +145,7 @@ bool Supports(const OutputForm* form, unsigned what) {
 struct RenderArgs : Operands {
     std::string out, skin, form, fps, background;
     GameChoice game;
-    bool framesOnly = false, quiet = false;
+    bool framesOnly = false, quiet = false, strict = false;
     OutputSettings settings;
     Backdrop backdrop;
     Encoding encoding = Encoding::kAuto;
@@ -190,6 +190,7 @@ const OptionUse<RenderArgs> kRenderOptions[] = {
      }},
     {Opt("--transparent"),
      [](RenderArgs& a, const std::string&) { return a.backdrop.transparent = true, kGoOn; }},
+    {Opt("--strict"), [](RenderArgs& a, const std::string&) { return a.strict = true, kGoOn; }},
     {Opt("-q"), [](RenderArgs& a, const std::string&) { return a.quiet = true, kGoOn; }},
 };
 
@@ -260,7 +261,7 @@ int RenderForm(RenderArgs& a, const OutputForm*& form) {
 }
 
 // --frames-only: each frame's start, ticks and picture hash on standard output.
-int ListFrames(const Playback& playback) {
+void ListFrames(const Playback& playback) {
     EndProgress();
     std::printf("# %zu frames, %llu ticks, %dx%d\n", playback.frames.size(),
                 static_cast<unsigned long long>(playback.totalTicks), playback.width,
@@ -270,7 +271,6 @@ int ListFrames(const Playback& playback) {
                     static_cast<unsigned long long>(f.ticks),
                     static_cast<unsigned long long>(PictureHash(f.pixels)));
     }
-    return kOk;
 }
 
 }  // namespace
@@ -298,14 +298,28 @@ int RunRender(int argc, char** argv) {
     }
 
     std::u16string text;
-    if (!TypedCommand(a.words[0], a.encoding, text, a.game.chosen ? &a.game.profile : nullptr))
+    size_t notes = 0;
+    if (!TypedCommand(a.words[0], a.encoding, text, a.game.chosen ? &a.game.profile : nullptr,
+                      &notes))
         return kCommandError;
     progress.terminal = !a.quiet && isatty(2) != 0;
     Playback playback;
     ParseOutcome o =
         RenderCommand(text, skinUsed, skinName.c_str(), playback, ShowTicks, a.backdrop);
     if (o.failed) return kCommandError;  // said above
-    if (!form) return ListFrames(playback);
+    // A playback without a step is still written, with a warning.
+    ComboSteps steps;
+    const bool nothing =
+        !RecordSteps(text, skinUsed, skinName.c_str(), steps).failed && steps.steps.empty();
+    if (nothing) {
+        EndProgress();
+        SayNothingToDraw(nullptr, 1);
+    }
+    const int done = a.strict && (nothing || notes > 0) ? kCommandError : kOk;
+    if (!form) {
+        ListFrames(playback);
+        return done;
+    }
 
     std::vector<uint8_t> bytes;
     const bool toStandardOutput = a.out == "-";
@@ -340,5 +354,5 @@ int RunRender(int argc, char** argv) {
     if (!a.quiet)
         SayWritten(request.path, frames, playback.totalTicks, a.settings.rate,
                    toStandardOutput ? bytes.size() : BytesWritten(a.out, *form, frames));
-    return kOk;
+    return done;
 }

@@ -37,12 +37,14 @@ struct SheetSettings {
     int scale = 2;
     int width = kSheetDefaultWidth;
     bool transparent = false;
-    bool names = false;  // --steps writes the skin's button names
+    bool names = false;   // --steps writes the skin's button names
+    bool strict = false;  // a command without a step, or a note, makes the exit status 1
 };
 
 // What one sheet came to.
 struct SheetWritten {
     size_t steps = 0;
+    bool strictFailed = false;  // under --strict: nothing to draw, or a note
     int width = 0, height = 0;  // of the picture, scaled
 };
 
@@ -55,14 +57,19 @@ SheetLayout Layout(const ComboSteps& steps, const SheetSettings& s, SheetWritten
 }
 
 // Records the steps of `text` and, unless `path` is empty, writes its sheet there as `form`;
-// with `printSteps` the steps go to standard output. The exit status (a parse error has been
-// said by ReadCommand already; a write error is said here).
+// with `printSteps` the steps go to standard output. No step is a warning, and the sheet is
+// written all the same. The exit status (a parse error has been said by ReadCommand already;
+// a write error is said here).
 int MakeSheet(const std::u16string& text, const SheetSettings& s, const std::string& path,
               SheetForm form, bool printSteps, SheetWritten& written) {
     ComboSteps steps;
     ParseOutcome o = RecordSteps(text, s.skin, s.skinName.c_str(), steps);
     if (o.failed) return kCommandError;
     written.steps = steps.steps.size();
+    if (steps.steps.empty()) {
+        SayNothingToDraw(nullptr, 1);
+        written.strictFailed = written.strictFailed || s.strict;
+    }
     if (printSteps) std::fputs(TerminalText(ComboStepsText(steps, s.names), true).c_str(), stdout);
     if (path.empty()) return kOk;
     SheetLayout layout = Layout(steps, s, written);
@@ -141,7 +148,8 @@ int SheetsOfFile(const std::string& file, const std::string& folder, SheetForm f
     for (uint64_t number = 1; !failed && ReadLine(reader, line); ++number) {
         if (BlankLine(line.kept) && line.length == line.kept.size()) continue;
         std::u16string text;
-        if (!ReadCommand(line, encoding, &file, number, text, s.game)) {
+        size_t notes = 0;
+        if (!ReadCommand(line, encoding, &file, number, text, s.game, &notes)) {
             status = kCommandError;
             continue;
         }
@@ -153,6 +161,8 @@ int SheetsOfFile(const std::string& file, const std::string& folder, SheetForm f
             status = kCommandError;
             continue;
         }
+        if (steps.steps.empty()) SayNothingToDraw(&file, number);
+        if (s.strict && (steps.steps.empty() || notes > 0)) status = kCommandError;
         SheetWritten written;
         SheetLayout layout = Layout(steps, s, written);
         std::vector<uint8_t> sheet;
@@ -243,6 +253,8 @@ const OptionUse<SheetArgs> kSheetOptions[] = {
      [](SheetArgs& a, const std::string&) { return a.settings.transparent = true, kGoOn; }},
     {Opt("--names"),
      [](SheetArgs& a, const std::string&) { return a.settings.names = true, kGoOn; }},
+    {Opt("--strict"),
+     [](SheetArgs& a, const std::string&) { return a.settings.strict = true, kGoOn; }},
     {Opt("-q"), [](SheetArgs& a, const std::string&) { return a.quiet = true, kGoOn; }},
 };
 
@@ -310,14 +322,18 @@ int RunSheet(int argc, char** argv) {
     if (!a.file.empty()) return SheetsOfFile(a.file, a.out, form, a.encoding, settings, a.quiet);
 
     std::u16string text;
-    if (!TypedCommand(a.words[0], a.encoding, text, settings.game)) return kCommandError;
+    size_t notes = 0;
+    if (!TypedCommand(a.words[0], a.encoding, text, settings.game, &notes)) return kCommandError;
     SheetWritten written;
-    int status = MakeSheet(text, settings, a.out, form, a.printSteps, written);
-    if (status != kOk || a.out.empty() || a.quiet) return status;
+    written.strictFailed = settings.strict && notes > 0;
+    if (int status = MakeSheet(text, settings, a.out, form, a.printSteps, written); status != kOk)
+        return status;
+    const int status = written.strictFailed ? kCommandError : kOk;
+    if (a.out.empty() || a.quiet) return status;
     std::error_code e;
     TerminalPrintf(stderr, "kazanami-cli: wrote %s (%zu step%s, %dx%d, %llu bytes)\n",
                    a.out.c_str(), written.steps, written.steps == 1 ? "" : "s", written.width,
                    written.height,
                    static_cast<unsigned long long>(std::filesystem::file_size(a.out, e)));
-    return kOk;
+    return status;
 }

@@ -175,7 +175,7 @@ CASES = [
     ("kazanami-cli ren", "render"),
     ("kazanami-cli check -", "--encoding --game --no-warnings --profile --strict -f"),
     ("kazanami-cli check 236A --encoding ", "cp932 utf-8"),
-    ("kazanami-cli render 236A --s", "--scale --skin"),
+    ("kazanami-cli render 236A --s", "--scale --skin --strict"),
     ("kazanami-cli render 236A -o out.gif --f", "--form --fps --frames-only"),
     ("kazanami-cli render 236A --skin ",
      "LOUD.DLL anime arcade arcade.dll notes.txt numbered sf6 sf6-modern skins snk tekken"),
@@ -184,7 +184,7 @@ CASES = [
     ("kazanami-cli render 236A -o - --form ", "gif webp"),
     ("kazanami-cli render 236A --",
      "--background --encoding --form --fps --frames-only --game --merge-short --profile --rate "
-     "--scale --skin --transparent"),
+     "--scale --skin --strict --transparent"),
     ("kazanami-cli render 236A --rate ", "60 62.5"),
     ("kazanami-cli render 236A --background ", ""),
     ("kazanami-cli render 236A --fps ", ""),
@@ -192,7 +192,8 @@ CASES = [
     ("kazanami-cli check -f n", "notes.txt"),
     ("kazanami-cli render 236A 2", ""),
     ("kazanami-cli sheet 236A --",
-     "--encoding --form --game --names --profile --scale --skin --steps --transparent --width"),
+     "--encoding --form --game --names --profile --scale --skin --steps --strict --transparent "
+     "--width"),
     # The games after --game, profile files after --profile.
     ("kazanami-cli translate 5LP --", "--encoding --game --games --profile --strict"),
     ("kazanami-cli translate 5LP --game ", "anime numbered sf6 sf6-modern snk tekken"),

@@ -443,4 +443,61 @@ TEST(Sheet, WrongUseExitsWith2AndSaysWhy) {
     std::filesystem::remove(file);
 }
 
+// A command that plays no step is drawn (or played) all the same, with a warning at its line;
+// --strict makes that, or a note of a translated line, the exit status 1.
+TEST(Sheet, ACommandWithoutAStepIsWrittenWithAWarning) {
+    const std::string nothing =
+        "warning: nothing to draw: the command presses nothing and moves no lever\n";
+    const std::string out = Temp("nothing");
+    struct Case {
+        std::vector<std::string> args;  // the file written is `out` with the ending given last
+        const char* ending;             // nullptr: nothing written
+        int status;
+        bool warned;
+    } cases[] = {
+        {{"sheet", "x"}, ".png", 0, true},
+        {{"sheet", "x", "--strict"}, ".png", 1, true},
+        {{"sheet", "\"Only a title\" 5 [30]", "--strict"}, ".svg", 1, true},
+        // Pressed and let go in one tick: the history strip never shows it.
+        {{"sheet", "(A1) A+a"}, ".png", 0, true},
+        {{"sheet", "x", "--steps", "--strict"}, nullptr, 1, true},
+        {{"sheet", "(A1) 6", "--strict"}, ".png", 0, false},
+        {{"sheet", "(A7) A [5] a", "--strict"}, ".png", 0, false},
+        {{"render", "x"}, ".gif", 0, true},
+        {{"render", "\"T\" 5 [3]", "--strict"}, ".webp", 1, true},
+        {{"render", "x", "--frames-only", "--strict"}, nullptr, 1, true},
+        {{"render", "(A1) 2 3 6+A .. a", "--strict"}, ".gif", 0, false},
+        // A note of the translation fails under --strict; a line read without one does not.
+        {{"sheet", "--game", "sf6", "5LP > 2MP", "--strict"}, ".png", 1, false},
+        {{"sheet", "--game", "sf6", "5LP"}, ".png", 0, false},
+        {{"sheet", "--game", "sf6", "5LP", "--strict"}, ".png", 0, false},
+        {{"render", "--game", "sf6", "5LP > 2MP", "--strict"}, ".gif", 1, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        const std::string path = c.ending ? out + c.ending : "";
+        if (c.ending) args.insert(args.end(), {"-o", path, "-q"});
+        SCOPED_TRACE(args[1] + " " + args[2]);
+        CliRun r = Cli(args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err.rfind("1: " + nothing, 0) == 0, c.warned) << r.err;
+        if (c.ending) {
+            EXPECT_TRUE(std::filesystem::exists(path));
+            std::filesystem::remove(path);
+        }
+    }
+    // Each line of a file at its own line; the others are drawn without a word.
+    const std::string folder = Temp("nothing_sheets"), file = Temp("nothing.txt");
+    std::ofstream(file) << "6\n\n5 [9]\n4\n";
+    CliRun lines = Cli({"sheet", "-f", file, "-o", folder + "/", "--strict", "-q"});
+    EXPECT_EQ(lines.status, 1);
+    EXPECT_EQ(lines.err, file + ":3: " + nothing);
+    EXPECT_EQ(ReadFileBytes(folder + "/sheets.txt"),
+              "# file line (sheets of kazanami-cli sheet -f)\nline_0001.png 1\nline_0003.png "
+              "3\nline_0004.png 4\n");
+    EXPECT_EQ(Cli({"sheet", "-f", file, "-o", folder + "/", "-q"}).status, 0);
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove(file);
+}
+
 }  // namespace
