@@ -81,6 +81,9 @@ inline constexpr Option kOptions[] = {
          "page 932."},
     {.name = "--steps", .help = "sheet: prints the steps (see above)."},
     {.name = "--names", .help = "sheet --steps: the buttons by the names the skin gives them."},
+    {.name = "--names-from-titles",
+     .help = "sheet -f: each sheet named after its line's title, or the line itself where it has\n"
+             "none, instead of its number (see sheet -f FILE -o FOLDER/)."},
     {.name = "-q", .help = "Says nothing on success, nor that it waits for another run's folder."},
     {.name = "--frames-only"},
     {.name = "--help", .shortName = "-h"},

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "cli/skin_option.h"
 #include "cli/subcommands.h"
 #include "cli/terminal_text.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -84,22 +86,11 @@ int MakeSheet(const std::u16string& text, const SheetSettings& s, const std::str
     return kUsageError;
 }
 
-// The line number of a sheet file of a folder (line_0012.png: 12), or 0 for any other name.
-uint64_t SheetLineNumber(const std::string& name, const char* extension) {
-    const size_t ext = std::strlen(extension);
-    if (name.size() < 5 + 1 + ext || name.compare(0, 5, "line_") != 0 ||
-        name.compare(name.size() - ext, ext, extension) != 0)
-        return 0;
-    uint64_t n = 0;
-    for (size_t i = 5; i < name.size() - ext; ++i) {
-        if (name[i] < '0' || name[i] > '9' || n > UINT64_MAX / 10) return 0;
-        n = n * 10 + static_cast<uint64_t>(name[i] - '0');
-    }
-    return n;
-}
-
+// The names of sheets in a folder: a safe file name ending in .png or .svg (line_0012.png,
+// or one made from a title). Not sheets.txt, its lock, a hidden name or a path.
 bool IsSheetName(const std::string& name) {
-    return SheetLineNumber(name, ".png") > 0 || SheetLineNumber(name, ".svg") > 0;
+    return (EndsWith(name, ".png") || EndsWith(name, ".svg")) && name.size() > 4 &&
+           IsSafeFileName(name);
 }
 
 // The list of the sheets that sheet -f wrote into a folder, each with its line.
@@ -112,12 +103,26 @@ bool BlankLine(const std::string& bytes) {
     return true;
 }
 
-// sheet -f FILE -o FOLDER/: a sheet for every line that is not blank, named by its line, in an
-// output folder whose manifest is sheets.txt: the folder then holds the sheets of this file in
-// this form, and those of the other form that it held. A line that does not parse, or whose
-// PNG would be too large, is that line's error and has no sheet.
+// The stem of a line's sheet with --names-from-titles: its title as the sheet shows it, else
+// the line's text, made safe; `numbered` where neither leaves anything.
+std::string TitledStem(const ComboSteps& steps, const InputLine& line,
+                       const std::string& numbered) {
+    std::u16string title;
+    if (!Utf8ToUtf16(Utf8From932(steps.title932), title) || SafeFileStem(title).empty()) {
+        title = CommandText(line.kept);
+        title = title.substr(0, title.find(u'\n'));
+    }
+    const std::string stem = SafeFileStem(title);
+    return stem.empty() ? numbered : stem;
+}
+
+// sheet -f FILE -o FOLDER/: a sheet for every line that is not blank, named by its line (or,
+// with `titled`, by its title or text, each name once in the folder), in an output folder
+// whose manifest is sheets.txt: the folder then holds the sheets of this file in this form,
+// and those of the other form that it held. A line that does not parse, or whose PNG would be
+// too large, is that line's error and has no sheet.
 int SheetsOfFile(const std::string& file, const std::string& folder, SheetForm form,
-                 Encoding encoding, const SheetSettings& s, bool quiet) {
+                 Encoding encoding, const SheetSettings& s, bool quiet, bool titled) {
     LineReader reader;
     reader.fd = OpenInput(file.c_str());
     if (reader.fd < 0) {
@@ -144,6 +149,7 @@ int SheetsOfFile(const std::string& file, const std::string& folder, SheetForm f
     size_t sheets = 0;
     uint64_t bytes = 0;
     bool failed = false;
+    std::set<std::string> taken;  // the names given, in lower case
     InputLine line;
     for (uint64_t number = 1; !failed && ReadLine(reader, line); ++number) {
         if (BlankLine(line.kept) && line.length == line.kept.size()) continue;
@@ -153,14 +159,17 @@ int SheetsOfFile(const std::string& file, const std::string& folder, SheetForm f
             status = kCommandError;
             continue;
         }
-        char name[48];
-        std::snprintf(name, sizeof name, "line_%04llu%s", static_cast<unsigned long long>(number),
-                      extension);
         ComboSteps steps;
         if (RecordSteps(text, s.skin, s.skinName.c_str(), steps).failed) {
             status = kCommandError;
             continue;
         }
+        char numbered[48];
+        std::snprintf(numbered, sizeof numbered, "line_%04llu",
+                      static_cast<unsigned long long>(number));
+        const std::string name =
+            titled ? UniqueFileName(TitledStem(steps, line, numbered), extension, taken)
+                   : numbered + std::string(extension);
         if (steps.steps.empty()) SayNothingToDraw(&file, number);
         if (s.strict && (steps.steps.empty() || notes > 0)) status = kCommandError;
         SheetWritten written;
@@ -188,12 +197,12 @@ int SheetsOfFile(const std::string& file, const std::string& folder, SheetForm f
         error = file + ": " + std::strerror(reader.error);
         failed = true;
     }
-    // The sheets of the other form stay, still listed.
-    for (const std::string& name : out.earlier) {
+    // The sheets of the other form stay, still listed as they were.
+    for (const auto& [name, listed] : out.earlierLines) {
         struct stat st {};
-        if (!failed && SheetLineNumber(name, other) > 0 &&
-            lstat((out.base + name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
-            list += name + " " + std::to_string(SheetLineNumber(name, other)) + "\n";
+        if (!failed && EndsWith(name, other) && lstat((out.base + name).c_str(), &st) == 0 &&
+            S_ISREG(st.st_mode))
+            list += listed + "\n";
     }
     if (failed || !CommitOutputFolder(out, list, error)) {
         AbandonOutputFolder(out);
@@ -216,7 +225,7 @@ bool SheetFile(const OutputForm& f) {
 struct SheetArgs : Operands {
     std::string out, skin, file, form;
     GameChoice game;
-    bool printSteps = false, quiet = false;
+    bool printSteps = false, quiet = false, namesFromTitles = false;
     SheetSettings settings;
     Encoding encoding = Encoding::kAuto;
 };
@@ -255,6 +264,8 @@ const OptionUse<SheetArgs> kSheetOptions[] = {
      [](SheetArgs& a, const std::string&) { return a.settings.names = true, kGoOn; }},
     {Opt("--strict"),
      [](SheetArgs& a, const std::string&) { return a.settings.strict = true, kGoOn; }},
+    {Opt("--names-from-titles"),
+     [](SheetArgs& a, const std::string&) { return a.namesFromTitles = true, kGoOn; }},
     {Opt("-q"), [](SheetArgs& a, const std::string&) { return a.quiet = true, kGoOn; }},
 };
 
@@ -267,6 +278,7 @@ int SheetFormOf(const SheetArgs& a, SheetForm& form) {
     if (!fromFile && a.words.empty()) return Usage("sheet needs a COMMAND or -f FILE");
     if (fromFile && a.printSteps) return Usage("--steps takes one COMMAND, not -f FILE");
     if (a.settings.names && !a.printSteps) return Usage("--names is for --steps");
+    if (a.namesFromTitles && !fromFile) return Usage("--names-from-titles is for -f FILE");
     if (!fromFile && !a.form.empty())
         return Usage("--form is for -f FILE; the form of OUT comes from its name");
     if (a.out.empty() && !a.printSteps)
@@ -319,7 +331,8 @@ int RunSheet(int argc, char** argv) {
     } else {
         GameSkin(a.game, skin, settings.skinName, settings.skin);
     }
-    if (!a.file.empty()) return SheetsOfFile(a.file, a.out, form, a.encoding, settings, a.quiet);
+    if (!a.file.empty())
+        return SheetsOfFile(a.file, a.out, form, a.encoding, settings, a.quiet, a.namesFromTitles);
 
     std::u16string text;
     size_t notes = 0;

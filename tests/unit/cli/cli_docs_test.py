@@ -192,8 +192,8 @@ CASES = [
     ("kazanami-cli check -f n", "notes.txt"),
     ("kazanami-cli render 236A 2", ""),
     ("kazanami-cli sheet 236A --",
-     "--encoding --form --game --names --profile --scale --skin --steps --strict --transparent "
-     "--width"),
+     "--encoding --form --game --names --names-from-titles --profile --scale --skin --steps "
+     "--strict --transparent --width"),
     # The games after --game, profile files after --profile.
     ("kazanami-cli translate 5LP --", "--encoding --game --games --profile --strict"),
     ("kazanami-cli translate 5LP --game ", "anime numbered sf6 sf6-modern snk tekken"),

@@ -500,4 +500,49 @@ TEST(Sheet, ACommandWithoutAStepIsWrittenWithAWarning) {
     std::filesystem::remove(file);
 }
 
+// --names-from-titles: each sheet named after its title (a translated line's is the line), or
+// the line where it has none, made safe and unique; sheets.txt lists them as it lists numbered
+// ones, and a name it may not list (out of the folder, hidden) is never touched.
+TEST(Sheet, SheetsNamedAfterTheirTitles) {
+    const std::string parent = Temp("titled");
+    const std::string folder = parent + "/sheets", file = Temp("titled.txt");
+    std::filesystem::create_directories(folder);
+    const std::string header = "# file line (sheets of kazanami-cli sheet -f)\n";
+    std::ofstream(parent + "/outside.png") << "not the program's";
+    std::ofstream(folder + "/.hidden.png") << "not the program's";
+    std::ofstream(folder + "/sheets.txt")
+        << header + "../outside.png 1\n.hidden.png 2\nline_0003.png 3\n";
+    std::ofstream(folder + "/line_0003.png") << "from an earlier run";
+    std::ofstream(file) << "\"Fireball\" (A1) 2 3 6+A .. a\n\"FIREBALL\" (A1) 6\n(A1) 6+A a\n"
+                           "\"../../x\" 6\n\"nul\" 6\n\"...\" 4\n";
+    CliRun r = Cli({"sheet", "-f", file, "-o", folder + "/", "--names-from-titles", "-q"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFileBytes(folder + "/sheets.txt"),
+              header +
+                  "Fireball.png 1\nFIREBALL-2.png 2\n(A1)_6+A_a.png 3\nx.png 4\nnul_.png 5\n"
+                  "4.png 6\n");
+    EXPECT_FALSE(std::filesystem::exists(folder + "/line_0003.png"));
+    EXPECT_EQ(ReadFileBytes(parent + "/outside.png"), "not the program's");
+    EXPECT_EQ(ReadFileBytes(folder + "/.hidden.png"), "not the program's");
+    EXPECT_TRUE(ReadPng(folder + "/Fireball.png").argb ==
+                Drawn("\"Fireball\" (A1) 2 3 6+A .. a", 2, false).argb);
+
+    // A translated line is named after itself; the PNGs stay listed beside the SVGs.
+    std::ofstream(file) << "5LP > 2MP xx 236HP\n\n5LP > 2MP xx 236HP\n";
+    CliRun svg = Cli({"sheet", "--game", "sf6", "-f", file, "-o", folder + "/", "--form", "svg",
+                      "--names-from-titles", "-q"});
+    EXPECT_EQ(svg.status, 0);
+    EXPECT_EQ(ReadFileBytes(folder + "/sheets.txt"),
+              header +
+                  "5LP_2MP_xx_236HP.svg 1\n5LP_2MP_xx_236HP-2.svg 3\n(A1)_6+A_a.png 3\n"
+                  "4.png 6\nFIREBALL-2.png 2\nFireball.png 1\nnul_.png 5\nx.png 4\n");
+    // Only for -f.
+    CliRun one = Cli({"sheet", "6", "-o", Temp("one.png"), "--names-from-titles"});
+    EXPECT_EQ(one.status, 2);
+    EXPECT_EQ(one.err,
+              "kazanami-cli: --names-from-titles is for -f FILE\nTry 'kazanami-cli --help'.\n");
+    std::filesystem::remove_all(parent);
+    std::filesystem::remove(file);
+}
+
 }  // namespace
