@@ -64,8 +64,8 @@ inline constexpr Option kOptions[] = {
     {.name = "--profile",
      .metavar = "FILE.txt",
      .help = "A game profile of your own instead of --game: a file of the built-in profiles' form\n"
-             "(docs/notation.md). A mistake in it is an error naming its line, FILE:LINE: error: "
-             "TEXT."},
+             "(see Profiles above). A mistake in it is an error naming its line, FILE:LINE: "
+             "error:\nTEXT."},
     {.name = "--games", .help = "Lists the games, one a line: the name, a tab, what it is for."},
     {.name = "--strict",
      .help =

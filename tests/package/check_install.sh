@@ -14,6 +14,8 @@ cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 || { cat "$
 expected=$(printf '%s\n' bin/kazanami-cli share/man/man1/kazanami-cli.1.gz \
   share/bash-completion/completions/kazanami-cli share/doc/kazanami-cli/copyright \
   share/doc/kazanami-cli/changelog.gz share/doc/kazanami-cli/examples/combos.txt \
+  share/doc/kazanami-cli/{notation,skins}.md.gz \
+  share/doc/kazanami-cli/examples/notation-{sf6,sf6-modern,tekken,anime,snk}.txt \
   share/kazanami-cli/skins/{arcade,sf6,sf6-modern,tekken,anime,snk,numbered}.dll | sort)
 got=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)
 [ "$got" = "$expected" ] || fail "the prefix holds:"$'\n'"$got"
