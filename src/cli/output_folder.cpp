@@ -362,7 +362,7 @@ std::string UniqueFileName(const std::string& stem, const std::string& ending,
     };
     std::string name = stem + ending;
     for (unsigned n = 2; taken.count(lower(name)); ++n)
-        name = stem + "-" + std::to_string(n) + ending;
+        name = std::string(stem).append("-").append(std::to_string(n)).append(ending);
     taken.insert(lower(name));
     return name;
 }
