@@ -96,7 +96,7 @@ def notation_examples(paths):
             notation = line.strip()
             if not notation:
                 continue
-            link = "#n=%s&game=%s" % (urllib.parse.quote(notation, safe=""), game.group(1))
+            link = "#n=%s&game=%s" % (urllib.parse.quote(notation, safe="!~*'()"), game.group(1))
             out.append('<li><a class="button example" href="%s">'
                        '<span class="example-title">%s</span> <code>%s</code></a></li>'
                        % (html.escape(link), html.escape(game.group(1), quote=False),
