@@ -42,12 +42,29 @@ inline constexpr Option kOptions[] = {
     {.name = "--rate",
      .metavar = "62.5|60",
      .help = "render: ticks a second, 62.5 (16 ms, the program's) or 60 (for 60 fps video); 62.5\n"
-             "unless given."},
+             "unless given. check: 60, a tick counting as a game's frame, the only rate judged."},
     {.name = "--fps",
      .metavar = "N",
      .help = "render, video: frames a second, a whole multiple of the tick rate up to 8 times it\n"
              "(120 at --rate 60, 125 at 62.5), each tick's picture repeated; the tick rate unless\n"
              "given."},
+    {.name = "--max-frames",
+     .metavar = "N",
+     .help =
+         "render, video: the most frames the video may have (1 to 999999999); an hour's at the\n"
+         "frame rate unless given. A longer playback is refused before anything is written."},
+    {.name = "--progress",
+     .help = "render: says how far it got on standard error even where that is no terminal: a\n"
+             "line at the start, then one a second."},
+    {.name = "--from-first-input",
+     .help = "render: starts the pictures at the tick of the first lever or button change, so\n"
+             "that a clip's first frame is the game's first input (timing.txt says where)."},
+    {.name = "--lead",
+     .metavar = "N",
+     .help = "render --from-first-input: keeps N ticks before the first input (0 to 9999)."},
+    {.name = "--outline",
+     .help = "render --transparent: a one-pixel edge of a contrasting colour around every text\n"
+             "and icon, so that black text reads over dark footage and white over light."},
     {.name = "--merge-short",
      .help = "render, GIF: pictures under 2 hundredths of a second are merged into the next (see\n"
              "render COMMAND -o OUT)."},
@@ -66,6 +83,18 @@ inline constexpr Option kOptions[] = {
      .help = "A game profile of your own instead of --game: a file of the built-in profiles' form\n"
              "(see Profiles above). A mistake in it is an error naming its line, FILE:LINE: "
              "error:\nTEXT."},
+    {.name = "--windows",
+     .metavar = "GAME",
+     .help =
+         "check: the game whose input windows judge the playback (a built-in game, or a profile's\n"
+         "file with window lines). sheet: under each step judged, a band of the frames it may\n"
+         "come early (left of its mark) or late (right) and still come out; --steps gains the\n"
+         "columns earliest and latest, in frames from the step's own tick ('-': not bounded)."},
+    {.name = "--timing",
+     .metavar = "fastest|default|slowest",
+     .help =
+         "translate: the fastest or the slowest timings the game's windows still take, instead\n"
+         "of the profile's own; a translation the game would not take is a warning."},
     {.name = "--games", .help = "Lists the games, one a line: the name, a tab, what it is for."},
     {.name = "--strict",
      .help =

@@ -41,6 +41,10 @@ struct SheetSettings {
     bool transparent = false;
     bool names = false;   // --steps writes the skin's button names
     bool strict = false;  // a command without a step, or a note, makes the exit status 1
+    // --windows: the game whose input windows give each step its band and --steps its
+    // earliest and latest; `notation` is the line a translated command comes from.
+    const GameProfile* windows = nullptr;
+    std::u16string notation;
 };
 
 // What one sheet came to.
@@ -58,6 +62,19 @@ SheetLayout Layout(const ComboSteps& steps, const SheetSettings& s, SheetWritten
     return layout;
 }
 
+// With --windows, `text` (the translation of `notation` where that is given) judged by its
+// windows: the slack of its steps, in `judged`; else null.
+const std::vector<StepSlack>* JudgeSheet(const std::u16string& text, const SheetSettings& s,
+                                         const std::u16string& notation, WindowJudgement& judged) {
+    if (!s.windows) return nullptr;
+    if (s.game && !notation.empty()) {
+        JudgeNotationWindows(*s.windows, notation, text, judged);
+    } else {
+        JudgeCommandWindows(*s.windows, text.substr(0, text.find(u'\n')), judged);
+    }
+    return &judged.slack;
+}
+
 // Records the steps of `text` and, unless `path` is empty, writes its sheet there as `form`;
 // with `printSteps` the steps go to standard output. No step is a warning, and the sheet is
 // written all the same. The exit status (a parse error has been said by ReadCommand already;
@@ -65,19 +82,24 @@ SheetLayout Layout(const ComboSteps& steps, const SheetSettings& s, SheetWritten
 int MakeSheet(const std::u16string& text, const SheetSettings& s, const std::string& path,
               SheetForm form, bool printSteps, SheetWritten& written) {
     ComboSteps steps;
-    ParseOutcome o = RecordSteps(text, s.skin, s.skinName.c_str(), steps);
+    Player player;
+    ParseOutcome o = CaptureSteps(player, text, s.skin, s.skinName.c_str(), steps);
     if (o.failed) return kCommandError;
     written.steps = steps.steps.size();
     if (steps.steps.empty()) {
         SayNothingToDraw(nullptr, 1);
         written.strictFailed = written.strictFailed || s.strict;
     }
-    if (printSteps) std::fputs(TerminalText(ComboStepsText(steps, s.names), true).c_str(), stdout);
+    WindowJudgement judged;
+    const std::vector<StepSlack>* slack = JudgeSheet(text, s, s.notation, judged);
+    if (printSteps)
+        std::fputs(TerminalText(ComboStepsText(steps, s.names, slack), true).c_str(), stdout);
     if (path.empty()) return kOk;
     SheetLayout layout = Layout(steps, s, written);
+    if (slack) AddSlackBands(layout, SlackOfSteps(steps, *slack));
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!EncodeSheet(layout, form, s.scale, s.transparent, bytes, error)) {
+    if (!EncodeSheet(player.panel, layout, form, s.scale, s.transparent, bytes, error)) {
         error = path + ": " + error;
     } else if (WriteWholeFile(path, bytes.data(), bytes.size(), error)) {
         return kOk;
@@ -153,6 +175,7 @@ int SheetsOfFile(const std::string& file, const std::string& folder, SheetForm f
     InputLine line;
     for (uint64_t number = 1; !failed && ReadLine(reader, line); ++number) {
         if (BlankLine(line.kept) && line.length == line.kept.size()) continue;
+        DecodeNote decoded;
         std::u16string text;
         size_t notes = 0;
         if (!ReadCommand(line, encoding, &file, number, text, s.game, &notes)) {
@@ -160,7 +183,8 @@ int SheetsOfFile(const std::string& file, const std::string& folder, SheetForm f
             continue;
         }
         ComboSteps steps;
-        if (RecordSteps(text, s.skin, s.skinName.c_str(), steps).failed) {
+        Player player;
+        if (CaptureSteps(player, text, s.skin, s.skinName.c_str(), steps).failed) {
             status = kCommandError;
             continue;
         }
@@ -174,6 +198,11 @@ int SheetsOfFile(const std::string& file, const std::string& folder, SheetForm f
         if (s.strict && (steps.steps.empty() || notes > 0)) status = kCommandError;
         SheetWritten written;
         SheetLayout layout = Layout(steps, s, written);
+        WindowJudgement judged;
+        std::u16string notation;
+        if (s.game) notation = DecodeLine(line, encoding, decoded);
+        if (const std::vector<StepSlack>* slack = JudgeSheet(text, s, notation, judged))
+            AddSlackBands(layout, SlackOfSteps(steps, *slack));
         std::vector<uint8_t> sheet;
         if (form == SheetForm::kPng && !SheetPngFits(layout.width, layout.height, s.scale, error)) {
             TerminalPrintf(stderr, "%s:%llu: error: %s\n", file.c_str(),
@@ -181,7 +210,7 @@ int SheetsOfFile(const std::string& file, const std::string& folder, SheetForm f
             status = kCommandError;
             continue;
         }
-        if (!EncodeSheet(layout, form, s.scale, s.transparent, sheet, error)) {
+        if (!EncodeSheet(player.panel, layout, form, s.scale, s.transparent, sheet, error)) {
             error = std::string(out.base).append(name).append(": ").append(error);
             failed = true;
         } else if (!StageFile(out, name, sheet.data(), sheet.size(), error)) {
@@ -225,6 +254,7 @@ bool SheetFile(const OutputForm& f) {
 struct SheetArgs : Operands {
     std::string out, skin, file, form;
     GameChoice game;
+    GameChoice windows;  // --windows: the game whose input windows give the bands
     bool printSteps = false, quiet = false, namesFromTitles = false;
     SheetSettings settings;
     Encoding encoding = Encoding::kAuto;
@@ -267,6 +297,12 @@ const OptionUse<SheetArgs> kSheetOptions[] = {
     {Opt("--names-from-titles"),
      [](SheetArgs& a, const std::string&) { return a.namesFromTitles = true, kGoOn; }},
     {Opt("-q"), [](SheetArgs& a, const std::string&) { return a.quiet = true, kGoOn; }},
+    {Opt("--windows"),
+     [](SheetArgs& a, const std::string& v) {
+         if (a.windows.chosen) return Usage("--windows chooses one game: give it once");
+         if (ChooseWindows(v, a.windows) != kExitOk) return kUsageError;
+         return a.settings.windows = &a.windows.profile, kGoOn;
+     }},
 };
 
 // The form of the sheets: OUT's, or -f's in --form's; kNone with --steps alone. The exit
@@ -337,6 +373,7 @@ int RunSheet(int argc, char** argv) {
     std::u16string text;
     size_t notes = 0;
     if (!TypedCommand(a.words[0], a.encoding, text, settings.game, &notes)) return kCommandError;
+    if (settings.game && !Utf8ToUtf16(a.words[0], settings.notation)) settings.notation.clear();
     SheetWritten written;
     written.strictFailed = settings.strict && notes > 0;
     if (int status = MakeSheet(text, settings, a.out, form, a.printSteps, written); status != kOk)

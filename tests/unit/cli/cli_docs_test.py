@@ -115,7 +115,8 @@ see_also = shown.split("\nSEE ALSO\n", 1)[-1]
 for doc in ("notation.md.gz", "skins.md.gz", "examples/"):
     expect(INSTALLED_DOCS + doc in see_also, f"SEE ALSO does not name {INSTALLED_DOCS + doc}")
 profiles = shown.split("\nPROFILES\n", 1)[-1].split("\nOPTIONS\n", 1)[0]
-for keyword in ("name", "about", "notation", "skin", "button", "group", "prefix", "timing"):
+for keyword in ("name", "about", "notation", "skin", "button", "group", "prefix", "timing",
+                "window"):
     expect(re.search(rf"^ +{keyword} ", profiles, re.M), f"PROFILES does not tell the {keyword} line")
 sample = usage_text.split("A profile of three buttons:\n", 1)[-1].split("\n  /usr/", 1)[0]
 with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as f:
@@ -219,18 +220,20 @@ CASES = [
     ("kazanami-cli ", "--games --help --skin --version check render sheet translate"),
     ("kazanami-cli --skin ", "list"),
     ("kazanami-cli ren", "render"),
-    ("kazanami-cli check -", "--encoding --game --no-warnings --profile --strict -f"),
+    ("kazanami-cli check -",
+     "--encoding --game --no-warnings --profile --rate --strict --windows -f"),
     ("kazanami-cli check 236A --encoding ", "cp932 utf-8"),
     ("kazanami-cli render 236A --s", "--scale --skin --strict"),
-    ("kazanami-cli render 236A -o out.gif --f", "--form --fps --frames-only"),
+    ("kazanami-cli render 236A -o out.gif --f", "--form --fps --frames-only --from-first-input"),
     ("kazanami-cli render 236A --skin ",
      "LOUD.DLL anime arcade arcade.dll notes.txt numbered sf6 sf6-modern skins snk tekken"),
     ("kazanami-cli sheet 236A --skin ar", "arcade arcade.dll"),
     ("kazanami-cli render 236A -o ", "LOUD.DLL arcade.dll notes.txt skins"),
     ("kazanami-cli render 236A -o - --form ", "gif webp"),
     ("kazanami-cli render 236A --",
-     "--background --encoding --form --fps --frames-only --game --merge-short --profile --rate "
-     "--scale --skin --strict --transparent"),
+     "--background --encoding --form --fps --frames-only --from-first-input --game --lead "
+     "--max-frames --merge-short --outline --profile --progress --rate --scale --skin --strict "
+     "--transparent"),
     ("kazanami-cli render 236A --rate ", "60 62.5"),
     ("kazanami-cli render 236A --background ", ""),
     ("kazanami-cli render 236A --fps ", ""),
@@ -239,9 +242,9 @@ CASES = [
     ("kazanami-cli render 236A 2", ""),
     ("kazanami-cli sheet 236A --",
      "--encoding --form --game --names --names-from-titles --profile --scale --skin --steps "
-     "--strict --transparent --width"),
+     "--strict --transparent --width --windows"),
     # The games after --game, profile files after --profile.
-    ("kazanami-cli translate 5LP --", "--encoding --game --games --profile --strict"),
+    ("kazanami-cli translate 5LP --", "--encoding --game --games --profile --strict --timing"),
     ("kazanami-cli translate 5LP --game ", "anime numbered sf6 sf6-modern snk tekken"),
     ("kazanami-cli sheet 5LP --game s", "sf6 sf6-modern snk"),
     ("kazanami-cli translate 5LP --profile ", "notes.txt skins"),
