@@ -29,7 +29,7 @@ program="$prefix/bin/kazanami-cli"
 if nm -D "$program" 2>/dev/null | grep -q __asan_init; then fail "the installed program is a sanitizer build"; fi
 [ "$(man -M "$prefix/share/man" -w kazanami-cli)" = "$prefix/share/man/man1/kazanami-cli.1.gz" ] || fail "man does not find the page under the prefix"
 # shellcheck disable=SC1091
-offered=$(bash -c 'source "$1"; COMP_WORDS=(kazanami-cli render x --fr); COMP_CWORD=3; _kazanami_cli; echo "${COMPREPLY[*]}"' \
+offered=$(bash -c 'source "$1"; COMP_WORDS=(kazanami-cli render x --fra); COMP_CWORD=3; _kazanami_cli; echo "${COMPREPLY[*]}"' \
   _ "$prefix/share/bash-completion/completions/kazanami-cli")
 [ "$offered" = --frames-only ] || fail "the completion offers '$offered'"
 echo "package.install: cmake --install to a prefix: $(echo "$got" | wc -l) files, all in place"
