@@ -9,13 +9,14 @@
 #include <cstdint>
 
 #include "playback/frame_stepper.h"
+#include "script/command_writer.h"
 #include "text/host.h"
 
 // WM_APP + 1: one playback tick, wParam = the serial of the playback it belongs to.
 inline constexpr unsigned kPlaybackTickMessage = 0x8001;
 
-// The command box's capacity: 1023 bytes of code page 932 text and the terminator.
-inline constexpr int kCommandBoxBytes = 1024;
+// The command box's capacity: kCommandBytes of code page 932 text and the terminator.
+inline constexpr int kCommandBoxBytes = static_cast<int>(kCommandBytes) + 1;
 
 struct PlaybackControl {
     uint32_t playing;  // 1 from the start of a playback to its stop

@@ -11,10 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "script/command_writer.h"
 #include "script/game_profile.h"
-
-// A command holds this many bytes of code page 932, as the program's command box plays it.
-inline constexpr size_t kCommandBytes = 1023;
 
 struct NotationNote {
     size_t unit = 0;    // the UTF-16 unit of the line it points at

@@ -7,8 +7,8 @@
 // lasts g ticks is followed by [g - 2].
 #include <algorithm>
 
+#include "script/command_writer.h"
 #include "script/notation_items.h"
-#include "text/text.h"
 
 namespace notation {
 
@@ -16,8 +16,6 @@ namespace {
 
 constexpr uint64_t kForever = UINT64_MAX;
 constexpr size_t kNone = static_cast<size_t>(-1);
-constexpr uint32_t kMaxWait = 999999999;  // the most a wait clause holds
-constexpr size_t kPanelText = 255;        // the bytes of a title or caption the panel shows
 // The caption colours, one move after the other: a warm yellow and a light blue.
 const char16_t* const kCaptionColours[] = {u"#FFD040", u"#90D0FF"};
 
@@ -56,110 +54,14 @@ std::string Ticks(uint64_t n) {
     return std::to_string(n) + (n == 1 ? " tick" : " ticks");
 }
 
-// Code page 932 bytes of one unit: 1 for ASCII, else what the conversion makes of it.
-size_t Bytes932(char16_t c) {
-    if (c < 0x80) return 1;
-    char bytes[4];
-    return static_cast<size_t>(WideCharTo932(c, bytes));
-}
-
-size_t Bytes932(std::u16string_view text) {
-    size_t n = 0;
-    for (char16_t c : text) n += Bytes932(c);
-    return n;
-}
-
-// A text as a quoted text of the command: '\' and '"' escaped, control characters as '?',
-// cut in whole characters to `room` bytes between the quotes. `cut` says whether it was.
-std::u16string QuotedText(std::u16string_view text, size_t room, bool& cut) {
-    std::u16string out;
-    out.reserve(std::min(text.size(), room) + 2);
-    out += u'"';
-    size_t used = 0;
-    cut = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char16_t c = text[i];
-        // Most of a line is ASCII that needs no escape: one byte each.
-        if (c >= 0x20 && c < 0x7F && c != u'\\' && c != u'"') {
-            if (used == room) {
-                cut = true;
-                break;
-            }
-            out += c;
-            ++used;
-            continue;
-        }
-        if (c < 0x20 || c == 0x7F) c = u'?';
-        const bool escaped = c == u'\\' || c == u'"';
-        // A surrogate pair goes whole or not at all.
-        const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() &&
-                          text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
-        size_t bytes = escaped ? 2 : Bytes932(c) + (pair ? Bytes932(text[i + 1]) : 0);
-        if (used + bytes > room) {
-            cut = true;
-            break;
-        }
-        if (escaped) out += u'\\';
-        out += c;
-        if (pair) out += text[++i];
-        used += bytes;
-    }
-    out += u'"';
-    return out;
-}
-
-// The bytes (and units) that AppendGap writes.
-size_t GapBytes(uint64_t gap) {
-    if (gap < 2) return 0;
-    size_t bytes = 0;
-    uint64_t count = gap - 2;
-    for (;;) {
-        uint64_t one = std::min<uint64_t>(count, kMaxWait);
-        size_t digits = 1;
-        for (uint64_t n = one; n >= 10; n /= 10) ++digits;
-        bytes += 3 + digits;
-        if (count == one) break;
-        count -= one + 1;
-    }
-    return bytes;
-}
-
-// The waits that make a state last `gap` ticks after its key run's tick.
-void AppendGap(std::u16string& out, uint64_t gap) {
-    if (gap < 2) return;
-    uint64_t count = gap - 2;
-    for (;;) {
-        // [n] lasts n + 1 ticks; a count beyond one wait clause is several of them.
-        uint64_t one = std::min<uint64_t>(count, kMaxWait);
-        char16_t text[16];
-        size_t k = sizeof text / sizeof text[0];
-        text[--k] = u']';
-        uint64_t n = one;
-        do {
-            text[--k] = static_cast<char16_t>(u'0' + n % 10);
-            n /= 10;
-        } while (n);
-        text[--k] = u'[';
-        text[--k] = u' ';
-        out.append(text + k, sizeof text / sizeof text[0] - k);
-        if (count == one) break;
-        count -= one + 1;
-    }
-}
-
-// The title, the Let clause and the events, each after a space but the first.
+// The title, the Let clause and the events, a space between each two.
 std::u16string Join(const std::u16string& title, const std::u16string& let,
                     std::u16string_view events) {
     std::u16string out;
-    out.reserve(title.size() + let.size() + events.size() + 1);
-    out = title;
-    if (!let.empty()) {
-        if (!out.empty()) out += u' ';
-        out += let;
-    }
-    // Every event comes with a space before it; the command does not start with one.
-    if (out.empty() && !events.empty()) events.remove_prefix(1);
-    out += events;
+    out.reserve(title.size() + let.size() + events.size() + 2);
+    AppendToken(out, title);
+    AppendToken(out, let);
+    AppendToken(out, events);
     return out;
 }
 
@@ -536,17 +438,17 @@ private:
         uint64_t at = 0;
         for (size_t i = 0; i < segments.size(); ++i) {
             const Segment& s = segments[i];
-            bytes += GapBytes(i == 0 ? (s.tick >= 1 ? s.tick + 1 : 0) : s.tick - at);
+            bytes += HoldBytes(i == 0 ? (s.tick >= 1 ? s.tick + 1 : 0) : s.tick - at);
             bytes += 1 + s.length;
             at = s.tick;
             ends.push_back(bytes);
         }
-        if (!segments.empty()) bytes += GapBytes(std::max(end_, at + 1) - at);
+        if (!segments.empty()) bytes += HoldBytes(std::max(end_, at + 1) - at);
         return bytes;
     }
 
-    // The events of the command, each after a space: the waits and the key runs, and with
-    // `withCaptions` the captions.
+    // The events of the command, a space between each two: the waits and the key runs, and
+    // with `withCaptions` the captions.
     std::u16string Events(const std::vector<Segment>& segments,
                           const std::vector<std::u16string>& captionTexts,
                           bool withCaptions) const {
@@ -557,21 +459,16 @@ private:
         for (size_t i = 0; i < segments.size(); ++i) {
             const Segment& s = segments[i];
             if (i == 0) {
-                if (s.tick >= 1) AppendGap(out, s.tick + 1);
+                if (s.tick >= 1) AppendHold(out, s.tick + 1);
             } else {
-                AppendGap(out, s.tick - at);
+                AppendHold(out, s.tick - at);
             }
-            if (s.move != kNone && withCaptions) {
-                out += u' ';
-                out += kCaptionColours[shown++ % 2];
-                out += u' ';
-                out += captionTexts[s.move];
-            }
-            out += u' ';
-            out.append(s.keys, s.length);
+            if (s.move != kNone && withCaptions)
+                AppendCaption(out, kCaptionColours[shown++ % 2], captionTexts[s.move]);
+            AppendToken(out, std::u16string_view(s.keys, s.length));
             at = s.tick;
         }
-        if (!segments.empty()) AppendGap(out, std::max(end_, at + 1) - at);
+        if (!segments.empty()) AppendHold(out, std::max(end_, at + 1) - at);
         return out;
     }
 
@@ -584,14 +481,12 @@ private:
         while (!line.empty() &&
                (line.back() == u' ' || line.back() == u'\t' || line.back() == u'\r'))
             line.remove_suffix(1);
-        std::u16string let;
-        for (const ProfileButton& b : r_.profile.buttons) {
-            if (!(used_ & (1u << b.panel))) continue;
-            let += let.empty() ? u"(" : u" ";
-            let += b.letter;
-            let += static_cast<char16_t>(u'0' + b.panel);
-        }
-        if (!let.empty()) let += u')';
+        LetEntry entries[10];
+        size_t used = 0;
+        for (const ProfileButton& b : r_.profile.buttons)
+            if ((used_ & (1u << b.panel)) && used < 10)
+                entries[used++] = LetEntry{b.letter, b.panel};
+        const std::u16string let = LetClause<std::u16string>(entries, used);
         // The events alone first: when they do not fit, nothing will.
         std::vector<size_t> ends;
         ends.reserve(segments.size());
@@ -618,14 +513,14 @@ private:
             const Caption& c = captions_[s.move];
             bool captionCut = false;
             captionTexts[s.move] =
-                QuotedText(r_.text.substr(c.begin, c.end - c.begin), kPanelText, captionCut);
+                QuotedText(r_.text.substr(c.begin, c.end - c.begin), kPanelTextBytes, captionCut);
             // The colour, its space and the space before it; the text's own bytes.
-            captionBytes += 9 + Bytes932(captionTexts[s.move]);
+            captionBytes += 9 + CommandBytes932(captionTexts[s.move]);
         }
         bool cut = false;
-        std::u16string title = QuotedText(line, kPanelText, cut);
+        std::u16string title = QuotedText(line, kPanelTextBytes, cut);
         const size_t bareBytes = plainBytes + captionBytes;
-        if (bareBytes + Bytes932(title) + 1 <= kCommandBytes) {
+        if (bareBytes + CommandBytes932(title) + 1 <= kCommandBytes) {
             if (cut) r_.Note(0, "the title is cut to the 255 bytes the panel shows");
             r_.out.command = Join(title, let, Events(segments, captionTexts, true));
             return true;
@@ -634,7 +529,7 @@ private:
         constexpr size_t kShortestTitle = 8;
         if (bareBytes + 3 + kShortestTitle <= kCommandBytes) {
             const size_t room = kCommandBytes - bareBytes - 3;
-            title = QuotedText(line, std::min(room, kPanelText), cut);
+            title = QuotedText(line, std::min(room, kPanelTextBytes), cut);
             r_.Note(0, "the title is cut to keep the command within its " +
                            std::to_string(kCommandBytes) + " bytes");
             r_.out.command = Join(title, let, Events(segments, captionTexts, true));
