@@ -89,7 +89,9 @@ int ChooseGame(const std::string& option, const std::string& value, GameChoice& 
 void ListGames(std::FILE* out) {
     for (const BuiltinProfile& b : BuiltinProfiles()) {
         GameProfile p;
-        if (FindBuiltinProfile(b.name, p)) std::fprintf(out, "%s\t%s\n", b.name, p.about.c_str());
+        if (FindBuiltinProfile(b.name, p))
+            std::fprintf(out, "%s\t%s; its notation as on %s\n", b.name, p.about.c_str(),
+                         p.source.c_str());
     }
 }
 

@@ -133,7 +133,7 @@ private:
     uint64_t waits_ = 0;
     size_t waitUnit_ = 0;
     uint64_t delays_ = 0;
-    std::string gapNotes_[12];   // by Gap, and for the spellings of a cancel after it
+    std::string gapNotes_[13];   // by Gap, and for the spellings of a cancel after it
     std::string jumpNotes_[10];  // by the jump's direction
 
     bool TooLong(size_t unit) {
@@ -232,6 +232,7 @@ private:
             case Gap::kCancel:
                 return t_.cancel;
             case Gap::kChain:
+            case Gap::kPart:
                 return t_.chain;
             case Gap::kJust:
                 return t_.just;
@@ -248,10 +249,10 @@ private:
         // A cancel's note names its separator: >, xx (in any case), -> or =>.
         size_t slot = static_cast<size_t>(gap);
         if (gap == Gap::kCancel && r_.text[unit] != u'>')
-            slot = r_.text[unit] == u'-' ? 6
+            slot = r_.text[unit] == u'-' ? 7
                    : r_.text[unit] == u'='
-                       ? 7
-                       : 8 + (r_.text[unit] == u'X') * 2 + (r_.text[unit + 1] == u'X');
+                       ? 8
+                       : 9 + (r_.text[unit] == u'X') * 2 + (r_.text[unit + 1] == u'X');
         std::string& text = gapNotes_[slot];
         if (text.empty()) {
             const std::string separator = gap == Gap::kCancel ? SeparatorText(unit) : std::string();
@@ -276,6 +277,10 @@ private:
                     break;
                 case Gap::kRepeat:
                     text = "between the repeats: a link, " + after + " (the profile's link)";
+                    break;
+                case Gap::kPart:
+                    text =
+                        "within the mechanic: its next input " + after + " (the profile's chain)";
                     break;
             }
         }
@@ -326,14 +331,16 @@ private:
                 return true;
             }
         }
-        if (gapNote) NoteGap(gapKind, sepSeen_ ? sepUnit_ : m.begin);
+        // Tekken's '<' has said its link and delay already.
+        if (gapNote && !(sepSeen_ && r_.text[sepUnit_] == u'<'))
+            NoteGap(gapKind, sepSeen_ ? sepUnit_ : m.begin);
         if (haveMove_ && t == lastInput_ + 1 && waitSeen_ && waits_ + delays_ == 0)
             r_.Note(waitUnit_, "0 ticks: the next move comes a tick later, the soonest it can");
         sepSeen_ = waitSeen_ = false;
         waits_ = delays_ = 0;
 
-        if (sequence) {
-            captions_.back().end = m.end;
+        if (sequence || (m.continues && !captions_.empty())) {
+            captions_.back().end = std::max(captions_.back().end, m.end);
         } else {
             captions_.push_back(Caption{t, m.begin, m.end});
         }
@@ -357,7 +364,9 @@ private:
         if (m.releaseLever) Lever(t, 5);
         for (uint8_t b = 0; b < 10; ++b) {
             const bool held = m.hold & (1u << b);
-            if ((m.press | m.hold) & (1u << b)) Press(b, t, held, m.begin);
+            if (!((m.press | m.hold) & (1u << b))) continue;
+            const uint64_t pressed = Press(b, t, held, m.begin);
+            if (m.holdTicks && !held) MoveRelease(b, pressed + m.holdTicks);
         }
         used_ = static_cast<uint16_t>(used_ | m.press | m.hold | m.release);
         if (m.tapLever && !m.steps.empty()) {

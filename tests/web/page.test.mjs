@@ -765,7 +765,7 @@ describe('notation', () => {
   test('a link of an unknown game, or of notation that cannot be read, plays nothing', async () => {
     // A known game's link brings its skin, and then plays nothing.
     for (const [hash, said, listing] of [
-      [notationLink('5LP', 'sf7'), /^This link's game "sf7" is none of the games there are \(sf6, sf6-modern, tekken, anime, snk, numbered\)/, ''],
+      [notationLink('5LP', 'sf7'), /^This link's game "sf7" is none of the games there are \(sf6, sf6-modern, tekken, tekken8, anime, ggst, granblue, blazblue, snk, kof2002, kofxv, numbered\)/, ''],
       ['#n=%E0%A4&game=sf6', /not valid percent-encoded UTF-8/, null],
       [notationLink('(5LP', 'sf6'), /^The notation cannot be read \(column 1\): '\(' is not closed/, 'sf6.dll をロードしました。'],
     ]) {

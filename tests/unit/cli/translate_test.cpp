@@ -107,14 +107,16 @@ TEST(Translate, TheGamesAndAProfileOfOnesOwn) {
         names += games.out.substr(at, tab - at) + " ";
         at = end + 1;
     }
-    EXPECT_EQ(names, "sf6 sf6-modern tekken anime snk numbered ");
+    EXPECT_EQ(
+        names,
+        "sf6 sf6-modern tekken tekken8 anime ggst granblue blazblue snk kof2002 kofxv numbered ");
     EXPECT_EQ(Cli({"translate", "--games"}).out, games.out);
 
     CliRun unknown = Cli({"translate", "--game", "sf7", "5LP"});
     EXPECT_EQ(unknown.status, 2);
     EXPECT_EQ(unknown.err,
-              "kazanami-cli: sf7: no such game; the games are sf6, sf6-modern, tekken, anime, "
-              "snk, numbered\n");
+              "kazanami-cli: sf7: no such game; the games are sf6, sf6-modern, tekken, tekken8, "
+              "anime, ggst, granblue, blazblue, snk, kof2002, kofxv, numbered\n");
 
     const std::string mine = WriteTemp(
         "mine.txt", "name two\nnotation numpad\nbutton W 0 A\nbutton X 3 B\ntiming tap 2\n");
@@ -193,7 +195,8 @@ TEST(Translate, HostileLinesAreAnsweredLineByLine) {
                                 "code page 932"),
               std::string::npos)
         << r.err.substr(0, 400);
-    EXPECT_NE(r.err.find(file + ":2:1: error: the command would take"), std::string::npos);
+    // A run of lever digits this long is a number, which reads as no move.
+    EXPECT_NE(r.err.find(file + ":2:1: error: nothing here reads as a move"), std::string::npos);
     std::filesystem::remove(file);
 }
 
@@ -203,8 +206,8 @@ TEST(Translate, WrongUseExitsWith2AndSaysWhy) {
         const char* err;
     } cases[] = {
         {{"translate", "5LP"},
-         "kazanami-cli: translate needs --game GAME (sf6, sf6-modern, tekken, anime, snk, "
-         "numbered) or --profile FILE"},
+         "kazanami-cli: translate needs --game GAME (sf6, sf6-modern, tekken, tekken8, anime, "
+         "ggst, granblue, blazblue, snk, kof2002, kofxv, numbered) or --profile FILE"},
         {{"translate", "--game", "sf6"}, "kazanami-cli: translate needs a NOTATION, -f FILE or -"},
         {{"translate", "--game"}, "kazanami-cli: --game needs a value"},
         {{"translate", "--game", "sf6", "--game", "anime", "5LP"},
