@@ -727,6 +727,10 @@ private:
                 r_.Note(start, Quote(word) + ": " + w.note + "; no input");
                 return;
             }
+            if (word.size() >= 2 && word[0] == u'/') {
+                r_.Note(start, Quote(word) + ": an alternative to the move before it, not played");
+                return;
+            }
             if (word.size() >= 2 && word.size() <= 5 && word.back() == u'!') {
                 r_.Note(start, Quote(word) + ": an annotation of the hit, no input");
                 return;
@@ -1108,11 +1112,18 @@ private:
         if (At(pos_) != closer)
             return r_.Fail(open, Quote(Part(open, open + 1)) + " is not closed");
         ++pos_;
-        bool input = false;
+        size_t inputs = 0;
         for (size_t i = first; i < r_.items.size(); ++i)
-            input = input || (r_.items[i].kind == Item::kMove &&
-                              !r_.moves[r_.items[i].move].DirectionOnly());
-        if (skipped_ != skipped || !input) {
+            inputs +=
+                r_.items[i].kind == Item::kMove && !r_.moves[r_.items[i].move].DirectionOnly();
+        size_t at = pos_;
+        while (IsSpace(At(at))) ++at;
+        size_t end = 0;
+        uint64_t n = 0;
+        bool range = false;
+        const bool repeated = RepeatAt(at, end, n, range);
+        // More words than moves is a sentence about the combo, not a part of it.
+        if (inputs == 0 || (!repeated && skipped_ - skipped > inputs)) {
             // Commentary: taken back whole.
             r_.items.resize(first);
             r_.moves.resize(moves);
@@ -1123,12 +1134,7 @@ private:
             r_.Note(open, Quote(Part(open, pos_)) + " is commentary, no input: skipped");
             return true;
         }
-        size_t end = 0;
-        uint64_t n = 0;
-        bool range = false;
-        size_t at = pos_;
-        while (IsSpace(At(at))) ++at;
-        if (RepeatAt(at, end, n, range)) return Repeat(first);
+        if (repeated) return Repeat(first);
         if (closer != u')') return true;
         if (!Numpad()) {
             r_.Note(open, Quote(Part(open, pos_)) + ": moves that whiff or are blocked, played");
