@@ -140,7 +140,8 @@ int OpenSkin(const std::string& given, SkinFile& skin, std::string& name932) {
 }
 
 bool ReadCommand(const InputLine& typed, Encoding encoding, const std::string* name,
-                 uint64_t lineNumber, std::u16string& text, const GameProfile* game) {
+                 uint64_t lineNumber, std::u16string& text, const GameProfile* game, bool strict,
+                 bool quiet) {
     if (game) {
         // A translation always parses: what there is to say about it are its notes.
         TranslatedLine t = TranslateTyped(*game, typed, encoding, name, lineNumber, true);
@@ -150,18 +151,24 @@ bool ReadCommand(const InputLine& typed, Encoding encoding, const std::string* n
     DecodeNote note;
     text = DecodeLine(typed, encoding, note);
     CommandDiagnosis d = DiagnoseCommand(text, typed, note);
-    // Only what concerns reading the command: the analysis's warnings are check's to give.
+    // What concerns reading the command, and letters that press no button of theirs: the
+    // analysis's other warnings are check's to give.
     std::vector<Diagnostic> said;
-    for (const Diagnostic& x : d.diagnostics)
-        if (x.error || x.text.rfind("not UTF-8", 0) == 0) said.push_back(x);
+    bool noButton = false;
+    for (const Diagnostic& x : d.diagnostics) {
+        noButton = noButton || x.noButton;
+        if (x.error || (x.noButton && !quiet) || x.text.rfind("not UTF-8", 0) == 0)
+            said.push_back(x);
+    }
     d.diagnostics = said;
+    if (!quiet) NoteLikelyGame(d);
     PrintDiagnostics(stderr, name, lineNumber, d, true);
-    return !d.failed;
+    return !d.failed && !(strict && noButton);
 }
 
 bool TypedCommand(const std::string& command, Encoding encoding, std::u16string& text,
-                  const GameProfile* game) {
-    return ReadCommand(WholeText(command), encoding, nullptr, 1, text, game);
+                  const GameProfile* game, bool strict, bool quiet) {
+    return ReadCommand(WholeText(command), encoding, nullptr, 1, text, game, strict, quiet);
 }
 
 int TakeCommandWord(const std::string& a, const char* sub, CommandWords& w) {
@@ -169,6 +176,8 @@ int TakeCommandWord(const std::string& a, const char* sub, CommandWords& w) {
         w.optionsEnd = true;
     } else if (!w.optionsEnd && a == "-q") {
         w.quiet = true;
+    } else if (!w.optionsEnd && a == "--strict") {
+        w.strict = true;
     } else if (!w.optionsEnd && a.size() > 1 && a[0] == '-') {
         return Usage(("unknown option " + a).c_str());
     } else if (w.haveCommand) {

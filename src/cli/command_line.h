@@ -57,12 +57,16 @@ int OpenSkin(const std::string& given, SkinFile& skin, std::string& name932);
 // stderr, and so does a parse error with its place (`name` null for a command given as an
 // argument); false then. With a `game` the line is that game's notation: its translation is
 // the command, its notes and error are said with their places.
+// Without a game, letters that have no button are warned of as check does, with the game
+// whose notation the line reads as (did you mean --game sf6?), unless `quiet`; `strict` makes
+// that a failure.
 bool ReadCommand(const InputLine& typed, Encoding encoding, const std::string* name,
-                 uint64_t lineNumber, std::u16string& text, const GameProfile* game = nullptr);
+                 uint64_t lineNumber, std::u16string& text, const GameProfile* game = nullptr,
+                 bool strict = false, bool quiet = false);
 
 // A command given as an argument, read as ReadCommand does.
 bool TypedCommand(const std::string& command, Encoding encoding, std::u16string& text,
-                  const GameProfile* game = nullptr);
+                  const GameProfile* game = nullptr, bool strict = false, bool quiet = false);
 
 // The words that render and sheet read alike besides their own options: "--" (what follows
 // is the COMMAND, whatever it looks like), -q, an unknown option and the one COMMAND.
@@ -70,6 +74,7 @@ struct CommandWords {
     bool optionsEnd = false;
     bool quiet = false;
     bool haveCommand = false;
+    bool strict = false;  // --strict: a warning fails the run
     std::string command;
 };
 

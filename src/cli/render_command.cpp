@@ -273,7 +273,8 @@ int RunRender(int argc, char** argv) {
     }
 
     std::u16string text;
-    if (!TypedCommand(w.command, encoding, text, game.chosen ? &game.profile : nullptr))
+    if (!TypedCommand(w.command, encoding, text, game.chosen ? &game.profile : nullptr, w.strict,
+                      w.quiet))
         return kCommandError;
     progress.terminal = !w.quiet && isatty(2) != 0;
     Playback playback;

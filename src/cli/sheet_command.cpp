@@ -301,7 +301,8 @@ int RunSheet(int argc, char** argv) {
     if (fromFile) return SheetsOfFile(file, out, form, encoding, settings, w.quiet);
 
     std::u16string text;
-    if (!TypedCommand(w.command, encoding, text, settings.game)) return kCommandError;
+    if (!TypedCommand(w.command, encoding, text, settings.game, w.strict, w.quiet))
+        return kCommandError;
     SheetWritten written;
     int status = MakeSheet(text, settings, out, form, printSteps, written);
     if (status != kOk || out.empty() || w.quiet) return status;

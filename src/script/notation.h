@@ -27,8 +27,15 @@ struct NotationTranslation {
     std::string errorText;            // English, UTF-8
     std::u16string command;           // the translation (empty when failed, or for a blank line)
     std::vector<NotationNote> notes;  // in the order of the line; none when failed
+    size_t skipped = 0;               // words and groups read as no input of the game
 };
 
 // Translates the first line of `line`. A blank line gives an empty command and no note.
 void TranslateNotation(const GameProfile& profile, std::u16string_view line,
                        NotationTranslation& out);
+
+// The built-in game whose notation `line` reads as best, for a line given without a game:
+// every word read, as few notes as can be (numbered, which reads anything, is left out). Empty
+// when no game reads it whole, or when the line is a command of Kazanami's own (it has a Let
+// clause, a quoted text or a wait).
+std::string GuessNotation(std::u16string_view line);

@@ -103,6 +103,7 @@ struct Reading {
     std::vector<Item> items{};
     std::vector<Move> moves{};
     size_t movesPlaced = 0;  // move items, repeats written out
+    size_t skipped = 0;      // words and groups that are no input
 
     void Note(size_t unit, std::string text) const;
     // Records the error (the first one only) and returns false.

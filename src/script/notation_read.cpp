@@ -151,7 +151,9 @@ public:
     }
 
     bool Run() {
-        if (!Items(0, 0)) return false;
+        const bool read = Items(0, 0);
+        r_.skipped = skipped_;
+        if (!read) return false;
         if (!prelude_.empty()) {
             // A mechanic joined to nothing that reads as a move: its lever alone.
             Move& m = NewMove();

@@ -228,3 +228,31 @@ TEST(Translate, WrongUseExitsWith2AndSaysWhy) {
 }
 
 }  // namespace
+
+TEST(Translate, ALineOfAGamesNotationWithoutTheGameIsWarnedOf) {
+    const std::string out = WriteTemp("no_game.gif", "");
+    const std::string sf6 = "1: warning: this reads as sf6's notation: did you mean --game sf6?\n";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {
+        {{"render", "236HP", "-o", out}, 0},
+        {{"render", "236HP", "-o", out, "--strict"}, 1},
+        {{"sheet", "2MK xx 236HP", "-o", out + ".png"}, 0},
+        {{"check", "236HP"}, 0},
+        {{"check", "--strict", "236HP"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        CliRun r = Cli(c.args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(r.err.substr(0, sf6.size()), sf6);
+        EXPECT_NE(r.err.find("H is given no button"), std::string::npos) << r.err;
+    }
+    // A command of Kazanami's own says nothing of games; -q says nothing at all.
+    EXPECT_EQ(Cli({"render", "(A1) 236A", "-o", out, "-q"}).err, "");
+    EXPECT_EQ(Cli({"render", "236HP", "-o", out, "-q"}).err, "");
+    EXPECT_EQ(Cli({"check", "236A"}).err.find("did you mean"), std::string::npos);
+    std::filesystem::remove(out);
+    std::filesystem::remove(out + ".png");
+}
