@@ -121,7 +121,10 @@ void NoteLikelyGame(CommandDiagnosis& d) {
     if (game.empty()) return;
     Diagnostic w;
     w.text = "this reads as " + game + "'s notation: did you mean --game " + game + "?";
-    w.placed = false;  // the whole line: no caret
+    ShownPlace shown = ShowPlace(d.parsed, d.parsed, 0);
+    w.column = shown.column;
+    w.line = std::move(shown.line);
+    w.caret = std::move(shown.caret);
     d.diagnostics.insert(d.diagnostics.begin(), w);
     ++d.warnings;
 }

@@ -63,6 +63,11 @@ std::string GuessNotation(std::u16string_view line) {
         notationLike = letter(line[i]) && letter(line[i + 1]);
     }
     if (!notationLike) return std::string();
+    // A wait of two digits or more, [100], is the command's own; [4] may be a charge.
+    for (size_t i = 0; i + 2 < line.size(); ++i)
+        if (line[i] == u'[' && line[i + 1] >= u'0' && line[i + 1] <= u'9' && line[i + 2] >= u'0' &&
+            line[i + 2] <= u'9')
+            return std::string();
     std::string best;
     size_t bestNotes = SIZE_MAX;
     for (const BuiltinProfile& b : BuiltinProfiles()) {

@@ -494,7 +494,7 @@ describe('warnings', () => {
   // Each command's warnings as kazanami-cli check gives them, `count` of them.
   const cases = [
     { command: '236p', count: 2 },
-    { command: '5L > 5M', count: 3 },
+    { command: '5L > 5M', count: 4 },
     { command: '[4]6+P', count: 2 },
     { command: '#GG0000 "x"', count: 4 },
     { command: '"波動拳" 6\t> 0', count: 2 },

@@ -207,7 +207,8 @@ TEST(Program, CheckWarnsWhereACommandIsProbablyNotWhatWasMeant) {
         {{"check", "-"},
          "6\n5L > 5M\n",
          0,
-         "-:2: warning: this reads as sf6-modern's notation: did you mean --game sf6-modern?\n" +
+         "-:2:1: warning: this reads as sf6-modern's notation: did you mean --game "
+         "sf6-modern?\n  5L > 5M\n  ^\n" +
              given("-:2:", 2, 'L', "5L > 5M") + Said("-:2:", 4, "warning", skipped, "5L > 5M") +
              given("-:2:", 7, 'M', "5L > 5M")},
         // Each line of a file in order; an error has no warnings of its own.

@@ -231,7 +231,8 @@ TEST(Translate, WrongUseExitsWith2AndSaysWhy) {
 
 TEST(Translate, ALineOfAGamesNotationWithoutTheGameIsWarnedOf) {
     const std::string out = WriteTemp("no_game.gif", "");
-    const std::string sf6 = "1: warning: this reads as sf6's notation: did you mean --game sf6?\n";
+    const std::string sf6 =
+        "1:1: warning: this reads as sf6's notation: did you mean --game sf6?\n";
     struct Case {
         std::vector<std::string> args;
         int status;
