@@ -47,7 +47,7 @@ int FinishStandardOutput(int status) {
 }
 
 int Run(int argc, char** argv) {
-    if (argc < 2) return Usage("missing a subcommand (check, render, sheet or translate)");
+    if (argc < 2) return Usage("missing a subcommand (check, render, sheet, translate or notate)");
     std::string sub = argv[1];
     if (sub == "--help" || sub == "-h" || sub == "help") {
         std::fputs(kUsageText, stdout);
@@ -61,6 +61,7 @@ int Run(int argc, char** argv) {
     if (sub == "render") return RunRender(argc - 2, argv + 2);
     if (sub == "sheet") return RunSheet(argc - 2, argv + 2);
     if (sub == "translate") return RunTranslate(argc - 2, argv + 2);
+    if (sub == "notate") return RunNotate(argc - 2, argv + 2);
     if (sub == "--games") {
         if (argc > 2) return Usage("--games takes nothing else");
         ListGames(stdout);

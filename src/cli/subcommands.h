@@ -8,3 +8,4 @@ int RunCheck(int argc, char** argv);
 int RunRender(int argc, char** argv);
 int RunSheet(int argc, char** argv);
 int RunTranslate(int argc, char** argv);
+int RunNotate(int argc, char** argv);

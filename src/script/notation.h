@@ -39,3 +39,21 @@ void TranslateNotation(const GameProfile& profile, std::u16string_view line,
 // when no game reads it whole, or when the line is a command of Kazanami's own (it has a Let
 // clause, a quoted text or a wait).
 std::string GuessNotation(std::u16string_view line);
+
+// The other way round: what a command does, tick by tick, written in a game's notation.
+// One state of the lever and the buttons and how long it lasts (a playback's steps).
+struct HeldState {
+    uint64_t ticks = 1;
+    uint8_t lever = 5;     // 1..9
+    uint16_t buttons = 0;  // bit n: the panel's button n held
+};
+
+// The notation of `states` in `profile`'s family: each press a move, with the lever's
+// directions since the press before it (236HP; d,df,f+1), its buttons by the game's names
+// (joined by '+'); a double tap as 66, 63214789 as 360, a direction held 20 ticks or more
+// before the rest of its motion as a charge ([4]45f 6HP); between moves the profile's
+// separator whose timing the gap is (',' a link, '>' a cancel, '~' a chain), else the ticks
+// as Nf; directions after the last press as a move of their own. Buttons of no name in the
+// profile are left out, and said in `unnamed` (bit n: button n).
+std::string NotateStates(const GameProfile& profile, const std::vector<HeldState>& states,
+                         uint16_t& unnamed);

@@ -128,7 +128,7 @@ for name in ("arcade.dll", "LOUD.DLL", "notes.txt"):
     open(os.path.join(folder, name), "w").close()
 os.mkdir(os.path.join(folder, "skins"))
 CASES = [
-    ("kazanami-cli ", "--games --help --version check render sheet translate"),
+    ("kazanami-cli ", "--games --help --version check notate render sheet translate"),
     ("kazanami-cli ren", "render"),
     ("kazanami-cli check -", "--encoding --game --no-warnings --profile --strict -f"),
     ("kazanami-cli check 236A --encoding ", "cp932 utf-8"),

@@ -1090,7 +1090,7 @@ TEST(Program, WrongUseExitsWith2AndSaysWhy) {
         int status;
         const char* firstLine;
     } cases[] = {
-        {{}, 2, "kazanami-cli: missing a subcommand (check, render, sheet or translate)"},
+        {{}, 2, "kazanami-cli: missing a subcommand (check, render, sheet, translate or notate)"},
         {{"play"}, 2, "kazanami-cli: unknown subcommand play"},
         {{"check"}, 2, "kazanami-cli: check needs a COMMAND, -f FILE or -"},
         {{"render", "6"}, 2, "kazanami-cli: render needs -o OUT (or --frames-only)"},

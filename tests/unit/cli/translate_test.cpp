@@ -257,3 +257,54 @@ TEST(Translate, ALineOfAGamesNotationWithoutTheGameIsWarnedOf) {
     std::filesystem::remove(out);
     std::filesystem::remove(out + ".png");
 }
+
+// The lever and the buttons of each step of a command, in order, without their ticks.
+std::string StepStates(const std::string& command) {
+    CliRun r = Cli({"sheet", command, "--steps"});
+    EXPECT_EQ(r.status, 0) << command << "\n" << r.err;
+    std::string out;
+    size_t at = r.out.find('\n');  // after the header
+    while (at != std::string::npos && at + 1 < r.out.size()) {
+        const size_t end = r.out.find('\n', at + 1);
+        const std::string row = r.out.substr(at + 1, end - at - 1);
+        size_t a = row.find('\t'), b = row.find('\t', a + 1), c = row.find('\t', b + 1),
+               d = row.find('\t', c + 1);
+        out += row.substr(b + 1, c - b - 1) + ":" + row.substr(c + 1, d - c - 1) + " ";
+        at = end;
+    }
+    return out;
+}
+
+TEST(Notate, WritesTheGamesNotationThatTranslatesBackToTheSameInputs) {
+    struct Case {
+        const char* game;
+        const char* command;
+        const char* notation;
+    } cases[] = {
+        {"sf6", "(A1 B2 C3) 5+A [2] a [4] 2+B [2] b [4] 2 3 6+C [2] c", "5LP > 2MP > 236HP"},
+        {"sf6", "(A1 B2 C3) 2+A [2] a [9] 2+A [2] a [4] 6 2 3+C [2] c", "2LP, 2LP > 623HP"},
+        {"sf6", "(C3) 9 [28] C [2] c [9] 2 [13] 2+C [2] c", "j.HP, 2, 2HP"},
+        {"sf6", "(A1) 6 5 6 [20] 4 [40] 6+A [2] a", "66 22f [4]42f 6LP"},
+        {"sf6", "(A1) 6 3 2 1 4 7 8 9+A [2] a", "360LP"},
+        {"sf6", "(A1 D4) 5+A+D [2] a+d [30] 5+A [2] a", "5LP+LK 36f 5LP"},
+        {"tekken", "(A1 B2) 3+A [1] 5+a [10] B [1] b", "d/f+1, 2"},
+        {"tekken", "(A1 B2) 2 3 6+A [1] 5+a [0] B [1] b", "d,d/f,f+1 5f 2"},
+        {"anime", "(S2 H3) 5+S [2] s [2] 2+H [2] h", "5S > 2H"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.game) + ": " + c.command);
+        CliRun n = Cli({"notate", "--game", c.game, c.command});
+        EXPECT_EQ(n.status, 0) << n.err;
+        EXPECT_EQ(n.out, std::string(c.notation) + "\n");
+        CliRun t = Cli({"translate", "--game", c.game, c.notation});
+        ASSERT_EQ(t.status, 0) << t.err;
+        const std::string translated = t.out.substr(0, t.out.size() - 1);
+        EXPECT_EQ(StepStates(translated), StepStates(c.command)) << translated;
+    }
+    EXPECT_EQ(Cli({"notate", "5LP"}).status, 2);
+    EXPECT_EQ(Cli({"notate", "--game", "sf6", "(A1"}).status, 1);
+    CliRun unnamed = Cli({"notate", "--game", "sf6", "(A0 B1) 5+A+B"});
+    EXPECT_EQ(unnamed.out, "5LP\n");
+    EXPECT_EQ(unnamed.err,
+              "kazanami-cli: note: button 0 has no name in sf6's notation: left out\n");
+}
