@@ -9,8 +9,11 @@
 #include "cli/check.h"
 #include "cli/command_line.h"
 #include "cli/terminal_text.h"
+#include "display/panel_compose.h"
+#include "display/panel_text.h"
 #include "script/caret_line.h"
 #include "script/notation.h"
+#include "text/text.h"
 #include "text/utf8.h"
 
 namespace {
@@ -95,8 +98,14 @@ void ListGames(std::FILE* out) {
     }
 }
 
+bool TitleStripFits(std::u16string_view title, void*) {
+    OpenPanelFont();
+    return TitleStripShowsWhole(title);
+}
+
 TranslatedLine TranslateTyped(const GameProfile& profile, const InputLine& typed, Encoding encoding,
-                              const std::string* name, uint64_t lineNumber, bool notes) {
+                              const std::string* name, uint64_t lineNumber, bool notes,
+                              const NotationTitle* title) {
     DecodeNote decoded;
     const std::u16string text = DecodeLine(typed, encoding, decoded);
     const std::u16string first = text.substr(0, text.find(u'\n'));
@@ -107,8 +116,10 @@ TranslatedLine TranslateTyped(const GameProfile& profile, const InputLine& typed
         Say(name, lineNumber, placed ? ColumnOf(first, decoded.unit) : 0, "warning", warning, first,
             decoded.unit, placed);
     }
+    NotationTitle measured;
+    measured.fits = TitleStripFits;
     NotationTranslation t;
-    TranslateNotation(profile, text, t);
+    TranslateNotation(profile, text, t, title ? *title : measured);
     if (t.failed) {
         Say(name, lineNumber, t.errorColumn, "error", t.errorText, first, t.errorUnit, true);
         out.failed = true;

@@ -21,6 +21,7 @@ namespace {
 
 struct TranslateOptions {
     Encoding encoding = Encoding::kAuto;
+    NotationTitle title;  // --title TEXT, --no-title, or the line as the title strip shows it
     bool strict = false;  // a note makes the exit status 1
     bool flushEachLine = false;
 };
@@ -28,7 +29,8 @@ struct TranslateOptions {
 // One line: its command (an empty line where there is none), its status.
 int TranslateOne(const GameProfile& profile, const InputLine& line, const std::string* name,
                  uint64_t number, const TranslateOptions& options) {
-    TranslatedLine t = TranslateTyped(profile, line, options.encoding, name, number, true);
+    TranslatedLine t =
+        TranslateTyped(profile, line, options.encoding, name, number, true, &options.title);
     std::fputs(TerminalText(Utf16ToUtf8(t.command)).c_str(), stdout);
     std::fputc('\n', stdout);
     if (t.failed) return kExitCommandError;
@@ -60,21 +62,29 @@ int RunTranslate(int argc, char** argv) {
     GameChoice game;
     std::vector<std::string> rest;
     bool listGames = false;
+    options.title.fits = TitleStripFits;
     for (int i = 0; i < argc; ++i) {
         std::string a = argv[i];
         const OptionWord o = ReadOptionWord(a);
-        if (o.name == "--game" || o.name == "--profile" || o.name == "--encoding") {
+        if (o.name == "--game" || o.name == "--profile" || o.name == "--encoding" ||
+            o.name == "--title") {
             std::string v;
             if (!TakeOptionValue(o, argc, argv, i, v))
                 return Usage((o.name + " needs a value").c_str());
-            if (o.name == "--encoding") {
+            if (o.name == "--title") {
+                options.title.kind = NotationTitle::Kind::kGiven;
+                if (!Utf8ToUtf16(v, options.title.text)) return Usage("--title takes a UTF-8 text");
+            } else if (o.name == "--encoding") {
                 if (!ParseEncodingName(v, options.encoding))
                     return Usage("--encoding takes utf-8 or cp932");
             } else if (int status = ChooseGame(o.name, v, game)) {
                 return status;
             }
-        } else if (o.attached && (o.name == "--strict" || o.name == "--games")) {
+        } else if (o.attached &&
+                   (o.name == "--strict" || o.name == "--games" || o.name == "--no-title")) {
             return Usage((o.name + " takes no value").c_str());
+        } else if (a == "--no-title") {
+            options.title.kind = NotationTitle::Kind::kNone;
         } else if (a == "--strict") {
             options.strict = true;
         } else if (a == "--games") {

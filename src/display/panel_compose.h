@@ -4,6 +4,7 @@
 // strips). The back buffer's memory belongs to the display set-up; while it is missing,
 // recomposing does nothing. Only text goes through a seam (panel_text.h).
 #include <cstdint>
+#include <string_view>
 
 #include "display/sprite_sheet.h"
 #include "display/surface.h"
@@ -26,6 +27,9 @@ extern Surface backBuffer;
 // Panel layout, in panel client pixels.
 inline constexpr Rect kCaptionStrip{0, 0, 192, 10};
 inline constexpr Rect kTitleStrip{200, 0, 300, 10};
+
+// Whether `title` shows whole in the title strip, in the panel font of the open text face.
+bool TitleStripShowsWhole(std::u16string_view title);
 inline constexpr Rect kHistoryStrip{200, 10, 280, 80};  // seven rows, the newest at y 70..80
 inline constexpr int kLeverX = 10, kLeverY = 15;
 struct PanelPoint {

@@ -7,7 +7,7 @@
 #include "script/notation_items.h"
 
 void TranslateNotation(const GameProfile& profile, std::u16string_view line,
-                       NotationTranslation& out) {
+                       NotationTranslation& out, const NotationTitle& title) {
     out = NotationTranslation{};
     const size_t lineEnd = line.find(u'\n');
     std::u16string_view first = line.substr(0, lineEnd);
@@ -17,6 +17,7 @@ void TranslateNotation(const GameProfile& profile, std::u16string_view line,
     if (blank) return;
 
     notation::Reading reading{profile, first, out};
+    reading.title = &title;
     if (lineEnd != std::u16string_view::npos && lineEnd + 1 < line.size())
         reading.Note(lineEnd, "only the first line is read");
     const bool ok = notation::ReadItems(reading) && notation::PlayItems(reading);

@@ -30,9 +30,20 @@ struct NotationTranslation {
     size_t skipped = 0;               // words and groups read as no input of the game
 };
 
+// How a translation's title is chosen: the line (all of it, or as much as the title strip
+// shows whole: its start cut after a move, with '…'), a text of the caller's, or none.
+struct NotationTitle {
+    enum class Kind { kLine, kGiven, kNone } kind = Kind::kLine;
+    std::u16string text;  // kGiven
+    // kLine: whether a title shows whole in the title strip (the caller measures it with the
+    // panel's text face); null takes the whole line.
+    bool (*fits)(std::u16string_view title, void* context) = nullptr;
+    void* context = nullptr;
+};
+
 // Translates the first line of `line`. A blank line gives an empty command and no note.
 void TranslateNotation(const GameProfile& profile, std::u16string_view line,
-                       NotationTranslation& out);
+                       NotationTranslation& out, const NotationTitle& title = NotationTitle{});
 
 // The built-in game whose notation `line` reads as best, for a line given without a game:
 // every word read, as few notes as can be (numbered, which reads anything, is left out). Empty

@@ -102,8 +102,9 @@ struct Reading {
     NotationTranslation& out;
     std::vector<Item> items{};
     std::vector<Move> moves{};
-    size_t movesPlaced = 0;  // move items, repeats written out
-    size_t skipped = 0;      // words and groups that are no input
+    size_t movesPlaced = 0;                // move items, repeats written out
+    size_t skipped = 0;                    // words and groups that are no input
+    const NotationTitle* title = nullptr;  // how the title is chosen; null: the whole line
 
     void Note(size_t unit, std::string text) const;
     // Records the error (the first one only) and returns false.

@@ -481,6 +481,33 @@ private:
         return out;
     }
 
+    // The title as chosen: the line when it shows whole in the title strip, else its start up
+    // to the end of the last move that fits with '…' after it.
+    std::u16string TitleText(std::u16string_view line) {
+        const NotationTitle* t = r_.title;
+        if (t && t->kind == NotationTitle::Kind::kNone) return std::u16string();
+        if (t && t->kind == NotationTitle::Kind::kGiven) return t->text;
+        if (!t || !t->fits || t->fits(line, t->context)) return std::u16string(line);
+        const size_t offset = static_cast<size_t>(line.data() - r_.text.data());
+        std::u16string best;
+        for (const Caption& c : captions_) {
+            if (c.end <= offset || c.end - offset > line.size()) continue;
+            // Nothing after the move: the whole line, which the strip clips.
+            if (c.end - offset == line.size() && best.empty()) return std::u16string(line);
+            std::u16string candidate(line.substr(0, c.end - offset));
+            while (!candidate.empty() && (candidate.back() == u' ' || candidate.back() == u','))
+                candidate.pop_back();
+            candidate += u'\u2026';
+            if (best.empty() || t->fits(candidate, t->context)) best = candidate;
+            if (!t->fits(candidate, t->context)) break;
+        }
+        if (best.empty()) return std::u16string(line);
+        r_.Note(0,
+                "the title is the line's start, cut after a move with '\u2026' to show whole in "
+                "the title strip");
+        return best;
+    }
+
     bool Emit() {
         std::vector<Segment> segments = Segments();
         // The title: the whole line, as much of it as the panel shows.
@@ -526,8 +553,11 @@ private:
             // The colour, its space and the space before it; the text's own bytes.
             captionBytes += 9 + CommandBytes932(captionTexts[s.move]);
         }
+        const std::u16string titleText = TitleText(line);
+        line = titleText;
         bool cut = false;
-        std::u16string title = QuotedText(line, kPanelTextBytes, cut);
+        std::u16string title =
+            titleText.empty() ? std::u16string() : QuotedText(line, kPanelTextBytes, cut);
         const size_t bareBytes = plainBytes + captionBytes;
         if (bareBytes + CommandBytes932(title) + 1 <= kCommandBytes) {
             if (cut) r_.Note(0, "the title is cut to the 255 bytes the panel shows");
@@ -536,7 +566,7 @@ private:
         }
         // Too long: the title gives way first, then the captions.
         constexpr size_t kShortestTitle = 8;
-        if (bareBytes + 3 + kShortestTitle <= kCommandBytes) {
+        if (!title.empty() && bareBytes + 3 + kShortestTitle <= kCommandBytes) {
             const size_t room = kCommandBytes - bareBytes - 3;
             title = QuotedText(line, std::min(room, kPanelTextBytes), cut);
             r_.Note(0, "the title is cut to keep the command within its " +
@@ -545,8 +575,9 @@ private:
             return true;
         }
         if (bareBytes <= kCommandBytes) {
-            r_.Note(0, "the title is left out to keep the command within its " +
-                           std::to_string(kCommandBytes) + " bytes");
+            if (!title.empty())
+                r_.Note(0, "the title is left out to keep the command within its " +
+                               std::to_string(kCommandBytes) + " bytes");
             r_.out.command = Join(u"", let, Events(segments, captionTexts, true));
             return true;
         }

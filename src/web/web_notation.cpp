@@ -1,5 +1,6 @@
 #include "web/web_notation.h"
 
+#include "display/panel_compose.h"
 #include "script/caret_line.h"
 #include "script/game_profile.h"
 #include "script/notation.h"
@@ -43,7 +44,10 @@ void TranslateForPage(const std::string& game, const std::u16string& notation,
     out.known = true;
     const std::u16string line = notation.substr(0, notation.find(u'\n'));
     NotationTranslation t;
-    TranslateNotation(profile, notation, t);
+    // The title as the page's title strip shows it whole, measured with its glyph atlas.
+    NotationTitle title;
+    title.fits = [](std::u16string_view text, void*) { return TitleStripShowsWhole(text); };
+    TranslateNotation(profile, notation, t, title);
     if (t.failed) {
         out.failed = true;
         out.error = Placed(line, t.errorUnit, t.errorColumn, t.errorText);

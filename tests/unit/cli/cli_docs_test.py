@@ -151,7 +151,7 @@ CASES = [
     ("kazanami-cli sheet 236A --",
      "--encoding --form --game --names --profile --scale --skin --steps --transparent --width"),
     # The games after --game, profile files after --profile.
-    ("kazanami-cli translate 5LP --", "--encoding --game --profile --strict"),
+    ("kazanami-cli translate 5LP --", "--encoding --game --no-title --profile --strict --title"),
     ("kazanami-cli translate 5LP --game ",
      "anime blazblue ggst granblue kof2002 kofxv numbered sf6 sf6-modern snk tekken tekken8"),
     ("kazanami-cli sheet 5LP --game s", "sf6 sf6-modern snk"),

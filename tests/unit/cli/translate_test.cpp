@@ -308,3 +308,18 @@ TEST(Notate, WritesTheGamesNotationThatTranslatesBackToTheSameInputs) {
     EXPECT_EQ(unnamed.err,
               "kazanami-cli: note: button 0 has no name in sf6's notation: left out\n");
 }
+
+TEST(Translate, TheTitleIsTheLineAsTheTitleStripShowsIt) {
+    // The strip is 100 pixels of the panel's face: a long line is cut after a move.
+    CliRun cut = Cli({"translate", "--game", "sf6", "2LP 2LP > 5MP xx 236HP, 5LP, 5LP"});
+    ASSERT_EQ(cut.status, 0) << cut.err;
+    EXPECT_EQ(cut.out.rfind("\"2LP 2LP", 0), 0u) << cut.out;
+    EXPECT_NE(cut.out.find("\xE2\x80\xA6\" (A1"), std::string::npos) << cut.out;
+    EXPECT_NE(cut.err.find("1:1: note: the title is the line's start"), std::string::npos);
+    EXPECT_EQ(Cli({"translate", "--game", "sf6", "5LP"}).out.rfind("\"5LP\" (A1)", 0), 0u);
+    EXPECT_EQ(
+        Cli({"translate", "--game", "sf6", "--title", "BnB", "5LP"}).out.rfind("\"BnB\" (A1)", 0),
+        0u);
+    EXPECT_EQ(Cli({"translate", "--game", "sf6", "--no-title", "5LP"}).out.rfind("(A1) ", 0), 0u);
+    EXPECT_EQ(Cli({"translate", "--game", "sf6", "--no-title=x", "5LP"}).status, 2);
+}

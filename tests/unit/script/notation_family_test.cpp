@@ -4,6 +4,7 @@
 // and checks that they press nothing and move nothing, each with a note at its column.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -197,6 +198,42 @@ TEST(NotationFamilies, WordsTagsAndCommentaryPressNothingInEveryProfile) {
                 EXPECT_TRUE(noted) << noisy << " at " << unit + 1 << "\n" << Notes(t);
             }
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NotationTitles, TheTitleIsWhatTheStripShowsWhole) {
+    GameProfile sf6;
+    ASSERT_TRUE(FindBuiltinProfile("sf6", sf6));
+    // A strip of 14 units, whatever they are.
+    NotationTitle measured;
+    measured.fits = [](std::u16string_view t, void*) { return t.size() <= 14; };
+    NotationTitle given;
+    given.kind = NotationTitle::Kind::kGiven;
+    given.text = u"Ryu \"BnB\"";
+    NotationTitle none;
+    none.kind = NotationTitle::Kind::kNone;
+    struct Case {
+        const NotationTitle* title;
+        const char* line;
+        const char* starts;  // the command's start
+    } cases[] = {
+        {&measured, "5LP > 2MP", "\"5LP > 2MP\" (A1 B2)"},
+        {&measured, "2LP 2LP > 5MP xx 236HP", "\"2LP 2LP > 5MP\xE2\x80\xA6\" (A1 B2 C3)"},
+        // The first move alone when even it does not fit: the strip clips it.
+        {&measured, "236236HP+HK+LK+MK", "\"236236HP+HK+LK+MK\" (C3 D4 E5 F6)"},
+        {&given, "5LP", "\"Ryu \\\"BnB\\\"\" (A1)"},
+        {&none, "5LP", "(A1) #FFD040"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        NotationTranslation t;
+        TranslateNotation(sf6, U16(c.line), t, *c.title);
+        ASSERT_FALSE(t.failed) << t.errorText;
+        EXPECT_EQ(ToUtf8(t.command).substr(0, std::strlen(c.starts)), c.starts);
     }
 }
 
