@@ -185,6 +185,8 @@ private:
     std::vector<Name> names_{};
     std::string wsNote_{}, wrNote_{}, ssNote_{};  // made the first time they are needed
     bool buttonF_ = false;                        // the game has a button or group named F
+    bool jumpIn_ = false;                         // "Jump-in" before the next move: it is a jump's
+    size_t mechanicMoves_ = 0;                    // moves that mechanics stand for, so far
     size_t skipped_ = 0;      // words and groups skipped so far: a group with one is commentary
     size_t stringStart_ = 0;  // the first item of the string (no space in it) being read
     size_t lastStart_ = 0;    // the first item of the last move or group read
@@ -517,7 +519,26 @@ private:
         const bool digitName = IsDigit(At(pos_)) && NameAt(pos_, namedPanels, namedNote);
         size_t motionLength = digitName ? 0 : MotionAt(pos_, motion);
         bool named = motionLength && !IsDigit(motion->name[0]);
-        if (motionLength) {
+        // f+A, df+B, d/f+C: a direction in words before a '+', as KOF pages write it.
+        size_t wordLength = 0;
+        uint8_t wordDirection = 0;
+        if (!motionLength && !digitName && IsAsciiLetter(At(pos_)))
+            for (const TekkenDirection& d : kTekkenDirections) {
+                const std::u16string_view name = d.name;
+                // In small letters only: B+D is two buttons of KOF's.
+                if (Part(pos_, pos_ + name.size()) == name && At(pos_ + name.size()) == u'+' &&
+                    name != u"n"sv && Named(pos_, pos_ + name.size()) == nullptr &&
+                    NameAt(pos_ + name.size() + 1, namedPanels, namedNote)) {
+                    wordLength = name.size();
+                    wordDirection = d.direction;
+                    break;
+                }
+            }
+        if (wordLength) {
+            m.steps.push_back(Step{wordDirection, 0});
+            pos_ += wordLength;
+            named = true;
+        } else if (motionLength) {
             AddDirections(m, motion->directions, t.step);
             pos_ += motionLength;
         } else {
@@ -536,6 +557,12 @@ private:
             pos_ = start;  // the caller drops the move
             return false;
         }
+        if (jumpIn_ && !prefix) {
+            jumpIn_ = false;
+            for (const ProfilePrefix& p : r_.profile.prefixes)
+                if (p.jump && p.name == u"j."sv) prefix = &p;
+        }
+        jumpIn_ = false;
         if (prefix) {
             if (!prefix->note.empty() && !jumpDigit) r_.Note(start, prefix->note);
             if (prefix->jump) {
@@ -843,6 +870,7 @@ private:
             m.begin = captionStart_ != kNoUnit ? captionStart_ : start;
             m.end = end;
             m.continues = i > 0;
+            ++mechanicMoves_;
             // Once a part leaves the ground (jc, IAD) the rest is in the air, and so is
             // what follows.
             air = air || part.directions.find_first_of(u"789") != std::u16string::npos;
@@ -890,6 +918,15 @@ private:
         }
         if (const ProfileMechanic* mech = MechanicAt(pos_, AfterCancel(), end))
             return ReadMechanic(*mech, end);
+        // Jump-in HP: the move after it in the air, as j.HP.
+        if (Numpad() && (HasWholeWord(pos_, u"jump-in"sv) || HasWholeWord(pos_, u"jumpin"sv) ||
+                         HasWholeWord(pos_, u"JI"sv))) {
+            const size_t start = pos_;
+            pos_ += HasWholeWord(pos_, u"JI"sv) ? 2 : HasWord(pos_, u"jumpin"sv) ? 6 : 7;
+            r_.Note(start, Quote(Part(start, pos_)) + ": the move after it is a jump's, as j.");
+            jumpIn_ = true;
+            return true;
+        }
         // Tekken's stances written onto their moves (HMS.2, OTG.d+4): two capitals or more and
         // a '.', read as the state the move is done from.
         if (!Numpad() && IsUpper(At(pos_))) {
@@ -1108,6 +1145,7 @@ private:
         const size_t first = r_.items.size();
         const size_t moves = r_.moves.size(), placed = r_.movesPlaced, notes = r_.out.notes.size();
         const size_t skipped = skipped_;
+        const size_t mechanicMoves = mechanicMoves_;
         const bool anyMove = anyMove_;
         pos_ = open + 1;
         if (!Items(depth + 1, closer)) return false;
@@ -1138,6 +1176,17 @@ private:
         }
         if (repeated) return Repeat(first);
         if (closer != u')') return true;
+        // (OD), (RC): a system mechanic alone in parentheses says a state of the combo.
+        if (mechanicMoves_ - mechanicMoves == inputs) {
+            r_.items.resize(first);
+            r_.moves.resize(moves);
+            r_.movesPlaced = placed;
+            r_.out.notes.resize(notes);
+            anyMove_ = anyMove;
+            mechanicMoves_ = mechanicMoves;
+            r_.Note(open, Quote(Part(open, pos_)) + ": a state of the combo, no input: skipped");
+            return true;
+        }
         if (!Numpad()) {
             r_.Note(open, Quote(Part(open, pos_)) + ": moves that whiff or are blocked, played");
         } else if (r_.profile.optionalPlayed) {

@@ -57,7 +57,7 @@ std::string MoveText(const GameProfile& p, const Written& m, uint32_t chargeTick
     const std::string buttons = ButtonsText(p, m.panels);
     if (p.family == NotationFamily::kTekken) {
         // Neutral needs no word before buttons; the taps one after the other, joined by ','.
-        while (!buttons.empty() && d.size() > 0 && d.back() == 5) d.pop_back();
+        while (!buttons.empty() && !d.empty() && d.back() == 5) d.pop_back();
         for (size_t i = 0; i < d.size(); ++i) {
             if (i) out += ',';
             out += TekkenDirection(d[i]);

@@ -94,6 +94,11 @@ const FamilyCase kFamilies[] = {
     {"kof2002", "5C (C) 236A", "(A4 C2) 5+C [2] c [8] 2 3 6+A [2] a", "4: '(C)': a move in"},
     {"kofxv", "qcf+P", "(A4) 2 3 6+A [2] a", "5: P (any punch) is played as A"},
     {"kofxv", "cl.C > f.B", "(B1 C2) 5+C [2] c [2] 5+B [2] b", ""},
+    {"kofxv", "f+A, B+D", "(A4 B1 D3) 6+A [2] a [8] 5+B+D [2] b+d", ""},
+    {"blazblue", "623C (OD)", "(C2) 6 2 3+C [2] c", "6: '(OD)': a state of the combo"},
+    {"sf6", "Jump-in HP, 2LP", "(A1 C3) 9 [28] C [2] c [9] 2+A [2] a", "1: 'Jump-in'"},
+    {"sf6", "2MK > 214K/623P", "(D4 E5) 2+E [2] e [4] 2 1 4+D [2] d",
+     "11: '/623P': an alternative"},
     {"snk", "CH j.CD", "(C2 D3) 9 [28] C+D [2] c+d", "1: 'CH': a counter hit, no input"},
     // Wavu Wiki's notation: # same tick, capitals held a tick before the button, < a delay,
     // * and ^ held, ~ at once, (x3) a repeat, [N] the damage, stances written onto moves.
