@@ -677,7 +677,7 @@ describe('notation', () => {
     const page = await openPage();
     const choice = page.getByRole('combobox', { name: 'Notation' });
     assert.deepEqual(await choice.evaluate((s) => [...s.options].map((o) => o.value)),
-      ['', 'sf6', 'sf6-modern', 'tekken', 'anime', 'snk', 'numbered']);
+      ['', 'sf6', 'sf6-modern', 'tekken', 'tekken8', 'anime', 'ggst', 'granblue', 'blazblue', 'snk', 'kof2002', 'kofxv', 'numbered']);
     assert.deepEqual(await translated(page), { hidden: true, command: '' });
     for (const [gameName, notation] of [['sf6', '5LP > 2MP xx 236P'], ['tekken', 'df+1, 2 ws4'], ['anime', 'j.H, 2K > 5S']]) {
       await choice.selectOption(gameName);
