@@ -187,9 +187,10 @@ private:
     bool buttonF_ = false;                        // the game has a button or group named F
     bool jumpIn_ = false;                         // "Jump-in" before the next move: it is a jump's
     size_t mechanicMoves_ = 0;                    // moves that mechanics stand for, so far
-    size_t skipped_ = 0;      // words and groups skipped so far: a group with one is commentary
-    size_t stringStart_ = 0;  // the first item of the string (no space in it) being read
-    size_t lastStart_ = 0;    // the first item of the last move or group read
+    size_t skipped_ = 0;          // words and groups skipped so far: a group with one is commentary
+    size_t stringStart_ = 0;      // the first item of the string (no space in it) being read
+    size_t lastStringStart_ = 0;  // the string before it, for 1,2 (x3)
+    size_t lastStart_ = 0;        // the first item of the last move or group read
     std::vector<Step> prelude_{};  // a mechanic's lever joined to the next move (ff+4)
     size_t namesFrom_[128] = {}, namesTo_[128] = {};  // names_ by first letter in lower case
 
@@ -1114,7 +1115,10 @@ private:
                 size_t e = end;
                 while (IsSpace(At(e))) ++e;
                 if (e == close) {
-                    const size_t first = Numpad() ? lastStart_ : stringStart_;
+                    // 1,2 (x3): a space between the string and its count.
+                    const size_t string =
+                        stringStart_ == r_.items.size() ? lastStringStart_ : stringStart_;
+                    const size_t first = Numpad() ? lastStart_ : string;
                     if (!RepeatItems(std::min(first, r_.items.size()), x, end, n, range))
                         return false;
                     pos_ = close + 1;
@@ -1208,7 +1212,10 @@ private:
         for (;;) {
             const size_t before = pos_;
             SkipSpaces();
-            if (pos_ != before || pos_ == 0) stringStart_ = r_.items.size();
+            if ((pos_ != before || pos_ == 0) && stringStart_ != r_.items.size()) {
+                lastStringStart_ = stringStart_;
+                stringStart_ = r_.items.size();
+            }
             if (pos_ != captionNext_) captionStart_ = kNoUnit;
             const char16_t c = At(pos_);
             // A NUL in the line is a character like any other, not the end of a group.

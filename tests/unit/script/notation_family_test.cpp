@@ -110,6 +110,7 @@ const FamilyCase kFamilies[] = {
     {"tekken", "1^", "(A1) A [43] a", "2: '^': the buttons held 45 ticks"},
     {"tekken", "1~2", "(A1 B2) A B [0] a b", ""},
     {"tekken", "1,2(x2)", "(A1 B2) A [1] a [10] B [1] b [10] A [1] a [10] B [1] b", ""},
+    {"tekken", "1,2 (x2)", "(A1 B2) A [1] a [10] B [1] b [10] A [1] a [10] B [1] b", ""},
     {"tekken", "FC.df+1", "(A1) 3+A [1] 5+a", "1: 'FC': fully crouched"},
     {"tekken", "ff+4", "(D5) 6 5 6+D [1] d", "1: 'ff': played as 66"},
     {"tekken", "dash 1", "(A1) 6 5 6 [13] 5+A [1] a", "1: 'dash': played as 66"},
