@@ -920,10 +920,17 @@ private:
         if (const ProfileMechanic* mech = MechanicAt(pos_, AfterCancel(), end))
             return ReadMechanic(*mech, end);
         // Jump-in HP: the move after it in the air, as j.HP.
+        // hop D, jump C (KOF): the same.
+        const bool hop = HasWholeWord(pos_, u"hop"sv);
+        const bool jump = HasWholeWord(pos_, u"jump"sv) && At(pos_ + 4) != u'-';
         if (Numpad() && (HasWholeWord(pos_, u"jump-in"sv) || HasWholeWord(pos_, u"jumpin"sv) ||
-                         HasWholeWord(pos_, u"JI"sv))) {
+                         HasWholeWord(pos_, u"JI"sv) || hop || jump)) {
             const size_t start = pos_;
-            pos_ += HasWholeWord(pos_, u"JI"sv) ? 2 : HasWord(pos_, u"jumpin"sv) ? 6 : 7;
+            pos_ += hop                           ? 3
+                    : jump                        ? 4
+                    : HasWholeWord(pos_, u"JI"sv) ? 2
+                    : HasWord(pos_, u"jumpin"sv)  ? 6
+                                                  : 7;
             r_.Note(start, Quote(Part(start, pos_)) + ": the move after it is a jump's, as j.");
             jumpIn_ = true;
             return true;

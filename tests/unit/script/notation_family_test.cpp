@@ -93,6 +93,8 @@ const FamilyCase kFamilies[] = {
     {"kof2002", "c.B > 236A", "(A4 B1) 2+B [2] b [2] 2 3 6+A [2] a", "1: c. is read as crouching"},
     {"kof2002", "5C (C) 236A", "(A4 C2) 5+C [2] c [8] 2 3 6+A [2] a", "4: '(C)': a move in"},
     {"kofxv", "qcf+P", "(A4) 2 3 6+A [2] a", "5: P (any punch) is played as A"},
+    {"kofxv", "hop D, cl.C", "(C2 D3) 9 [28] D [2] d [8] 5+C [2] c", "1: 'hop': the move after"},
+    {"ggst", "Throw > 66", "(D6) 6+D [2] d [2] 6 5 6", "1: 'Throw': played as 6+D"},
     {"kofxv", "cl.C > f.B", "(B1 C2) 5+C [2] c [2] 5+B [2] b", ""},
     {"kofxv", "f+A, B+D", "(A4 B1 D3) 6+A [2] a [8] 5+B+D [2] b+d", ""},
     {"blazblue", "623C (OD)", "(C2) 6 2 3+C [2] c", "6: '(OD)': a state of the combo"},
