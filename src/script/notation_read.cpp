@@ -940,7 +940,12 @@ private:
         if (!Numpad() && IsUpper(At(pos_))) {
             size_t e = pos_;
             while (IsUpper(At(e))) ++e;
-            if (e - pos_ >= 2 && At(e) == u'.' && !IsSpace(At(e + 1)) && e + 1 < text_.size()) {
+            // SS.2, WS.4: the sidestep and the rising are inputs, read with their moves.
+            const std::u16string_view word = Part(pos_, e);
+            const bool prelude = word == u"SS"sv || word == u"SSL"sv || word == u"SSR"sv ||
+                                 word == u"WS"sv || word == u"WR"sv || word == u"IWS"sv;
+            if (!prelude && e - pos_ >= 2 && At(e) == u'.' && !IsSpace(At(e + 1)) &&
+                e + 1 < text_.size()) {
                 r_.Note(pos_, Quote(Part(pos_, e)) + ": a stance the move is done from, no input");
                 pos_ = e + 1;
                 return true;

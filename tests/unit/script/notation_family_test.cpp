@@ -119,6 +119,7 @@ const FamilyCase kFamilies[] = {
     {"tekken", "CH b+4 W!", "(D5) 4+D [1] 5+d", "8: 'W!': an annotation of the hit"},
     {"tekken", "(1,2),1", "(A1 B2) A [1] a [10] B [1] b [10] A [1] a", "1: '(1,2)': moves"},
     {"tekken8", "SEN.3", "(C4) C [1] c", "1: 'SEN': a stance"},
+    {"tekken8", "SS.2", "(B2) 2 5 [8] B [1] b", "1: ss: the sidestep's tap"},
     {"tekken8", "H.2+3", "(B2 C4) B+C [1] b+c", "1: 'H': in Heat"},
     {"tekken8", "iws4", "(D5) 2 5+D [1] d", "1: iws: crouching 1 tick only"},
 };
