@@ -375,6 +375,9 @@ private:
             const std::string* note = nullptr;
             size_t length = NameAt(at, panels, note);
             if (!length || (held && At(at + length) != u']')) break;
+            // DD, PP of one button: no button is pressed together with itself, so the word is
+            // no input (a Distortion Drive's tag).
+            if (any && !held && !plus && (panels & (m.press | m.hold))) break;
             if (note) r_.Note(at, *note);
             if (any && !held && !plus) {
                 r_.Note(at, Quote(Part(at, at + length)) +

@@ -205,8 +205,9 @@ TEST(Translate, HostileLinesAreAnsweredLineByLine) {
 // A line of thousands of notes says the first of them, each with the line about its place,
 // and counts the rest in one: a few kilobytes, not megabytes.
 TEST(Translate, ALineOfManyNotesSaysAFewAndCountsTheRest) {
-    std::string line;
-    for (int i = 0; i < 2048; ++i) line += "LP";
+    // One move and a note at each of its many hit counts.
+    std::string line = "5LP";
+    for (int i = 0; i < 1300; ++i) line += "(2)";
     CliRun r = Cli({"check", "--game", "sf6", line});
     size_t notes = 0, pos = 0;
     while ((pos = r.err.find(": note: ", pos)) != std::string::npos) ++notes, ++pos;

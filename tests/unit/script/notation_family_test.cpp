@@ -98,6 +98,8 @@ const FamilyCase kFamilies[] = {
     {"kofxv", "cl.C > f.B", "(B1 C2) 5+C [2] c [2] 5+B [2] b", ""},
     {"kofxv", "f+A, B+D", "(A4 B1 D3) 6+A [2] a [8] 5+B+D [2] b+d", ""},
     {"blazblue", "623C (OD)", "(C2) 6 2 3+C [2] c", "6: '(OD)': a state of the combo"},
+    // No button is pressed together with itself: DD is a word (a Distortion Drive).
+    {"blazblue", "632146C DD", "(C2) 6 3 2 1 4 6+C [2] c", "9: 'DD': a Distortion Drive"},
     {"sf6", "Jump-in HP, 2LP", "(A1 C3) 9 [28] C [2] c [9] 2+A [2] a", "1: 'Jump-in'"},
     {"sf6", "2MK > 214K/623P", "(D4 E5) 2+E [2] e [4] 2 1 4+D [2] d",
      "11: '/623P': an alternative"},
