@@ -760,6 +760,10 @@ private:
                 r_.Note(start, Quote(word) + ": " + w.note + "; no input");
                 return;
             }
+            if (word == u"/land"sv) {
+                r_.Note(start, "'/land': the jump lands; no input");
+                return;
+            }
             if (word.size() >= 2 && word[0] == u'/') {
                 r_.Note(start, Quote(word) + ": an alternative to the move before it, not played");
                 return;
@@ -926,10 +930,12 @@ private:
         // hop D, jump C (KOF): the same.
         const bool hop = HasWholeWord(pos_, u"hop"sv);
         const bool jump = HasWholeWord(pos_, u"jump"sv) && At(pos_ + 4) != u'-';
+        const bool j = At(pos_) == u'j' && IsSpace(At(pos_ + 1));
         if (Numpad() && (HasWholeWord(pos_, u"jump-in"sv) || HasWholeWord(pos_, u"jumpin"sv) ||
-                         HasWholeWord(pos_, u"JI"sv) || hop || jump)) {
+                         HasWholeWord(pos_, u"JI"sv) || hop || jump || j)) {
             const size_t start = pos_;
-            pos_ += hop                           ? 3
+            pos_ += j                             ? 1
+                    : hop                         ? 3
                     : jump                        ? 4
                     : HasWholeWord(pos_, u"JI"sv) ? 2
                     : HasWord(pos_, u"jumpin"sv)  ? 6

@@ -82,6 +82,7 @@ const FamilyCase kFamilies[] = {
     {"anime", "5H > sjc j.S", "(S2 H3) 5+H [2] h [2] 2 9 [13] S [2] s", ""},
     {"anime", "2H > dc c.S", "(S2 H3) 2+H [2] h [2] 6 5 6 [13] 5+S [2] s", ""},
     {"anime", "Starter > 5K > Ender", "(K1) 5+K [2] k", "1: 'Starter': stands for any starter"},
+    {"anime", "j.S /land 2K", "(K1 S2) 9 [23] S [2] s [9] 2+K [2] k", "5: '/land': the jump lands"},
     {"anime", "c.S(2-3) > 2H", "(S2 H3) 5+S [2] s [2] 2+H [2] h", "4: '(2-3)' counts hits"},
     {"anime", "[2S > 5K] x1~3", "(K1 S2) 2+S [2] s [2] 5+K [2] k", "11: 'x1~3': a range"},
     {"anime", "5K (2 hits) > 5D", "(K1 D6) 5+K [2] k [2] 5+D [2] d", ""},
