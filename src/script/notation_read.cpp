@@ -964,12 +964,16 @@ private:
         const size_t notes = r_.out.notes.size();
         const size_t items = r_.items.size();
         const std::vector<Step> prelude = prelude_;
+        const bool tk = tk_, jumpIn = jumpIn_;
         Move& m = NewMove();
         if (Numpad() ? NumpadMove(m) : TekkenMove(m)) {
             if (Whole(r_.moves.back())) return PushMove();
+            // Not a move after all: what it took is given back for the next.
             r_.out.notes.resize(notes);
             r_.items.resize(items);
             prelude_ = prelude;
+            tk_ = tk;
+            jumpIn_ = jumpIn;
             pos_ = start;
         }
         DropMove();
