@@ -187,6 +187,9 @@ private:
     bool buttonF_ = false;                        // the game has a button or group named F
     bool jumpIn_ = false;                         // "Jump-in" before the next move: it is a jump's
     size_t mechanicMoves_ = 0;                    // moves that mechanics stand for, so far
+    std::vector<std::string> tagNotes_{};         // by the profile's tags, made as they are met
+    std::vector<std::string> mechanicNotes_{};    // by the profile's mechanics
+    std::string delayNote_{};                     // Tekken's <
     size_t skipped_ = 0;          // words and groups skipped so far: a group with one is commentary
     size_t stringStart_ = 0;      // the first item of the string (no space in it) being read
     size_t lastStringStart_ = 0;  // the string before it, for 1,2 (x3)
@@ -843,20 +846,28 @@ private:
     bool ReadMechanic(const ProfileMechanic& mech, size_t end) {
         const size_t start = pos_;
         const ProfileTimings& t = r_.profile.timings;
-        std::string spelled;
-        for (const MechanicPart& part : mech.parts) {
-            if (!spelled.empty()) spelled += ' ';
-            std::string one(part.directions.begin(), part.directions.end());
-            for (const ProfileButton& b : r_.profile.buttons) {
-                if (!(part.panels & (1u << b.panel))) continue;
-                if (!one.empty()) one += '+';
-                one += std::string(b.name.begin(), b.name.end());
+        // Made once for each mechanic (a line dashes often), in the spelling first met.
+        const size_t index = static_cast<size_t>(&mech - r_.profile.mechanics.data());
+        if (mechanicNotes_.empty()) mechanicNotes_.resize(r_.profile.mechanics.size());
+        std::string& note = mechanicNotes_[index];
+        const std::string quoted = Quote(Part(start, end)) + ":";
+        if (note.compare(0, quoted.size(), quoted) != 0) {
+            std::string spelled;
+            for (const MechanicPart& part : mech.parts) {
+                if (!spelled.empty()) spelled += ' ';
+                std::string one(part.directions.begin(), part.directions.end());
+                for (const ProfileButton& b : r_.profile.buttons) {
+                    if (!(part.panels & (1u << b.panel))) continue;
+                    if (!one.empty()) one += '+';
+                    one += std::string(b.name.begin(), b.name.end());
+                }
+                spelled += one;
             }
-            spelled += one;
+            note = Quote(Part(start, end)) + ": played as " + spelled +
+                   (mech.note.empty() ? std::string(" (the profile's mechanic)")
+                                      : " (" + mech.note + ")");
         }
-        r_.Note(start, Quote(Part(start, end)) + ": played as " + spelled +
-                           (mech.note.empty() ? std::string(" (the profile's mechanic)")
-                                              : " (" + mech.note + ")"));
+        r_.Note(start, note);
         pos_ = end;
         const MechanicPart& last = mech.parts.back();
         const char16_t after = At(pos_);
@@ -919,9 +930,22 @@ private:
             pos_ = end;
             // A stance written onto its move: SEN.3, FC.df+1.
             if (At(pos_) == u'.' && !IsSpace(At(pos_ + 1))) ++pos_;
-            r_.Note(start, Quote(Part(start, end)) + ": " +
-                               (tag->note.empty() ? std::string("a state") : tag->note) +
-                               ", no input");
+            // Made once for each tag as the profile spells it: a line says CH often.
+            const size_t index = static_cast<size_t>(tag - r_.profile.tags.data());
+            if (tagNotes_.empty()) tagNotes_.resize(r_.profile.tags.size());
+            const bool spelled = Part(start, end) == tag->name;
+            std::string& note = tagNotes_[index];
+            if (!spelled || note.empty()) {
+                std::string text = Quote(Part(start, end)) + ": " +
+                                   (tag->note.empty() ? std::string("a state") : tag->note) +
+                                   ", no input";
+                if (!spelled) {
+                    r_.Note(start, std::move(text));
+                    return true;
+                }
+                note = std::move(text);
+            }
+            r_.Note(start, note);
             return true;
         }
         if (const ProfileMechanic* mech = MechanicAt(pos_, AfterCancel(), end))
@@ -1269,9 +1293,11 @@ private:
             } else if (c == u'<') {
                 Push(Item::kSeparator, pos_, 0, Gap::kLink);
                 Push(Item::kDelay, pos_, r_.profile.timings.delay, Gap::kLink, false);
-                r_.Note(pos_, "'<': a delayed link, the next move " +
-                                  Ticks(r_.profile.timings.link + r_.profile.timings.delay) +
-                                  " after the press before it (the profile's link and delay)");
+                if (delayNote_.empty())
+                    delayNote_ = "'<': a delayed link, the next move " +
+                                 Ticks(r_.profile.timings.link + r_.profile.timings.delay) +
+                                 " after the press before it (the profile's link and delay)";
+                r_.Note(pos_, delayNote_);
                 ++pos_;
             } else if (c == u')' || c == u'}') {
                 r_.Note(pos_, Quote(Part(pos_, pos_ + 1)) + " closes nothing: skipped");
