@@ -1010,6 +1010,8 @@ private:
     bool Whole(const Move& m) const {
         const char16_t c = At(pos_);
         if ((c == u'x' || c == u'X') && IsDigit(At(pos_ + 1))) return true;
+        // 2MKxx236HP: a cancel written onto the move.
+        if (HasWord(pos_, u"xx"sv)) return true;
         // 5LP2LP: the next move side by side; digits that stand for nothing else are a number.
         if (IsDigit(c)) return Numpad() && (m.press || m.hold) && c != u'0';
         if (IsWordChar(c)) return false;
@@ -1283,7 +1285,7 @@ private:
                 Push(Item::kSeparator, pos_++, 0, Gap::kChain);
             } else if (c == u':' && !Numpad()) {
                 Push(Item::kSeparator, pos_++, 0, Gap::kJust);
-            } else if (HasWord(pos_, u"xx"sv) && !IsDigit(At(pos_ + 2))) {
+            } else if (HasWord(pos_, u"xx"sv)) {
                 Push(Item::kSeparator, pos_, 0, Gap::kCancel);
                 pos_ += 2;
             } else if (c == u'(' || c == u'{') {

@@ -69,6 +69,7 @@ const FamilyCase kFamilies[] = {
     {"sf6", "DR~5HP", "(B2 C3 E5) 5+B+E [2] b+e [2] 6 5 6 [6] 5+C [2] c", ""},
     {"sf6", "5MP * 3", "(B2) 5+B [2] b [9] 5+B [2] b [9] 5+B [2] b", ""},
     {"sf6", "5MP x3", "(B2) 5+B [2] b [9] 5+B [2] b [9] 5+B [2] b", ""},
+    {"sf6", "2MKxx236HP", "(C3 E5) 2+E [2] e [4] 2 3 6+C [2] c", ""},
     {"sf6", "8j.HP", "(C3) 8 [28] C [2] c", ""},
     {"sf6", "nj.HP", "(C3) 8 [28] C [2] c", "1: nj. is a neutral jump (8)"},
     {"sf6", "236HP (Corner carry, 3120)", "(C3) 2 3 6+C [2] c",
