@@ -163,12 +163,13 @@ bool EndsWith(const std::string& s, const char* suffix) {
 }
 
 bool ReadCommand(const InputLine& typed, Encoding encoding, const std::string* name,
-                 uint64_t lineNumber, std::u16string& text, const GameProfile* game, bool strict,
+                 uint64_t lineNumber, std::u16string& text, const GameProfile* game, size_t* notes,
                  bool quiet) {
     if (game) {
         // A translation always parses: what there is to say about it are its notes.
         TranslatedLine t = TranslateTyped(*game, typed, encoding, name, lineNumber, true);
         text = t.command;
+        if (notes) *notes += t.notes;
         return !t.failed;
     }
     DecodeNote note;
@@ -186,10 +187,16 @@ bool ReadCommand(const InputLine& typed, Encoding encoding, const std::string* n
     d.diagnostics = said;
     if (!quiet) NoteLikelyGame(d);
     PrintDiagnostics(stderr, name, lineNumber, d, true);
-    return !d.failed && !(strict && noButton);
+    if (notes && noButton) ++*notes;
+    return !d.failed;
 }
 
 bool TypedCommand(const std::string& command, Encoding encoding, std::u16string& text,
-                  const GameProfile* game, bool strict, bool quiet) {
-    return ReadCommand(WholeText(command), encoding, nullptr, 1, text, game, strict, quiet);
+                  const GameProfile* game, size_t* notes, bool quiet) {
+    return ReadCommand(WholeText(command), encoding, nullptr, 1, text, game, notes, quiet);
+}
+
+void SayNothingToDraw(const std::string* name, uint64_t lineNumber) {
+    TerminalPrintf(stderr, "%s%llu: warning: %s\n", name ? (*name + ":").c_str() : "",
+                   static_cast<unsigned long long>(lineNumber), kNothingToDraw);
 }

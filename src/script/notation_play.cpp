@@ -501,11 +501,8 @@ private:
             if (best.empty() || t->fits(candidate, t->context)) best = candidate;
             if (!t->fits(candidate, t->context)) break;
         }
-        if (best.empty()) return std::u16string(line);
-        r_.Note(0,
-                "the title is the line's start, cut after a move with '\u2026' to show whole in "
-                "the title strip");
-        return best;
+        // The title is no input: its cut goes without a note.
+        return best.empty() ? std::u16string(line) : best;
     }
 
     bool Emit() {

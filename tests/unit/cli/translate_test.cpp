@@ -334,7 +334,7 @@ TEST(Translate, TheTitleIsTheLineAsTheTitleStripShowsIt) {
     ASSERT_EQ(cut.status, 0) << cut.err;
     EXPECT_EQ(cut.out.rfind("\"2LP 2LP", 0), 0u) << cut.out;
     EXPECT_NE(cut.out.find("\xE2\x80\xA6\" (A1"), std::string::npos) << cut.out;
-    EXPECT_NE(cut.err.find("1:1: note: the title is the line's start"), std::string::npos);
+    EXPECT_EQ(cut.err.find("title"), std::string::npos) << cut.err;  // the title is no input
     EXPECT_EQ(Cli({"translate", "--game", "sf6", "5LP"}).out.rfind("\"5LP\" (A1)", 0), 0u);
     EXPECT_EQ(
         Cli({"translate", "--game", "sf6", "--title", "BnB", "5LP"}).out.rfind("\"BnB\" (A1)", 0),
