@@ -1,18 +1,58 @@
 #include "web/web_notation.h"
 
+#include <algorithm>
+
 #include "script/caret_line.h"
 #include "script/game_profile.h"
 #include "script/notation.h"
 
 namespace {
 
+// The bytes of UTF-8 read of a line, as kazanami-cli reads a line of its input: the rest of a
+// longer one is not read, which a note says.
+constexpr size_t kLineBytes = 4096;
+// The notes placed with their line; the rest are only counted.
+constexpr size_t kPlacedNotes = 20;
+// A place in a longer line is shown with this many units of the line either side of it.
+constexpr size_t kAround = 60;
+
+bool IsLowSurrogate(char16_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// The units of `line` whose UTF-8 is at most kLineBytes bytes, whole characters.
+size_t KeptUnits(const std::u16string& line) {
+    size_t bytes = 0;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char16_t c = line[i];
+        const bool pair =
+            c >= 0xD800 && c <= 0xDBFF && i + 1 < line.size() && IsLowSurrogate(line[i + 1]);
+        const size_t size = pair ? 4 : c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+        if (bytes + size > kLineBytes) return i;
+        bytes += size;
+        if (pair) ++i;
+    }
+    return line.size();
+}
+
+// A place of `line` with its caret: the whole line, or in a longer one the part around the
+// place, an ellipsis standing for each part left out.
 ListingWarning Placed(const std::u16string& line, size_t unit, size_t column, std::string text) {
     ListingWarning w;
     w.column = column;
     w.text = std::move(text);
-    ShownPlace shown = ShowPlace(line, line, unit);
-    w.line = std::move(shown.line);
-    w.caret = std::move(shown.caret);
+    size_t from = 0, to = line.size();
+    if (line.size() > 3 * kAround) {
+        from = unit > kAround ? unit - kAround : 0;
+        to = std::min(line.size(), std::max(unit, from) + kAround);
+        if (from > 0 && IsLowSurrogate(line[from])) ++from;
+        if (to < line.size() && IsLowSurrogate(line[to])) ++to;
+    }
+    const std::u16string part = line.substr(from, to - from);
+    ShownPlace shown = ShowPlace(part, part, std::min(unit, line.size()) - std::min(from, unit));
+    const bool before = from > 0, after = to < line.size();
+    w.line = (before ? "\u2026" : "") + shown.line + (after ? "\u2026" : "");
+    w.caret = (before ? " " : "") + shown.caret;
     return w;
 }
 
@@ -41,15 +81,27 @@ void TranslateForPage(const std::string& game, const std::u16string& notation,
     GameProfile profile;
     if (!FindBuiltinProfile(game, profile)) return;
     out.known = true;
-    const std::u16string line = notation.substr(0, notation.find(u'\n'));
+    const size_t end = std::min(notation.find(u'\n'), notation.size());
+    const size_t kept = KeptUnits(notation.substr(0, end));
+    const std::u16string line = notation.substr(0, kept);
     NotationTranslation t;
-    TranslateNotation(profile, notation, t);
+    TranslateNotation(profile, line + notation.substr(end), t);
     if (t.failed) {
         out.failed = true;
         out.error = Placed(line, t.errorUnit, t.errorColumn, t.errorText);
         return;
     }
     out.command = std::move(t.command);
-    for (const NotationNote& n : t.notes)
-        out.notes.push_back(Placed(line, n.unit, n.column, n.text));
+    for (const NotationNote& n : t.notes) {
+        if (out.notes.size() < kPlacedNotes)
+            out.notes.push_back(Placed(line, n.unit, n.column, n.text));
+    }
+    out.noteCount = t.notes.size();
+    if (kept < end) {
+        ++out.noteCount;
+        if (out.notes.size() < kPlacedNotes)
+            out.notes.push_back(Placed(line, kept, ColumnOf(line, kept),
+                                       "the line is longer than " + std::to_string(kLineBytes) +
+                                           " bytes: the rest of it is not read"));
+    }
 }

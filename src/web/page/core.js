@@ -1,7 +1,7 @@
 // The portable core as the page uses it: one Core is one program (panel, skin, player) in its
-// own WebAssembly instance; the page keeps one for the panel it shows, and its recorder
-// (recorder.js, a worker) a second for the downloads, so that a download never disturbs the
-// panel nor holds up the page. TickClock advances a playback by elapsed time, 16 ms a tick
+// own WebAssembly instance; the page keeps one for the panel it shows, and the downloads'
+// capture (capture.js, a worker) a second, so that a download never disturbs the panel nor
+// holds up the page. TickClock advances a playback by elapsed time, 16 ms a tick
 // from performance.now(), whatever the frame rate. This module runs in the page and in the
 // worker alike.
 import createKazanami from './kazanami.js';
@@ -121,13 +121,14 @@ export class Core {
   get message() { return this.text(this.m._kz_message()); }
   get title() { return this.text(this.m._kz_title()); }
   get playButton() { return this.text(this.m._kz_button()); }
-  // The warnings of the command last played, [{column, text, line, caret}], and a serial that
-  // changes with each new set.
+  // The warnings of the command last played: how many, the first `most` of them as [{column,
+  // text, line, caret}], and a serial that changes with each new set.
   get warningsSerial() { return this.m._kz_warnings_serial(); }
-  get warnings() {
+  get warningCount() { return this.m._kz_warnings(); }
+  warnings(most = Infinity) {
     const m = this.m;
     const out = [];
-    for (let i = 0; i < m._kz_warnings(); ++i) {
+    for (let i = 0; i < Math.min(most, m._kz_warnings()); ++i) {
       out.push({
         column: m._kz_warning_column(i), text: this.text(m._kz_warning_text(i)),
         line: this.text(m._kz_warning_line(i)), caret: this.text(m._kz_warning_caret(i)),
@@ -244,7 +245,8 @@ export class Core {
     return out;
   }
   // The first line of `notation` translated as game `game` writes it: {known, failed, command,
-  // notes: [{column, text, line, caret}], error (the same, or null)}.
+  // notes: [{column, text, line, caret}] (the first of them), noteCount (all of them), error
+  // (the same, or null)}.
   translate(game, notation) {
     const m = this.m;
     const result = this.withText(game, (g, gn) => this.withText(notation, (p, n) => m._kz_translate(g, gn, p, n)));
@@ -256,7 +258,7 @@ export class Core {
     for (let i = 0; i < m._kz_translation_notes(); ++i) notes.push(note(i));
     return {
       known: result !== -1, failed: result !== 1, command: this.text(m._kz_translation()),
-      notes, error: result === 0 ? note(-1) : null,
+      notes, noteCount: m._kz_translation_notes_total(), error: result === 0 ? note(-1) : null,
     };
   }
 }
