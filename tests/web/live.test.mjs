@@ -187,6 +187,26 @@ describe('counts and the outline', () => {
     });
   }
 
+  test('&rate=60 plays the overlay\'s ticks at 1/60 s, and Embed carries it with the counts', async () => {
+    const played = '(A1) 6 . . 4 . .';
+    const counted = cliFrames(played, '--counts');
+    const page = await openView(`#c=${encodeURIComponent(played)}&view=panel&rate=60&counts=1`);
+    // 49.5 ms is tick 3 at 16 ms ticks, still tick 2 at 1/60 s.
+    for (const [at, tick] of [[1000 / 60 * 2, 2], [49.5, 2], [1000 / 60 * 3, 3], [1000 / 60 * 5, 5]]) {
+      await setTime(page, at);
+      await frames(page);
+      assertSamePicture(await canvasPixels(page), await pngPixels(page, frameAt(counted, tick)), `${at} ms`);
+    }
+    await page.close();
+    const home = await browser.context.newPage();
+    await home.goto(`${server.url}#c=${encodeURIComponent(played)}&counts=1`);
+    await home.getByRole('button', { name: 'Embed' }).and(home.locator(':enabled')).waitFor();
+    await home.getByLabel('Ticks').selectOption('60');
+    await home.getByRole('button', { name: 'Embed' }).click();
+    assert.match(await home.getByLabel('Overlay link (for a browser source)').inputValue(), /&counts=1&rate=60$/);
+    await home.close();
+  });
+
   test('the overlay with &outline=1 is kazanami-cli\'s --transparent --outline', async () => {
     const outlined = cliFrames(command, '--transparent', '--outline');
     const page = await browser.context.newPage();
