@@ -4,6 +4,7 @@
 
 #include "script/caret_line.h"
 #include "script/game_profile.h"
+#include "script/input_windows.h"
 #include "script/notation.h"
 
 namespace {
@@ -103,5 +104,14 @@ void TranslateForPage(const std::string& game, const std::u16string& notation,
             out.notes.push_back(Placed(line, kept, ColumnOf(line, kept),
                                        "the line is longer than " + std::to_string(kLineBytes) +
                                            " bytes: the rest of it is not read"));
+    }
+    // What the game would not take of the translation, as kazanami-cli translate warns of it.
+    WindowJudgement judged;
+    JudgeNotationWindows(profile, line, out.command, judged);
+    for (const WindowFinding& f : judged.findings) {
+        if (!f.warning) continue;
+        ++out.noteCount;
+        if (out.notes.size() < kPlacedNotes)
+            out.notes.push_back(Placed(line, f.unit, ColumnOf(line, f.unit), "warning: " + f.text));
     }
 }

@@ -4,7 +4,7 @@
 // shown, each at the chosen scale. A download that takes a while says so, with how far it has
 // come.
 import { playedCommand, unreadable } from './notation.js';
-import { notice } from './page_record.js';
+import { chosenGame, notice } from './page_record.js';
 
 // A download that takes longer than this says that it is being made.
 const WORKING_MS = 250;
@@ -117,7 +117,9 @@ async function downloadGif(page) {
 }
 
 async function downloadSheet(page) {
-  const reply = await made(page, 'sheet', 'Making the sheet', (command) => ({ sheet: command, scale: downloadScale(page) }));
+  const reply = await made(page, 'sheet', 'Making the sheet', (command) => ({
+    sheet: command, scale: downloadScale(page), game: chosenGame(page), notation: chosenGame(page) ? page.ui.command.value : '',
+  }));
   if (!reply) return;
   if (reply.failed !== undefined) {
     notice(page, `No sheet: ${reply.failed}`);
