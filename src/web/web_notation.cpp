@@ -12,10 +12,8 @@ namespace {
 // The bytes of UTF-8 read of a line, as kazanami-cli reads a line of its input: the rest of a
 // longer one is not read, which a note says.
 constexpr size_t kLineBytes = 4096;
-// The notes placed with their line; the rest are only counted.
+// The notes placed with their line, as kazanami-cli says them; the rest are only counted.
 constexpr size_t kPlacedNotes = 20;
-// A place in a longer line is shown with this many units of the line either side of it.
-constexpr size_t kAround = 60;
 
 bool IsLowSurrogate(char16_t c) {
     return c >= 0xDC00 && c <= 0xDFFF;
@@ -36,24 +34,15 @@ size_t KeptUnits(const std::u16string& line) {
     return line.size();
 }
 
-// A place of `line` with its caret: the whole line, or in a longer one the part around the
-// place, an ellipsis standing for each part left out.
+// A place of `line` with its caret, a long line shown about the place as kazanami-cli shows
+// it.
 ListingWarning Placed(const std::u16string& line, size_t unit, size_t column, std::string text) {
     ListingWarning w;
     w.column = column;
     w.text = std::move(text);
-    size_t from = 0, to = line.size();
-    if (line.size() > 3 * kAround) {
-        from = unit > kAround ? unit - kAround : 0;
-        to = std::min(line.size(), std::max(unit, from) + kAround);
-        if (from > 0 && IsLowSurrogate(line[from])) ++from;
-        if (to < line.size() && IsLowSurrogate(line[to])) ++to;
-    }
-    const std::u16string part = line.substr(from, to - from);
-    ShownPlace shown = ShowPlace(part, part, std::min(unit, line.size()) - std::min(from, unit));
-    const bool before = from > 0, after = to < line.size();
-    w.line = (before ? "\u2026" : "") + shown.line + (after ? "\u2026" : "");
-    w.caret = (before ? " " : "") + shown.caret;
+    ShownPlace shown = ShowPlaceAround(line, line, unit);
+    w.line = std::move(shown.line);
+    w.caret = std::move(shown.caret);
     return w;
 }
 

@@ -1121,6 +1121,12 @@ describe('overlay view', () => {
       return { width: canvas.width, height: canvas.height, pixels: out };
     }), shown, 'the embedded panel');
     await host.close();
+    // A skin file stays in the page: the link has no skin, and Embed says so.
+    await page.getByLabel('Open skin file').setInputFiles(join(root, 'build', 'web', 'plugin', 'arcade.dll'));
+    await page.getByRole('region', { name: 'Listing' }).filter({ hasText: 'arcade.dll' }).waitFor();
+    await page.getByRole('button', { name: 'Embed' }).click();
+    assert.doesNotMatch(await page.getByLabel('Overlay link (for a browser source)').inputValue(), /skin=/);
+    assert.match(await page.getByRole('status').textContent(), /The skin file arcade\.dll is not in the link: the overlay draws the default skin\.$/);
     await page.close();
   });
 

@@ -1,17 +1,17 @@
 // The overlay and embed view (#c=COMMAND&view=panel…, or a game's #n=NOTATION&game=GAME
 // translated, on the page or on panel.html, its own page): the panel alone, for a streaming
-// program's browser source or an iframe, drawn
-// with the built-in skin of &skin=NAME, else the game's own skin of &game=GAME. It plays the
-// link's command at once (or holds it at &t=N), and with &loop=1 again from a fresh
-// panel &pause=MS after each stop; it is shown at &scale=N, else the largest whole scale that
-// the window holds. With &bg=transparent the panel's background lets through what is under
-// the page, with &bg=RRGGBB it is that colour: a second core composes the same panel over
-// black, and where the two pictures differ the panel shows its background there (through an
-// icon's soft edge, as much of it as the edge lets through). A mistake in the link is said
-// here, in place of the panel: a link that asks for this view never opens the page. &counts=1
-// shows each history row's ticks, &outline=1 a contrasting edge around what a transparent
-// panel shows, and &rate=60 plays ticks of 1/60 s, a game's frames. The live view
-// (live_view.js) is drawn alike.
+// program's browser source or an iframe, drawn with the built-in skin of &skin=NAME, else the
+// game's own skin of &game=GAME. It plays the link's command at once (or holds it at &t=N),
+// and with &loop=1 again from a fresh panel &pause=MS after each stop; it is shown at
+// &scale=N, else the largest whole scale that the window holds. With &bg=transparent the
+// panel's background lets through what is under the page, with &bg=RRGGBB it is that colour:
+// a second core (a second shell of the same instance) composes the same panel over black, and
+// where the two pictures differ the panel shows its background there (through an icon's soft
+// edge, as much of it as the edge lets through). A mistake in the link is said here, in place
+// of the panel: a link that asks for this view never opens the page. &counts=1 shows each
+// history row's ticks, &outline=1 a contrasting edge around what a transparent panel shows,
+// and &rate=60 plays ticks of 1/60 s, a game's frames. The live view (live_view.js) is drawn
+// alike.
 import { loadCore, TickClock } from './core.js';
 import { linkSkin, tickMsOf } from './link.js';
 
@@ -87,7 +87,7 @@ export async function viewCores(link) {
   let panel, underBlack = null;
   try {
     panel = await loadCore();
-    if (link.bg !== null) underBlack = await loadCore({ fill: 0 });
+    if (link.bg !== null) underBlack = await loadCore({ fill: 0, beside: panel });
   } catch (error) {
     return { error: `The panel could not start: ${error.message ?? error}` };
   }
@@ -98,8 +98,8 @@ export async function viewCores(link) {
     if (skin.skin !== null) core.useBuiltinSkin(skin.skin);
     if (link.counts) core.setCounts(true);
   }
-  // The counts' digits.
-  const failed = link.counts ? (await Promise.all(cores.map((core) => core.loadGlyphs('0123456789+')))).find((f) => f) : null;
+  // The counts' digits; the glyphs are the instance's, both shells draw with them.
+  const failed = link.counts ? await panel.loadGlyphs('0123456789+') : null;
   return { panel, underBlack, cores, failed };
 }
 
@@ -116,8 +116,12 @@ export function viewPainter(link, { panel, underBlack }, canvas) {
       if (!underBlack) {
         context.putImageData(panel.imageData(), 0, 0);
       } else {
-        // Each core's picture is a view of its own memory, good until it is called again.
-        overBackground(panel.rgba(), underBlack.rgba(), link.bg, picture.data);
+        // Each core's picture is a view of the instance's memory, good until it is called
+        // again: the second may grow the memory under the first, whose view is then taken again.
+        let over = panel.rgba();
+        const under = underBlack.rgba();
+        if (over.length === 0) over = panel.rgba();
+        overBackground(over, under, link.bg, picture.data);
         if (link.outline) panel.outline(picture);
         context.putImageData(picture, 0, 0);
       }
@@ -149,7 +153,8 @@ export async function runPanelView(link) {
     }
     link = { ...link, command: t.command };
   }
-  const failed = (await Promise.all(cores.map((core) => core.loadGlyphs(link.command)))).find((f) => f);
+  // The glyphs are the instance's: both shells draw with them.
+  const failed = await panel.loadGlyphs(link.command);
   if (failed) message.textContent = `Some of the panel font's glyphs could not be loaded (${failed}).`;
   // The two cores tick together: the clock sees them as one.
   const both = {
