@@ -1126,7 +1126,8 @@ describe('overlay view', () => {
     await page.getByRole('region', { name: 'Listing' }).filter({ hasText: 'arcade.dll' }).waitFor();
     await page.getByRole('button', { name: 'Embed' }).click();
     assert.doesNotMatch(await page.getByLabel('Overlay link (for a browser source)').inputValue(), /skin=/);
-    assert.match(await page.getByRole('status').textContent(), /The skin file arcade\.dll is not in the link: the overlay draws the default skin\.$/);
+    // Said once the snippet is copied.
+    await page.getByRole('status').filter({ hasText: /The skin file arcade\.dll is not in the link: the overlay draws the default skin\.$/ }).waitFor();
     await page.close();
   });
 
