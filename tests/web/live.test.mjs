@@ -5,9 +5,11 @@
 // --outline) are the reference, pixel for pixel.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import omggif from 'omggif';
 import { openSite, runCli } from './harness.mjs';
 
 let site, server, browser;
@@ -205,6 +207,31 @@ describe('counts and the outline', () => {
     await home.getByRole('button', { name: 'Embed' }).click();
     assert.match(await home.getByLabel('Overlay link (for a browser source)').inputValue(), /&counts=1&rate=60$/);
     await home.close();
+  });
+
+  test('the page\'s GIF of a link with &counts=1 is kazanami-cli\'s with --counts', async () => {
+    // What a GIF shows: each frame drawn over the ones before, a hash a frame, and its delay.
+    const shows = (bytes) => {
+      const reader = new omggif.GifReader(new Uint8Array(bytes));
+      const pixels = new Uint8Array(reader.width * reader.height * 4);
+      const out = [];
+      for (let i = 0; i < reader.numFrames(); ++i) {
+        reader.decodeAndBlitFrameRGBA(i, pixels);
+        out.push(`${createHash('sha1').update(pixels).digest('hex')} ${reader.frameInfo(i).delay}`);
+      }
+      return out;
+    };
+    const page = await browser.context.newPage();
+    await page.goto(`${server.url}#c=${encodeURIComponent(command)}&counts=1`);
+    await page.getByRole('button', { name: 'Download GIF' }).and(page.locator(':enabled')).waitFor();
+    const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: 'Download GIF' }).click()]);
+    const counted = join(scratch, 'counted.gif'), plain = join(scratch, 'plain.gif');
+    assert.equal(runCli('render', command, '--counts', '-o', counted).status, 0);
+    assert.equal(runCli('render', command, '-o', plain).status, 0);
+    const shown = shows(readFileSync(await download.path()));
+    assert.deepEqual(shown, shows(readFileSync(counted)));
+    assert.notDeepEqual(shown, shows(readFileSync(plain)));
+    await page.close();
   });
 
   test('the overlay with &outline=1 is kazanami-cli\'s --transparent --outline', async () => {
