@@ -82,25 +82,20 @@ void TranslateForPage(const std::string& game, const std::u16string& notation,
         return;
     }
     out.command = std::move(t.command);
-    for (const NotationNote& n : t.notes) {
-        if (out.notes.size() < kPlacedNotes)
-            out.notes.push_back(Placed(line, n.unit, n.column, n.text));
-    }
-    out.noteCount = t.notes.size();
-    if (kept < end) {
+    // The first notes are placed, every one counted.
+    const auto note = [&](size_t unit, size_t column, std::string text) {
         ++out.noteCount;
         if (out.notes.size() < kPlacedNotes)
-            out.notes.push_back(Placed(line, kept, ColumnOf(line, kept),
-                                       "the line is longer than " + std::to_string(kLineBytes) +
-                                           " bytes: the rest of it is not read"));
-    }
+            out.notes.push_back(Placed(line, unit, column, std::move(text)));
+    };
+    for (const NotationNote& n : t.notes) note(n.unit, n.column, n.text);
     // What the game would not take of the translation, as kazanami-cli translate warns of it.
     WindowJudgement judged;
     JudgeNotationWindows(profile, line, out.command, judged);
-    for (const WindowFinding& f : judged.findings) {
-        if (!f.warning) continue;
-        ++out.noteCount;
-        if (out.notes.size() < kPlacedNotes)
-            out.notes.push_back(Placed(line, f.unit, ColumnOf(line, f.unit), "warning: " + f.text));
-    }
+    for (const WindowFinding& f : judged.findings)
+        if (f.warning) note(f.unit, ColumnOf(line, f.unit), "warning: " + f.text);
+    if (kept < end)
+        note(kept, ColumnOf(line, kept),
+             "the line is longer than " + std::to_string(kLineBytes) +
+                 " bytes: the rest of it is not read");
 }

@@ -117,9 +117,10 @@ async function downloadGif(page) {
 }
 
 async function downloadSheet(page) {
-  const reply = await made(page, 'sheet', 'Making the sheet', (command) => ({
-    sheet: command, scale: downloadScale(page), game: chosenGame(page), notation: chosenGame(page) ? page.ui.command.value : '',
-  }));
+  // A game's line gives its input windows' bands too.
+  const game = chosenGame(page);
+  const reply = await made(page, 'sheet', 'Making the sheet', (command) =>
+    ({ sheet: command, scale: downloadScale(page), game, notation: game ? page.ui.command.value : '' }));
   if (!reply) return;
   if (reply.failed !== undefined) {
     notice(page, `No sheet: ${reply.failed}`);
