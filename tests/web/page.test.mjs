@@ -1148,8 +1148,7 @@ describe('overlay view', () => {
     // Said once the snippet is copied.
     await page.getByRole('status').filter({ hasText: 'is not in the link' }).waitFor();
     assert.doesNotMatch(await page.getByLabel('Overlay link (for a browser source)').inputValue(), /skin=/);
-    // Said once the snippet is copied.
-    await page.getByRole('status').filter({ hasText: /The skin file arcade\.dll is not in the link: the overlay draws the default skin\.$/ }).waitFor();
+    assert.match(await page.getByRole('status').textContent(), /The skin file arcade\.dll is not in the link: the overlay draws the default skin\.$/);
     await page.close();
   });
 
