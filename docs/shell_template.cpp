@@ -156,6 +156,12 @@ std::vector<uint32_t> BackBufferPixels(const Panel& panel) {
 void DrawPanelText(Surface& target, Rect r, const char* text932, uint32_t backgroundColorRef) {
     (void)target, (void)r, (void)text932, (void)backgroundColorRef;
 }
+// The pixels the line takes across in the panel font, 0 while no font is open: a title is
+// chosen to fit its strip by it.
+int PanelTextWidth(const char* text932) {
+    (void)text932;
+    return 0;
+}
 void OpenPanelFont() {}
 void ClosePanelFont() {}
 
