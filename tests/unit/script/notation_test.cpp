@@ -353,6 +353,9 @@ const ErrorCase kErrors[] = {
     {"sf6", "5LP [4", 5, "'[' is not closed"},
     {"sf6", "5LP x0", 5, "'x0': a repeat count is 1 to 99"},
     {"sf6", "(5LP)x100", 6, "'x100': a repeat count is 1 to 99"},
+    // The whole count is quoted, however long.
+    {"sf6", "(5LP)x123456", 6, "'x123456': a repeat count is 1 to 99"},
+    {"sf6", "5LP x1234567890", 5, "'x1234567890': a repeat count is 1 to 99"},
     {"sf6", "5LP W1234567890", 6, "a number of ticks has at most 9 digits"},
     {"sf6", "((((((((((((((((((5LP))))))))))))))))))", 17, "groups nest more than 16 deep"},
     {"sf6", "((5LP)x50)x50", 11,
