@@ -261,6 +261,21 @@ export class Core {
   liveTick(lever, buttons) { return this.m._kz_live_tick(lever, buttons) === 1; }
   liveEnd(idle) { return this.text(this.m._kz_live_end(idle ? 1 : 0)); }
   get liveTicks() { return this.m._kz_live_ticks(); }
+  // The live view: a fresh panel with the skin in use, then one tick of input at a time on
+  // it, nothing recorded.
+  liveViewBegin() { this.m._kz_live_view_begin(); }
+  liveShow(lever, buttons) { this.m._kz_live_show(lever, buttons); }
+  // Each history row with the ticks it has lasted, from the next tick on.
+  setCounts(on) { this.m._kz_counts(on ? 1 : 0); }
+  // The picture `image` (an ImageData with alpha) with a one-pixel contrasting edge around
+  // what it shows, in place, as kazanami-cli's --outline draws it.
+  outline(image) {
+    const { width, height, data } = image;
+    const pointer = this.m._kz_outline_bytes(width, height);
+    this.m.HEAPU8.set(data, pointer);
+    this.m._kz_outline(width, height);
+    data.set(this.m.HEAPU8.subarray(pointer, pointer + data.length));
+  }
   replayBegin(command) { this.withText(command, (p, n) => this.m._kz_replay_begin(p, n)); }
   replayTo(tick) { this.m._kz_replay_to(tick); }
 
@@ -298,8 +313,10 @@ export class Core {
 // A playback's clock: tick k is due k x 16 ms after the start. pump() delivers every tick
 // that is due at once, so a late frame, or a hidden tab coming back, catches up in one step.
 export class TickClock {
-  constructor(core) {
+  // `tickMs`: 16 (the program's ticks), or 1000 / 60 for the 60 Hz of a game's frames.
+  constructor(core, tickMs = TICK_MS) {
     this.core = core;
+    this.tickMs = tickMs;
     this.start = 0;
     this.done = 0;
     this.running = false;
@@ -307,7 +324,7 @@ export class TickClock {
 
   // Starts counting at tick `fromTick` (0 for a new playback; a held one resumes).
   run(fromTick = 0, at = now()) {
-    this.start = at - fromTick * TICK_MS;
+    this.start = at - fromTick * this.tickMs;
     this.done = fromTick;
     this.running = true;
   }
@@ -317,7 +334,7 @@ export class TickClock {
   // Returns the ticks due now; false once the playback has stopped.
   pump(at = now()) {
     if (!this.running) return false;
-    const due = Math.floor((at - this.start) / TICK_MS);
+    const due = Math.floor((at - this.start) / this.tickMs);
     if (due > this.done) {
       this.core.deliver(due - this.done);
       this.done = due;
