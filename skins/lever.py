@@ -17,7 +17,13 @@ def mark(n):
     px, py = -uy, ux
     tip, base, half = 21.0, 16.5, 3.2
     bx, by = C + ux * base, C + uy * base
-    return polygon([(C + ux * tip, C + uy * tip), (bx + px * half, by + py * half), (bx - px * half, by - py * half)])
+    return polygon(
+        [
+            (C + ux * tip, C + uy * tip),
+            (bx + px * half, by + py * half),
+            (bx - px * half, by - py * half),
+        ]
+    )
 
 
 def large_lever(n):
@@ -25,8 +31,15 @@ def large_lever(n):
     plate = disc(C, C, 23.0)
     im.fill(plate, BASE)
     im.fill(edge(plate), BLACK)
-    gate = polygon([(C + 13.5 * math.cos(math.radians(22.5 + 45 * k)), C + 13.5 * math.sin(math.radians(22.5 + 45 * k)))
-                    for k in range(8)])
+    gate = polygon(
+        [
+            (
+                C + 13.5 * math.cos(math.radians(22.5 + 45 * k)),
+                C + 13.5 * math.sin(math.radians(22.5 + 45 * k)),
+            )
+            for k in range(8)
+        ]
+    )
     im.fill(edge(gate), GATE)
     for d in (1, 2, 3, 4, 6, 7, 8, 9):
         im.fill(mark(d), LIT if d == n else MARK)
@@ -76,9 +89,16 @@ NEUTRAL = [
     ".........",
     ".........",
 ]
-SMALL = {6: ARROW_RIGHT, 2: rotate90(ARROW_RIGHT, 1), 4: rotate90(ARROW_RIGHT, 2), 8: rotate90(ARROW_RIGHT, 3),
-         9: ARROW_UP_RIGHT, 3: rotate90(ARROW_UP_RIGHT, 1), 1: rotate90(ARROW_UP_RIGHT, 2),
-         7: rotate90(ARROW_UP_RIGHT, 3)}
+SMALL = {
+    6: ARROW_RIGHT,
+    2: rotate90(ARROW_RIGHT, 1),
+    4: rotate90(ARROW_RIGHT, 2),
+    8: rotate90(ARROW_RIGHT, 3),
+    9: ARROW_UP_RIGHT,
+    3: rotate90(ARROW_UP_RIGHT, 1),
+    1: rotate90(ARROW_UP_RIGHT, 2),
+    7: rotate90(ARROW_UP_RIGHT, 3),
+}
 
 
 def small_lever(n):

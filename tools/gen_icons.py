@@ -70,8 +70,13 @@ def _sampled(inside, x0, y0, x1, y1):
 
 def ellipse(cx, cy, rx, ry):
     """Filled ellipse; coordinates are continuous, pixel (x, y) spans x..x+1, y..y+1."""
-    return _sampled(lambda x, y: ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1.0,
-                    cx - rx, cy - ry, cx + rx, cy + ry)
+    return _sampled(
+        lambda x, y: ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1.0,
+        cx - rx,
+        cy - ry,
+        cx + rx,
+        cy + ry,
+    )
 
 
 def disc(cx, cy, r):
@@ -85,12 +90,14 @@ def rect(x0, y0, x1, y1):
 
 def polygon(points):
     """Filled polygon (even-odd rule) through continuous corner points."""
+
     def inside(x, y):
         odd = False
         for (ax, ay), (bx, by) in zip(points, points[1:] + points[:1]):
             if (ay > y) != (by > y) and x < ax + (y - ay) * (bx - ax) / (by - ay):
                 odd = not odd
         return odd
+
     xs = [p[0] for p in points]
     ys = [p[1] for p in points]
     return _sampled(inside, min(xs), min(ys), max(xs), max(ys))
@@ -106,19 +113,23 @@ def line(x0, y0, x1, y1, width):
         t = max(0.0, min(1.0, ((x - x0) * dx + (y - y0) * dy) / length2))
         px, py = x0 + t * dx - x, y0 + t * dy - y
         return px * px + py * py <= r * r
+
     return _sampled(inside, min(x0, x1) - r, min(y0, y1) - r, max(x0, x1) + r, max(y0, y1) + r)
 
 
 def grid(rows, x=0, y=0, char="#"):
     """The pixels of a text grid marked with char, placed at (x, y)."""
-    return Shape((x + i, y + j) for j, row in enumerate(rows) for i, c in enumerate(row) if c == char)
+    return Shape(
+        (x + i, y + j) for j, row in enumerate(rows) for i, c in enumerate(row) if c == char
+    )
 
 
 def edge(shape):
     """The pixels of the shape that touch a pixel outside it (a one-pixel outline)."""
     p = shape.pixels
-    return Shape((x, y) for (x, y) in p
-                 if not {(x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1)} <= p)
+    return Shape(
+        (x, y) for (x, y) in p if not {(x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1)} <= p
+    )
 
 
 def shift(shape, dx, dy):
@@ -128,7 +139,10 @@ def shift(shape, dx, dy):
 def rotate90(rows, times=1):
     """A square text grid turned clockwise by 90 degrees, times times."""
     for _ in range(times % 4):
-        rows = ["".join(rows[len(rows) - 1 - j][i] for j in range(len(rows))) for i in range(len(rows[0]))]
+        rows = [
+            "".join(rows[len(rows) - 1 - j][i] for j in range(len(rows)))
+            for i in range(len(rows[0]))
+        ]
     return rows
 
 
@@ -155,7 +169,7 @@ class Image:
         self.pixels = [[None] * self.width for _ in range(self.height)]
 
     def fill(self, shape, colour):
-        for (x, y) in shape.pixels:
+        for x, y in shape.pixels:
             if 0 <= x < self.width and 0 <= y < self.height:
                 self.pixels[y][x] = colour
         return self
@@ -169,7 +183,7 @@ class Image:
         return self
 
     def clear(self, shape):
-        for (x, y) in shape.pixels:
+        for x, y in shape.pixels:
             if 0 <= x < self.width and 0 <= y < self.height:
                 self.pixels[y][x] = None
         return self
@@ -181,6 +195,7 @@ class Image:
 
 
 # ---------------------------------------------------------------------------- icon files
+
 
 def _palette(image, where):
     colours = sorted({c for row in image.pixels for c in row if c is not None} - {BLACK})
@@ -224,7 +239,9 @@ def ico_bytes(images, where):
     out = bytearray(struct.pack("<HHH", 0, 1, len(images)))
     offset = 6 + 16 * len(images)
     for im, blob in zip(images, blobs):
-        out += struct.pack("<BBBBHHII", im.width % 256, im.height % 256, 16, 0, 1, 4, len(blob), offset)
+        out += struct.pack(
+            "<BBBBHHII", im.width % 256, im.height % 256, 16, 0, 1, 4, len(blob), offset
+        )
         offset += len(blob)
     for blob in blobs:
         out += blob
@@ -233,14 +250,24 @@ def ico_bytes(images, where):
 
 # ------------------------------------------------------------------------------ previews
 
+
 def _png(width, height, rgb_rows):
-    raw = b"".join(b"\x00" + bytes(v for c in row for v in (c >> 16, (c >> 8) & 255, c & 255))
-                   for row in rgb_rows)
+    raw = b"".join(
+        b"\x00" + bytes(v for c in row for v in (c >> 16, (c >> 8) & 255, c & 255))
+        for row in rgb_rows
+    )
 
     def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+        return (
+            struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+        )
+
+    return (
+        b"\x89PNG\r\n\x1a\n"
+        + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+        + chunk(b"IDAT", zlib.compress(raw, 9))
+        + chunk(b"IEND", b"")
+    )
 
 
 class Canvas:
@@ -284,6 +311,7 @@ def preview(icons, path, scale):
 
 # ------------------------------------------------------------------------------ main
 
+
 def load(path):
     """The icons and strings of a description: {id: [images]}, {id: text}."""
     icons, strings = {}, {}
@@ -326,6 +354,7 @@ def rc_text(icons, strings):
     """The resource-script lines of the icons (icon_<id>.ico beside it) and the strings. Every
     character beyond ASCII is written as an escape, so that the lines read the same in any
     code page the including script declares."""
+
     def quoted(text):
         out = ""
         for c in text:
@@ -340,9 +369,14 @@ def rc_text(icons, strings):
             else:
                 out += "\\x%04X" % ord(c)
         return 'L"' + out + '"'
+
     lines = ["// Generated by tools/gen_icons.py."]
     if strings:
-        lines += ["STRINGTABLE", "BEGIN"] + [f"    {i}, {quoted(strings[i])}" for i in sorted(strings)] + ["END"]
+        lines += (
+            ["STRINGTABLE", "BEGIN"]
+            + [f"    {i}, {quoted(strings[i])}" for i in sorted(strings)]
+            + ["END"]
+        )
     lines += [f'{i} ICON "icon_{i}.ico"' for i in sorted(icons)]
     return "\n".join(lines) + "\n"
 
@@ -354,7 +388,7 @@ def main(argv):
         if flag in args:
             i = args.index(flag)
             opts[flag] = args[i + 1]
-            del args[i:i + 2]
+            del args[i : i + 2]
     if not args:
         sys.exit(__doc__)
     icons, strings = load(args[0])

@@ -19,8 +19,12 @@ def parse(path):
                 continue
             ident, sep, rest = line.partition("\t")
             name, sep2, raw = rest.partition("\t")
-            if not sep or not sep2 or not re.fullmatch(r"[0-9]+", ident) \
-                    or not re.fullmatch(r"[A-Z][A-Za-z0-9]*", name):
+            if (
+                not sep
+                or not sep2
+                or not re.fullmatch(r"[0-9]+", ident)
+                or not re.fullmatch(r"[A-Z][A-Za-z0-9]*", name)
+            ):
                 sys.exit(f"{path}:{lineno}: expected 'id<TAB>Name<TAB>text'")
             if any(e[1] == name or e[0] == int(ident) for e in entries):
                 sys.exit(f"{path}:{lineno}: id {ident} or name {name} is used twice")
@@ -38,13 +42,17 @@ def unescape(raw, path, lineno):
             continue
         nxt = raw[i + 1 : i + 2]
         if nxt == "r":
-            out.append("\r"); i += 2
+            out.append("\r")
+            i += 2
         elif nxt == "n":
-            out.append("\n"); i += 2
+            out.append("\n")
+            i += 2
         elif nxt == "\\":
-            out.append("\\"); i += 2
+            out.append("\\")
+            i += 2
         elif nxt == "u" and re.fullmatch(r"[0-9A-Fa-f]{4}", raw[i + 2 : i + 6]):
-            out.append(chr(int(raw[i + 2 : i + 6], 16))); i += 6
+            out.append(chr(int(raw[i + 2 : i + 6], 16)))
+            i += 6
         else:
             sys.exit(f"{path}:{lineno}: unknown escape at column {i + 1}")
     return "".join(out)
@@ -96,7 +104,9 @@ def main():
                 out.write(f"    {ident}, {rc_literal(text)}\n")
             out.write("END\n")
         elif sys.argv[2] == "--ids":
-            out.write("#pragma once\n// Generated from strings.txt: the ids of the string table's entries.\n")
+            out.write(
+                "#pragma once\n// Generated from strings.txt: the ids of the string table's entries.\n"
+            )
             out.write("#include <cstdint>\n\nenum StringId : uint32_t {\n")
             for ident, name, _ in entries:
                 out.write(f"    kStr{name} = {ident},\n")

@@ -43,7 +43,11 @@ def pressed(colour):
     im.fill(ellipse(16.0, 14.3, 7.0, 2.2), main)
     im.fill(edge(top | shift(top, 0, 1)), BLACK)
     # The button lights up: short rays above it.
-    for ray in (line(16.0, 4.5, 16.0, 7.5, 1.4), line(7.0, 6.0, 8.8, 8.6, 1.4), line(25.0, 6.0, 23.2, 8.6, 1.4)):
+    for ray in (
+        line(16.0, 4.5, 16.0, 7.5, 1.4),
+        line(7.0, 6.0, 8.8, 8.6, 1.4),
+        line(25.0, 6.0, 23.2, 8.6, 1.4),
+    ):
         im.fill(ray, main)
     return im
 

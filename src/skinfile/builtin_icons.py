@@ -15,9 +15,13 @@ def arrowhead(n, tip=22.5, base=16.0, half_width=5.5):
     ux, uy = dx / length, dy / length
     px, py = -uy, ux
     bx, by = CENTRE + ux * base, CENTRE + uy * base
-    return polygon([(CENTRE + ux * tip, CENTRE + uy * tip),
-                    (bx + px * half_width, by + py * half_width),
-                    (bx - px * half_width, by - py * half_width)])
+    return polygon(
+        [
+            (CENTRE + ux * tip, CENTRE + uy * tip),
+            (bx + px * half_width, by + py * half_width),
+            (bx - px * half_width, by - py * half_width),
+        ]
+    )
 
 
 def large_lever(n):
@@ -63,8 +67,13 @@ ARROW_UP_RIGHT = [
     ".........",
 ]
 SMALL_ARROWS = {
-    6: ARROW_RIGHT, 2: rotate90(ARROW_RIGHT, 1), 4: rotate90(ARROW_RIGHT, 2), 8: rotate90(ARROW_RIGHT, 3),
-    9: ARROW_UP_RIGHT, 3: rotate90(ARROW_UP_RIGHT, 1), 1: rotate90(ARROW_UP_RIGHT, 2),
+    6: ARROW_RIGHT,
+    2: rotate90(ARROW_RIGHT, 1),
+    4: rotate90(ARROW_RIGHT, 2),
+    8: rotate90(ARROW_RIGHT, 3),
+    9: ARROW_UP_RIGHT,
+    3: rotate90(ARROW_UP_RIGHT, 1),
+    1: rotate90(ARROW_UP_RIGHT, 2),
     7: rotate90(ARROW_UP_RIGHT, 3),
 }
 
@@ -109,7 +118,11 @@ def pressed_button():
     im.fill(top, SILVER)
     im.fill(edge(top), BLACK)
     # Three short press marks above the sunken top.
-    for mark in (line(16.0, 6.0, 16.0, 9.0, 1.2), line(8.0, 7.0, 9.5, 9.5, 1.2), line(24.0, 7.0, 22.5, 9.5, 1.2)):
+    for mark in (
+        line(16.0, 6.0, 16.0, 9.0, 1.2),
+        line(8.0, 7.0, 9.5, 9.5, 1.2),
+        line(24.0, 7.0, 22.5, 9.5, 1.2),
+    ):
         im.fill(mark, GREY)
     return im
 
@@ -166,7 +179,17 @@ PROGRAM_ICON_16 = [
     "KDDDDDDDDDDDDDDK",
     "KKKKKKKKKKKKKKKK",
 ]
-PROGRAM_ICON_KEY = {"K": BLACK, "D": DARK_GREY, "S": SILVER, "M": MAROON, "R": RED, "W": WHITE,
-                    "B": BLUE, "N": NAVY, "Y": YELLOW, "O": OLIVE}
+PROGRAM_ICON_KEY = {
+    "K": BLACK,
+    "D": DARK_GREY,
+    "S": SILVER,
+    "M": MAROON,
+    "R": RED,
+    "W": WHITE,
+    "B": BLUE,
+    "N": NAVY,
+    "Y": YELLOW,
+    "O": OLIVE,
+}
 
 icon(104, Image(16).paint(PROGRAM_ICON_16, PROGRAM_ICON_KEY), program_icon(32), program_icon(48))

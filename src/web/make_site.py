@@ -25,9 +25,10 @@ COMPRESSED = (".html", ".css", ".js", ".wasm", ".bin", ".txt", ".svg")
 
 def vendor(src, name, out):
     body = open(src, encoding="utf-8").read()
-    text = ("// %s, vendored at build time from its npm package (licence in its header).\n"
-            "const exports = {};\n%s\nexport { %s };\n"
-            % (os.path.basename(src), body, name))
+    text = (
+        "// %s, vendored at build time from its npm package (licence in its header).\n"
+        "const exports = {};\n%s\nexport { %s };\n" % (os.path.basename(src), body, name)
+    )
     write(out, text)
 
 
@@ -36,8 +37,10 @@ def inline(text):
     parts = text.split("`")
     if len(parts) % 2 == 0:
         sys.exit("make_site: an unclosed ` in: " + text)
-    return "".join("<code>%s</code>" % html.escape(p, quote=False) if i % 2 else html.escape(p, quote=False)
-                   for i, p in enumerate(parts))
+    return "".join(
+        "<code>%s</code>" % html.escape(p, quote=False) if i % 2 else html.escape(p, quote=False)
+        for i, p in enumerate(parts)
+    )
 
 
 def language(readme):
@@ -46,7 +49,7 @@ def language(readme):
     try:
         start = lines.index("## The command language") + 1
     except ValueError:
-        sys.exit("make_site: %s has no section \"The command language\"" % readme)
+        sys.exit('make_site: %s has no section "The command language"' % readme)
     body = []
     for line in lines[start:]:
         if line.startswith("## "):
@@ -56,8 +59,12 @@ def language(readme):
     if len(rows) < 3 or not re.fullmatch(r"\|(-+\|)+", rows[1].replace(" ", "")):
         sys.exit("make_site: the command language's table is not where it was")
     cells = [[c.strip() for c in r.strip("|").split("|")] for r in rows]
-    out = ['<table class="reference">', "<thead><tr>%s</tr></thead>" % "".join(
-        '<th scope="col">%s</th>' % inline(c) for c in cells[0]), "<tbody>"]
+    out = [
+        '<table class="reference">',
+        "<thead><tr>%s</tr></thead>"
+        % "".join('<th scope="col">%s</th>' % inline(c) for c in cells[0]),
+        "<tbody>",
+    ]
     for row in cells[2:]:
         out.append("<tr>%s</tr>" % "".join("<td>%s</td>" % inline(c) for c in row))
     out.append("</tbody></table>")
@@ -75,10 +82,15 @@ def examples(path):
         if not command or command.startswith("#"):
             continue
         title = re.match(r'"([^"]*)"', command)
-        out.append('<li><button type="button" class="example" data-command="%s">'
-                   '<span class="example-title">%s</span> <code>%s</code></button></li>'
-                   % (html.escape(command), html.escape(title.group(1) if title else command, quote=False),
-                      html.escape(command, quote=False)))
+        out.append(
+            '<li><button type="button" class="example" data-command="%s">'
+            '<span class="example-title">%s</span> <code>%s</code></button></li>'
+            % (
+                html.escape(command),
+                html.escape(title.group(1) if title else command, quote=False),
+                html.escape(command, quote=False),
+            )
+        )
     out.append("</ul>")
     return "\n".join(out)
 
@@ -87,7 +99,7 @@ def notation_examples(paths):
     """A link for each line of each game's notation examples (notation-GAME.txt), by game."""
     if not paths:
         return ""
-    out = ['<h3>In a game\'s notation</h3>', '<ul class="examples">']
+    out = ["<h3>In a game's notation</h3>", '<ul class="examples">']
     for path in paths:
         game = re.fullmatch(r"notation-([a-z0-9_-]+)\.txt", os.path.basename(path))
         if not game:
@@ -97,10 +109,15 @@ def notation_examples(paths):
             if not notation:
                 continue
             link = "#n=%s&game=%s" % (urllib.parse.quote(notation, safe="!~*'()"), game.group(1))
-            out.append('<li><a class="button example" href="%s">'
-                       '<span class="example-title">%s</span> <code>%s</code></a></li>'
-                       % (html.escape(link), html.escape(game.group(1), quote=False),
-                          html.escape(notation, quote=False)))
+            out.append(
+                '<li><a class="button example" href="%s">'
+                '<span class="example-title">%s</span> <code>%s</code></a></li>'
+                % (
+                    html.escape(link),
+                    html.escape(game.group(1), quote=False),
+                    html.escape(notation, quote=False),
+                )
+            )
     out.append("</ul>")
     return "\n".join(out)
 
@@ -108,8 +125,10 @@ def notation_examples(paths):
 def page(index, readme, examples_file, out, notation_files=()):
     text = open(index, encoding="utf-8").read()
     help_examples = examples(examples_file) + "\n" + notation_examples(notation_files)
-    for mark, part in (("<!-- examples -->", help_examples.rstrip("\n")),
-                       ("<!-- language -->", language(readme))):
+    for mark, part in (
+        ("<!-- examples -->", help_examples.rstrip("\n")),
+        ("<!-- language -->", language(readme)),
+    ):
         if text.count(mark) != 1:
             sys.exit("make_site: %s should hold %s once" % (index, mark))
         text = text.replace(mark, part)

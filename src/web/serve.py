@@ -19,12 +19,20 @@ import urllib.parse
 
 # The pages that other sites may frame; the others only the page's own.
 EMBEDDABLE = {"panel.html"}
-FRAMED_BY_SELF = {"Content-Security-Policy": "frame-ancestors 'self'", "X-Frame-Options": "SAMEORIGIN"}
+FRAMED_BY_SELF = {
+    "Content-Security-Policy": "frame-ancestors 'self'",
+    "X-Frame-Options": "SAMEORIGIN",
+}
 
 TYPES = {
-    ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8",
-    ".css": "text/css; charset=utf-8", ".wasm": "application/wasm", ".png": "image/png",
-    ".txt": "text/plain; charset=utf-8", ".svg": "image/svg+xml", ".bin": "application/octet-stream",
+    ".html": "text/html; charset=utf-8",
+    ".js": "text/javascript; charset=utf-8",
+    ".css": "text/css; charset=utf-8",
+    ".wasm": "application/wasm",
+    ".png": "image/png",
+    ".txt": "text/plain; charset=utf-8",
+    ".svg": "image/svg+xml",
+    ".bin": "application/octet-stream",
 }
 
 
@@ -67,7 +75,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.end_headers()
             return
         self.send_response(200)
-        self.send_header("Content-Type", TYPES.get(os.path.splitext(file)[1], "application/octet-stream"))
+        self.send_header(
+            "Content-Type", TYPES.get(os.path.splitext(file)[1], "application/octet-stream")
+        )
         self.send_header("Content-Length", str(status.st_size))
         self.send_header("Cache-Control", "no-cache")
         self.send_header("ETag", etag)

@@ -39,12 +39,19 @@ class Desktop:
         self.lang = os.environ.get("KAZANAMI_WINE_LANG", "C.UTF-8")
         with open(os.path.join(self.world, "display")) as f:
             self.display = f.read().strip()
-        self.env = dict(os.environ, WINEPREFIX=os.path.join(self.world, "prefix"),
-                        WINEDEBUG="-all", DISPLAY=self.display, LANG=self.lang, LC_ALL=self.lang)
+        self.env = dict(
+            os.environ,
+            WINEPREFIX=os.path.join(self.world, "prefix"),
+            WINEDEBUG="-all",
+            DISPLAY=self.display,
+            LANG=self.lang,
+            LC_ALL=self.lang,
+        )
 
     def xdotool(self, *args):
-        out = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True,
-                             timeout=30)
+        out = subprocess.run(
+            ["xdotool", *args], env=self.env, capture_output=True, text=True, timeout=30
+        )
         return out.stdout.strip()
 
     def probe(self, *args, check_rc=True):
@@ -53,9 +60,14 @@ class Desktop:
         # happens to start would keep a pipe open long after the probe has ended.
         with tempfile.TemporaryFile() as f, tempfile.TemporaryFile() as e:
             # Wine's own error channel stays on for the probe: shown only when it fails.
-            rc = subprocess.run([WINE, exe, *args], env=dict(self.env, WINEDEBUG="-all,err+all"),
-                                stdin=subprocess.DEVNULL,
-                                stdout=f, stderr=e, timeout=60).returncode
+            rc = subprocess.run(
+                [WINE, exe, *args],
+                env=dict(self.env, WINEDEBUG="-all,err+all"),
+                stdin=subprocess.DEVNULL,
+                stdout=f,
+                stderr=e,
+                timeout=60,
+            ).returncode
             f.seek(0)
             e.seek(0)
             out = subprocess.CompletedProcess(args, rc, f.read(), e.read())
@@ -71,8 +83,22 @@ class Desktop:
         return fields
 
     def screenshot(self, path, x, y, w, h):
-        subprocess.run(["import", "-display", self.display, "-window", "root", "-crop",
-                        f"{w}x{h}+{x}+{y}", "+repage", path], env=self.env, check=True, timeout=30)
+        subprocess.run(
+            [
+                "import",
+                "-display",
+                self.display,
+                "-window",
+                "root",
+                "-crop",
+                f"{w}x{h}+{x}+{y}",
+                "+repage",
+                path,
+            ],
+            env=self.env,
+            check=True,
+            timeout=30,
+        )
 
 
 class App:
@@ -94,13 +120,19 @@ class App:
     def start(self):
         # The program's own output (a crash report, for one) is kept beside it.
         self.log = open(os.path.join(self.folder, "wine-output.log"), "ab")
-        self.proc = subprocess.Popen([WINE, os.path.join(self.folder, "kazanami.exe")],
-                                     env=self.d.env, stdin=subprocess.DEVNULL,
-                                     stdout=self.log, stderr=self.log)
+        self.proc = subprocess.Popen(
+            [WINE, os.path.join(self.folder, "kazanami.exe")],
+            env=self.d.env,
+            stdin=subprocess.DEVNULL,
+            stdout=self.log,
+            stderr=self.log,
+        )
         waited = self.d.probe("wait", "Kazanami", "20000", check_rc=False)
         if waited.returncode != 0:
-            raise Failure(f"the window with the title Kazanami did not appear (kzprobe: "
-                          f"{probe_end(waited)}); {self.describe_end()}")
+            raise Failure(
+                f"the window with the title Kazanami did not appear (kzprobe: "
+                f"{probe_end(waited)}); {self.describe_end()}"
+            )
         self.window = self.d.xdotool("search", "--sync", "--onlyvisible", "--name", "^Kazanami$")
         self.window = self.window.splitlines()[0]
         self.focus()
@@ -118,7 +150,9 @@ class App:
     def describe_end(self):
         """Whether the program is still running, and the end of what it printed."""
         code = self.proc.poll() if self.proc else None
-        status = "the program is still running" if code is None else f"the program ended with {code}"
+        status = (
+            "the program is still running" if code is None else f"the program ended with {code}"
+        )
         self.log.flush()
         with open(self.log.name, "rb") as f:
             tail = f.read()[-1500:].decode("utf-8", "replace")
@@ -153,8 +187,13 @@ class App:
                 self.wait_for(lambda s, t=typed: s["box"] == t, f"typing {ascii_run!r}")
             if chars:
                 units = chars.encode("utf-16-le")
-                self.d.probe("chars", *("%04x" % int.from_bytes(units[i:i + 2], "little")
-                                        for i in range(0, len(units), 2)))
+                self.d.probe(
+                    "chars",
+                    *(
+                        "%04x" % int.from_bytes(units[i : i + 2], "little")
+                        for i in range(0, len(units), 2)
+                    ),
+                )
                 typed += chars
                 self.wait_for(lambda s, t=typed: s["box"] == t, f"typing {chars!r}")
 
@@ -198,20 +237,23 @@ class App:
 
 def same_picture(a, b):
     """True when two image files have identical pixels."""
-    out = subprocess.run(["compare", "-metric", "AE", a, b, "null:"], capture_output=True,
-                         text=True)
+    out = subprocess.run(
+        ["compare", "-metric", "AE", a, b, "null:"], capture_output=True, text=True
+    )
     return out.returncode == 0 and out.stderr.strip().split()[0] == "0"
 
 
 def picture_pixels(path):
     """The pixels of an image as rows of (r, g, b)."""
-    out = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True,
-                         check=True)
-    info = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True, text=True,
-                          check=True).stdout.split()
+    out = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True, check=True)
+    info = subprocess.run(
+        ["identify", "-format", "%w %h", path], capture_output=True, text=True, check=True
+    ).stdout.split()
     w, h = int(info[0]), int(info[1])
     data = out.stdout
-    return [[tuple(data[(y * w + x) * 3:(y * w + x) * 3 + 3]) for x in range(w)] for y in range(h)]
+    return [
+        [tuple(data[(y * w + x) * 3 : (y * w + x) * 3 + 3]) for x in range(w)] for y in range(h)
+    ]
 
 
 SCENARIOS = {}
@@ -239,5 +281,3 @@ def run(name):
     finally:
         for a in apps:
             a.kill()
-
-

@@ -27,10 +27,20 @@ def play_and_watch(app, playing_title="Kazanami ->-"):
     ready = os.path.join(app.folder, "watching")
     if os.path.exists(ready):
         os.remove(ready)
-    watcher = subprocess.Popen([WINE, os.path.join(app.d.build, "tests", "e2e", "kzprobe.exe"),
-                                "wait", playing_title, "20000", "Z:" + ready.replace("/", "\\")],
-                               env=app.d.env, stdin=subprocess.DEVNULL,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    watcher = subprocess.Popen(
+        [
+            WINE,
+            os.path.join(app.d.build, "tests", "e2e", "kzprobe.exe"),
+            "wait",
+            playing_title,
+            "20000",
+            "Z:" + ready.replace("/", "\\"),
+        ],
+        env=app.d.env,
+        stdin=subprocess.DEVNULL,
+        stdout=subprocess.DEVNULL,
+        stderr=subprocess.DEVNULL,
+    )
     # The playing title lasts a few ticks only: the watcher polls from inside Wine before
     # the key goes in.
     end = time.time() + 20
@@ -38,8 +48,10 @@ def play_and_watch(app, playing_title="Kazanami ->-"):
         time.sleep(0.02)
     app.key("Return")
     check(watcher.wait(timeout=30) == 0, f"the title never became {playing_title!r}")
-    return app.wait_for(lambda s: s["title"] == "Kazanami" and s["button"] == ">",
-                        "the idle title and button did not come back")
+    return app.wait_for(
+        lambda s: s["title"] == "Kazanami" and s["button"] == ">",
+        "the idle title and button did not come back",
+    )
 
 
 @scenario
@@ -69,8 +81,10 @@ def faulty_command_shows_its_message(d, make_app, out):
     check(s["pane"] == "Illegal occurrence of '2' within Let clause.", f"message: {s['pane']!r}")
     check(s["title"] == "Kazanami", "the title changed")
     time.sleep(0.2)
-    check(same_picture(before, app.screenshot_panel(os.path.join(out, "after.png"))),
-          "the panel changed after a faulty command")
+    check(
+        same_picture(before, app.screenshot_panel(os.path.join(out, "after.png"))),
+        "the panel changed after a faulty command",
+    )
 
 
 @scenario
@@ -84,8 +98,9 @@ def japanese_caption(d, make_app, out):
     time.sleep(0.6)  # well inside the 2.9 s wait
     matches_expected(app.screenshot_panel(os.path.join(out, "caption.png")), "caption_hadouken")
     s = app.wait_for(lambda s: s["title"] == "Kazanami", "the playback did not end", 10)
-    check(s["pane"] == 'Caption("波動拳", #0000FF)\r\nKey(6)\r\nWait(180)\r\n',
-          f"listing: {s['pane']!r}")
+    check(
+        s["pane"] == 'Caption("波動拳", #0000FF)\r\nKey(6)\r\nWait(180)\r\n', f"listing: {s['pane']!r}"
+    )
 
 
 @scenario
@@ -101,8 +116,10 @@ def drag_by_the_panel_then_close(d, make_app, out):
         d.xdotool("mousemove", "--sync", str(gx + 8 * step), str(gy + 6 * step))
         time.sleep(0.05)
     d.xdotool("mouseup", "1")
-    s = app.wait_for(lambda s: s["rect"].split()[:2] == [str(left + 40), str(top + 30)],
-                     "the window did not follow the drag")
+    s = app.wait_for(
+        lambda s: s["rect"].split()[:2] == [str(left + 40), str(top + 30)],
+        "the window did not follow the drag",
+    )
     # The same gesture in the command box selects text and leaves the window where it is.
     app.type("6")
     app.close_with_button()
@@ -149,7 +166,9 @@ def skin_menu_switches_and_persists(d, make_app, out):
     s = again.state()
     check(s["rect"] == rect, f"the window moved between runs: {rect} then {s['rect']}")
     time.sleep(0.2)
-    matches_expected(again.screenshot_panel(os.path.join(out, "restarted.png")), "skin_arcade_start")
+    matches_expected(
+        again.screenshot_panel(os.path.join(out, "restarted.png")), "skin_arcade_start"
+    )
     open_skin_menu_and_choose(again, 1)  # back to the default
     s = again.wait_for(lambda s: s["pane"] != "", "no message after choosing the default")
     check(s["pane"] == "デフォルトをロードしました。", f"message: {s['pane']!r}")
@@ -160,8 +179,9 @@ def skin_menu_switches_and_persists(d, make_app, out):
 
 
 def x_clipboard(d):
-    return subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=d.env,
-                          capture_output=True, timeout=10).stdout.decode("utf-8")
+    return subprocess.run(
+        ["xclip", "-o", "-selection", "clipboard"], env=d.env, capture_output=True, timeout=10
+    ).stdout.decode("utf-8")
 
 
 @scenario
@@ -174,9 +194,13 @@ def clipboard_commands(d, make_app, out):
     check(x_clipboard(d) == command, f"X clipboard after copy all: {x_clipboard(d)!r}")
 
     pasted = '#00FF00 "竜巻" 214B'
-    owner = subprocess.Popen(["xclip", "-quiet", "-i", "-selection", "clipboard"], env=d.env,
-                             stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
-                             stderr=subprocess.DEVNULL)
+    owner = subprocess.Popen(
+        ["xclip", "-quiet", "-i", "-selection", "clipboard"],
+        env=d.env,
+        stdin=subprocess.PIPE,
+        stdout=subprocess.DEVNULL,
+        stderr=subprocess.DEVNULL,
+    )
     try:
         owner.stdin.write(pasted.encode("utf-8"))
         owner.stdin.close()
@@ -194,9 +218,13 @@ def clipboard_commands(d, make_app, out):
 
     # A paste far longer than the box holds: the window answers at once and says what it kept.
     huge = "2 3 6+A " + "x" * 99992
-    owner = subprocess.Popen(["xclip", "-quiet", "-i", "-selection", "clipboard"], env=d.env,
-                             stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
-                             stderr=subprocess.DEVNULL)
+    owner = subprocess.Popen(
+        ["xclip", "-quiet", "-i", "-selection", "clipboard"],
+        env=d.env,
+        stdin=subprocess.PIPE,
+        stdout=subprocess.DEVNULL,
+        stderr=subprocess.DEVNULL,
+    )
     try:
         owner.stdin.write(huge.encode("utf-8"))
         owner.stdin.close()
@@ -204,14 +232,18 @@ def clipboard_commands(d, make_app, out):
         started = time.time()
         app.key("ctrl+shift+v")
         s = app.wait_for(lambda s: len(s["box"]) == 4096, "paste all of 100000 characters", 20)
-        print(f"paste all of 100000 characters answered in {time.time() - started:.2f} s "
-              "(xdotool and the probe included)")
+        print(
+            f"paste all of 100000 characters answered in {time.time() - started:.2f} s "
+            "(xdotool and the probe included)"
+        )
     finally:
         owner.terminate()
         owner.wait()
     check(s["box"] == huge[:4096], "the box keeps the start of the paste")
-    check(s["pane"] == "The command box kept the first 4096 of the 100000 characters pasted.",
-          f"pane after a long paste: {s['pane']!r}")
+    check(
+        s["pane"] == "The command box kept the first 4096 of the 100000 characters pasted.",
+        f"pane after a long paste: {s['pane']!r}",
+    )
 
 
 def windows_path(path):
@@ -262,5 +294,8 @@ def short_command_after_a_long_one(d, make_app, out):
         app.d.xdotool("type", "6")
         app.wait_for(lambda s: s["box"] == "6", "typing over the selection did not replace it")
         after = os.path.join(out, f"after_{depth}_lines.png")
-        check(box_shows(app, fresh, after), f"{after} differs from {fresh}: scrolled back by "
-              f"{depth} lines, the box kept pixels of what lay above it")
+        check(
+            box_shows(app, fresh, after),
+            f"{after} differs from {fresh}: scrolled back by "
+            f"{depth} lines, the box kept pixels of what lay above it",
+        )

@@ -33,8 +33,10 @@ def check_archive():
         check(names == FILES, f"the zip holds {sorted(names)}, not {sorted(FILES)}")
         for name in ("README.txt", "LICENSE.txt"):
             data = z.read(name)
-            check(data.count(b"\n") > 0 and data.count(b"\n") == data.count(b"\r\n"),
-                  f"{name} has line ends other than CRLF")
+            check(
+                data.count(b"\n") > 0 and data.count(b"\n") == data.count(b"\r\n"),
+                f"{name} has line ends other than CRLF",
+            )
             check(all(b < 0x80 for b in data), f"{name} is not plain ASCII")
         readme = z.read("README.txt").decode("ascii")
         check(f"Kazanami {VERSION}" in readme, f"README.txt does not name version {VERSION}")
@@ -43,8 +45,9 @@ def check_archive():
 
 
 def imports(exe):
-    out = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", exe], capture_output=True,
-                         text=True, check=True).stdout
+    out = subprocess.run(
+        ["x86_64-w64-mingw32-objdump", "-p", exe], capture_output=True, text=True, check=True
+    ).stdout
     return {line.split()[-1].lower() for line in out.splitlines() if "DLL Name:" in line}
 
 
@@ -68,11 +71,15 @@ def unpacked_zip(d, make_app, out):
     s = app.wait_for(lambda s: s["pane"] != "", "no message after choosing the skin")
     check(s["pane"] == "sf6.dll をロードしました。", f"the menu did not list sf6.dll: {s['pane']!r}")
     time.sleep(0.2)
-    check(not same_picture(app.screenshot_panel(os.path.join(out, "sf6.png")), start),
-          "the panel did not change with sf6.dll")
+    check(
+        not same_picture(app.screenshot_panel(os.path.join(out, "sf6.png")), start),
+        "the panel did not change with sf6.dll",
+    )
 
     open_skin_menu_and_choose(app, skin_menu_downs(app, "arcade.dll"))
-    s = app.wait_for(lambda s: s["pane"] != "sf6.dll をロードしました。", "no message after choosing the skin")
+    s = app.wait_for(
+        lambda s: s["pane"] != "sf6.dll をロードしました。", "no message after choosing the skin"
+    )
     check(s["pane"] == "arcade.dll をロードしました。", f"the menu did not list arcade.dll: {s['pane']!r}")
     time.sleep(0.2)
     matches_expected(app.screenshot_panel(os.path.join(out, "skinned.png")), "skin_arcade")
@@ -91,7 +98,9 @@ def unpacked_zip(d, make_app, out):
 
     again = make_app("unpacked", fresh=False).start()
     time.sleep(0.2)
-    matches_expected(again.screenshot_panel(os.path.join(out, "restarted.png")), "skin_arcade_start")
+    matches_expected(
+        again.screenshot_panel(os.path.join(out, "restarted.png")), "skin_arcade_start"
+    )
     again.close_with_button()
 
 

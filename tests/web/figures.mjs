@@ -28,13 +28,21 @@ async function stallWhile(browser, server, { button, command, refused }) {
     await page.getByRole('button', { name: button }).click();
     await page.getByRole('status').filter({ hasText: 'No sheet' }).waitFor({ timeout: 120000 });
   } else {
-    const [download] = await Promise.all([page.waitForEvent('download', { timeout: 120000 }), page.getByRole('button', { name: button }).click()]);
+    const [download] = await Promise.all([
+      page.waitForEvent('download', { timeout: 120000 }),
+      page.getByRole('button', { name: button }).click(),
+    ]);
     await download.path();
   }
   const took = Date.now() - started;
   const stalls = await probe.stalls();
   await page.close();
-  return { button, command: command.length > 40 ? `${command.slice(0, 40)}… (${command.length} characters)` : command, ms: took, longestStallMs: stalls };
+  return {
+    button,
+    command: command.length > 40 ? `${command.slice(0, 40)}… (${command.length} characters)` : command,
+    ms: took,
+    longestStallMs: stalls,
+  };
 }
 
 // One fresh load (no cache) of `hash`, the CPU slowed `throttle` times: the time from the
@@ -50,7 +58,10 @@ async function load(browser, server, hash = '', throttle = 1) {
   await page.waitForFunction(() => performance.getEntriesByName('kazanami-first-panel').length > 0);
   const result = await page.evaluate(() => {
     const until = performance.getEntriesByName('kazanami-first-panel')[0].startTime;
-    const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource').filter((e) => e.startTime <= until)];
+    const entries = [
+      ...performance.getEntriesByType('navigation'),
+      ...performance.getEntriesByType('resource').filter((e) => e.startTime <= until),
+    ];
     return {
       interactiveMs: performance.getEntriesByName('kazanami-interactive')[0].startTime,
       responses: entries.length,
@@ -73,7 +84,10 @@ async function interactive(browser, server, throttle) {
 const server = await serve();
 const browser = await launch();
 try {
-  const loadToInteractiveMs = { loopback: await interactive(browser, server, 1), cpuThrottled4x: await interactive(browser, server, 4) };
+  const loadToInteractiveMs = {
+    loopback: await interactive(browser, server, 1),
+    cpuThrottled4x: await interactive(browser, server, 4),
+  };
   const link = `#c=${encodeURIComponent('"昇龍拳 Shoryuken" (P1) #FF0000 "しょうりゅう ｹﾝ" 6 2 3+P')}&t=3`;
   const bytes = async (hash) => {
     const { interactiveMs, ...rest } = await load(browser, server, hash);
@@ -92,12 +106,18 @@ try {
     for (const heavy of HEAVY) downloads.push(await stallWhile(browser, server, heavy));
   }
 
-  console.log(JSON.stringify({
-    loadToInteractiveMs,
-    firstLoadBytes,
-    ...bench,
-    downloads,
-  }, null, 2));
+  console.log(
+    JSON.stringify(
+      {
+        loadToInteractiveMs,
+        firstLoadBytes,
+        ...bench,
+        downloads,
+      },
+      null,
+      2,
+    ),
+  );
 } finally {
   await browser.close();
   await server.close();

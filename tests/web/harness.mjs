@@ -18,7 +18,9 @@ export const cliPath = resolve(process.env.KAZANAMI_CLI ?? join(root, 'build', '
 // one tools/web.sh runs: the build's gzip copies, no-cache with ETags); resolves to
 // {url, close}.
 export function serve(dir = siteDir) {
-  const child = spawn('python3', [join(root, 'src', 'web', 'serve.py'), dir, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const child = spawn('python3', [join(root, 'src', 'web', 'serve.py'), dir, '0'], {
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
   return new Promise((done, fail) => {
     let out = '';
     const exited = (code) => fail(new Error(`serve.py stopped (${code})`));
@@ -28,7 +30,14 @@ export function serve(dir = siteDir) {
       if (!out.includes('\n')) return;
       child.off('exit', exited);
       const url = out.slice(0, out.indexOf('\n'));
-      done({ url, close: () => new Promise((r) => { child.once('exit', r); child.kill(); }) });
+      done({
+        url,
+        close: () =>
+          new Promise((r) => {
+            child.once('exit', r);
+            child.kill();
+          }),
+      });
     });
   });
 }
@@ -47,8 +56,14 @@ export async function launch() {
     executablePath: chromiumOnPath(),
     headless: true,
     chromiumSandbox: !asRoot,
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync'],
+    args: [
+      '--disable-gpu',
+      '--disable-quic',
+      '--no-first-run',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+    ],
     acceptDownloads: true,
     timeout: 60000,
   });
@@ -68,7 +83,8 @@ export async function openSite() {
   const browser = await launch();
   await browser.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url });
   return {
-    server, browser,
+    server,
+    browser,
     async close() {
       await browser.close();
       await server.close();
@@ -104,6 +120,10 @@ export async function watchStalls(page) {
     window.stallProbe = probe;
   });
   return {
-    stalls: () => page.evaluate(() => ({ gap: Math.round(window.stallProbe.gap), longTask: Math.round(window.stallProbe.longTask) })),
+    stalls: () =>
+      page.evaluate(() => ({
+        gap: Math.round(window.stallProbe.gap),
+        longTask: Math.round(window.stallProbe.longTask),
+      })),
   };
 }

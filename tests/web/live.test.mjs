@@ -29,15 +29,22 @@ function cliFrames(command, ...options) {
   const dir = mkdtempSync(join(scratch, 'frames-'));
   const r = runCli('render', command, '--scale', '1', ...options, '-o', `${dir}/`);
   assert.equal(r.status, 0, r.stderr);
-  return readFileSync(join(dir, 'timing.txt'), 'utf8').split('\n').filter((l) => l && !l.startsWith('#'))
-    .map((l) => { const [file, start, ticks] = l.split(' '); return { file: join(dir, file), start: +start, ticks: +ticks }; });
+  return readFileSync(join(dir, 'timing.txt'), 'utf8')
+    .split('\n')
+    .filter((l) => l && !l.startsWith('#'))
+    .map((l) => {
+      const [file, start, ticks] = l.split(' ');
+      return { file: join(dir, file), start: +start, ticks: +ticks };
+    });
 }
 const frameAt = (frames, tick) => frames.find((f) => f.start <= tick && tick < f.start + f.ticks).file;
 
 // RGBA as [r, g, b, a] numbers: the panel's canvas, or a PNG decoded by the browser.
 function canvasPixels(page) {
   return page.getByRole('img', { name: 'Panel' }).evaluate((canvas) => ({
-    width: canvas.width, height: canvas.height, data: [...canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data],
+    width: canvas.width,
+    height: canvas.height,
+    data: [...canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data],
   }));
 }
 function pngPixels(page, file) {
@@ -58,14 +65,18 @@ function assertSamePicture(actual, expected, what) {
   assert.deepEqual([actual.width, actual.height], [expected.width, expected.height], `${what}: size`);
   const bad = [];
   for (let i = 0; i < expected.data.length; i += 4) {
-    const e = expected.data.slice(i, i + 4), a = actual.data.slice(i, i + 4);
+    const e = expected.data.slice(i, i + 4),
+      a = actual.data.slice(i, i + 4);
     const same = a[3] === e[3] && (e[3] !== 255 || (a[0] === e[0] && a[1] === e[1] && a[2] === e[2]));
     if (!same) bad.push(`(${(i / 4) % expected.width},${Math.floor(i / 4 / expected.width)}) ${a} != ${e}`);
   }
   assert.deepEqual(bad.slice(0, 5), [], `${what}: ${bad.length} pixels differ`);
 }
 
-const setTime = (page, ms) => page.evaluate((t) => { window.kazanamiTestTime = t; }, ms);
+const setTime = (page, ms) =>
+  page.evaluate((t) => {
+    window.kazanamiTestTime = t;
+  }, ms);
 // Two animation frames: the view has read its pads and shown the ticks due.
 const frames = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
 
@@ -80,10 +91,13 @@ async function openView(hash) {
   page.errors = [];
   page.on('pageerror', (e) => page.errors.push(e.message));
   await page.goto(server.url + hash);
-  await page.evaluate(() => new Promise((r) => {
-    const wait = () => (performance.getEntriesByName('kazanami-first-panel').length ? r() : setTimeout(wait, 10));
-    wait();
-  }));
+  await page.evaluate(
+    () =>
+      new Promise((r) => {
+        const wait = () => (performance.getEntriesByName('kazanami-first-panel').length ? r() : setTimeout(wait, 10));
+        wait();
+      }),
+  );
   return page;
 }
 
@@ -92,14 +106,32 @@ describe('the live view', () => {
   // first tick is neutral as kazanami-cli's Let clause tick is: then tick k of the view is tick
   // k of the command that the recorder makes of them.
   const command = '(B1) 2 . 3 3 6+B .. b 5';
-  const keyScript = [[2, '+KeyS'], [5, '+KeyD'], [7, '-KeyS +KeyU'], [11, '-KeyU'], [12, '-KeyD']];
+  const keyScript = [
+    [2, '+KeyS'],
+    [5, '+KeyD'],
+    [7, '-KeyS +KeyU'],
+    [11, '-KeyU'],
+    [12, '-KeyD'],
+  ];
   // The same on a pad: the d-pad (12 up, 13 down, 14 left, 15 right) and the left face button
   // (2), which presses panel button 1 by default.
-  const padScript = [[2, [13]], [5, [13, 15]], [7, [15, 2]], [11, [15]], [12, []]];
+  const padScript = [
+    [2, [13]],
+    [5, [13, 15]],
+    [7, [15, 2]],
+    [11, [15]],
+    [12, []],
+  ];
   const cases = [
     { what: 'keys', hash: '', script: keyScript, delay: 0, tickMs: 16 },
     { what: 'keys with &delay=100', hash: '&delay=100', script: keyScript, delay: 100, tickMs: 16 },
-    { what: 'a pad at &rate=60 with &delay=50', hash: '&rate=60&delay=50', script: padScript, delay: 50, tickMs: 1000 / 60 },
+    {
+      what: 'a pad at &rate=60 with &delay=50',
+      hash: '&rate=60&delay=50',
+      script: padScript,
+      delay: 50,
+      tickMs: 1000 / 60,
+    },
   ];
   for (const c of cases) {
     test(`${c.what}: each tick is kazanami-cli's with --counts, shown the delay after it`, async () => {
@@ -122,8 +154,14 @@ describe('the live view', () => {
           if (Array.isArray(step.input)) {
             await page.evaluate((pressed) => {
               const made = (list) => ({
-                id: 'Test pad', mapping: 'standard', connected: true, axes: [0, 0, 0, 0],
-                buttons: Array.from({ length: 17 }, (_, i) => ({ pressed: list.includes(i), value: list.includes(i) ? 1 : 0 })),
+                id: 'Test pad',
+                mapping: 'standard',
+                connected: true,
+                axes: [0, 0, 0, 0],
+                buttons: Array.from({ length: 17 }, (_, i) => ({
+                  pressed: list.includes(i),
+                  value: list.includes(i) ? 1 : 0,
+                })),
               });
               window.testPads = [made(pressed)];
             }, step.input);
@@ -150,11 +188,15 @@ describe('the live view', () => {
     });
   }
 
-  test('&skin and &bg=transparent: the live panel is kazanami-cli\'s transparent one', async () => {
+  test("&skin and &bg=transparent: the live panel is kazanami-cli's transparent one", async () => {
     const page = await openView('#view=live&skin=sf6&bg=transparent');
     await setTime(page, 16 * 3);
     await frames(page);
-    assertSamePicture(await canvasPixels(page), await pngPixels(page, frameAt(cliFrames('(A1) 5', '--skin', 'sf6', '--transparent'), 1)), 'idle');
+    assertSamePicture(
+      await canvasPixels(page),
+      await pngPixels(page, frameAt(cliFrames('(A1) 5', '--skin', 'sf6', '--transparent'), 1)),
+      'idle',
+    );
     assert.deepEqual(page.errors, []);
     await page.close();
   });
@@ -162,7 +204,10 @@ describe('the live view', () => {
   test('a mistake in the link is said in place of the panel', async () => {
     for (const [hash, said] of [
       ['#view=live&delay=x', 'This link\'s delay "delay=x" is not a whole number of milliseconds up to 10000.'],
-      ['#view=live&outline=1&bg=00FF00', 'This link\'s outline=1 is for a transparent panel, and its bg= gives a colour.'],
+      [
+        '#view=live&outline=1&bg=00FF00',
+        "This link's outline=1 is for a transparent panel, and its bg= gives a colour.",
+      ],
       ['#view=live&rate=30', 'This link\'s rate "rate=30" is neither 62.5 (16 ms ticks) nor 60 (ticks of 1/60 s).'],
     ]) {
       const page = await openView(hash);
@@ -176,7 +221,10 @@ describe('the live view', () => {
 describe('counts and the outline', () => {
   const command = '"Counted" (A1 B4) 2 3 6+A [8] a 4+B .. b';
   const expected = cliFrames(command, '--counts');
-  for (const [what, hash] of [['the page', ''], ['the overlay', '&view=panel']]) {
+  for (const [what, hash] of [
+    ['the page', ''],
+    ['the overlay', '&view=panel'],
+  ]) {
     test(`${what} with &counts=1 shows each row's ticks as kazanami-cli's --counts does`, async () => {
       for (const tick of [4, 9, 15]) {
         const page = await browser.context.newPage();
@@ -189,12 +237,17 @@ describe('counts and the outline', () => {
     });
   }
 
-  test('&rate=60 plays the overlay\'s ticks at 1/60 s, and Embed carries it with the counts', async () => {
+  test("&rate=60 plays the overlay's ticks at 1/60 s, and Embed carries it with the counts", async () => {
     const played = '(A1) 6 . . 4 . .';
     const counted = cliFrames(played, '--counts');
     const page = await openView(`#c=${encodeURIComponent(played)}&view=panel&rate=60&counts=1`);
     // 49.5 ms is tick 3 at 16 ms ticks, still tick 2 at 1/60 s.
-    for (const [at, tick] of [[1000 / 60 * 2, 2], [49.5, 2], [1000 / 60 * 3, 3], [1000 / 60 * 5, 5]]) {
+    for (const [at, tick] of [
+      [(1000 / 60) * 2, 2],
+      [49.5, 2],
+      [(1000 / 60) * 3, 3],
+      [(1000 / 60) * 5, 5],
+    ]) {
       await setTime(page, at);
       await frames(page);
       assertSamePicture(await canvasPixels(page), await pngPixels(page, frameAt(counted, tick)), `${at} ms`);
@@ -209,7 +262,7 @@ describe('counts and the outline', () => {
     await home.close();
   });
 
-  test('the page\'s GIF of a link with &counts=1 is kazanami-cli\'s with --counts', async () => {
+  test("the page's GIF of a link with &counts=1 is kazanami-cli's with --counts", async () => {
     // What a GIF shows: each frame drawn over the ones before, a hash a frame, and its delay.
     const shows = (bytes) => {
       const reader = new omggif.GifReader(new Uint8Array(bytes));
@@ -224,8 +277,12 @@ describe('counts and the outline', () => {
     const page = await browser.context.newPage();
     await page.goto(`${server.url}#c=${encodeURIComponent(command)}&counts=1`);
     await page.getByRole('button', { name: 'Download GIF' }).and(page.locator(':enabled')).waitFor();
-    const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: 'Download GIF' }).click()]);
-    const counted = join(scratch, 'counted.gif'), plain = join(scratch, 'plain.gif');
+    const [download] = await Promise.all([
+      page.waitForEvent('download'),
+      page.getByRole('button', { name: 'Download GIF' }).click(),
+    ]);
+    const counted = join(scratch, 'counted.gif'),
+      plain = join(scratch, 'plain.gif');
     assert.equal(runCli('render', command, '--counts', '-o', counted).status, 0);
     assert.equal(runCli('render', command, '-o', plain).status, 0);
     const shown = shows(readFileSync(await download.path()));
@@ -234,7 +291,7 @@ describe('counts and the outline', () => {
     await page.close();
   });
 
-  test('the overlay with &outline=1 is kazanami-cli\'s --transparent --outline', async () => {
+  test("the overlay with &outline=1 is kazanami-cli's --transparent --outline", async () => {
     const outlined = cliFrames(command, '--transparent', '--outline');
     const page = await browser.context.newPage();
     await page.goto(`${server.url}#c=${encodeURIComponent(command)}&t=5&view=panel&outline=1`);

@@ -17,7 +17,8 @@ const LONG = '"Bench" #FF8000 "go" ' + '2369874123698741'.repeat(38).slice(0, 60
 async function tickWork(core) {
   // performance.now() is coarsened to 0.1 ms here, so each figure is also given as the mean
   // of the whole run, which the coarsening does not blur.
-  const times = [], steps = [];
+  const times = [],
+    steps = [];
   let total = 0;
   for (let round = 0; round < 5; ++round) {
     core.play(LONG);
@@ -35,8 +36,12 @@ async function tickWork(core) {
   times.sort((a, b) => a - b);
   steps.sort((a, b) => a - b);
   return {
-    ticks: times.length, meanMs: total / times.length, p50: percentile(times, 0.5), p99: percentile(times, 0.99),
-    max: times[times.length - 1], stepAndComposeP99: percentile(steps, 0.99),
+    ticks: times.length,
+    meanMs: total / times.length,
+    p50: percentile(times, 0.5),
+    p99: percentile(times, 0.99),
+    max: times[times.length - 1],
+    stepAndComposeP99: percentile(steps, 0.99),
   };
 }
 
@@ -74,7 +79,12 @@ async function main() {
   }
   window.figures = {
     tickWork: work,
-    clock: { frames: frames.length, ticks: previousDone, framesNotAtElapsedTick: mismatched, largestStepTicks: largestStep },
+    clock: {
+      frames: frames.length,
+      ticks: previousDone,
+      framesNotAtElapsedTick: mismatched,
+      largestStepTicks: largestStep,
+    },
   };
   out.textContent = JSON.stringify(window.figures, null, 2);
 }

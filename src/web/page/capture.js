@@ -60,7 +60,10 @@ async function sheet(core, id, command, scale, game, notation) {
   if (laid.refusal) return { id, refused: laid.refusal };
   const big = new OffscreenCanvas(laid.width, laid.height);
   if (!canvasHolds(big)) {
-    return { id, refused: `the sheet would be ${laid.width}x${laid.height} pixels, more than this browser holds in one picture (kazanami-cli sheet makes it)` };
+    return {
+      id,
+      refused: `the sheet would be ${laid.width}x${laid.height} pixels, more than this browser holds in one picture (kazanami-cli sheet makes it)`,
+    };
   }
   // Drawn unscaled, then enlarged by the canvas: without smoothing, `scale` times is pixel
   // replication.
@@ -89,7 +92,8 @@ async function handle(request) {
       postMessage({ id, done: true });
     } else if (request.gif !== undefined) {
       // With the counts, their digits too.
-      const glyphs = await core.loadGlyphs(request.gif) ?? (request.counts ? await core.loadGlyphs('0123456789+') : null);
+      const glyphs =
+        (await core.loadGlyphs(request.gif)) ?? (request.counts ? await core.loadGlyphs('0123456789+') : null);
       if (glyphs) {
         postMessage({ id, failed: `the panel font's glyphs could not be loaded (${glyphs})` });
         return;

@@ -40,7 +40,7 @@ export function markInBox(page, unit) {
   }
   const mark = document.createElement('mark');
   // A surrogate pair is marked whole; past the end, a space's width.
-  const end = unit + (text.codePointAt(unit) > 0xFFFF ? 2 : 1);
+  const end = unit + (text.codePointAt(unit) > 0xffff ? 2 : 1);
   mark.textContent = unit < text.length && text[unit] !== '\n' ? text.slice(unit, end) : ' ';
   const rest = unit < text.length && text[unit] !== '\n' ? text.slice(end) : text.slice(unit);
   marks.replaceChildren(text.slice(0, unit), mark, rest);
@@ -71,7 +71,8 @@ export function showWarnings(page, warnings, count = warnings.length) {
 // The list item that counts the `more` of `count` warnings or notes not shown.
 export function moreItem(more, count, what) {
   return Object.assign(document.createElement('li'), {
-    className: 'more', textContent: `… and ${more} more ${what}${more === 1 ? '' : 's'} (${count} in all).`,
+    className: 'more',
+    textContent: `… and ${more} more ${what}${more === 1 ? '' : 's'} (${count} in all).`,
   });
 }
 

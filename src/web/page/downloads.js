@@ -59,11 +59,12 @@ function stopWorker(page, why) {
 function ask(page, request, progress) {
   const capture = page.capture;
   if (!capture.worker) capture.worker = startWorker(page);
-  const send = (message, onProgress) => new Promise((resolve, reject) => {
-    const id = ++capture.requests;
-    capture.pending.set(id, { resolve, reject, progress: onProgress });
-    capture.worker.postMessage({ id, ...message });
-  });
+  const send = (message, onProgress) =>
+    new Promise((resolve, reject) => {
+      const id = ++capture.requests;
+      capture.pending.set(id, { resolve, reject, progress: onProgress });
+      capture.worker.postMessage({ id, ...message });
+    });
   const skin = page.skin;
   if (capture.skin !== skin) {
     capture.skin = skin;
@@ -79,7 +80,9 @@ async function working(page, label, request) {
     shown = fraction === undefined ? `${label}…` : `${label}… ${Math.floor(100 * fraction)}%`;
     notice(page, shown);
   };
-  const timer = setTimeout(() => { if (shown === null) say(); }, WORKING_MS);
+  const timer = setTimeout(() => {
+    if (shown === null) say();
+  }, WORKING_MS);
   try {
     return await request(say);
   } finally {
@@ -105,8 +108,12 @@ async function made(page, what, label, request) {
 }
 
 async function downloadGif(page) {
-  const reply = await made(page, 'GIF', 'Making the GIF', (command) =>
-    ({ gif: command, ticksPerSecond: Number(page.ui.rate.value), scale: downloadScale(page), counts: page.counts }));
+  const reply = await made(page, 'GIF', 'Making the GIF', (command) => ({
+    gif: command,
+    ticksPerSecond: Number(page.ui.rate.value),
+    scale: downloadScale(page),
+    counts: page.counts,
+  }));
   if (!reply) return;
   if (reply.failed !== undefined) {
     notice(page, `No GIF: ${reply.failed}`);
@@ -119,8 +126,12 @@ async function downloadGif(page) {
 async function downloadSheet(page) {
   // A game's line gives its input windows' bands too.
   const game = chosenGame(page);
-  const reply = await made(page, 'sheet', 'Making the sheet', (command) =>
-    ({ sheet: command, scale: downloadScale(page), game, notation: game ? page.ui.command.value : '' }));
+  const reply = await made(page, 'sheet', 'Making the sheet', (command) => ({
+    sheet: command,
+    scale: downloadScale(page),
+    game,
+    notation: game ? page.ui.command.value : '',
+  }));
   if (!reply) return;
   if (reply.failed !== undefined) {
     notice(page, `No sheet: ${reply.failed}`);

@@ -30,7 +30,7 @@ function cubeColors() {
   for (let r = 0; r < 6; ++r)
     for (let g = 0; g < 7; ++g)
       for (let b = 0; b < 6; ++b)
-        colors.push((Math.floor(r * 255 / 5) << 16) | (Math.floor(g * 255 / 6) << 8) | Math.floor(b * 255 / 5));
+        colors.push((Math.floor((r * 255) / 5) << 16) | (Math.floor((g * 255) / 6) << 8) | Math.floor((b * 255) / 5));
   return colors;
 }
 
@@ -42,7 +42,10 @@ function lookup(p, r, g, b) {
 // The rectangle where `picture` differs from `shown` (both RGBA), at least one pixel.
 function changedRect(picture, shown, width, height) {
   if (!shown) return { x: 0, y: 0, w: width, h: height };
-  let left = width, top = height, right = 0, bottom = 0;
+  let left = width,
+    top = height,
+    right = 0,
+    bottom = 0;
   for (let y = 0; y < height; ++y) {
     for (let x = 0; x < width; ++x) {
       const k = 4 * (y * width + x);
@@ -60,7 +63,8 @@ function changedRect(picture, shown, width, height) {
 // The palette and each new picture's rectangle. Outside its rectangle a picture has the
 // colours of the one before, so only the rectangle is searched for new ones.
 function survey(recorder, command, plan, starts, step) {
-  const width = recorder.width, height = recorder.height;
+  const width = recorder.width,
+    height = recorder.height;
   const index = new Map();
   let cube = false;
   let shown = null;
@@ -94,15 +98,20 @@ export function makeGif(recorder, command, ticksPerSecond = 62.5, progress = () 
   if (!recorder.record(command, ticksPerSecond)) return null;
   const plan = recorder.gifPlan;
   const starts = recorder.recordedStarts;
-  const width = recorder.width, height = recorder.height;
-  let pictures = 0, repeats = 0;
+  const width = recorder.width,
+    height = recorder.height;
+  let pictures = 0,
+    repeats = 0;
   for (const run of plan) {
     if (run.repeat) repeats += run.count;
     else ++pictures;
   }
   const work = 2 * pictures + repeats * REPEAT_WEIGHT;
   let done = 0;
-  const step = (amount) => { done += amount; progress(done / work); };
+  const step = (amount) => {
+    done += amount;
+    progress(done / work);
+  };
 
   const { palette: p, rects } = survey(recorder, command, plan, starts, step);
   let size = 2;

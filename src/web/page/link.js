@@ -53,9 +53,26 @@ export function readOverlayFragment(hash) {
 
 function readParts(fragment) {
   if (fragment.length > MAX_FRAGMENT) {
-    return { error: `This link is too long to hold a command (${fragment.length} characters; at most ${MAX_FRAGMENT}).` };
+    return {
+      error: `This link is too long to hold a command (${fragment.length} characters; at most ${MAX_FRAGMENT}).`,
+    };
   }
-  const link = { command: null, notation: null, game: null, skin: null, tick: null, view: null, bg: null, scale: null, loop: false, pause: DEFAULT_PAUSE_MS, counts: false, outline: false, delay: 0, rate: 62.5 };
+  const link = {
+    command: null,
+    notation: null,
+    game: null,
+    skin: null,
+    tick: null,
+    view: null,
+    bg: null,
+    scale: null,
+    loop: false,
+    pause: DEFAULT_PAUSE_MS,
+    counts: false,
+    outline: false,
+    delay: 0,
+    rate: 62.5,
+  };
   for (const part of fragment.split('&')) {
     const eq = part.indexOf('=');
     const key = eq < 0 ? part : part.slice(0, eq);
@@ -65,7 +82,7 @@ function readParts(fragment) {
       try {
         link.command = decodeURIComponent(value);
       } catch {
-        return { error: 'This link\'s command is not valid percent-encoded UTF-8, so nothing was played.' };
+        return { error: "This link's command is not valid percent-encoded UTF-8, so nothing was played." };
       }
     } else if (key === 'n' || key === 'game' || key === 'skin') {
       let text;
@@ -80,17 +97,22 @@ function readParts(fragment) {
       else link.skin = text;
     } else if (key === 't') {
       if (!/^[0-9]+$/.test(value)) return { error: `This link's tick "t=${shown}" is not a whole number of ticks.` };
-      if (!whole(value, MAX_TICK)) return { error: `This link's tick "t=${shown}" is too large (at most ${MAX_TICK}).` };
+      if (!whole(value, MAX_TICK))
+        return { error: `This link's tick "t=${shown}" is too large (at most ${MAX_TICK}).` };
       link.tick = Number(value);
     } else if (key === 'view') {
-      if (value !== 'panel' && value !== 'live') return { error: `This link's view "view=${shown}" is not one the page has (view=panel shows the panel alone, view=live the player's inputs).` };
+      if (value !== 'panel' && value !== 'live')
+        return {
+          error: `This link's view "view=${shown}" is not one the page has (view=panel shows the panel alone, view=live the player's inputs).`,
+        };
       link.view = value;
     } else if (key === 'bg') {
       if (value === 'transparent') link.bg = value;
       else if (/^[0-9A-Fa-f]{6}$/.test(value)) link.bg = parseInt(value, 16);
       else return { error: `This link's background "bg=${shown}" is neither "transparent" nor a colour RRGGBB.` };
     } else if (key === 'scale') {
-      if (!whole(value, MAX_SCALE) || Number(value) < 1) return { error: `This link's scale "scale=${shown}" is not a whole number from 1 to ${MAX_SCALE}.` };
+      if (!whole(value, MAX_SCALE) || Number(value) < 1)
+        return { error: `This link's scale "scale=${shown}" is not a whole number from 1 to ${MAX_SCALE}.` };
       link.scale = Number(value);
     } else if (key === 'loop') {
       if (value !== '0' && value !== '1') return { error: `This link's "loop=${shown}" is neither 1 nor 0.` };
@@ -99,18 +121,26 @@ function readParts(fragment) {
       if (value !== '0' && value !== '1') return { error: `This link's "${key}=${shown}" is neither 1 nor 0.` };
       link[key] = value === '1';
     } else if (key === 'delay') {
-      if (!whole(value, MAX_DELAY_MS)) return { error: `This link's delay "delay=${shown}" is not a whole number of milliseconds up to ${MAX_DELAY_MS}.` };
+      if (!whole(value, MAX_DELAY_MS))
+        return {
+          error: `This link's delay "delay=${shown}" is not a whole number of milliseconds up to ${MAX_DELAY_MS}.`,
+        };
       link.delay = Number(value);
     } else if (key === 'rate') {
-      if (value !== '62.5' && value !== '60') return { error: `This link's rate "rate=${shown}" is neither 62.5 (16 ms ticks) nor 60 (ticks of 1/60 s).` };
+      if (value !== '62.5' && value !== '60')
+        return { error: `This link's rate "rate=${shown}" is neither 62.5 (16 ms ticks) nor 60 (ticks of 1/60 s).` };
       link.rate = Number(value);
     } else if (key === 'pause') {
-      if (!whole(value, MAX_PAUSE_MS)) return { error: `This link's pause "pause=${shown}" is not a whole number of milliseconds up to ${MAX_PAUSE_MS}.` };
+      if (!whole(value, MAX_PAUSE_MS))
+        return {
+          error: `This link's pause "pause=${shown}" is not a whole number of milliseconds up to ${MAX_PAUSE_MS}.`,
+        };
       link.pause = Number(value);
     }
   }
   if (link.outline) {
-    if (link.bg !== null && link.bg !== 'transparent') return { error: 'This link\'s outline=1 is for a transparent panel, and its bg= gives a colour.' };
+    if (link.bg !== null && link.bg !== 'transparent')
+      return { error: "This link's outline=1 is for a transparent panel, and its bg= gives a colour." };
     link.bg = 'transparent';
   }
   if (link.view === 'live') return link;
@@ -128,7 +158,8 @@ export function overlayLink(base, played, { scale, bg, loop, skin, counts, rate 
   const page = new URL('panel.html', base).href;
   let link = `${page}#c=${encodeURIComponent(played)}&view=panel&scale=${scale}`;
   if (skin) link += `&skin=${encodeURIComponent(skin)}`;
-  if (bg !== null && bg !== undefined) link += `&bg=${bg === 'transparent' ? bg : bg.toString(16).padStart(6, '0').toUpperCase()}`;
+  if (bg !== null && bg !== undefined)
+    link += `&bg=${bg === 'transparent' ? bg : bg.toString(16).padStart(6, '0').toUpperCase()}`;
   if (loop) link += '&loop=1';
   if (counts) link += '&counts=1';
   if (rate === 60) link += '&rate=60';
@@ -142,14 +173,18 @@ export function linkSkin(link, core) {
   if (link.skin !== null) {
     const names = core.builtinSkins.map((s) => s.name);
     if (names.includes(link.skin)) return { skin: link.skin };
-    return { error: `This link's skin "${link.skin.slice(0, 40)}" is none of the built-in skins (${names.join(', ')}), so nothing was played.` };
+    return {
+      error: `This link's skin "${link.skin.slice(0, 40)}" is none of the built-in skins (${names.join(', ')}), so nothing was played.`,
+    };
   }
   // A notation is always some game's.
   if (link.game === null && link.notation === null) return { skin: null };
   const game = core.games.find((g) => g.name === link.game);
   if (!game) {
     const names = core.games.map((g) => g.name).join(', ');
-    return { error: `This link's game "${(link.game ?? '').slice(0, 40)}" is none of the games there are (${names}), so nothing was played.` };
+    return {
+      error: `This link's game "${(link.game ?? '').slice(0, 40)}" is none of the games there are (${names}), so nothing was played.`,
+    };
   }
   return { skin: game.skin || null };
 }

@@ -16,7 +16,13 @@ import { inputOf, loadKeys, loadPad, readPads } from './record.js';
 // tick at most.
 class InputLog {
   constructor(start, tickMs) {
-    Object.assign(this, { start, tickMs, changes: [], input: { lever: 5, buttons: 0 }, sampled: { lever: 5, buttons: 0 } });
+    Object.assign(this, {
+      start,
+      tickMs,
+      changes: [],
+      input: { lever: 5, buttons: 0 },
+      sampled: { lever: 5, buttons: 0 },
+    });
   }
 
   note(input, at) {
@@ -75,18 +81,26 @@ export async function runLiveView(link) {
   document.addEventListener('keydown', (e) => key(e, true), true);
   document.addEventListener('keyup', (e) => key(e, false), true);
   // Keys let go while the view had no focus never say so.
-  window.addEventListener('blur', () => { held.clear(); noteInput(); });
+  window.addEventListener('blur', () => {
+    held.clear();
+    noteInput();
+  });
 
   let tick = 0;
-  const clock = new TickClock({
-    deliver(n) {
-      for (let i = 0; i < n; ++i) {
-        const { lever, buttons } = log.sample(++tick);
-        for (const core of cores) core.liveShow(lever, buttons);
-      }
+  const clock = new TickClock(
+    {
+      deliver(n) {
+        for (let i = 0; i < n; ++i) {
+          const { lever, buttons } = log.sample(++tick);
+          for (const core of cores) core.liveShow(lever, buttons);
+        }
+      },
+      get playing() {
+        return true;
+      },
     },
-    get playing() { return true; },
-  }, tickMs);
+    tickMs,
+  );
   // Tick k shows at the end of its time and the delay after it.
   clock.run(0, start + link.delay);
   const painter = viewPainter(link, started, canvas);

@@ -8,7 +8,8 @@ import { chosenGame, notice, selectSkin } from './page_record.js';
 // The box's text as the chosen game writes it, translated; null for a Kazanami command. The
 // last translation is kept: what the box shows, plays and links ask for it again and again.
 export function translation(page) {
-  const game = chosenGame(page), text = page.ui.command.value;
+  const game = chosenGame(page),
+    text = page.ui.command.value;
   if (!page.core || !game) return null;
   const last = page.translated;
   if (last?.game === game && last.text === text) return last.result;
@@ -32,11 +33,15 @@ export function showTranslation(page) {
   const t = translation(page);
   ui.translation.hidden = !t || t.failed;
   ui.translated.textContent = t && !t.failed ? t.command : '';
-  const items = !t ? [] : t.failed ? [placedItem(`error: ${t.error.text}`, t.error)]
-    : t.notes.map((n) => placedItem(n.text, n));
+  const items = !t
+    ? []
+    : t.failed
+      ? [placedItem(`error: ${t.error.text}`, t.error)]
+      : t.notes.map((n) => placedItem(n.text, n));
   if (t?.failed) items[0].className = 'error';
   // Only the first notes come with their place: the rest are counted.
-  if (t && !t.failed && t.noteCount > t.notes.length) items.push(moreItem(t.noteCount - t.notes.length, t.noteCount, 'note'));
+  if (t && !t.failed && t.noteCount > t.notes.length)
+    items.push(moreItem(t.noteCount - t.notes.length, t.noteCount, 'note'));
   ui.notes.firstElementChild.replaceChildren(...items);
   ui.notes.hidden = items.length === 0;
 }
@@ -78,7 +83,10 @@ export function offerGames(page) {
 export function setUp(page, changed) {
   const { ui } = page;
   ui.command.addEventListener('input', () => showTranslation(page));
-  ui.notation.addEventListener('change', () => { chooseNotation(page, ui.notation.value); changed(); });
+  ui.notation.addEventListener('change', () => {
+    chooseNotation(page, ui.notation.value);
+    changed();
+  });
   ui.useTranslation.addEventListener('click', () => {
     const t = translation(page);
     if (!t || t.failed) return;

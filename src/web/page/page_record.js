@@ -8,17 +8,37 @@ const $ = (id) => document.getElementById(id);
 // The record of a page just loaded, before its core is there.
 export function createPage() {
   const ui = {
-    panel: $('panel'), command: $('command'), play: $('play'), listing: $('listing'),
-    warnings: $('warnings'), error: $('error'), marks: document.querySelector('.command-marks'),
-    share: $('share'), embed: $('embed'), embedBox: $('embed-box'), embedBg: $('embed-bg'),
-    embedLoop: $('embed-loop'), embedLink: $('embed-link'), embedCode: $('embed-code'),
-    copyLink: $('copy-link'), copyCode: $('copy-code'), gif: $('gif'),
-    rate: $('rate'), png: $('png'), sheet: $('sheet'), scale: $('scale'), skin: $('skin'),
+    panel: $('panel'),
+    command: $('command'),
+    play: $('play'),
+    listing: $('listing'),
+    warnings: $('warnings'),
+    error: $('error'),
+    marks: document.querySelector('.command-marks'),
+    share: $('share'),
+    embed: $('embed'),
+    embedBox: $('embed-box'),
+    embedBg: $('embed-bg'),
+    embedLoop: $('embed-loop'),
+    embedLink: $('embed-link'),
+    embedCode: $('embed-code'),
+    copyLink: $('copy-link'),
+    copyCode: $('copy-code'),
+    gif: $('gif'),
+    rate: $('rate'),
+    png: $('png'),
+    sheet: $('sheet'),
+    scale: $('scale'),
+    skin: $('skin'),
     skinFile: $('skinfile'),
-    record: $('record'), recordInputs: $('record-inputs'),
+    record: $('record'),
+    recordInputs: $('record-inputs'),
     notice: $('notice'),
-    notation: $('notation'), translation: $('translation'), translated: $('translated'),
-    useTranslation: $('use-translation'), notes: $('notes'),
+    notation: $('notation'),
+    translation: $('translation'),
+    translated: $('translated'),
+    useTranslation: $('use-translation'),
+    notes: $('notes'),
     examples: [...document.querySelectorAll('button.example')],
   };
   return {
@@ -56,7 +76,9 @@ export function createPage() {
   };
 }
 
-export function notice(page, text) { page.ui.notice.textContent = text; }
+export function notice(page, text) {
+  page.ui.notice.textContent = text;
+}
 
 // The Notation choice: a game's name, or '' for Kazanami's own command language.
 export const chosenGame = (page) => page.ui.notation.value;
@@ -73,6 +95,19 @@ export function selectSkin(page, value) {
 // The controls that wait for the core: enabled once it is there.
 export function enableControls(page) {
   const { ui } = page;
-  for (const control of [ui.play, ui.share, ui.embed, ui.gif, ui.rate, ui.png, ui.sheet, ui.skin, ui.skinFile, ui.record,
-    ui.notation, ...ui.examples]) control.disabled = false;
+  for (const control of [
+    ui.play,
+    ui.share,
+    ui.embed,
+    ui.gif,
+    ui.rate,
+    ui.png,
+    ui.sheet,
+    ui.skin,
+    ui.skinFile,
+    ui.record,
+    ui.notation,
+    ...ui.examples,
+  ])
+    control.disabled = false;
 }

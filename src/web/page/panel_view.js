@@ -24,19 +24,25 @@ export function overBackground(a, b, bg, out) {
   const transparent = bg === 'transparent';
   const under = transparent ? [0, 0, 0] : [(bg >> 16) & 255, (bg >> 8) & 255, bg & 255];
   for (let i = 0; i < a.length; i += 4) {
-    const l0 = a[i] - b[i], l1 = a[i + 1] - b[i + 1], l2 = a[i + 2] - b[i + 2];
-    const least = Math.min(l0, l1, l2), most = Math.max(l0, l1, l2);
+    const l0 = a[i] - b[i],
+      l1 = a[i + 1] - b[i + 1],
+      l2 = a[i + 2] - b[i + 2];
+    const least = Math.min(l0, l1, l2),
+      most = Math.max(l0, l1, l2);
     if ((least === 0 && most === 0) || least <= 0 || most - least > 2) {
-      out[i] = a[i]; out[i + 1] = a[i + 1]; out[i + 2] = a[i + 2]; out[i + 3] = 255;
+      out[i] = a[i];
+      out[i + 1] = a[i + 1];
+      out[i + 2] = a[i + 2];
+      out[i + 3] = 255;
       continue;
     }
-    const shows = Math.round((l0 + l1 + l2) / 3);  // of 255: how much of the background shows
+    const shows = Math.round((l0 + l1 + l2) / 3); // of 255: how much of the background shows
     if (transparent) {
       const alpha = 255 - shows;
-      for (let c = 0; c < 3; ++c) out[i + c] = alpha ? Math.min(255, Math.round(b[i + c] * 255 / alpha)) : 0;
+      for (let c = 0; c < 3; ++c) out[i + c] = alpha ? Math.min(255, Math.round((b[i + c] * 255) / alpha)) : 0;
       out[i + 3] = alpha;
     } else {
-      for (let c = 0; c < 3; ++c) out[i + c] = Math.round(b[i + c] + shows * under[c] / 255);
+      for (let c = 0; c < 3; ++c) out[i + c] = Math.round(b[i + c] + (shows * under[c]) / 255);
       out[i + 3] = 255;
     }
   }
@@ -62,7 +68,9 @@ export function openView(link) {
   window.addEventListener('hashchange', () => location.reload());
 
   const fit = () => {
-    const scale = link.scale ?? Math.max(1, Math.min(Math.floor(innerWidth / canvas.width), Math.floor(innerHeight / canvas.height)));
+    const scale =
+      link.scale ??
+      Math.max(1, Math.min(Math.floor(innerWidth / canvas.width), Math.floor(innerHeight / canvas.height)));
     canvas.style.width = `${canvas.width * scale}px`;
     canvas.style.height = `${canvas.height * scale}px`;
   };
@@ -84,7 +92,8 @@ export function openView(link) {
 // its game's) and its counts. {error} for a link whose skin is none there is, or cores that
 // could not start.
 export async function viewCores(link) {
-  let panel, underBlack = null;
+  let panel,
+    underBlack = null;
   try {
     panel = await loadCore();
     if (link.bg !== null) underBlack = await loadCore({ fill: 0, beside: panel });
@@ -127,7 +136,9 @@ export function viewPainter(link, { panel, underBlack }, canvas) {
       }
       if (document.title !== panel.title) document.title = panel.title;
     },
-    again() { shown = -1; },
+    again() {
+      shown = -1;
+    },
   };
 }
 
@@ -163,7 +174,9 @@ export async function runPanelView(link) {
       underBlack?.deliver(ticks);
       return delivered;
     },
-    get playing() { return panel.playing; },
+    get playing() {
+      return panel.playing;
+    },
   };
   const clock = new TickClock(both, tickMsOf(link.rate));
   const painter = viewPainter(link, started, canvas);

@@ -8,7 +8,7 @@ import { chosenGame, notice } from './page_record.js';
 
 // Loads the glyphs that the panel may draw for `command`; says so when some cannot be had,
 // until they come.
-const GLYPHS_MISSING = 'Some of the panel font\'s glyphs could not be loaded';
+const GLYPHS_MISSING = "Some of the panel font's glyphs could not be loaded";
 export async function loadGlyphs(page, command) {
   const failed = await page.core.loadGlyphs(command);
   if (failed) notice(page, `${GLYPHS_MISSING} (${failed}): titles and captions lack them.`);
@@ -120,7 +120,7 @@ export function setUp(page) {
   const { ui } = page;
   ui.command.addEventListener('keydown', (e) => {
     if (e.key !== 'Enter' || e.isComposing || e.altKey || e.metaKey) return;
-    if (e.shiftKey) return;  // the text box's own line break
+    if (e.shiftKey) return; // the text box's own line break
     e.preventDefault();
     if (e.ctrlKey) {
       ui.command.setRangeText('\n', ui.command.selectionStart, ui.command.selectionEnd, 'end');
@@ -139,7 +139,10 @@ export function setUp(page) {
     clearInterval(page.hiddenTimer);
     if (!page.core || !page.clock) return;
     if (document.hidden) {
-      page.hiddenTimer = setInterval(() => { page.clock.pump(); showTexts(page); }, 1000);
+      page.hiddenTimer = setInterval(() => {
+        page.clock.pump();
+        showTexts(page);
+      }, 1000);
     } else {
       requestFrame(page);
     }

@@ -13,8 +13,11 @@ import { fillEmbed } from './sharing.js';
 export function startRecording(page) {
   const { ui } = page;
   page.live = new InputRecorder({
-    core: page.core, button: ui.record, inputs: ui.recordInputs,
-    letters: () => recordLetters(page), notice: (text) => notice(page, text),
+    core: page.core,
+    button: ui.record,
+    inputs: ui.recordInputs,
+    letters: () => recordLetters(page),
+    notice: (text) => notice(page, text),
     begin() {
       page.held = false;
       page.clock.hold();

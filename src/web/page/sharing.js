@@ -11,7 +11,7 @@ import { playLink } from './player.js';
 
 export async function openLink(page) {
   const { core } = page;
-  if (!core) return;  // the page opens the link once the core is there
+  if (!core) return; // the page opens the link once the core is there
   const link = readFragment(location.hash);
   if (!link) return;
   if (link.error) {
@@ -81,9 +81,17 @@ function embedParts(page) {
   const choice = ui.embedBg.value;
   const bg = choice === '' ? null : choice === 'transparent' ? choice : parseInt(choice, 16);
   const skin = page.skin.kind === 'builtin' ? page.skin.name : null;
-  const link = overlayLink(pageAddress(), played, { scale, bg, loop: ui.embedLoop.checked, skin, counts: page.counts, rate: Number(ui.rate.value) });
+  const link = overlayLink(pageAddress(), played, {
+    scale,
+    bg,
+    loop: ui.embedLoop.checked,
+    skin,
+    counts: page.counts,
+    rate: Number(ui.rate.value),
+  });
   const title = `Kazanami: ${played.length > 60 ? `${played.slice(0, 60)}…` : played}`;
-  const code = `<iframe src="${escapeAttribute(link)}" width="${ui.panel.width * scale}" height="${ui.panel.height * scale}" ` +
+  const code =
+    `<iframe src="${escapeAttribute(link)}" width="${ui.panel.width * scale}" height="${ui.panel.height * scale}" ` +
     `title="${escapeAttribute(title)}" style="border:0" loading="lazy"></iframe>`;
   return { link, code };
 }
@@ -113,17 +121,30 @@ async function embed(page) {
   ui.embed.setAttribute('aria-expanded', 'true');
   fillEmbed(page);
   // A skin file stays in this page: the overlay cannot have it.
-  const unsent = page.skin.kind === 'file' ? ` The skin file ${page.skin.name} is not in the link: the overlay draws the default skin.` : '';
-  await copy(page, ui.embedCode.value, `Embed snippet copied; the overlay link is beside it.${unsent}`, `Copy the embed snippet or the overlay link from here.${unsent}`);
+  const unsent =
+    page.skin.kind === 'file'
+      ? ` The skin file ${page.skin.name} is not in the link: the overlay draws the default skin.`
+      : '';
+  await copy(
+    page,
+    ui.embedCode.value,
+    `Embed snippet copied; the overlay link is beside it.${unsent}`,
+    `Copy the embed snippet or the overlay link from here.${unsent}`,
+  );
 }
 
 export function setUp(page) {
   const { ui } = page;
   ui.share.addEventListener('click', () => share(page));
   ui.embed.addEventListener('click', () => embed(page));
-  ui.copyLink.addEventListener('click', () => copy(page, ui.embedLink.value, 'Overlay link copied.', 'Copy the overlay link from its box.'));
-  ui.copyCode.addEventListener('click', () => copy(page, ui.embedCode.value, 'Embed snippet copied.', 'Copy the embed snippet from its box.'));
-  for (const control of [ui.embedBg, ui.embedLoop, ui.scale, ui.rate]) control.addEventListener('change', () => fillEmbed(page));
+  ui.copyLink.addEventListener('click', () =>
+    copy(page, ui.embedLink.value, 'Overlay link copied.', 'Copy the overlay link from its box.'),
+  );
+  ui.copyCode.addEventListener('click', () =>
+    copy(page, ui.embedCode.value, 'Embed snippet copied.', 'Copy the embed snippet from its box.'),
+  );
+  for (const control of [ui.embedBg, ui.embedLoop, ui.scale, ui.rate])
+    control.addEventListener('change', () => fillEmbed(page));
   ui.command.addEventListener('input', () => fillEmbed(page));
   // A link to the overlay view opens as a page of its own.
   window.addEventListener('hashchange', () => {

@@ -50,7 +50,8 @@ function sameBytes(a, b) {
   if (a.length !== b.length) return false;
   // A word at a time where both views allow it.
   const words = a.byteOffset % 4 === 0 && b.byteOffset % 4 === 0 ? a.length >> 2 : 0;
-  const wa = new Uint32Array(a.buffer, a.byteOffset, words), wb = new Uint32Array(b.buffer, b.byteOffset, words);
+  const wa = new Uint32Array(a.buffer, a.byteOffset, words),
+    wb = new Uint32Array(b.buffer, b.byteOffset, words);
   for (let i = 0; i < words; ++i) if (wa[i] !== wb[i]) return false;
   for (let i = 4 * words; i < a.length; ++i) if (a[i] !== b[i]) return false;
   return true;
@@ -104,8 +105,14 @@ async function openSkinFile(page, file) {
 export function setUp(page) {
   const { ui } = page;
   ui.skin.addEventListener('change', () => chooseSkin(page, ui.skin.value));
-  ui.skinFile.addEventListener('change', () => { openSkinFile(page, ui.skinFile.files[0]); ui.skinFile.value = ''; });
-  document.addEventListener('dragover', (e) => { e.preventDefault(); document.body.classList.add('dropping'); });
+  ui.skinFile.addEventListener('change', () => {
+    openSkinFile(page, ui.skinFile.files[0]);
+    ui.skinFile.value = '';
+  });
+  document.addEventListener('dragover', (e) => {
+    e.preventDefault();
+    document.body.classList.add('dropping');
+  });
   document.addEventListener('dragleave', () => document.body.classList.remove('dropping'));
   document.addEventListener('drop', (e) => {
     e.preventDefault();

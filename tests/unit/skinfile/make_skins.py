@@ -34,6 +34,7 @@ WHITE = 0xFFFFFF
 
 # ------------------------------------------------------------------ pictures
 
+
 def transparent(x, y):
     return (x + 2 * y) % 7 == 0
 
@@ -101,32 +102,54 @@ def dib(ident, size, kind):
             elif bits == 8:
                 line[x] = i
             elif bits == 24:
-                line[3 * x:3 * x + 3] = bytes((c & 255, (c >> 8) & 255, c >> 16))
+                line[3 * x : 3 * x + 3] = bytes((c & 255, (c >> 8) & 255, c >> 16))
             else:
-                line[4 * x:4 * x + 4] = bytes((c & 255, (c >> 8) & 255, c >> 16, a))
+                line[4 * x : 4 * x + 4] = bytes((c & 255, (c >> 8) & 255, c >> 16, a))
             if m:
                 mline[x // 8] |= 0x80 >> (x % 8)
         colour += line
         mask += mline
-    header = struct.pack("<IiiHHIIiiII", 40, size, 2 * size, 1, bits, 0, len(colour) + len(mask), 0, 0,
-                         len(palette), 0)
+    header = struct.pack(
+        "<IiiHHIIiiII",
+        40,
+        size,
+        2 * size,
+        1,
+        bits,
+        0,
+        len(colour) + len(mask),
+        0,
+        0,
+        len(palette),
+        0,
+    )
     pal = b"".join(struct.pack("<BBBB", c & 255, (c >> 8) & 255, c >> 16, 0) for c in palette)
     return header + pal + bytes(colour) + bytes(mask)
 
 
 def png(ident, size):
     rows = picture(ident, size, "png")
-    raw = b"".join(b"\x00" + b"".join(bytes((c >> 16, (c >> 8) & 255, c & 255, a)) for c, m, a, i in row)
-                   for row in rows)
+    raw = b"".join(
+        b"\x00" + b"".join(bytes((c >> 16, (c >> 8) & 255, c & 255, a)) for c, m, a, i in row)
+        for row in rows
+    )
 
     def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+        return (
+            struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+        )
+
+    return (
+        b"\x89PNG\r\n\x1a\n"
+        + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+        + chunk(b"IDAT", zlib.compress(raw, 9))
+        + chunk(b"IEND", b"")
+    )
 
 
-def png_file(width, height, colour_type, depth, rows, interlace=False, plte=None, trns=None,
-             stream=None):
+def png_file(
+    width, height, colour_type, depth, rows, interlace=False, plte=None, trns=None, stream=None
+):
     """A PNG of sample rows (one list of channel values per pixel), unfiltered; `stream`
     replaces the compressed image data."""
     channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[colour_type]
@@ -150,8 +173,15 @@ def png_file(width, height, colour_type, depth, rows, interlace=False, plte=None
 
     if interlace:
         raw = b""
-        for x0, y0, dx, dy in ((0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4),
-                               (1, 0, 2, 2), (0, 1, 1, 2)):
+        for x0, y0, dx, dy in (
+            (0, 0, 8, 8),
+            (4, 0, 8, 8),
+            (0, 4, 4, 8),
+            (2, 0, 4, 4),
+            (0, 2, 2, 4),
+            (1, 0, 2, 2),
+            (0, 1, 1, 2),
+        ):
             if x0 >= width or y0 >= height:
                 continue
             raw += b"".join(line(rows[y][x0::dx]) for y in range(y0, height, dy))
@@ -159,14 +189,21 @@ def png_file(width, height, colour_type, depth, rows, interlace=False, plte=None
         raw = b"".join(line(row) for row in rows)
 
     def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-    out = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, depth, colour_type,
-                                                               0, 0, 1 if interlace else 0))
+        return (
+            struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+        )
+
+    out = b"\x89PNG\r\n\x1a\n" + chunk(
+        b"IHDR",
+        struct.pack(">IIBBBBB", width, height, depth, colour_type, 0, 0, 1 if interlace else 0),
+    )
     if plte:
         out += chunk(b"PLTE", b"".join(bytes((c >> 16, (c >> 8) & 255, c & 255)) for c in plte))
     if trns:
         out += chunk(b"tRNS", bytes(trns))
-    return out + chunk(b"IDAT", stream(raw) if stream else zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+    return (
+        out + chunk(b"IDAT", stream(raw) if stream else zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+    )
 
 
 def blend_over_white(c, a):
@@ -182,13 +219,23 @@ def png_forms():
     forms = {}
 
     def rgba_rows(ident, size):
-        return [[((c >> 16), (c >> 8) & 255, c & 255, a) for c, m, a, i in row]
-                for row in picture(ident, size, "png")]
+        return [
+            [((c >> 16), (c >> 8) & 255, c & 255, a) for c, m, a, i in row]
+            for row in picture(ident, size, "png")
+        ]
 
     def expected(rows):
-        return b"".join(bytes(((v := blend_over_white((r << 16) | (g << 8) | b, a)) >> 16,
-                               (v >> 8) & 255, v & 255))
-                        for row in rows for r, g, b, a in row)
+        return b"".join(
+            bytes(
+                (
+                    (v := blend_over_white((r << 16) | (g << 8) | b, a)) >> 16,
+                    (v >> 8) & 255,
+                    v & 255,
+                )
+            )
+            for row in rows
+            for r, g, b, a in row
+        )
 
     rows = rgba_rows(121, 32)
     forms[121] = (png_file(32, 32, 6, 8, rows, interlace=True), 32, expected(rows))
@@ -199,28 +246,39 @@ def png_forms():
     plte = [((i * 16) << 16) | ((255 - i * 16) << 8) | 0x40 for i in range(16)]
     trns = [255 - 17 * i for i in range(16)]
     index_rows = [[((x + 2 * y) % 16,) for x in range(16)] for y in range(16)]
-    rows = [[(plte[i] >> 16, (plte[i] >> 8) & 255, plte[i] & 255, trns[i]) for (i,) in row]
-            for row in index_rows]
+    rows = [
+        [(plte[i] >> 16, (plte[i] >> 8) & 255, plte[i] & 255, trns[i]) for (i,) in row]
+        for row in index_rows
+    ]
     forms[124] = (png_file(16, 16, 3, 4, index_rows, plte=plte, trns=trns), 16, expected(rows))
-    grey_rows = [[((x * 16 + y) & 255, 255 if (x + y) % 3 else 96) for x in range(16)] for y in range(16)]
+    grey_rows = [
+        [((x * 16 + y) & 255, 255 if (x + y) % 3 else 96) for x in range(16)] for y in range(16)
+    ]
     rows = [[(g, g, g, a) for g, a in row] for row in grey_rows]
     forms[125] = (png_file(16, 16, 4, 8, grey_rows), 16, expected(rows))
     rows = rgba_rows(126, 16)
-    forms[126] = (png_file(16, 16, 6, 16, [[tuple(v * 257 for v in px) for px in row] for row in rows]),
-                  16, expected(rows))
+    forms[126] = (
+        png_file(16, 16, 6, 16, [[tuple(v * 257 for v in px) for px in row] for row in rows]),
+        16,
+        expected(rows),
+    )
 
     # Cut right after the last row: the stream never ends and there is no IEND. A reader that
     # stops after the last row needs nothing more.
     def rows_only(raw):
         z = zlib.compressobj(9)
         return z.compress(raw) + z.flush(zlib.Z_SYNC_FLUSH)
+
     rows = rgba_rows(127, 16)
     cut = png_file(16, 16, 6, 8, rows, stream=rows_only)
     forms[127] = (cut[:-12], 16, expected(rows))
     # Stored without compression, so that it stays over 1 MiB.
     rows = rgba_rows(400, 16)
-    forms[400] = (png_file(16, 16, 6, 8, rows, stream=lambda raw: zlib.compress(raw + bytes(1 << 20), 0)),
-                  16, None)
+    forms[400] = (
+        png_file(16, 16, 6, 8, rows, stream=lambda raw: zlib.compress(raw + bytes(1 << 20), 0)),
+        16,
+        None,
+    )
     return forms
 
 
@@ -228,7 +286,10 @@ def bomb_png(zeros):
     """A 16x16 PNG whose compressed stream goes on with `zeros` zero bytes after the image and
     is then cut, with no end of the stream and no IEND: a reader that stops after the last row
     decodes it, one that reads on inflates all the zeros and then fails."""
-    rows = [[((c >> 16), (c >> 8) & 255, c & 255, a) for c, m, a, i in row] for row in picture(405, 16, "png")]
+    rows = [
+        [((c >> 16), (c >> 8) & 255, c & 255, a) for c, m, a, i in row]
+        for row in picture(405, 16, "png")
+    ]
 
     def stream(raw):
         z = zlib.compressobj(9)
@@ -237,6 +298,7 @@ def bomb_png(zeros):
         for _ in range(zeros >> 20):
             out += z.compress(chunk)
         return out + z.flush(zlib.Z_SYNC_FLUSH)
+
     return png_file(16, 16, 6, 8, rows, stream=stream)[:-12]
 
 
@@ -246,8 +308,9 @@ def bomb_module(zeros):
     image = bomb_png(zeros)
     res = {3: {1: image}, 14: {}}
     for ident in list(range(201, 210)) + list(range(121, 128)) + list(range(400, 407)):
-        res[14][ident] = group_icon([(16, 32, len(image), 1), (32, 32, len(image), 1),
-                                     (48, 32, len(image), 1)])
+        res[14][ident] = group_icon(
+            [(16, 32, len(image), 1), (32, 32, len(image), 1), (48, 32, len(image), 1)]
+        )
     return module(res)
 
 
@@ -266,7 +329,7 @@ def over_white(ident, size, kind):
     return bytes(out)
 
 
-KINDS = [1, 4, 8, 24, 32, "png", 4]   # button n's format
+KINDS = [1, 4, 8, 24, 32, "png", 4]  # button n's format
 SIZES = (16, 32)
 
 
@@ -275,6 +338,7 @@ def image(ident, size, kind):
 
 
 # ------------------------------------------------------------------ resources and modules
+
 
 def group_icon(entries):
     """entries: (size, bits, byte count, icon id)."""
@@ -367,8 +431,10 @@ def resource_section(res, base_rva, loop=False):
         directory(type_dirs[t], [(i, target(i)) for i in sorted(res[t])])
         for i in sorted(res[t]):
             directory(name_dirs[(t, i)], [(0x411, data_entries[(t, i)])])
-            struct.pack_into("<IIII", out, data_entries[(t, i)], base_rva + blobs[(t, i)], len(res[t][i]), 0, 0)
-            out[blobs[(t, i)]:blobs[(t, i)] + len(res[t][i])] = res[t][i]
+            struct.pack_into(
+                "<IIII", out, data_entries[(t, i)], base_rva + blobs[(t, i)], len(res[t][i]), 0, 0
+            )
+            out[blobs[(t, i)] : blobs[(t, i)] + len(res[t][i])] = res[t][i]
     return bytes(out)
 
 
@@ -381,7 +447,9 @@ def module(res, pe64=True, loop=False):
     dos[0:2] = b"MZ"
     struct.pack_into("<I", dos, 0x3C, 64)
     sections = 1 if res is not None else 0
-    coff = struct.pack("<4sHHIIIHH", b"PE\0\0", 0x8664 if pe64 else 0x14C, sections, 0, 0, 0, opt_size, 0x2102)
+    coff = struct.pack(
+        "<4sHHIIIHH", b"PE\0\0", 0x8664 if pe64 else 0x14C, sections, 0, 0, 0, opt_size, 0x2102
+    )
     opt = bytearray(opt_size)
     struct.pack_into("<H", opt, 0, 0x20B if pe64 else 0x10B)
     image_size = rva + ((len(section) + 0xFFF) // 0x1000) * 0x1000
@@ -394,8 +462,19 @@ def module(res, pe64=True, loop=False):
         struct.pack_into("<II", opt, count_at + 4 + 2 * 8, rva, len(section))
     header = bytes(dos) + coff + bytes(opt)
     if res is not None:
-        header += struct.pack("<8sIIIIIIHHI", b".rsrc", len(section), rva, raw_size, file_align, 0, 0, 0, 0,
-                              0x40000040)
+        header += struct.pack(
+            "<8sIIIIIIHHI",
+            b".rsrc",
+            len(section),
+            rva,
+            raw_size,
+            file_align,
+            0,
+            0,
+            0,
+            0,
+            0x40000040,
+        )
     header += bytes(file_align - len(header))
     return header + section + bytes(raw_size - len(section))
 
@@ -408,6 +487,7 @@ def main(out_dir):
     def write(name, data):
         with open(os.path.join(out_dir, name), "wb") as f:
             f.write(data)
+
     write("skin64.dll", module(res, pe64=True))
     write("skin32.dll", module(res, pe64=False))
     write("nores.dll", module(None))
@@ -416,13 +496,20 @@ def main(out_dir):
     broken[14][121] = group_icon([(16, 1, 10, 999)])
     bad_depth = bytearray(res[3][3])
     struct.pack_into("<H", bad_depth, 14, 7)
-    broken[3][3] = bytes(bad_depth)   # icon 122, 16x16
-    broken[3][5] = res[3][5][:40]     # icon 123, 16x16 (8 bits): cut after its header
-    broken[3][11] = res[3][11][:60]   # icon 126, 16x16 (PNG): cut
+    broken[3][3] = bytes(bad_depth)  # icon 122, 16x16
+    broken[3][5] = res[3][5][:40]  # icon 123, 16x16 (8 bits): cut after its header
+    broken[3][11] = res[3][11][:60]  # icon 126, 16x16 (PNG): cut
     write("broken.dll", module(broken))
     forms = png_forms()
-    write("png_forms.dll", module({3: {i: f[0] for i, f in forms.items()},
-                                   14: {i: group_icon([(f[1], 32, len(f[0]), i)]) for i, f in forms.items()}}))
+    write(
+        "png_forms.dll",
+        module(
+            {
+                3: {i: f[0] for i, f in forms.items()},
+                14: {i: group_icon([(f[1], 32, len(f[0]), i)]) for i, f in forms.items()},
+            }
+        ),
+    )
     os.makedirs(os.path.join(out_dir, "expected", "forms"), exist_ok=True)
     for ident, (_, size, pixels) in forms.items():
         if pixels is not None:
@@ -431,7 +518,9 @@ def main(out_dir):
     for ident in [121 + n for n in range(7)] + [400 + n for n in range(7) if n != 3]:
         n = ident - 121 if ident < 400 else ident - 400
         for size in SIZES:
-            write(os.path.join("expected", f"{ident}_{size}.rgb"), over_white(ident, size, KINDS[n]))
+            write(
+                os.path.join("expected", f"{ident}_{size}.rgb"), over_white(ident, size, KINDS[n])
+            )
     # The rc script for a resource compiler, so a real linker's layout is read as well.
     with open(os.path.join(out_dir, "skin.rc"), "w") as f:
         f.write("#pragma code_page(65001)\n")
