@@ -13,6 +13,7 @@
 #include "text/utf8.h"
 #include "web/glyph_atlas.h"
 #include "web/web_notation.h"
+#include "web/web_practice.h"
 #include "web/web_shell.h"
 
 namespace {
@@ -71,6 +72,20 @@ std::vector<uint32_t> gifPlan;
 std::vector<uint8_t> skinBytes;
 std::vector<uint8_t> glyphBytes;
 std::vector<int> missingGlyphs;
+
+// Practice: the attempt's runs as the page writes them, and the last table read.
+std::vector<int32_t> practiceRuns, practiceTable;
+std::string practiceNames;
+const int32_t* PracticeInputTable(const std::vector<TimedInput>& inputs,
+                                  std::vector<int32_t>& table) {
+    table.clear();
+    for (const TimedInput& t : inputs) {
+        table.insert(table.end(), {static_cast<int32_t>(t.tick), static_cast<int32_t>(t.kind),
+                                   static_cast<int32_t>(t.value), static_cast<int32_t>(t.lever),
+                                   t.closing ? 1 : 0});
+    }
+    return table.data();
+}
 
 }  // namespace
 
@@ -361,5 +376,76 @@ EMSCRIPTEN_KEEPALIVE const char* kz_translation_note_line(int i) {
 }
 EMSCRIPTEN_KEEPALIVE const char* kz_translation_note_caret(int i) {
     return TranslationNote(i).caret.c_str();
+}
+
+// Practice (web_practice.h): the reference from a command (its inputs' count, -1 when it does
+// not parse), the attempt as runs of (tick, lever, buttons) written into
+// kz_practice_runs(count), then judged. Inputs and rows are read as tables of int32:
+// an input is (tick, kind 0 lever / 1 press / 2 release, value, lever, closing); a row is
+// (verdict 0 on time / 1 early / 2 late / 3 missed / 4 extra, reference input, attempt input,
+// offset, in, tick).
+EMSCRIPTEN_KEEPALIVE int kz_practice_reference(const char16_t* command, int length,
+                                               const char16_t* game, int gameLength) {
+    if (!SetPracticeReference(Text(command, length), Utf16ToUtf8(Text(game, gameLength))))
+        return -1;
+    return static_cast<int>(PracticeReferenceNow().inputs.size());
+}
+EMSCRIPTEN_KEEPALIVE double kz_practice_reference_end() {
+    return static_cast<double>(PracticeReferenceNow().timeline.end);
+}
+EMSCRIPTEN_KEEPALIVE double kz_practice_reference_first() {
+    return static_cast<double>(PracticeReferenceNow().firstTick);
+}
+EMSCRIPTEN_KEEPALIVE const char* kz_practice_button_name(int i) {
+    return i >= 0 && i < 10 ? PracticeReferenceNow().buttonNames[i].c_str() : "";
+}
+EMSCRIPTEN_KEEPALIVE const int32_t* kz_practice_reference_inputs() {
+    return PracticeInputTable(PracticeReferenceNow().inputs, practiceTable);
+}
+EMSCRIPTEN_KEEPALIVE int32_t* kz_practice_runs(int count) {
+    practiceRuns.assign(count > 0 ? 3 * static_cast<size_t>(count) : 0, 0);
+    return practiceRuns.data();
+}
+EMSCRIPTEN_KEEPALIVE int kz_practice_judge(double end, const char16_t* game, int gameLength) {
+    HeldTimeline attempt;
+    for (size_t i = 0; i + 2 < practiceRuns.size(); i += 3)
+        attempt.runs.push_back({static_cast<uint64_t>(practiceRuns[i]),
+                                static_cast<uint32_t>(practiceRuns[i + 1]),
+                                static_cast<uint32_t>(practiceRuns[i + 2])});
+    attempt.end = static_cast<uint64_t>(end);
+    const PracticeJudgement& judged = JudgePractice(attempt, Utf16ToUtf8(Text(game, gameLength)));
+    return static_cast<int>(judged.match.rows.size());
+}
+EMSCRIPTEN_KEEPALIVE int kz_practice_attempt_count() {
+    return static_cast<int>(PracticeJudgementNow().attempt.size());
+}
+EMSCRIPTEN_KEEPALIVE const int32_t* kz_practice_attempt_inputs() {
+    return PracticeInputTable(PracticeJudgementNow().attempt, practiceTable);
+}
+EMSCRIPTEN_KEEPALIVE const int32_t* kz_practice_rows() {
+    practiceTable.clear();
+    for (const MatchedInput& row : PracticeJudgementNow().match.rows) {
+        practiceTable.insert(practiceTable.end(), {static_cast<int32_t>(row.verdict), row.reference,
+                                                   row.attempt, static_cast<int32_t>(row.offset),
+                                                   row.in ? 1 : 0, static_cast<int32_t>(row.tick)});
+    }
+    return practiceTable.data();
+}
+EMSCRIPTEN_KEEPALIVE int kz_practice_in() {
+    return static_cast<int>(PracticeJudgementNow().match.in);
+}
+EMSCRIPTEN_KEEPALIVE double kz_practice_shift() {
+    return static_cast<double>(PracticeJudgementNow().match.shift);
+}
+// The names `game` gives panel buttons 0..9, joined by line breaks.
+EMSCRIPTEN_KEEPALIVE const char* kz_game_button_names(const char16_t* game, int gameLength) {
+    std::string joined;
+    for (const std::string& name : GameButtonNames(Utf16ToUtf8(Text(game, gameLength))))
+        joined += name + "\n";
+    return Out(practiceNames, std::move(joined));
+}
+// The slack of a game's inputs: frames early (0) or late (1).
+EMSCRIPTEN_KEEPALIVE int kz_practice_game_slack(int late) {
+    return static_cast<int>(late ? kPracticeGameSlack.late : kPracticeGameSlack.early);
 }
 }  // extern "C"

@@ -261,11 +261,13 @@ export class Core {
   }
 }
 
-// A playback's clock: tick k is due k x 16 ms after the start. pump() delivers every tick
-// that is due at once, so a late frame, or a hidden tab coming back, catches up in one step.
+// A playback's clock: tick k is due k x 16 ms after the start (or k x `tickMs`: a practice at
+// 60 ticks a second). pump() delivers every tick that is due at once, so a late frame, or a
+// hidden tab coming back, catches up in one step.
 export class TickClock {
-  constructor(core) {
+  constructor(core, tickMs = TICK_MS) {
     this.core = core;
+    this.tickMs = tickMs;
     this.start = 0;
     this.done = 0;
     this.running = false;
@@ -273,7 +275,7 @@ export class TickClock {
 
   // Starts counting at tick `fromTick` (0 for a new playback; a held one resumes).
   run(fromTick = 0, at = now()) {
-    this.start = at - fromTick * TICK_MS;
+    this.start = at - fromTick * this.tickMs;
     this.done = fromTick;
     this.running = true;
   }
@@ -283,7 +285,7 @@ export class TickClock {
   // Returns the ticks due now; false once the playback has stopped.
   pump(at = now()) {
     if (!this.running) return false;
-    const due = Math.floor((at - this.start) / TICK_MS);
+    const due = Math.floor((at - this.start) / this.tickMs);
     if (due > this.done) {
       this.core.deliver(due - this.done);
       this.done = due;

@@ -10,6 +10,9 @@
 import { loadCore, TickClock } from './core.js';
 import { overlayLink, readFragment } from './link.js';
 import { InputRecorder } from './record.js';
+// Practice and the touch controls.
+import { Practice, practiceLinked } from './practice.js';
+import { TouchControls, touchButtons } from './touch.js';
 
 // The skin reader refuses larger files; the page does so before reading them.
 const MAX_SKIN_BYTES = 64 * 1024 * 1024;
@@ -670,6 +673,38 @@ function startInputRecorder() {
   });
 }
 
+// Practice: the box's text is the reference (its translation with a game chosen), kept under
+// its played text (or the notation's line); its link is the share link with &practice=1.
+let practice = null;
+function practiceReference() {
+  if (!ui.command.value.trim()) return { command: '', game: game() };
+  const t = translation();
+  if (t?.failed) return { error: `Nothing to practise: the notation cannot be read (column ${t.error.column}): ${t.error.text}` };
+  const command = t ? t.command : ui.command.value;
+  const key = t ? ui.command.value.split('\n')[0].replace(/\r$/, '') : core.playedText(command);
+  const link = `${game() ? notationLinkFor(ui.command.value) : linkFor(ui.command.value)}&practice=1`;
+  return { command, game: game(), key, link };
+}
+
+function startPractice() {
+  const touch = new TouchControls({ container: $('touch-controls'), recorder: live, buttons: () => touchButtons(core, game()) });
+  ui.notation.addEventListener('change', () => touch.build());
+  practice = new Practice({
+    core, recorder: live, button: $('practice'), section: $('practice-view'), reference: practiceReference, notice,
+    begin() {
+      held = false;
+      clock.hold();
+      shownPresents = -1;
+    },
+    show() {
+      draw();
+      showTexts();
+    },
+    ticksPerSecond: () => Number(ui.rate.value),
+  });
+  $('practice').disabled = false;
+}
+
 async function start() {
   const link = readFragment(location.hash);
   if (link?.view === 'panel') {
@@ -688,6 +723,7 @@ async function start() {
   clock = new TickClock(core);
   offerBuiltinSkins();
   startInputRecorder();
+  startPractice();
   for (const g of core.games) {
     const option = new Option(g.name, g.name);
     option.title = g.about;
@@ -700,6 +736,7 @@ async function start() {
   showTranslation();
   performance.mark('kazanami-interactive');
   await openLink();
+  if (practiceLinked(location.hash)) practice.start();
   performance.mark('kazanami-first-panel');
   // The glyphs of Latin text, for the first command typed.
   loadGlyphs('');

@@ -3,11 +3,13 @@
 // player presses) and written by the core as the command that plays them back exactly
 // (kz_live_*). A recording ends when Record is pressed again, after 3 seconds without a change
 // (that idle tail is not kept), or when a longer command would not fit the command box. The
-// page never writes command text itself.
+// page never writes command text itself. A practice (practice.js) records its attempts through
+// the same recorder, in a session of its own: its clock's tick, its limit, its button.
 //
 // Sources: pads in the Gamepad API's standard mapping (the d-pad, else the left stick past half
 // way in eight directions, is the lever; face and shoulder buttons are panel buttons by a
-// mapping the player can change), and the keyboard, leverless by default. The mappings are
+// mapping the player can change), the keyboard, leverless by default, and the touch controls
+// (touch.js). The mappings are
 // shown under "Record inputs" and kept in the browser's local storage.
 import { TICK_MS, TickClock, now } from './core.js';
 
@@ -113,10 +115,11 @@ export class InputRecorder {
     this.pad = loadPad();
     this.held = new Set();       // codes of the mapped keys held
     this.padInput = { lever: 5, buttons: 0 };
+    this.touchInput = { lever: 5, buttons: 0 };
     this.input = { lever: 5, buttons: 0 };
     this.active = false;
     this.capturing = null;       // the action whose key is being chosen
-    this.clock = new TickClock({ deliver: (n) => this.ticks(n), get playing() { return true; } });
+    this.session = { button: this.button, idleLabel: 'Record' };
     this.padText = '';
     document.addEventListener('keydown', (e) => this.key(e, true), true);
     document.addEventListener('keyup', (e) => this.key(e, false), true);
@@ -133,7 +136,13 @@ export class InputRecorder {
     else this.start();
   }
 
-  start() {
+  // A session may say: tickMs (the clock's tick), limit (the ticks it takes at most), button
+  // (the one that says Stop), stopLabel and idleLabel (its texts), startNotice, tick(lever,
+  // buttons) (each tick's state as recorded) and done(command, how) instead of the page's.
+  start(session = {}) {
+    this.session = { tickMs: TICK_MS, limit: Infinity, button: this.button, stopLabel: 'Stop recording',
+      idleLabel: 'Record', done: this.done, ...session };
+    this.clock = new TickClock({ deliver: (n) => this.ticks(n), get playing() { return true; } }, this.session.tickMs);
     this.begin();
     this.core.liveBegin(this.letters());
     this.active = true;
@@ -142,9 +151,9 @@ export class InputRecorder {
     this.sampled = { lever: 5, buttons: 0 };
     this.last = null;
     this.still = 0;
-    this.button.textContent = 'Stop recording';
+    this.session.button.textContent = this.session.stopLabel;
     this.fieldset.disabled = true;
-    this.notice('Recording from the first input on: Stop recording (or R) ends it, and so do 3 seconds without a change.');
+    this.notice(this.session.startNotice ?? 'Recording from the first input on: Stop recording (or R) ends it, and so do 3 seconds without a change.');
     this.pollPads();
     this.changed(true);
     this.show();
@@ -167,7 +176,7 @@ export class InputRecorder {
   }
 
   reset() {
-    this.button.textContent = 'Record';
+    this.session.button.textContent = this.session.idleLabel;
     this.fieldset.disabled = false;
   }
 
@@ -178,10 +187,11 @@ export class InputRecorder {
     this.reset();
     const count = `${ticks} tick${ticks === 1 ? '' : 's'}`;
     if (!command) this.notice('Nothing was recorded.');
+    else if (how === 'limit') this.notice(`Recorded ${count}.`);
     else if (how === 'full') this.notice(`The recording stopped after ${count}: a longer command would not fit the 1023 bytes of a line that the command box plays.`);
     else if (how === 'idle') this.notice(`Recorded ${count}, until 3 seconds without a change: the command is in the box.`);
     else this.notice(`Recorded ${count}: the command is in the box.`);
-    this.done(command, how);
+    this.session.done(command, how);
   }
 
   frame() {
@@ -199,6 +209,8 @@ export class InputRecorder {
     let buttons = this.padInput.buttons;
     for (let b = 0; b < PANEL_BUTTONS; ++b) if (held(b)) buttons |= 1 << b;
     if (lever === 5) lever = this.padInput.lever;
+    if (lever === 5) lever = this.touchInput.lever;
+    buttons |= this.touchInput.buttons;
     const before = this.input;
     if (!force && lever === before.lever && buttons === before.buttons) return;
     this.input = { lever, buttons };
@@ -218,7 +230,7 @@ export class InputRecorder {
   // its end, with every button pressed during it.
   ticks(n) {
     for (let i = 0; i < n && this.active; ++i) {
-      const end = this.clock.start + ++this.tick * TICK_MS;
+      const end = this.clock.start + ++this.tick * this.clock.tickMs;
       let pressed = 0;
       while (this.log.length && this.log[0].at < end) {
         const change = this.log.shift();
@@ -228,6 +240,11 @@ export class InputRecorder {
       const lever = this.sampled.lever, buttons = this.sampled.buttons | pressed;
       if (!this.core.liveTick(lever, buttons)) {
         this.finish('full');
+        return;
+      }
+      this.session.tick?.(lever, buttons);
+      if (this.tick >= this.session.limit) {
+        this.finish('limit');
         return;
       }
       if (this.last && this.last.lever === lever && this.last.buttons === buttons) {
@@ -266,6 +283,12 @@ export class InputRecorder {
       this.padInput = { lever, buttons };
       this.changed();
     }
+  }
+
+  // The touch controls' lever and buttons, as they are now.
+  setTouch(lever, buttons) {
+    this.touchInput = { lever, buttons };
+    this.changed();
   }
 
   key(e, down) {

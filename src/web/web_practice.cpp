@@ -1,0 +1,68 @@
+#include "web/web_practice.h"
+
+#include "display/combo_sheet.h"
+#include "playback/headless.h"
+#include "script/game_profile.h"
+#include "text/utf8.h"
+#include "web/web_shell.h"
+
+namespace {
+
+PracticeReference reference;
+PracticeJudgement judgement;
+
+}  // namespace
+
+bool SetPracticeReference(const std::u16string& command, const std::string& game) {
+    reference = PracticeReference{};
+    judgement = PracticeJudgement{};
+    StartWebShell();
+    ComboSteps steps;
+    if (!RecordComboSteps(&headlessWindow, command.c_str(), steps)) return false;
+    reference.parsed = true;
+    for (const ComboStep& step : steps.steps)
+        reference.timeline.runs.push_back({step.tick, step.lever, step.buttons});
+    reference.timeline.end = steps.stopTick;
+    reference.inputs = InputsOf(reference.timeline, true);
+    for (const TimedInput& input : reference.inputs) {
+        if (input.closing) continue;
+        reference.firstTick = input.tick;
+        break;
+    }
+    const std::vector<std::string> names = GameButtonNames(game);
+    for (int b = 0; b < 10; ++b) {
+        reference.buttonNames[b] = game.empty() ? b < 7 ? Utf8From932(steps.buttonNames932[b]) : ""
+                                                : names[static_cast<size_t>(b)];
+    }
+    return true;
+}
+
+std::vector<std::string> GameButtonNames(const std::string& game) {
+    std::vector<std::string> names(10);
+    GameProfile profile;
+    if (game.empty() || !FindBuiltinProfile(game, profile)) return names;
+    for (const ProfileButton& button : profile.buttons)
+        if (button.panel < 10) names[button.panel] = Utf16ToUtf8(button.name);
+    return names;
+}
+
+const PracticeReference& PracticeReferenceNow() {
+    return reference;
+}
+
+std::vector<InputSlack> PracticeSlack(const std::string& game, size_t inputs) {
+    return std::vector<InputSlack>(inputs, game.empty() ? InputSlack{} : kPracticeGameSlack);
+}
+
+const PracticeJudgement& JudgePractice(const HeldTimeline& attempt, const std::string& game) {
+    judgement = PracticeJudgement{};
+    judgement.attempt = InputsOf(attempt, false);
+    judgement.slack = game.empty() ? InputSlack{} : kPracticeGameSlack;
+    judgement.match = MatchInputs(reference.inputs, PracticeSlack(game, reference.inputs.size()),
+                                  judgement.attempt);
+    return judgement;
+}
+
+const PracticeJudgement& PracticeJudgementNow() {
+    return judgement;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// Practice on the page: the command in the box is the reference, played from a fresh panel
+// (display/combo_sheet.h records its steps: the states it shows, tick by tick), and an attempt
+// recorded live is held against it input by input (playback/input_match.h). With a game chosen
+// each input has the game's slack; without one, only an input on time is in. Everything is
+// kept here until the next reference or attempt; plain values, nothing fails but memory.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "playback/input_match.h"
+
+// Until a game's profile gives the windows of its motions and links, each of its inputs may
+// come this many frames early (a game's input buffer keeps an early press for a few frames;
+// 4 is within the shortest of them, 5) or late (a link of two frames is common; 2 keeps it) and
+// still be in.
+inline constexpr InputSlack kPracticeGameSlack{4, 2};
+
+struct PracticeReference {
+    bool parsed = false;
+    HeldTimeline timeline;
+    std::vector<TimedInput> inputs;  // with its closing ones
+    uint64_t firstTick = 0;          // of its first input, 0 when it has none
+    // The names of panel buttons 0..9, UTF-8: the game's (with a game chosen), else the skin's;
+    // empty for a button neither names.
+    std::string buttonNames[10];
+};
+
+// The reference of `command` (UTF-16, as the command box holds it) from a fresh panel with the
+// skin in use, its buttons named as `game` names them ("" for none). False when it does not
+// parse: the message pane says why.
+[[nodiscard]] bool SetPracticeReference(const std::u16string& command, const std::string& game);
+const PracticeReference& PracticeReferenceNow();
+
+// The names that `game` gives panel buttons 0..9, UTF-8 ("" for a button it lacks); all empty
+// for a game there is not.
+std::vector<std::string> GameButtonNames(const std::string& game);
+
+// The slack of each reference input: kPracticeGameSlack for a game, none without one.
+std::vector<InputSlack> PracticeSlack(const std::string& game, size_t inputs);
+
+// Holds the attempt's timeline against the reference: the attempt's inputs, and the match.
+struct PracticeJudgement {
+    std::vector<TimedInput> attempt;
+    InputMatch match;
+    InputSlack slack;  // every input's (the same for all for now)
+};
+const PracticeJudgement& JudgePractice(const HeldTimeline& attempt, const std::string& game);
+const PracticeJudgement& PracticeJudgementNow();
