@@ -30,7 +30,7 @@ async function openPage(url = server.url, { touch = false } = {}) {
   page.errors = [];
   page.on('pageerror', (e) => page.errors.push(e.message));
   await page.goto(url);
-  await page.getByRole('button', { name: 'Practice', exact: true }).and(page.locator(':enabled')).waitFor();
+  await page.locator('#practice:enabled').waitFor();
   return page;
 }
 
@@ -184,7 +184,7 @@ describe('practice', () => {
     }
     // A notation that cannot be read, with a game chosen.
     await page.getByRole('combobox', { name: 'Notation' }).selectOption('sf6');
-    await box(page).fill('5LP >');
+    await box(page).fill('zz');
     await practiceButton(page).click();
     assert.match(await status(page), /^Nothing to practise: the notation cannot be read \(column \d+\)/);
     assert.deepEqual(page.errors, []);
@@ -219,10 +219,11 @@ describe('practice', () => {
     const page = await openPage(server.url, { touch: true });
     const lever = page.getByRole('img', { name: /^Touch lever/ });
     await lever.waitFor();
+    await practise(page, '(B1 C2) 2 3+B+C');
+    await lever.scrollIntoViewIfNeeded();
     const b1 = await page.getByRole('button', { name: 'Touch button 1' }).boundingBox();
     const b2 = await page.getByRole('button', { name: 'Touch button 2' }).boundingBox();
     for (const b of [b1, b2]) assert.ok(b.width >= 44 && b.height >= 44, `a button of ${b.width}x${b.height}`);
-    await practise(page, '(B1 C2) 2 3+B+C');
     const l = await lever.boundingBox();
     const centre = { x: l.x + l.width / 2, y: l.y + l.height / 2 };
     const lp = (dx, dy) => ({ id: 0, x: centre.x + dx * l.width / 2, y: centre.y + dy * l.height / 2 });
@@ -251,25 +252,29 @@ describe('practice', () => {
   test('the last and the best attempt are kept over a reload, which its link opens practising', async () => {
     const page = await openPage();
     // Something that is not the page's own format is ignored, and replaced.
-    await page.evaluate(() => localStorage.setItem('kazanami.practice', JSON.stringify({ format: 'kazanami-practice-1', combos: { x: 1 } })));
     const command = '(C2) 6 . 3+C';
+    await page.evaluate((key) => localStorage.setItem('kazanami.practice', JSON.stringify({
+      format: 'kazanami-practice-1',
+      combos: { x: 1, [key]: { last: { runs: 'none' }, best: { runs: [[1, 12, 0]], end: 5, in: 99 } } },
+    })), `62.5\n\n${command}`);
     await practise(page, command);
     assert.equal(await page.locator('#practice-stored').textContent(), 'No attempt kept for this combo yet.');
-    await keys(page, [[1, '+KeyD'], [3, '+KeyS +KeyI'], [6, '-KeyS -KeyI -KeyD']]);
+    await keys(page, [[1, '+KeyD'], [4, '+KeyS +KeyI'], [7, '-KeyS -KeyI -KeyD']]);
     await runOut(page);
     assert.equal(await summary(page), '3 of 3 in');
     // A worse attempt: the last, not the best.
     await setTime(page, 1000);
     await page.getByRole('button', { name: 'Try again' }).click();
     await countIn(page);
-    await keys(page, [[1, '+KeyD'], [5, '+KeyS +KeyI'], [8, '-KeyS -KeyI -KeyD']]);
+    await keys(page, [[1, '+KeyD'], [6, '+KeyS +KeyI'], [9, '-KeyS -KeyI -KeyD']]);
     await runOut(page);
-    assert.equal(await summary(page), '1 of 3 in; lever 3 2 ticks late; 3HP 2 ticks late'.replace('3HP', 'press button 2'));
+    assert.equal(await summary(page), '1 of 3 in; lever 3 2 ticks late; press button 2 2 ticks late');
     const link = await page.getByLabel('Practice link').inputValue();
     assert.equal(link, `${server.url}#c=${encodeURIComponent(command)}&practice=1`);
     const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('kazanami.practice')));
     assert.equal(stored.format, 'kazanami-practice-1');
-    assert.equal(stored.combos.x, undefined);
+    assert.deepEqual(Object.keys(stored.combos), [`62.5\n\n${command}`]);
+    assert.equal(stored.combos[`62.5\n\n${command}`].best.in, 3);
     await page.close();
 
     const again = await openPage(link);

@@ -387,6 +387,10 @@ export class Practice {
     const scored = { ...attempt, in: result.in, extra: result.extra, off: result.off, summary: result.summary };
     const best = validAttempt(entry.best) ? entry.best : null;
     delete store.combos[key];
+    // Entries that hold no attempt of the page's own format go.
+    for (const [other, kept] of Object.entries(store.combos)) {
+      if (!kept || typeof kept !== 'object' || !(validAttempt(kept.last) || validAttempt(kept.best))) delete store.combos[other];
+    }
     store.combos[key] = { last: scored, best: better(scored, best) ? scored : best };
     const keys = Object.keys(store.combos);
     for (const old of keys.slice(0, Math.max(0, keys.length - KEPT_COMBOS))) delete store.combos[old];
