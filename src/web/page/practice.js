@@ -80,6 +80,13 @@ export class Practice {
     // R tries again while practising: before the recorder's own R (the window's capture comes
     // before the document's), unless R is one of the recorder's keys.
     window.addEventListener('keydown', (e) => this.key(e), true);
+    // During the count-in the recorder's keys do nothing else either (Space would press the
+    // focused button).
+    for (const type of ['keydown', 'keyup']) {
+      window.addEventListener(type, (e) => {
+        if ((this.counting || this.playing) && this.recorder.keys[e.code] !== undefined) e.preventDefault();
+      }, true);
+    }
   }
 
   get open() { return !this.section.hidden; }
@@ -101,7 +108,7 @@ export class Practice {
     this.canvas.setAttribute('role', 'img');
     this.canvas.setAttribute('aria-label', 'Timeline');
     const legend = el('p', { className: 'hint' },
-      'Above: the reference\'s inputs; below: the attempt\'s. Green: in; amber: early or late; red: missed; grey: extra.');
+      'Above: the reference\'s inputs; below: the attempt\'s. Green: in; amber: early or late; red: missed; grey: extra; black: not judged (letting go at the end).');
     this.verdict = el('ol', { className: 'practice-verdict' });
     this.verdict.setAttribute('aria-label', 'Verdict');
     this.stored = el('p', { className: 'hint', id: 'practice-stored' });
