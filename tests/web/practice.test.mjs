@@ -169,6 +169,28 @@ describe('practice', () => {
     await page.close();
   });
 
+  test('Play it first plays the reference on the panel, then counts in', async () => {
+    const page = await openPage();
+    // The choice is in the practice view, which the first practice shows.
+    await practise(page, QUARTER);
+    await page.getByRole('button', { name: 'Stop practice' }).click();
+    await page.getByLabel('Play it first').check();
+    await setTime(page, 5000);
+    await page.getByRole('button', { name: 'Try again' }).click();
+    await page.locator('#practice-status', { hasText: 'Playing the reference…' }).waitFor();
+    await page.waitForFunction(() => document.title === 'Kazanami ->-');
+    // The reference stops on its tick 12; the count-in follows.
+    await setTime(page, 5000 + 16 * 12);
+    await page.locator('#practice-status', { hasText: '3…' }).waitFor();
+    await setTime(page, 5000 + 16 * 12 + 1500);
+    await page.locator('#practice-status', { hasText: 'Go!' }).waitFor();
+    await keys(page, EXACT);
+    await runOut(page);
+    assert.equal(await summary(page), '4 of 4 in');
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
   test('no reference: an empty box or a command that fails says why and does not start', async () => {
     const page = await openPage();
     for (const [command, why] of [
@@ -245,6 +267,9 @@ describe('practice', () => {
     assert.equal(await summary(page), '4 of 4 in');
     assert.deepEqual(await verdict(page), ['lever 2 at tick 1: on time', 'lever 3 at tick 2: on time',
       'press button 1 at tick 2: on time', 'press button 2 at tick 2: on time']);
+    // With a game chosen, its buttons by its names.
+    await page.getByRole('combobox', { name: 'Notation' }).selectOption('sf6');
+    assert.deepEqual(await page.locator('#touch-controls button').allTextContents(), ['LP', 'MP', 'HP', 'LK', 'MK', 'HK']);
     assert.deepEqual(page.errors, []);
     await page.close();
   });
