@@ -309,6 +309,10 @@ describe('practice', () => {
     await again.getByRole('button', { name: 'Stop practice' }).click();
     await again.getByRole('button', { name: 'Show the best attempt' }).click();
     assert.equal(await summary(again), '3 of 3 in');
+    // A practice link opened in the same tab practises its combo.
+    await again.evaluate((c) => { location.hash = `c=${encodeURIComponent(c)}&practice=1`; }, QUARTER);
+    await again.locator('#practice-view', { hasText: '4 inputs over 10 ticks' }).waitFor();
+    assert.equal(await box(again).inputValue(), QUARTER);
     assert.deepEqual(again.errors, []);
     await again.close();
   });

@@ -622,7 +622,7 @@ document.addEventListener('drop', (e) => {
 // A link to the overlay view opens as a page of its own.
 window.addEventListener('hashchange', () => {
   if (readFragment(location.hash)?.view === 'panel') location.reload();
-  else openLink();
+  else openLink().then(() => { if (practiceLinked(location.hash)) practice?.start(); });
 });
 ui.command.addEventListener('input', () => showTranslation());
 ui.notation.addEventListener('change', () => { chooseNotation(ui.notation.value); fillEmbed(); });
