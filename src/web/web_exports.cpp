@@ -431,9 +431,6 @@ EMSCRIPTEN_KEEPALIVE const int32_t* kz_practice_rows() {
     }
     return practiceTable.data();
 }
-EMSCRIPTEN_KEEPALIVE int kz_practice_in() {
-    return static_cast<int>(PracticeJudgementNow().match.in);
-}
 EMSCRIPTEN_KEEPALIVE double kz_practice_shift() {
     return static_cast<double>(PracticeJudgementNow().match.shift);
 }

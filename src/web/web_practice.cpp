@@ -57,7 +57,6 @@ std::vector<InputSlack> PracticeSlack(const std::string& game, size_t inputs) {
 const PracticeJudgement& JudgePractice(const HeldTimeline& attempt, const std::string& game) {
     judgement = PracticeJudgement{};
     judgement.attempt = InputsOf(attempt, false);
-    judgement.slack = game.empty() ? InputSlack{} : kPracticeGameSlack;
     judgement.match = MatchInputs(reference.inputs, PracticeSlack(game, reference.inputs.size()),
                                   judgement.attempt);
     return judgement;

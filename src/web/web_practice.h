@@ -43,7 +43,6 @@ std::vector<InputSlack> PracticeSlack(const std::string& game, size_t inputs);
 struct PracticeJudgement {
     std::vector<TimedInput> attempt;
     InputMatch match;
-    InputSlack slack;  // every input's (the same for all for now)
 };
 const PracticeJudgement& JudgePractice(const HeldTimeline& attempt, const std::string& game);
 const PracticeJudgement& PracticeJudgementNow();

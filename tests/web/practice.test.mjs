@@ -191,6 +191,15 @@ describe('practice', () => {
     await page.close();
   });
 
+  test('a hold longer than the recorder\'s 3 idle seconds does not end the attempt', async () => {
+    const page = await openPage();
+    await practise(page, '(A0) 6 [250] 6+A');
+    await keys(page, [[1, '+KeyD'], [253, '+KeyH'], [255, '-KeyH -KeyD']]);
+    await runOut(page);
+    assert.equal(await summary(page), '2 of 2 in');
+    await page.close();
+  });
+
   test('no reference: an empty box or a command that fails says why and does not start', async () => {
     const page = await openPage();
     for (const [command, why] of [

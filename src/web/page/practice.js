@@ -296,6 +296,7 @@ export class Practice {
       practice: true,
       tickMs: 1000 / this.ref.rate,
       limit,
+      idleEnds: false,
       button: this.button, stopLabel: 'Stop practice', idleLabel: 'Practice',
       startNotice: `Practising: go. The attempt is recorded from its first input for ${this.ticks(limit)}, or until Stop practice (or R).`,
       tick: (lever, buttons) => states.push([lever, buttons]),

@@ -136,9 +136,10 @@ export class InputRecorder {
     else this.start();
   }
 
-  // A session may say: tickMs (the clock's tick), limit (the ticks it takes at most), button
-  // (the one that says Stop), stopLabel and idleLabel (its texts), startNotice, tick(lever,
-  // buttons) (each tick's state as recorded) and done(command, how) instead of the page's.
+  // A session may say: tickMs (the clock's tick), limit (the ticks it takes at most), idleEnds
+  // (false: 3 seconds without a change do not end it), button (the one that says Stop),
+  // stopLabel and idleLabel (its texts), startNotice, tick(lever, buttons) (each tick's state
+  // as recorded) and done(command, how) instead of the page's.
   start(session = {}) {
     this.session = { tickMs: TICK_MS, limit: Infinity, button: this.button, stopLabel: 'Stop recording',
       idleLabel: 'Record', done: this.done, ...session };
@@ -248,7 +249,7 @@ export class InputRecorder {
         return;
       }
       if (this.last && this.last.lever === lever && this.last.buttons === buttons) {
-        if (++this.still >= IDLE_TICKS) this.finish('idle');
+        if (++this.still >= IDLE_TICKS && this.session.idleEnds !== false) this.finish('idle');
       } else {
         this.last = { lever, buttons };
         this.still = 0;
