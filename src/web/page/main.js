@@ -187,6 +187,7 @@ function chooseNotation(value) {
     ui.skin.dispatchEvent(new Event('change'));
   }
   showTranslation();
+  touchControls?.build();  // the game's buttons
 }
 
 function frame() {
@@ -676,6 +677,7 @@ function startInputRecorder() {
 // Practice: the box's text is the reference (its translation with a game chosen), kept under
 // its played text (or the notation's line); its link is the share link with &practice=1.
 let practice = null;
+let touchControls = null;
 function practiceReference() {
   if (!ui.command.value.trim()) return { command: '', game: game() };
   const t = translation();
@@ -687,8 +689,7 @@ function practiceReference() {
 }
 
 function startPractice() {
-  const touch = new TouchControls({ container: $('touch-controls'), recorder: live, buttons: () => touchButtons(core, game()) });
-  ui.notation.addEventListener('change', () => touch.build());
+  touchControls = new TouchControls({ container: $('touch-controls'), recorder: live, buttons: () => touchButtons(core, game()) });
   practice = new Practice({
     core, recorder: live, button: $('practice'), section: $('practice-view'), reference: practiceReference, notice,
     begin() {

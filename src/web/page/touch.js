@@ -49,7 +49,7 @@ export class TouchControls {
       pad.append(button);
     }
     this.container.replaceChildren(
-      el('p', { className: 'hint', textContent: 'Touch controls: the lever on the left, the buttons on the right, for Record and Practice.' }),
+      el('p', { className: 'hint', textContent: 'Touch controls, for Record and Practice: hold the lever and slide it to a direction; press the buttons, several at once if you like.' }),
       el('div', { className: 'touch-row' }, this.stick, pad));
     this.showLever();
   }
