@@ -122,9 +122,19 @@ InputMatch MatchInputs(const std::vector<TimedInput>& reference,
     InputMatch match;
     const auto firstJudged = std::find_if(reference.begin(), reference.end(),
                                           [](const TimedInput& t) { return !t.closing; });
-    if (firstJudged != reference.end() && !attempt.empty())
-        match.shift =
-            static_cast<int64_t>(firstJudged->tick) - static_cast<int64_t>(attempt.front().tick);
+    if (firstJudged != reference.end() && !attempt.empty()) {
+        // The attempt's first input like the reference's first, unless none comes within the
+        // reach of its first input: then that one.
+        const TimedInput* anchor = &attempt.front();
+        for (const TimedInput& t : attempt) {
+            if (t.tick > attempt.front().tick + kMatchReach) break;
+            if (t.kind == firstJudged->kind && t.value == firstJudged->value) {
+                anchor = &t;
+                break;
+            }
+        }
+        match.shift = static_cast<int64_t>(firstJudged->tick) - static_cast<int64_t>(anchor->tick);
+    }
     std::vector<int> matchOf(reference.size(), -1);
     for (int channel = 0; channel <= kButtons; ++channel) {
         std::vector<int> r, a;
@@ -141,7 +151,7 @@ InputMatch MatchInputs(const std::vector<TimedInput>& reference,
         if (reference[i].closing) continue;
         MatchedInput row;
         row.reference = static_cast<int>(i);
-        row.tick = reference[i].tick;
+        row.tick = static_cast<int64_t>(reference[i].tick);
         ++match.total;
         if (j >= 0) {
             row.attempt = j;
@@ -162,8 +172,7 @@ InputMatch MatchInputs(const std::vector<TimedInput>& reference,
         MatchedInput row;
         row.verdict = InputVerdict::kExtra;
         row.attempt = static_cast<int>(j);
-        const int64_t tick = static_cast<int64_t>(attempt[j].tick) + match.shift;
-        row.tick = tick > 0 ? static_cast<uint64_t>(tick) : 0;
+        row.tick = static_cast<int64_t>(attempt[j].tick) + match.shift;
         ++match.extra;
         match.rows.push_back(row);
     }

@@ -5,15 +5,16 @@
 // return to the idle state at its end is not judged (its stop lets everything go; the player
 // lets go when they like).
 //
-// The attempt is laid over the reference so that its first input falls on the reference's
-// first input. A closing input of the reference (its return to the idle state) matches the
-// attempt's like input anywhere after the one before it, and is never judged. Then each channel
-// (the lever; each button) is aligned on its own, in order, as the most inputs matched and, among
-// those, the least ticks apart: a reference input and an attempt input of the same kind and value
-// match when they are at most their reach apart. Every reference input is then on time, early or
-// late by so many ticks, or missed; every attempt input left over is extra. An input is "in" when
-// it matched within its slack: the ticks it may come early or late and still be taken (a game's
-// windows give them; none asks it to be on time).
+// The attempt is laid over the reference so that its first input like the reference's first
+// (the same kind and value, within the reach of the attempt's first input; else its first
+// input) falls on the reference's first input. A closing input of the reference (its return to the
+// idle state) matches the attempt's like input anywhere after the one before it, and is never
+// judged. Then each channel (the lever; each button) is aligned on its own, in order, as the most
+// inputs matched and, among those, the least ticks apart: a reference input and an attempt input of
+// the same kind and value match when they are at most their reach apart. Every reference input is
+// then on time, early or late by so many ticks, or missed; every attempt input left over is extra.
+// An input is "in" when it matched within its slack: the ticks it may come early or late and still
+// be taken (a game's windows give them; none asks it to be on time).
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -60,7 +61,7 @@ struct MatchedInput {
     int attempt = -1;    // the attempt input's index; -1 for a missed one
     int64_t offset = 0;  // ticks late (negative: early) of a matched one
     bool in = false;     // matched within its slack
-    uint64_t tick = 0;   // where it goes on the reference's timeline
+    int64_t tick = 0;    // on the reference's timeline (an extra one may come before it)
 };
 struct InputMatch {
     // The reference's inputs and the extra ones, by their tick on the reference's timeline

@@ -40,15 +40,15 @@ function mark(ctx, x, y, input) {
   }
 }
 
-// From two ticks before the reference's first input to two after its end or the attempt's last
-// input, whichever is later.
+// From two ticks before the reference's first input or the attempt's (laid over it), whichever
+// is earlier, to two after the reference's end or the attempt's last input, whichever is later.
 export function drawTimeline(canvas, { reference, attempt, rows, shift, first, end }) {
   const ctx = canvas.getContext('2d');
   const { width, height } = canvas;
   ctx.imageSmoothingEnabled = false;
   ctx.fillStyle = '#ffffff';
   ctx.fillRect(0, 0, width, height);
-  const from = Math.max(0, first - 2);
+  const from = Math.min(first, ...attempt.map((a) => a.tick + shift)) - 2;
   const to = Math.max(end, ...attempt.map((a) => a.tick + shift), from + 1) + 2;
   const span = width - 2 * MARGIN - 1;
   const x = (tick) => MARGIN + Math.round(((tick - from) * span) / (to - from));

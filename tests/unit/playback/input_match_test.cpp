@@ -142,6 +142,9 @@ TEST(MatchInputs, EachReferenceInputOnTimeEarlyLateOrMissedAndTheRestExtra) {
          1},
         // The first input of the attempt falls on the reference's, whatever tick it is.
         {"anchored at the first input", "4:2 6:3 |10", "1:2 5:3 |10", 0, "2:0* 3:+2", 1},
+        // A stray press first leaves the rest where they were: it alone is extra.
+        {"anchored past a stray first press", "1:2 3:3 |10", "1:5+4 2:5 4:2 6:3 |10", 0,
+         "P4:extra R4:extra 2:0* 3:0*", 2},
         {"nothing attempted", "1:2 3:3 |5", "", 0, "2:missed 3:missed", 0},
         {"a repeated direction aligns in order", "1:6 2:5 3:6 |9", "1:6 2:3 3:6 |9", 0,
          "6:0* 5:missed 3:extra 6:0*", 2},
