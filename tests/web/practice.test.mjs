@@ -202,6 +202,9 @@ describe('practice', () => {
 
   test('no reference: an empty box or a command that fails says why and does not start', async () => {
     const page = await openPage();
+    // A practice open before closes.
+    await practise(page, QUARTER);
+    await page.getByRole('button', { name: 'Stop practice' }).click();
     for (const [command, why] of [
       ['', /^Nothing to practise: the box is empty\./],
       ['(A1 2', /^Nothing to practise: the command cannot be played\. ./],

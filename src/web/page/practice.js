@@ -186,9 +186,11 @@ export class Practice {
     return true;
   }
 
+  // Says why there is no practice; one that was open closes (R has nothing to try again).
   refuse(text) {
     this.notice(text);
-    if (this.open) this.status.textContent = text;
+    this.ref = null;
+    this.section.hidden = true;
   }
 
   leave() {
