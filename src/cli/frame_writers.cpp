@@ -403,10 +403,10 @@ const FolderManifest kTimingManifest = {
 
 bool WritePngFrames(const std::string& folder, const Playback& playback,
                     const OutputSettings& settings, std::string& error, WriteProgress progress,
-                    const FolderWait& waiting) {
+                    const FolderWait& waiting, const FolderReclaimed& reclaimed) {
     const int scale = settings.scale;
     OutputFolder out;
-    if (!OpenOutputFolder(folder, kTimingManifest, out, error, waiting)) return false;
+    if (!OpenOutputFolder(folder, kTimingManifest, out, error, waiting, reclaimed)) return false;
     // Every name is asked for before anything is written.
     std::vector<std::string> names;
     for (size_t i = 0; i < playback.frames.size(); ++i) {

@@ -30,6 +30,9 @@ struct TranslatedLine {
     std::u16string command;
 };
 
+// The notes said of one line at most; the rest are counted in one more.
+inline constexpr size_t kNotesShownPerLine = 20;
+
 // Decodes `typed` as chosen and translates it with `profile`; says its notes (with `notes`),
 // a decoding warning and its error with their places.
 TranslatedLine TranslateTyped(const GameProfile& profile, const InputLine& typed, Encoding encoding,

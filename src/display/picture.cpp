@@ -44,3 +44,40 @@ uint32_t UnblendPixel(uint32_t overWhite, uint32_t overBlack) {
     }
     return argb;
 }
+
+namespace {
+
+// Rec. 709 luma of a pixel's colour, 0 to 255.
+int Luma(uint32_t argb) {
+    const int r = static_cast<int>((argb >> 16) & 0xFF), g = static_cast<int>((argb >> 8) & 0xFF),
+              b = static_cast<int>(argb & 0xFF);
+    return (r * 2126 + g * 7152 + b * 722) / 10000;
+}
+
+}  // namespace
+
+void OutlinePicture(std::vector<uint32_t>& argb, int width, int height) {
+    if (width <= 0 || height <= 0 || argb.size() < static_cast<size_t>(width) * height) return;
+    const std::vector<uint32_t> before = argb;
+    const auto at = [&](int x, int y) { return before[static_cast<size_t>(y) * width + x]; };
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if ((at(x, y) >> 24) != 0) continue;
+            int seen = 0, luma = 0;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= width || ny >= height)
+                        continue;
+                    const uint32_t n = at(nx, ny);
+                    if ((n >> 24) < 0x80) continue;
+                    ++seen;
+                    luma += Luma(n);
+                }
+            }
+            if (seen == 0) continue;
+            argb[static_cast<size_t>(y) * width + x] =
+                luma < 128 * seen ? 0xFFFFFFFFu : 0xFF000000u;
+        }
+    }
+}

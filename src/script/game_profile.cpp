@@ -1,6 +1,7 @@
 #include "script/game_profile.h"
 
 #include <cstring>
+#include <map>
 
 #include "text/utf8.h"
 
@@ -71,7 +72,8 @@ bool IsReservedWord(std::string_view name, NotationFamily family) {
         for (const char* w : kTekken)
             if (SameIgnoringCase(name, w)) return true;
     }
-    // x3 repeats, W12 waits.
+    // x3 repeats, W12 waits: a button of either letter alone would make them ambiguous.
+    if (name.size() == 1 && (Lower(name[0]) == 'x' || Lower(name[0]) == 'w')) return true;
     if (name.size() > 1 && (name[0] == 'x' || name[0] == 'X' || name[0] == 'W' || name[0] == 'w')) {
         bool digits = true;
         for (size_t i = 1; i < name.size(); ++i) digits = digits && IsAsciiDigit(name[i]);
@@ -99,21 +101,30 @@ struct Reader {
     size_t line = 0;
     bool nameSeen = false, notationSeen = false, skinSeen = false, aboutSeen = false;
     bool buttonsSeen = false;  // a button line, so the family can no longer change
-    std::vector<size_t> buttonLines{}, groupLines{};  // the line each name was given on
+    // The line each button or group name was given on, and the prefixes given, by their
+    // names in lower case: looked up, not searched, so a long profile reads in linear time.
+    std::map<std::string, size_t> namedOn{};
+    std::map<std::string, size_t> prefixesGiven{};
 
     bool Fail(std::string text) {
         error.line = line;
+        // A NUL would end the message where it is printed.
+        for (char& c : text)
+            if (c == 0) c = '?';
         error.text = std::move(text);
         return false;
     }
 
+    static std::string Folded(std::string_view name) {
+        std::string folded(name);
+        for (char& c : folded) c = Lower(c);
+        return folded;
+    }
+
     // The line a button or group name was given on, or 0 when it is new.
     size_t NamedOn(std::string_view name) const {
-        for (size_t i = 0; i < profile.buttons.size(); ++i)
-            if (SameIgnoringCase(Narrow(profile.buttons[i].name), name)) return buttonLines[i];
-        for (size_t i = 0; i < profile.groups.size(); ++i)
-            if (SameIgnoringCase(Narrow(profile.groups[i].name), name)) return groupLines[i];
-        return 0;
+        auto it = namedOn.find(Folded(name));
+        return it == namedOn.end() ? 0 : it->second;
     }
 
     bool CheckName(std::string_view name, const char* what) {
@@ -159,7 +170,7 @@ struct Reader {
         b.name = Wide(f[1]);
         b.panel = static_cast<uint8_t>(panel);
         b.letter = static_cast<char16_t>(f[3][0]);
-        buttonLines.push_back(line);
+        namedOn[Folded(f[1])] = line;
         profile.buttons.push_back(b);
         buttonsSeen = true;
         return true;
@@ -188,7 +199,7 @@ struct Reader {
             plays.remove_prefix(plus + 1);
             if (plays.empty()) return Fail("PLAYS ends with '+'");
         }
-        groupLines.push_back(line);
+        namedOn[Folded(f[1])] = line;
         profile.groups.push_back(g);
         return true;
     }
@@ -201,9 +212,8 @@ struct Reader {
         bool ok = name.size() >= 2 && name.size() <= 8 && name.back() == '.';
         for (size_t i = 0; ok && i + 1 < name.size(); ++i) ok = IsAsciiLetter(name[i]);
         if (!ok) return Fail("'" + std::string(name) + "' is no prefix: 1 to 7 letters and a '.'");
-        for (const ProfilePrefix& p : profile.prefixes)
-            if (SameIgnoringCase(Narrow(p.name), name))
-                return Fail("the prefix " + std::string(name) + " is given already");
+        if (!prefixesGiven.emplace(Folded(name), line).second)
+            return Fail("the prefix " + std::string(name) + " is given already");
         uint32_t direction = 0;
         std::string_view d = f[jump ? 3 : 2];
         if (!ReadNumber(d, direction) || direction < 1 || direction > 9)
@@ -313,6 +323,8 @@ bool ReadGameProfile(std::string_view text, GameProfile& profile, ProfileError& 
     profile = GameProfile{};
     error = ProfileError{};
     Reader reader{profile, error};
+    // A byte order mark, as some editors save UTF-8, is no part of the first line.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     while (!text.empty() || reader.line == 0) {
         ++reader.line;
         size_t end = text.find('\n');

@@ -1,4 +1,4 @@
-#include "cli/check.h"
+#include "cli/command_check.h"
 
 #include "cli/diagnostics.h"
 #include "cli/notation_input.h"

@@ -11,14 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "cli/builtin_skins.h"
-#include "cli/check.h"
-#include "cli/command_line.h"
+#include "cli/arguments.h"
+#include "cli/command_check.h"
 #include "cli/notation_input.h"
+#include "cli/option_table.h"
 #include "cli/output_file.h"
 #include "cli/output_folder.h"
+#include "cli/output_forms.h"
 #include "cli/render.h"
 #include "cli/sheet.h"
+#include "cli/skin_option.h"
 #include "cli/subcommands.h"
 #include "cli/terminal_text.h"
 
@@ -27,12 +29,6 @@ namespace {
 constexpr int kOk = kExitOk;
 constexpr int kCommandError = kExitCommandError;
 constexpr int kUsageError = kExitUsageOrIo;
-
-SheetForm SheetFormOf(const std::string& path) {
-    if (EndsWith(path, ".png")) return SheetForm::kPng;
-    if (EndsWith(path, ".svg")) return SheetForm::kSvg;
-    return SheetForm::kNone;
-}
 
 struct SheetSettings {
     const GameProfile* game = nullptr;  // each COMMAND is this game's notation
@@ -77,7 +73,7 @@ int MakeSheet(const std::u16string& text, const SheetSettings& s, const std::str
     } else if (WriteWholeFile(path, bytes.data(), bytes.size(), error)) {
         return kOk;
     }
-    Say(stderr, "kazanami-cli: %s\n", error.c_str());
+    TerminalPrintf(stderr, "kazanami-cli: %s\n", error.c_str());
     return kUsageError;
 }
 
@@ -118,7 +114,7 @@ int SheetsOfFile(const std::string& file, const std::string& folder, SheetForm f
     LineReader reader;
     reader.fd = OpenInput(file.c_str());
     if (reader.fd < 0) {
-        Say(stderr, "kazanami-cli: %s: %s\n", file.c_str(), std::strerror(errno));
+        TerminalPrintf(stderr, "kazanami-cli: %s: %s\n", file.c_str(), std::strerror(errno));
         return kUsageError;
     }
     OutputFolder out;
@@ -126,9 +122,12 @@ int SheetsOfFile(const std::string& file, const std::string& folder, SheetForm f
     auto waiting = [quiet](const std::string& f) {
         if (!quiet) SayWaiting(f);
     };
-    if (!OpenOutputFolder(folder, kSheetsManifest, out, error, waiting)) {
+    auto reclaimed = [quiet](const std::string& f, const std::vector<std::string>& names) {
+        if (!quiet) SayReclaimed(f, names);
+    };
+    if (!OpenOutputFolder(folder, kSheetsManifest, out, error, waiting, reclaimed)) {
         close(reader.fd);
-        Say(stderr, "kazanami-cli: %s\n", error.c_str());
+        TerminalPrintf(stderr, "kazanami-cli: %s\n", error.c_str());
         return kUsageError;
     }
     const char* extension = form == SheetForm::kSvg ? ".svg" : ".png";
@@ -158,8 +157,8 @@ int SheetsOfFile(const std::string& file, const std::string& folder, SheetForm f
         SheetLayout layout = Layout(steps, s, written);
         std::vector<uint8_t> sheet;
         if (form == SheetForm::kPng && !SheetPngFits(layout.width, layout.height, s.scale, error)) {
-            Say(stderr, "%s:%llu: error: %s\n", file.c_str(),
-                static_cast<unsigned long long>(number), error.c_str());
+            TerminalPrintf(stderr, "%s:%llu: error: %s\n", file.c_str(),
+                           static_cast<unsigned long long>(number), error.c_str());
             status = kCommandError;
             continue;
         }
@@ -188,126 +187,137 @@ int SheetsOfFile(const std::string& file, const std::string& folder, SheetForm f
     }
     if (failed || !CommitOutputFolder(out, list, error)) {
         AbandonOutputFolder(out);
-        Say(stderr, "kazanami-cli: %s\n", error.c_str());
+        TerminalPrintf(stderr, "kazanami-cli: %s\n", error.c_str());
         return kUsageError;
     }
     if (!quiet) {
-        Say(stderr, "kazanami-cli: wrote %zu sheet%s into %s (%llu bytes)\n", sheets,
-            sheets == 1 ? "" : "s", folder.c_str(), static_cast<unsigned long long>(bytes));
+        TerminalPrintf(stderr, "kazanami-cli: wrote %zu sheet%s into %s (%llu bytes)\n", sheets,
+                       sheets == 1 ? "" : "s", folder.c_str(),
+                       static_cast<unsigned long long>(bytes));
     }
     return status;
 }
 
-}  // namespace
+bool SheetFile(const OutputForm& f) {
+    return f.sheet != SheetForm::kNone;
+}
 
-int RunSheet(int argc, char** argv) {
-    std::string out, skinSpec, file, formName;
+// What sheet is told by its words.
+struct SheetArgs : Operands {
+    std::string out, skin, file, form;
     GameChoice game;
-    bool printSteps = false;
-    CommandWords w;
+    bool printSteps = false, quiet = false;
     SheetSettings settings;
     Encoding encoding = Encoding::kAuto;
-    for (int i = 0; i < argc; ++i) {
-        std::string a = argv[i];
-        const OptionWord o = w.optionsEnd ? OptionWord{a, false, ""} : ReadOptionWord(a);
-        const std::string& name = o.name;
-        if (!w.optionsEnd && (name == "-o" || name == "-f" || name == "--skin" ||
-                              name == "--scale" || name == "--width" || name == "--encoding" ||
-                              name == "--form" || name == "--game" || name == "--profile")) {
-            std::string v;
-            if (!TakeOptionValue(o, argc, argv, i, v))
-                return Usage((name + " needs a value").c_str());
-            long n = 0;
-            if (name == "--game" || name == "--profile") {
-                if (int status = ChooseGame(name, v, game)) return status;
-                settings.game = &game.profile;
-            } else if (name == "-o") {
-                out = v;
-            } else if (name == "-f") {
-                file = v;
-            } else if (name == "--skin") {
-                if (v == kSkinListWord) return ListBuiltinSkins(stdout);
-                if (v.empty()) return Usage(kSkinNeedsAName);
-                skinSpec = v;
-            } else if (name == "--form") {
-                if (v != "png" && v != "svg") return Usage("--form takes png or svg");
-                formName = v;
-            } else if (name == "--encoding") {
-                if (!ParseEncodingName(v, encoding))
-                    return Usage("--encoding takes utf-8 or cp932");
-            } else if (name == "--scale") {
-                if (!ParseWholeNumber(v, 1, 8, n))
-                    return Usage("--scale takes a whole number from 1 to 8");
-                settings.scale = static_cast<int>(n);
-            } else {
-                if (!ParseWholeNumber(v, 100, 100000, n))
-                    return Usage("--width takes a whole number of pixels from 100 to 100000");
-                settings.width = static_cast<int>(n);
-            }
-        } else if (!w.optionsEnd && o.attached &&
-                   (name == "--steps" || name == "--transparent" || name == "--names")) {
-            return Usage((name + " takes no value").c_str());
-        } else if (!w.optionsEnd && a == "--steps") {
-            printSteps = true;
-        } else if (!w.optionsEnd && a == "--transparent") {
-            settings.transparent = true;
-        } else if (!w.optionsEnd && a == "--names") {
-            settings.names = true;
-        } else if (int status = TakeCommandWord(a, "sheet", w); status >= 0) {
-            return status;
-        }
-    }
-    const bool fromFile = !file.empty();
-    if (fromFile && w.haveCommand) return Usage("sheet takes a COMMAND or -f FILE, not both");
-    if (!fromFile && !w.haveCommand) return Usage("sheet needs a COMMAND or -f FILE");
-    if (fromFile && printSteps) return Usage("--steps takes one COMMAND, not -f FILE");
-    if (settings.names && !printSteps) return Usage("--names is for --steps");
-    if (!fromFile && !formName.empty())
+};
+
+const OptionUse<SheetArgs> kSheetOptions[] = {
+    {Opt("-o"), [](SheetArgs& a, const std::string& v) { return a.out = v, kGoOn; }},
+    {Opt("-f"), [](SheetArgs& a, const std::string& v) { return a.file = v, kGoOn; }},
+    {Opt("--skin"), [](SheetArgs& a, const std::string& v) { return TakeSkin(v, a.skin); }},
+    {Opt("--scale"),
+     [](SheetArgs& a, const std::string& v) { return TakeScale(v, a.settings.scale); }},
+    {Opt("--width"),
+     [](SheetArgs& a, const std::string& v) {
+         long n = 0;
+         if (!ParseWholeNumber(v, 100, 100000, n))
+             return Usage("--width takes a whole number of pixels from 100 to 100000");
+         return a.settings.width = static_cast<int>(n), kGoOn;
+     }},
+    {Opt("--encoding"),
+     [](SheetArgs& a, const std::string& v) { return TakeEncoding(v, a.encoding); }},
+    {Opt("--form"),
+     [](SheetArgs& a, const std::string& v) {
+         const OutputForm* f = FormNamed(v);
+         if (!f || !SheetFile(*f))
+             return Usage("--form takes " + FormList(SheetFile, &OutputForm::word));
+         return a.form = v, kGoOn;
+     },
+     "png|svg"},
+    {Opt("--game"),
+     [](SheetArgs& a, const std::string& v) { return TakeGame("--game", v, a.game); }},
+    {Opt("--profile"),
+     [](SheetArgs& a, const std::string& v) { return TakeGame("--profile", v, a.game); }},
+    {Opt("--steps"), [](SheetArgs& a, const std::string&) { return a.printSteps = true, kGoOn; }},
+    {Opt("--transparent"),
+     [](SheetArgs& a, const std::string&) { return a.settings.transparent = true, kGoOn; }},
+    {Opt("--names"),
+     [](SheetArgs& a, const std::string&) { return a.settings.names = true, kGoOn; }},
+    {Opt("-q"), [](SheetArgs& a, const std::string&) { return a.quiet = true, kGoOn; }},
+};
+
+// The form of the sheets: OUT's, or -f's in --form's; kNone with --steps alone. The exit
+// status of wrong use where the words do not go together, else kGoOn.
+int SheetFormOf(const SheetArgs& a, SheetForm& form) {
+    const bool fromFile = !a.file.empty();
+    form = SheetForm::kNone;
+    if (fromFile && !a.words.empty()) return Usage("sheet takes a COMMAND or -f FILE, not both");
+    if (!fromFile && a.words.empty()) return Usage("sheet needs a COMMAND or -f FILE");
+    if (fromFile && a.printSteps) return Usage("--steps takes one COMMAND, not -f FILE");
+    if (a.settings.names && !a.printSteps) return Usage("--names is for --steps");
+    if (!fromFile && !a.form.empty())
         return Usage("--form is for -f FILE; the form of OUT comes from its name");
-    if (out.empty() && !printSteps)
+    if (a.out.empty() && !a.printSteps)
         return Usage(fromFile ? "sheet -f needs -o FOLDER/" : "sheet needs -o OUT (or --steps)");
-    SheetForm form = SheetForm::kNone;
+    const OutputForm* out = a.out.empty() ? nullptr : FormOf(a.out);
     if (fromFile) {
-        form = formName == "svg" ? SheetForm::kSvg : SheetForm::kPng;
-        if (FormOf(out) != OutputForm::kFolder) {
-            Say(stderr,
-                "kazanami-cli: %s: sheet -f writes a sheet a line into a folder; -o "
-                "takes a folder NAME/\n",
-                out.c_str());
+        form = FormNamed(a.form.empty() ? "png" : a.form)->sheet;
+        if (!out || !IsFolder(*out)) {
+            TerminalPrintf(stderr,
+                           "kazanami-cli: %s: sheet -f writes a sheet a line into a folder; -o "
+                           "takes a folder NAME/\n",
+                           a.out.c_str());
             return kUsageError;
         }
-    } else if (!out.empty()) {
-        form = SheetFormOf(out);
-        if (form == SheetForm::kNone) {
-            Say(stderr,
-                "kazanami-cli: %s: not a form sheet writes; -o takes NAME.png or "
-                "NAME.svg\n",
-                out.c_str());
+    } else if (!a.out.empty()) {
+        if (!out || !SheetFile(*out)) {
+            TerminalPrintf(stderr, "kazanami-cli: %s: not a form sheet writes; -o takes %s\n",
+                           a.out.c_str(), FormList(SheetFile, &OutputForm::listed).c_str());
             return kUsageError;
         }
+        form = out->sheet;
     }
-    if (std::string what = out.empty() ? "" : WhatIsThere(out, fromFile); !what.empty()) {
-        Say(stderr, "kazanami-cli: %s: %s\n", out.c_str(), what.c_str());
+    if (std::string what = a.out.empty() ? "" : WhatIsThere(a.out, fromFile); !what.empty()) {
+        TerminalPrintf(stderr, "kazanami-cli: %s: %s\n", a.out.c_str(), what.c_str());
         return kUsageError;
     }
+    return kGoOn;
+}
 
+}  // namespace
+
+std::vector<OptionShown> SheetOptionsShown() {
+    return ShownOptions(kSheetOptions);
+}
+
+int RunSheet(int argc, char** argv) {
+    SheetArgs a;
+    if (int status = ReadArguments("sheet", "COMMAND", kSheetOptions, argc, argv, a);
+        status != kGoOn)
+        return status;
+    SheetForm form = SheetForm::kNone;
+    if (int status = SheetFormOf(a, form); status != kGoOn) return status;
+
+    SheetSettings& settings = a.settings;
+    if (a.game.chosen) settings.game = &a.game.profile;
     SkinFile skin;
-    if (!skinSpec.empty()) {
-        if (int status = OpenSkin(skinSpec, skin, settings.skinName)) return status;
+    if (!a.skin.empty()) {
+        if (int status = OpenSkin(a.skin, skin, settings.skinName)) return status;
         settings.skin = &skin;
     } else {
-        GameSkin(game, skin, settings.skinName, settings.skin);
+        GameSkin(a.game, skin, settings.skinName, settings.skin);
     }
-    if (fromFile) return SheetsOfFile(file, out, form, encoding, settings, w.quiet);
+    if (!a.file.empty()) return SheetsOfFile(a.file, a.out, form, a.encoding, settings, a.quiet);
 
     std::u16string text;
-    if (!TypedCommand(w.command, encoding, text, settings.game)) return kCommandError;
+    if (!TypedCommand(a.words[0], a.encoding, text, settings.game)) return kCommandError;
     SheetWritten written;
-    int status = MakeSheet(text, settings, out, form, printSteps, written);
-    if (status != kOk || out.empty() || w.quiet) return status;
+    int status = MakeSheet(text, settings, a.out, form, a.printSteps, written);
+    if (status != kOk || a.out.empty() || a.quiet) return status;
     std::error_code e;
-    Say(stderr, "kazanami-cli: wrote %s (%zu step%s, %dx%d, %llu bytes)\n", out.c_str(),
-        written.steps, written.steps == 1 ? "" : "s", written.width, written.height,
-        static_cast<unsigned long long>(std::filesystem::file_size(out, e)));
+    TerminalPrintf(stderr, "kazanami-cli: wrote %s (%zu step%s, %dx%d, %llu bytes)\n",
+                   a.out.c_str(), written.steps, written.steps == 1 ? "" : "s", written.width,
+                   written.height,
+                   static_cast<unsigned long long>(std::filesystem::file_size(a.out, e)));
     return kOk;
 }
