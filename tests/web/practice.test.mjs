@@ -109,7 +109,7 @@ describe('practice', () => {
     {
       what: 'an extra press is extra',
       script: [[1, '+KeyS'], [4, '+KeyD'], [5, '+KeyI'], [6, '-KeyI'], [7, '-KeyS'], [10, '+KeyU'], [12, '-KeyU -KeyD']],
-      summary: '4 of 4 in; press button 2 extra; release button 2 extra',
+      summary: '4 of 4 in; 2 extra',
       verdict: ['lever 2 at tick 1: on time', 'lever 3 at tick 4: on time', 'press button 2 at tick 5: extra',
         'release button 2 at tick 6: extra', 'lever 6 at tick 7: on time', 'press button 1 at tick 10: on time'],
     },

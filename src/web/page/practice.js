@@ -356,10 +356,12 @@ export class Practice {
       in: judged.filter((r) => r.in).length, extra: rows.length - judged.length,
       off: judged.reduce((sum, r) => sum + Math.abs(r.offset), 0),
     };
-    const notIn = rows.filter((r) => !r.in);
+    // The count, the first two inputs not in, how many more, and how many extra.
+    const notIn = judged.filter((r) => !r.in);
     const parts = [`${result.in} of ${judged.length} in`];
-    for (const r of notIn.slice(0, 3)) parts.push(`${this.label(this.inputOf(result, r))} ${this.says(r)}`);
-    if (notIn.length > 3) parts.push(`${notIn.length - 3} more not in`);
+    for (const r of notIn.slice(0, 2)) parts.push(`${this.label(this.inputOf(result, r))} ${this.says(r)}`);
+    if (notIn.length > 2) parts.push(`${notIn.length - 2} more not in`);
+    if (result.extra) parts.push(`${result.extra} extra`);
     result.summary = parts.join('; ');
     return result;
   }
