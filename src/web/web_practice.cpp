@@ -20,6 +20,7 @@ bool SetPracticeReference(const std::u16string& command, const std::string& game
     ComboSteps steps;
     if (!RecordComboSteps(&headlessWindow, command.c_str(), steps)) return false;
     reference.parsed = true;
+    reference.command = command;
     for (const ComboStep& step : steps.steps)
         reference.timeline.runs.push_back({step.tick, step.lever, step.buttons});
     reference.timeline.end = steps.stopTick;
@@ -50,15 +51,16 @@ const PracticeReference& PracticeReferenceNow() {
     return reference;
 }
 
-std::vector<InputSlack> PracticeSlack(const std::string& game, size_t inputs) {
-    return std::vector<InputSlack>(inputs, game.empty() ? InputSlack{} : kPracticeGameSlack);
+std::vector<InputSlack> PracticeSlack(const std::string& game, const PracticeReference& reference) {
+    return std::vector<InputSlack>(reference.inputs.size(),
+                                   game.empty() ? InputSlack{} : kPracticeGameSlack);
 }
 
 const PracticeJudgement& JudgePractice(const HeldTimeline& attempt, const std::string& game) {
     judgement = PracticeJudgement{};
     judgement.attempt = InputsOf(attempt, false);
-    judgement.match = MatchInputs(reference.inputs, PracticeSlack(game, reference.inputs.size()),
-                                  judgement.attempt);
+    judgement.match =
+        MatchInputs(reference.inputs, PracticeSlack(game, reference), judgement.attempt);
     return judgement;
 }
 

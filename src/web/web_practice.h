@@ -18,6 +18,7 @@ inline constexpr InputSlack kPracticeGameSlack{4, 2};
 
 struct PracticeReference {
     bool parsed = false;
+    std::u16string command;
     HeldTimeline timeline;
     std::vector<TimedInput> inputs;  // with its closing ones
     uint64_t firstTick = 0;          // of its first input, 0 when it has none
@@ -36,8 +37,8 @@ const PracticeReference& PracticeReferenceNow();
 // for a game there is not.
 std::vector<std::string> GameButtonNames(const std::string& game);
 
-// The slack of each reference input: kPracticeGameSlack for a game, none without one.
-std::vector<InputSlack> PracticeSlack(const std::string& game, size_t inputs);
+// The slack of each of the reference's inputs: kPracticeGameSlack for a game, none without one.
+std::vector<InputSlack> PracticeSlack(const std::string& game, const PracticeReference& reference);
 
 // Holds the attempt's timeline against the reference: the attempt's inputs, and the match.
 struct PracticeJudgement {
