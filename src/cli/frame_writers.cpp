@@ -418,8 +418,12 @@ bool WritePngFrames(const std::string& folder, const Playback& playback,
             return false;
         }
     }
-    std::string timing = std::string(kTimingManifest.header) + " (one tick is " +
-                         TickLengthText(settings.rate) + ")\n";
+    std::string timing =
+        std::string(kTimingManifest.header) + " (one tick is " + TickLengthText(settings.rate) +
+        (playback.fromTick > 1
+             ? "; tick 1 is the playback's tick " + std::to_string(playback.fromTick)
+             : std::string()) +
+        ")\n";
     std::vector<uint8_t> png;
     for (size_t i = 0; i < playback.frames.size(); ++i) {
         const Frame& f = playback.frames[i];

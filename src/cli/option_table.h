@@ -48,6 +48,23 @@ inline constexpr Option kOptions[] = {
      .help = "render, video: frames a second, a whole multiple of the tick rate up to 8 times it\n"
              "(120 at --rate 60, 125 at 62.5), each tick's picture repeated; the tick rate unless\n"
              "given."},
+    {.name = "--max-frames",
+     .metavar = "N",
+     .help =
+         "render, video: the most frames the video may have (1 to 999999999); an hour's at the\n"
+         "frame rate unless given. A longer playback is refused before anything is written."},
+    {.name = "--progress",
+     .help = "render: says how far it got on standard error even where that is no terminal: a\n"
+             "line at the start, then one a second."},
+    {.name = "--from-first-input",
+     .help = "render: starts the pictures at the tick of the first lever or button change, so\n"
+             "that a clip's first frame is the game's first input (timing.txt says where)."},
+    {.name = "--lead",
+     .metavar = "N",
+     .help = "render --from-first-input: keeps N ticks before the first input (0 to 9999)."},
+    {.name = "--outline",
+     .help = "render --transparent: a one-pixel edge of a contrasting colour around every text\n"
+             "and icon, so that black text reads over dark footage and white over light."},
     {.name = "--merge-short",
      .help = "render, GIF: pictures under 2 hundredths of a second are merged into the next (see\n"
              "render COMMAND -o OUT)."},

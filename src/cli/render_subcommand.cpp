@@ -18,6 +18,7 @@
 #include "cli/skin_option.h"
 #include "cli/subcommands.h"
 #include "cli/terminal_text.h"
+#include "display/picture.h"
 
 namespace {
 
@@ -28,7 +29,9 @@ constexpr int kUsageError = kExitUsageOrIo;
 // The progress line: only on a terminal, and only once a render has taken more than a second.
 struct Progress {
     bool terminal = false;
+    bool lines = false;  // --progress where standard error is no terminal: a line a second
     bool shown = false;
+    std::chrono::steady_clock::time_point last{};
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 };
 Progress progress;
@@ -40,13 +43,28 @@ bool ProgressDue() {
     return progress.shown;
 }
 
+// Whether a line is due: the first at once, then one a second.
+bool LineDue() {
+    if (!progress.lines) return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (progress.last != std::chrono::steady_clock::time_point{} &&
+        now - progress.last < std::chrono::seconds(1))
+        return false;
+    progress.last = now;
+    return true;
+}
+
 void ShowTicks(uint64_t ticks) {
+    if (LineDue())
+        std::fprintf(stderr, "kazanami-cli: playing, tick %llu\n",
+                     static_cast<unsigned long long>(ticks));
     if (ProgressDue())
         std::fprintf(stderr, "\rkazanami-cli: playing, tick %llu\033[K",
                      static_cast<unsigned long long>(ticks));
 }
 
 void ShowFrames(size_t done, size_t total) {
+    if (LineDue()) std::fprintf(stderr, "kazanami-cli: writing frame %zu of %zu\n", done, total);
     if (ProgressDue())
         std::fprintf(stderr, "\rkazanami-cli: writing frame %zu of %zu\033[K", done, total);
 }
@@ -80,11 +98,32 @@ void SayWritten(const std::string& path, uint64_t frames, uint64_t ticks, TickRa
                    static_cast<unsigned long long>(bytes));
 }
 
-// "62.5" or "60".
+// A number written as digits with at most three after a point ("60", "62.5", "125.000"), as
+// value / scale: the one form --rate and --fps read.
+bool ParseDecimal(const std::string& text, uint64_t& value, uint64_t& scale) {
+    value = 0, scale = 1;
+    bool point = false, digits = false;
+    for (char c : text) {
+        if (c == '.' && !point && digits) {
+            point = true;
+        } else if (c >= '0' && c <= '9' && value < 1'000'000'000 && scale < 1000) {
+            value = value * 10 + static_cast<uint64_t>(c - '0');
+            if (point) scale *= 10;
+            digits = true;
+        } else {
+            return false;
+        }
+    }
+    return digits && text.back() != '.';
+}
+
+// 62.5 or 60, however written.
 bool ParseTickRate(const std::string& text, TickRate& rate) {
-    if (text == "62.5") {
+    uint64_t value = 0, scale = 1;
+    if (!ParseDecimal(text, value, scale)) return false;
+    if (value * 10 == 625 * scale) {
         rate = kProgramTickRate;
-    } else if (text == "60") {
+    } else if (value == 60 * scale) {
         rate = kVideoTickRate;
     } else {
         return false;
@@ -92,23 +131,11 @@ bool ParseTickRate(const std::string& text, TickRate& rate) {
     return true;
 }
 
-// A frame rate written as digits with at most three after a point, as the number of frames
-// per tick at `rate`: 1 to 8 when it is that multiple of the tick rate exactly, else 0.
+// A frame rate as the number of frames per tick at `rate`: 1 to 8 when it is that multiple
+// of the tick rate exactly, else 0.
 int FramesPerTick(const std::string& text, TickRate rate) {
     uint64_t value = 0, scale = 1;
-    bool point = false, digits = false;
-    for (char c : text) {
-        if (c == '.' && !point) {
-            point = true;
-        } else if (c >= '0' && c <= '9' && value < 1'000'000'000 && scale < 1000) {
-            value = value * 10 + static_cast<uint64_t>(c - '0');
-            if (point) scale *= 10;
-            digits = true;
-        } else {
-            return 0;
-        }
-    }
-    if (!digits || text.back() == '.') return 0;
+    if (!ParseDecimal(text, value, scale)) return 0;
     // value / scale frames a second over per / seconds ticks a second.
     const uint64_t over = value * rate.seconds, under = scale * rate.per;
     if (over == 0 || over % under != 0 || over / under > 8) return 0;
@@ -145,7 +172,10 @@ bool Supports(const OutputForm* form, unsigned what) {
 struct RenderArgs : Operands {
     std::string out, skin, form, fps, background;
     GameChoice game;
-    bool framesOnly = false, quiet = false;
+    bool framesOnly = false, quiet = false, progressLines = false;
+    bool fromFirstInput = false, outline = false;
+    long lead = -1;      // -1: not given
+    long maxFrames = 0;  // 0: an hour's
     OutputSettings settings;
     Backdrop backdrop;
     Encoding encoding = Encoding::kAuto;
@@ -190,8 +220,74 @@ const OptionUse<RenderArgs> kRenderOptions[] = {
      }},
     {Opt("--transparent"),
      [](RenderArgs& a, const std::string&) { return a.backdrop.transparent = true, kGoOn; }},
+    {Opt("--max-frames"),
+     [](RenderArgs& a, const std::string& v) {
+         if (!ParseWholeNumber(v, 1, 999'999'999, a.maxFrames))
+             return Usage("--max-frames takes a whole number from 1 to 999999999");
+         return kGoOn;
+     }},
+    {Opt("--from-first-input"),
+     [](RenderArgs& a, const std::string&) { return a.fromFirstInput = true, kGoOn; }},
+    {Opt("--lead"),
+     [](RenderArgs& a, const std::string& v) {
+         if (!ParseWholeNumber(v, 0, 9999, a.lead))
+             return Usage("--lead takes a whole number of ticks from 0 to 9999");
+         return kGoOn;
+     }},
+    {Opt("--outline"), [](RenderArgs& a, const std::string&) { return a.outline = true, kGoOn; }},
+    {Opt("--progress"),
+     [](RenderArgs& a, const std::string&) { return a.progressLines = true, kGoOn; }},
     {Opt("-q"), [](RenderArgs& a, const std::string&) { return a.quiet = true, kGoOn; }},
 };
+
+// The playback from `lead` ticks before `first` on: the frames before it dropped, the one that
+// shows then shortened, every tick counted from there.
+void StartAt(Playback& playback, uint64_t first, uint64_t lead) {
+    const uint64_t start = first > lead ? first - lead : 1;
+    if (start <= 1 || start > playback.totalTicks) return;
+    std::vector<Frame> kept;
+    for (Frame& f : playback.frames) {
+        if (f.startTick + f.ticks <= start) continue;
+        if (f.startTick < start) {
+            f.ticks -= start - f.startTick;
+            f.startTick = start;
+        }
+        f.startTick -= start - 1;
+        kept.push_back(std::move(f));
+    }
+    playback.frames = std::move(kept);
+    playback.totalTicks -= start - 1;
+    playback.fromTick = start;
+}
+
+// The tick of the first step that moves the lever or presses a button; 0 if none does.
+uint64_t FirstInputTick(const ComboSteps& steps) {
+    for (const ComboStep& s : steps.steps)
+        if (s.lever != 5 || s.buttons != 0) return s.tick;
+    return 0;
+}
+
+// The most frames a video may have unless --max-frames says: an hour's at its frame rate.
+uint64_t HourOfFrames(const OutputSettings& settings) {
+    const FrameRate rate = VideoFrameRate(settings);
+    return 3600 * rate.frames / rate.seconds;
+}
+
+// "2 h 5 min 3.2 s" of a number of milliseconds.
+std::string Duration(uint64_t ms) {
+    char text[64];
+    const uint64_t h = ms / 3'600'000, min = ms / 60'000 % 60, s = ms / 1000 % 60;
+    if (h > 0)
+        std::snprintf(text, sizeof text, "%llu h %llu min", static_cast<unsigned long long>(h),
+                      static_cast<unsigned long long>(min));
+    else if (min > 0)
+        std::snprintf(text, sizeof text, "%llu min %llu s", static_cast<unsigned long long>(min),
+                      static_cast<unsigned long long>(s));
+    else
+        std::snprintf(text, sizeof text, "%llu.%03llu s", static_cast<unsigned long long>(s),
+                      static_cast<unsigned long long>(ms % 1000));
+    return text;
+}
 
 // The form render writes: -o's, or standard output's; null for --frames-only. The exit status
 // of wrong use where the options do not go with it or with each other, else kGoOn.
@@ -220,6 +316,9 @@ int RenderForm(RenderArgs& a, const OutputForm*& form) {
             return kUsageError;
         }
     }
+    if (a.lead >= 0 && !a.fromFirstInput) return Usage("--lead is for --from-first-input");
+    if (a.outline && !a.backdrop.transparent)
+        return Usage("--outline is for --transparent pictures, whose background is nothing");
     if (a.backdrop.transparent && !a.background.empty())
         return Usage("--transparent and --background exclude each other");
     if (!a.fps.empty()) {
@@ -301,11 +400,41 @@ int RunRender(int argc, char** argv) {
     if (!TypedCommand(a.words[0], a.encoding, text, a.game.chosen ? &a.game.profile : nullptr))
         return kCommandError;
     progress.terminal = !a.quiet && isatty(2) != 0;
+    progress.lines = !a.quiet && a.progressLines && !progress.terminal;
+    // The first input's tick, from the steps a sheet would show.
+    uint64_t firstInput = 0;
+    if (a.fromFirstInput) {
+        ComboSteps steps;
+        if (RecordSteps(text, skinUsed, skinName.c_str(), steps).failed) return kCommandError;
+        firstInput = FirstInputTick(steps);
+    }
     Playback playback;
     ParseOutcome o =
         RenderCommand(text, skinUsed, skinName.c_str(), playback, ShowTicks, a.backdrop);
     if (o.failed) return kCommandError;  // said above
+    if (firstInput) StartAt(playback, firstInput, a.lead < 0 ? 0 : static_cast<uint64_t>(a.lead));
+    if (a.outline)
+        for (Frame& f : playback.frames) OutlinePicture(f.pixels, playback.width, playback.height);
     if (!form) return ListFrames(playback);
+    // A video's work is its frames: a playback of days is refused before any is written.
+    if (form->video) {
+        const uint64_t frames = VideoFrameCount(playback, a.settings);
+        const uint64_t most =
+            a.maxFrames ? static_cast<uint64_t>(a.maxFrames) : HourOfFrames(a.settings);
+        if (frames > most) {
+            EndProgress();
+            const std::string limit =
+                a.maxFrames ? "the " + std::to_string(most) + " that --max-frames allows"
+                            : "an hour's (--max-frames N allows more)";
+            TerminalPrintf(
+                stderr,
+                "kazanami-cli: %s: the playback lasts %s, %llu video frames, more than %s\n",
+                a.out.c_str(),
+                Duration(TickTime(playback.totalTicks, a.settings.rate, 1000)).c_str(),
+                static_cast<unsigned long long>(frames), limit.c_str());
+            return kUsageError;
+        }
+    }
 
     std::vector<uint8_t> bytes;
     const bool toStandardOutput = a.out == "-";

@@ -60,7 +60,8 @@ SheetLayout Layout(const ComboSteps& steps, const SheetSettings& s, SheetWritten
 int MakeSheet(const std::u16string& text, const SheetSettings& s, const std::string& path,
               SheetForm form, bool printSteps, SheetWritten& written) {
     ComboSteps steps;
-    ParseOutcome o = RecordSteps(text, s.skin, s.skinName.c_str(), steps);
+    Player player;
+    ParseOutcome o = CaptureSteps(player, text, s.skin, s.skinName.c_str(), steps);
     if (o.failed) return kCommandError;
     written.steps = steps.steps.size();
     if (printSteps) std::fputs(TerminalText(ComboStepsText(steps, s.names), true).c_str(), stdout);
@@ -68,7 +69,7 @@ int MakeSheet(const std::u16string& text, const SheetSettings& s, const std::str
     SheetLayout layout = Layout(steps, s, written);
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!EncodeSheet(layout, form, s.scale, s.transparent, bytes, error)) {
+    if (!EncodeSheet(player.panel, layout, form, s.scale, s.transparent, bytes, error)) {
         error = path + ": " + error;
     } else if (WriteWholeFile(path, bytes.data(), bytes.size(), error)) {
         return kOk;
@@ -149,7 +150,8 @@ int SheetsOfFile(const std::string& file, const std::string& folder, SheetForm f
         std::snprintf(name, sizeof name, "line_%04llu%s", static_cast<unsigned long long>(number),
                       extension);
         ComboSteps steps;
-        if (RecordSteps(text, s.skin, s.skinName.c_str(), steps).failed) {
+        Player player;
+        if (CaptureSteps(player, text, s.skin, s.skinName.c_str(), steps).failed) {
             status = kCommandError;
             continue;
         }
@@ -162,7 +164,7 @@ int SheetsOfFile(const std::string& file, const std::string& folder, SheetForm f
             status = kCommandError;
             continue;
         }
-        if (!EncodeSheet(layout, form, s.scale, s.transparent, sheet, error)) {
+        if (!EncodeSheet(player.panel, layout, form, s.scale, s.transparent, sheet, error)) {
             error = std::string(out.base).append(name).append(": ").append(error);
             failed = true;
         } else if (!StageFile(out, name, sheet.data(), sheet.size(), error)) {

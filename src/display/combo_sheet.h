@@ -1,8 +1,8 @@
 #pragma once
 // A command on one picture, for combo guides: its steps, laid out and drawn from the sprite
 // sheet. A step is a row that the history strip gains during the playback (the panel's own
-// record, shownState, says when), from tick 1 up to the tick before the stop; the steps are
-// recorded by playing the command through the player, so a sheet and the animation of the
+// record, its shown state, says when), from tick 1 up to the tick before the stop; the steps
+// are captured by playing the command through the player, so a sheet and the animation of the
 // same command never disagree. The layout depends on the steps alone, never on a text face,
 // so every shell lays a command out alike; texts go through panel_text.h (a face that draws
 // into any surface: the headless ones), cells come from the sprite sheet with the skin in use.
@@ -13,6 +13,9 @@
 
 #include "display/surface.h"
 #include "text/host.h"
+
+struct Panel;
+struct Player;
 
 struct ComboStep {
     uint64_t tick = 0;   // the tick the row appears on (1: the first timer tick)
@@ -36,12 +39,12 @@ struct ComboSteps {
 };
 
 // Plays `command` (UTF-16, as the command box would hold it) through the player on
-// `mainWindow`, ticking it without a clock (PlayToStop), and records its steps and the skin's
+// `mainWindow`, ticking it without a clock (PlayToStop), and captures its steps and the skin's
 // button names. The panel must be set up with its skin (SetUpPanel, ShowFirstPanel); a shell
 // with a real timer cannot use this. False when the command does not parse: the message pane
 // has the program's message.
-[[nodiscard]] bool RecordComboSteps(HostWindow mainWindow, const char16_t* command,
-                                    ComboSteps& steps);
+[[nodiscard]] bool CaptureComboSteps(Player& player, HostWindow mainWindow, const char16_t* command,
+                                     ComboSteps& steps);
 
 // The steps as UTF-8 text for wikis and tests: the header line "tick ticks lever buttons
 // caption" (tab-separated), then one tab-separated line a step: the tick, the ticks, the lever
@@ -118,7 +121,8 @@ struct SheetCellArt {
     int width, height;
     std::vector<uint32_t> argb;
 };
-std::vector<SheetCellArt> SheetCellPictures(const SheetLayout& layout, bool transparent);
+std::vector<SheetCellArt> SheetCellPictures(Panel& panel, const SheetLayout& layout,
+                                            bool transparent);
 
 // The whole picture, unscaled, 0xAARRGGBB: on white, or with `transparent` on nothing (alpha 0
 // wherever no cell, label or glyph is).
@@ -126,4 +130,4 @@ struct SheetPicture {
     int width = 0, height = 0;
     std::vector<uint32_t> argb;
 };
-SheetPicture DrawComboSheet(const SheetLayout& layout, bool transparent);
+SheetPicture DrawComboSheet(Panel& panel, const SheetLayout& layout, bool transparent);

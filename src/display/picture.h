@@ -21,5 +21,7 @@ uint32_t UnblendPixel(uint32_t overWhite, uint32_t overBlack);
 // A one-pixel edge around what a transparent picture (0xAARRGGBB) shows, so that it reads
 // over any footage: every fully transparent pixel with a visible neighbour (alpha at least
 // half, among its eight) becomes opaque, white where those neighbours are dark on average
-// and black where they are light. Drawn before scaling, the edge is a pixel of the panel.
+// and black where they are light; where that leaves a visible pixel with no edge pixel that
+// stands out from it, one of its edge pixels turns. Drawn before scaling, the edge is a pixel
+// of the panel.
 void OutlinePicture(std::vector<uint32_t>& argb, int width, int height);

@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,31 @@
 
 namespace {
 
+// The module's one record: the page's programs (shells, each one panel with its playback:
+// the page's own, and any its overlay view or downloads play beside it), the one the calls act
+// on, and what the exports hand back to JavaScript, each kept until the next call that sets it.
+struct Exports {
+    std::vector<std::unique_ptr<WebShell>> shells;
+    size_t current = 0;
+    std::string message, title, button, played, reason, sheetRefusal, recorded;
+    WebTranslation translation;
+    std::string translated;
+    Capture capture;
+    SheetImage sheet;
+    int sheetWidth = 0, sheetHeight = 0;
+    std::vector<uint32_t> gifPlan;
+    std::vector<uint8_t> skinBytes;
+    std::vector<uint8_t> glyphBytes;
+    std::vector<int> missingGlyphs;
+};
+Exports exports;
+
+// The shell the calls act on; shell 0 is made at the first call.
+WebShell& Shell() {
+    if (exports.shells.empty()) exports.shells.push_back(std::make_unique<WebShell>());
+    return *exports.shells[exports.current];
+}
+
 std::u16string Text(const char16_t* units, int length) {
     return units && length > 0 ? std::u16string(units, static_cast<size_t>(length)) : u"";
 }
@@ -30,13 +56,10 @@ const char* Out(std::string& slot, std::string text) {
 // Warning `i`, or an empty one out of range.
 const ListingWarning& Warning(int i) {
     static const ListingWarning kNone;
-    const std::vector<ListingWarning>& all = ListingWarnings();
+    const std::vector<ListingWarning>& all = ListingWarnings(Shell());
     return i >= 0 && static_cast<size_t>(i) < all.size() ? all[static_cast<size_t>(i)] : kNone;
 }
 
-std::string message, title, button, played, reason, sheetRefusal, recorded;
-WebTranslation translation;
-std::string translated;
 // The built-in skins, read once when first asked for.
 const std::vector<OfferedSkin>& BuiltinSkins() {
     static const std::vector<OfferedSkin> skins = BuiltinSkinChoices();
@@ -61,23 +84,21 @@ const WebGame& Game(int i) {
 // Note `i` of the last translation, its error for -1, or an empty one out of range.
 const ListingWarning& TranslationNote(int i) {
     static const ListingWarning kNone;
-    if (i == -1) return translation.error;
-    const std::vector<ListingWarning>& all = translation.notes;
+    if (i == -1) return exports.translation.error;
+    const std::vector<ListingWarning>& all = exports.translation.notes;
     return i >= 0 && static_cast<size_t>(i) < all.size() ? all[static_cast<size_t>(i)] : kNone;
 }
-Recording recording;
-SheetImage sheet;
-int sheetWidth = 0, sheetHeight = 0;
-std::vector<uint32_t> gifPlan;
-std::vector<uint8_t> skinBytes;
-std::vector<uint8_t> glyphBytes;
-std::vector<int> missingGlyphs;
 
-// Practice: the attempt's runs as the page writes them, and the last table read.
-std::vector<int32_t> practiceRuns, practiceTable;
-std::string practiceNames;
-const int32_t* PracticeInputTable(const std::vector<TimedInput>& inputs,
-                                  std::vector<int32_t>& table) {
+// Practice: its record, the attempt's runs as the page writes them, the last table read and
+// the last names.
+struct PracticeExports {
+    WebPractice practice;
+    std::vector<int32_t> runs, table;
+    std::string names;
+};
+PracticeExports practiceExports;
+const int32_t* PracticeInputTable(const std::vector<TimedInput>& inputs) {
+    std::vector<int32_t>& table = practiceExports.table;
     table.clear();
     for (const TimedInput& t : inputs) {
         table.insert(table.end(), {static_cast<int32_t>(t.tick), static_cast<int32_t>(t.kind),
@@ -91,48 +112,63 @@ const int32_t* PracticeInputTable(const std::vector<TimedInput>& inputs,
 
 extern "C" {
 
+// Several programs in one module: kz_select_shell(n) makes the calls after it act on shell n
+// (0 is the page's own; a new one is made on its first selection, as a page just loaded, and
+// needs kz_start). Returns 0 for a number past the shells there are, which changes nothing.
+EMSCRIPTEN_KEEPALIVE int kz_select_shell(int n) {
+    Shell();
+    if (n < 0 || static_cast<size_t>(n) > exports.shells.size()) return 0;
+    if (static_cast<size_t>(n) == exports.shells.size())
+        exports.shells.push_back(std::make_unique<WebShell>());
+    exports.current = static_cast<size_t>(n);
+    return 1;
+}
+EMSCRIPTEN_KEEPALIVE int kz_shells() {
+    Shell();
+    return static_cast<int>(exports.shells.size());
+}
 EMSCRIPTEN_KEEPALIVE void kz_start() {
-    StartWebShell();
+    StartWebShell(Shell());
 }
 EMSCRIPTEN_KEEPALIVE void kz_panel_fill(int pixel) {
-    SetPanelFill(static_cast<uint32_t>(pixel));
+    SetPanelFill(Shell(), static_cast<uint32_t>(pixel));
 }
 EMSCRIPTEN_KEEPALIVE void kz_toggle(const char16_t* command, int length) {
-    TogglePlayback(Text(command, length));
+    TogglePlayback(Shell(), Text(command, length));
 }
 EMSCRIPTEN_KEEPALIVE void kz_play(const char16_t* command, int length) {
-    PlayWebCommand(Text(command, length));
+    PlayWebCommand(Shell(), Text(command, length));
 }
 EMSCRIPTEN_KEEPALIVE void kz_stop() {
-    StopWebPlayback();
+    StopWebPlayback(Shell());
 }
 EMSCRIPTEN_KEEPALIVE int kz_playing() {
-    return WebPlaying() ? 1 : 0;
+    return WebPlaying(Shell()) ? 1 : 0;
 }
 // Tick counts travel as doubles: exact up to 2^53.
 EMSCRIPTEN_KEEPALIVE double kz_deliver(double ticks) {
-    return static_cast<double>(DeliverTicks(static_cast<uint64_t>(ticks)));
+    return static_cast<double>(DeliverTicks(Shell(), static_cast<uint64_t>(ticks)));
 }
 EMSCRIPTEN_KEEPALIVE const char* kz_message() {
-    return Out(message, MessagePaneText());
+    return Out(exports.message, MessagePaneText(Shell()));
 }
 EMSCRIPTEN_KEEPALIVE const char* kz_title() {
-    return Out(title, WindowTitle());
+    return Out(exports.title, WindowTitle(Shell()));
 }
 EMSCRIPTEN_KEEPALIVE const char* kz_button() {
-    return Out(button, PlayButtonText());
+    return Out(exports.button, PlayButtonText(Shell()));
 }
 EMSCRIPTEN_KEEPALIVE const char* kz_played_text(const char16_t* command, int length) {
-    return Out(played, Utf16ToUtf8(PlayedText(Text(command, length))));
+    return Out(exports.played, Utf16ToUtf8(PlayedText(Text(command, length))));
 }
 
 // The warnings of the command last played; their texts stay valid until the next play or
 // skin change.
 EMSCRIPTEN_KEEPALIVE double kz_warnings_serial() {
-    return static_cast<double>(ListingWarningsSerial());
+    return static_cast<double>(ListingWarningsSerial(Shell()));
 }
 EMSCRIPTEN_KEEPALIVE int kz_warnings() {
-    return static_cast<int>(ListingWarnings().size());
+    return static_cast<int>(ListingWarnings(Shell()).size());
 }
 EMSCRIPTEN_KEEPALIVE int kz_warning_column(int i) {
     return static_cast<int>(Warning(i).column);
@@ -150,35 +186,38 @@ EMSCRIPTEN_KEEPALIVE const char* kz_warning_caret(int i) {
 // The parse error of the command last played: 1 when there is one, then its place (-1 where
 // it is not known), column, text, line and caret.
 EMSCRIPTEN_KEEPALIVE int kz_error_failed() {
-    return ParseErrorPlace().failed ? 1 : 0;
+    return ParseErrorPlace(Shell()).failed ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE int kz_error_unit() {
-    return ParseErrorPlace().placed ? static_cast<int>(ParseErrorPlace().unit) : -1;
+    return ParseErrorPlace(Shell()).placed ? static_cast<int>(ParseErrorPlace(Shell()).unit) : -1;
 }
 EMSCRIPTEN_KEEPALIVE int kz_error_column() {
-    return static_cast<int>(ParseErrorPlace().column);
+    return static_cast<int>(ParseErrorPlace(Shell()).column);
 }
 EMSCRIPTEN_KEEPALIVE const char* kz_error_text() {
-    return ParseErrorPlace().text.c_str();
+    return ParseErrorPlace(Shell()).text.c_str();
 }
 EMSCRIPTEN_KEEPALIVE const char* kz_error_line() {
-    return ParseErrorPlace().line.c_str();
+    return ParseErrorPlace(Shell()).line.c_str();
 }
 EMSCRIPTEN_KEEPALIVE const char* kz_error_caret() {
-    return ParseErrorPlace().caret.c_str();
+    return ParseErrorPlace(Shell()).caret.c_str();
 }
 
 // A skin file: the page writes its bytes into kz_skin_bytes(size), then kz_use_skin hands them
 // on, so that the module holds one copy of a file besides the skin in use.
 EMSCRIPTEN_KEEPALIVE uint8_t* kz_skin_bytes(int size) {
-    skinBytes.clear();
-    skinBytes.shrink_to_fit();
-    skinBytes.resize(size > 0 ? static_cast<size_t>(size) : 0);
-    return skinBytes.data();
+    exports.skinBytes.clear();
+    exports.skinBytes.shrink_to_fit();
+    exports.skinBytes.resize(size > 0 ? static_cast<size_t>(size) : 0);
+    return exports.skinBytes.data();
 }
 EMSCRIPTEN_KEEPALIVE int kz_use_skin(const char16_t* name, int nameLength) {
-    reason.clear();
-    return UseSkinBytes(std::exchange(skinBytes, {}), Text(name, nameLength), reason) ? 1 : 0;
+    exports.reason.clear();
+    return UseSkinBytes(Shell(), std::exchange(exports.skinBytes, {}), Text(name, nameLength),
+                        exports.reason)
+               ? 1
+               : 0;
 }
 // The built-in skins: how many, each one's name and game family, and using one by its name.
 EMSCRIPTEN_KEEPALIVE int kz_builtin_skins() {
@@ -191,15 +230,15 @@ EMSCRIPTEN_KEEPALIVE const char* kz_builtin_skin_family(int i) {
     return Builtin(i).family.c_str();
 }
 EMSCRIPTEN_KEEPALIVE int kz_use_builtin_skin(int i) {
-    reason.clear();
+    exports.reason.clear();
     // An index out of range names no skin: nothing changes.
-    return UseBuiltinSkin(Builtin(i).name) ? 1 : 0;
+    return UseBuiltinSkin(Shell(), Builtin(i).name) ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE void kz_use_default_skin() {
-    UseDefaultSkin();
+    UseDefaultSkin(Shell());
 }
 EMSCRIPTEN_KEEPALIVE const char* kz_reason() {
-    return reason.c_str();
+    return exports.reason.c_str();
 }
 
 // The glyph atlas: the font's cell once, then the blocks that a command's texts need (its
@@ -209,130 +248,132 @@ EMSCRIPTEN_KEEPALIVE void kz_glyph_cell(int ascent, int height) {
     SetGlyphAtlasCell(PanelCell{ascent, height});
 }
 EMSCRIPTEN_KEEPALIVE int kz_glyphs_missing(const char16_t* command, int length) {
-    missingGlyphs = MissingGlyphBlocks(PlayedText(Text(command, length)) + u' ');
-    return static_cast<int>(missingGlyphs.size());
+    exports.missingGlyphs = MissingGlyphBlocks(PlayedText(Text(command, length)) + u' ');
+    return static_cast<int>(exports.missingGlyphs.size());
 }
 EMSCRIPTEN_KEEPALIVE int kz_glyphs_missing_block(int i) {
-    return i >= 0 && static_cast<size_t>(i) < missingGlyphs.size()
-               ? missingGlyphs[static_cast<size_t>(i)]
+    return i >= 0 && static_cast<size_t>(i) < exports.missingGlyphs.size()
+               ? exports.missingGlyphs[static_cast<size_t>(i)]
                : -1;
 }
 EMSCRIPTEN_KEEPALIVE uint8_t* kz_glyph_block_bytes(int size) {
-    glyphBytes.assign(size > 0 ? static_cast<size_t>(size) : 0, 0);
-    return glyphBytes.data();
+    exports.glyphBytes.assign(size > 0 ? static_cast<size_t>(size) : 0, 0);
+    return exports.glyphBytes.data();
 }
 EMSCRIPTEN_KEEPALIVE int kz_glyph_block(int block) {
-    const bool loaded = LoadGlyphBlock(block, glyphBytes.data(), glyphBytes.size());
-    glyphBytes = {};
+    const bool loaded = LoadGlyphBlock(block, exports.glyphBytes.data(), exports.glyphBytes.size());
+    exports.glyphBytes = {};
     return loaded ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const uint8_t* kz_panel_rgba() {
-    return PanelRgba().data();
+    return PanelRgba(Shell()).data();
 }
 EMSCRIPTEN_KEEPALIVE int kz_panel_width() {
-    return PanelWidth();
+    return PanelWidth(Shell());
 }
 EMSCRIPTEN_KEEPALIVE int kz_panel_height() {
-    return PanelHeight();
+    return PanelHeight(Shell());
 }
 EMSCRIPTEN_KEEPALIVE double kz_presents() {
-    return static_cast<double>(PanelPresents());
+    return static_cast<double>(PanelPresents(Shell()));
 }
 
-// Recording for the GIF: the frames' start ticks, then the GIF's plan as runs of four:
+// The capture for the GIF: the frames' start ticks, then the GIF's plan as runs of four:
 // (frame, delay in hundredths, 1 for repeats of the frame before that only extend it, how
 // many such entries in a row), with ticks of 1/60 s when `ticksPerSecond` is 60, else the
 // program's 16 ms. A long wait is thousands of equal repeats: one run.
-EMSCRIPTEN_KEEPALIVE int kz_record(const char16_t* command, int length, double ticksPerSecond) {
-    if (!RecordCommand(Text(command, length), recording)) return 0;
-    gifPlan.clear();
+EMSCRIPTEN_KEEPALIVE int kz_capture(const char16_t* command, int length, double ticksPerSecond) {
+    if (!CaptureCommand(Shell(), Text(command, length), exports.capture)) return 0;
+    exports.gifPlan.clear();
     const TickRate rate = ticksPerSecond == 60 ? kVideoTickRate : kProgramTickRate;
     for (const GifFrameTiming& t :
-         GifTimings(recording.frameStartTicks, recording.totalTicks, rate)) {
+         GifTimings(exports.capture.frameStartTicks, exports.capture.totalTicks, rate)) {
         bool first = true;
         for (uint64_t delay = t.delay; delay > 0; first = false) {
             const uint32_t part = NextGifDelayPart(delay);
             const uint32_t frame = static_cast<uint32_t>(t.frame), repeat = first ? 0u : 1u;
-            const size_t n = gifPlan.size();
-            if (repeat && n >= 4 && gifPlan[n - 4] == frame && gifPlan[n - 3] == part &&
-                gifPlan[n - 2] == 1u) {
-                ++gifPlan[n - 1];
+            const size_t n = exports.gifPlan.size();
+            if (repeat && n >= 4 && exports.gifPlan[n - 4] == frame &&
+                exports.gifPlan[n - 3] == part && exports.gifPlan[n - 2] == 1u) {
+                ++exports.gifPlan[n - 1];
             } else {
-                gifPlan.insert(gifPlan.end(), {frame, part, repeat, 1u});
+                exports.gifPlan.insert(exports.gifPlan.end(), {frame, part, repeat, 1u});
             }
             delay -= part;
         }
     }
     return 1;
 }
-EMSCRIPTEN_KEEPALIVE int kz_record_frames() {
-    return static_cast<int>(recording.frameStartTicks.size());
+EMSCRIPTEN_KEEPALIVE int kz_capture_frames() {
+    return static_cast<int>(exports.capture.frameStartTicks.size());
 }
-EMSCRIPTEN_KEEPALIVE double kz_record_start(int frame) {
-    if (frame < 0 || static_cast<size_t>(frame) >= recording.frameStartTicks.size()) return 0;
-    return static_cast<double>(recording.frameStartTicks[static_cast<size_t>(frame)]);
+EMSCRIPTEN_KEEPALIVE double kz_capture_start(int frame) {
+    if (frame < 0 || static_cast<size_t>(frame) >= exports.capture.frameStartTicks.size()) return 0;
+    return static_cast<double>(exports.capture.frameStartTicks[static_cast<size_t>(frame)]);
 }
-EMSCRIPTEN_KEEPALIVE double kz_record_total() {
-    return static_cast<double>(recording.totalTicks);
+EMSCRIPTEN_KEEPALIVE double kz_capture_total() {
+    return static_cast<double>(exports.capture.totalTicks);
 }
 EMSCRIPTEN_KEEPALIVE const uint32_t* kz_gif_plan() {
-    return gifPlan.data();
+    return exports.gifPlan.data();
 }
 EMSCRIPTEN_KEEPALIVE int kz_gif_plan_runs() {
-    return static_cast<int>(gifPlan.size() / 4);
+    return static_cast<int>(exports.gifPlan.size() / 4);
 }
 // The sheet of a command at `scale`, from a fresh panel: laid out (1; its size once scaled in
 // kz_sheet_width and kz_sheet_height), or 0 when it does not parse, or 2 when it is too
 // large (kz_sheet_refusal says why). kz_sheet_draw then gives its RGBA pixels, unscaled.
 EMSCRIPTEN_KEEPALIVE int kz_sheet_layout(const char16_t* command, int length, int scale) {
-    sheet = SheetImage{};
-    sheetWidth = sheetHeight = 0;
-    if (LayOutWebSheet(Text(command, length), scale < 1 ? 1 : scale, sheetWidth, sheetHeight,
-                       sheetRefusal))
+    exports.sheet = SheetImage{};
+    exports.sheetWidth = exports.sheetHeight = 0;
+    if (LayOutWebSheet(Shell(), Text(command, length), scale < 1 ? 1 : scale, exports.sheetWidth,
+                       exports.sheetHeight, exports.sheetRefusal))
         return 1;
-    return sheetRefusal.empty() ? 0 : 2;
+    return exports.sheetRefusal.empty() ? 0 : 2;
 }
 EMSCRIPTEN_KEEPALIVE const char* kz_sheet_refusal() {
-    return sheetRefusal.c_str();
+    return exports.sheetRefusal.c_str();
 }
 EMSCRIPTEN_KEEPALIVE int kz_sheet_width() {
-    return sheetWidth;
+    return exports.sheetWidth;
 }
 EMSCRIPTEN_KEEPALIVE int kz_sheet_height() {
-    return sheetHeight;
+    return exports.sheetHeight;
 }
 EMSCRIPTEN_KEEPALIVE const uint8_t* kz_sheet_draw() {
-    DrawWebSheet(sheet);
-    return sheet.rgba.data();
+    DrawWebSheet(Shell(), exports.sheet);
+    return exports.sheet.rgba.data();
 }
 // Lets go of the pixels once the page has them.
 EMSCRIPTEN_KEEPALIVE void kz_sheet_free() {
-    sheet = SheetImage{};
+    exports.sheet = SheetImage{};
 }
 EMSCRIPTEN_KEEPALIVE void kz_replay_begin(const char16_t* command, int length) {
-    BeginReplay(Text(command, length));
+    BeginReplay(Shell(), Text(command, length));
 }
 EMSCRIPTEN_KEEPALIVE void kz_replay_to(double tick) {
-    ReplayToTick(static_cast<uint64_t>(tick));
+    ReplayToTick(Shell(), static_cast<uint64_t>(tick));
 }
 
 // Live recording (web_shell.h): the letters of buttons 0..9 in order, then a tick at a time
 // (1: kept and shown, 0: the command is full), then the command.
 EMSCRIPTEN_KEEPALIVE void kz_live_begin(const char16_t* letters, int length) {
-    BeginLiveRecording(Text(letters, length));
+    BeginLiveRecording(Shell(), Text(letters, length));
 }
 EMSCRIPTEN_KEEPALIVE int kz_live_tick(int lever, int buttons) {
-    return LiveRecordTick(static_cast<uint32_t>(lever), static_cast<uint32_t>(buttons)) ? 1 : 0;
+    return LiveRecordTick(Shell(), static_cast<uint32_t>(lever), static_cast<uint32_t>(buttons))
+               ? 1
+               : 0;
 }
 EMSCRIPTEN_KEEPALIVE const char* kz_live_end(int idle) {
-    return Out(recorded, EndLiveRecording(idle != 0));
+    return Out(exports.recorded, EndLiveRecording(Shell(), idle != 0));
 }
 EMSCRIPTEN_KEEPALIVE int kz_live_recording() {
-    return LiveRecording() ? 1 : 0;
+    return LiveRecording(Shell()) ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE double kz_live_ticks() {
-    return static_cast<double>(LiveRecordedTicks());
+    return static_cast<double>(LiveRecordedTicks(Shell()));
 }
 
 // The Notation choice: the games, and a line translated as one of them writes it. kz_translate
@@ -354,16 +395,17 @@ EMSCRIPTEN_KEEPALIVE const char* kz_game_letters(int i) {
 }
 EMSCRIPTEN_KEEPALIVE int kz_translate(const char16_t* game, int gameLength,
                                       const char16_t* notation, int length) {
-    TranslateForPage(Utf16ToUtf8(Text(game, gameLength)), Text(notation, length), translation);
-    translated = Utf16ToUtf8(translation.command);
-    if (!translation.known) return -1;
-    return translation.failed ? 0 : 1;
+    TranslateForPage(Utf16ToUtf8(Text(game, gameLength)), Text(notation, length),
+                     exports.translation);
+    exports.translated = Utf16ToUtf8(exports.translation.command);
+    if (!exports.translation.known) return -1;
+    return exports.translation.failed ? 0 : 1;
 }
 EMSCRIPTEN_KEEPALIVE const char* kz_translation() {
-    return translated.c_str();
+    return exports.translated.c_str();
 }
 EMSCRIPTEN_KEEPALIVE int kz_translation_notes() {
-    return static_cast<int>(translation.notes.size());
+    return static_cast<int>(exports.translation.notes.size());
 }
 EMSCRIPTEN_KEEPALIVE int kz_translation_note_column(int i) {
     return static_cast<int>(TranslationNote(i).column);
@@ -386,60 +428,64 @@ EMSCRIPTEN_KEEPALIVE const char* kz_translation_note_caret(int i) {
 // offset, in, tick).
 EMSCRIPTEN_KEEPALIVE int kz_practice_reference(const char16_t* command, int length,
                                                const char16_t* game, int gameLength) {
-    if (!SetPracticeReference(Text(command, length), Utf16ToUtf8(Text(game, gameLength))))
+    WebPractice& practice = practiceExports.practice;
+    if (!SetPracticeReference(practice, Shell(), Text(command, length),
+                              Utf16ToUtf8(Text(game, gameLength))))
         return -1;
-    return static_cast<int>(PracticeReferenceNow().inputs.size());
+    return static_cast<int>(practice.reference.inputs.size());
 }
 EMSCRIPTEN_KEEPALIVE double kz_practice_reference_end() {
-    return static_cast<double>(PracticeReferenceNow().timeline.end);
+    return static_cast<double>(practiceExports.practice.reference.timeline.end);
 }
 EMSCRIPTEN_KEEPALIVE double kz_practice_reference_first() {
-    return static_cast<double>(PracticeReferenceNow().firstTick);
+    return static_cast<double>(practiceExports.practice.reference.firstTick);
 }
 EMSCRIPTEN_KEEPALIVE const char* kz_practice_button_name(int i) {
-    return i >= 0 && i < 10 ? PracticeReferenceNow().buttonNames[i].c_str() : "";
+    return i >= 0 && i < 10 ? practiceExports.practice.reference.buttonNames[i].c_str() : "";
 }
 EMSCRIPTEN_KEEPALIVE const int32_t* kz_practice_reference_inputs() {
-    return PracticeInputTable(PracticeReferenceNow().inputs, practiceTable);
+    return PracticeInputTable(practiceExports.practice.reference.inputs);
 }
 EMSCRIPTEN_KEEPALIVE int32_t* kz_practice_runs(int count) {
-    practiceRuns.assign(count > 0 ? 3 * static_cast<size_t>(count) : 0, 0);
-    return practiceRuns.data();
+    practiceExports.runs.assign(count > 0 ? 3 * static_cast<size_t>(count) : 0, 0);
+    return practiceExports.runs.data();
 }
 EMSCRIPTEN_KEEPALIVE int kz_practice_judge(double end, const char16_t* game, int gameLength) {
+    const std::vector<int32_t>& runs = practiceExports.runs;
     HeldTimeline attempt;
-    for (size_t i = 0; i + 2 < practiceRuns.size(); i += 3)
-        attempt.runs.push_back({static_cast<uint64_t>(practiceRuns[i]),
-                                static_cast<uint32_t>(practiceRuns[i + 1]),
-                                static_cast<uint32_t>(practiceRuns[i + 2])});
+    for (size_t i = 0; i + 2 < runs.size(); i += 3)
+        attempt.runs.push_back({static_cast<uint64_t>(runs[i]), static_cast<uint32_t>(runs[i + 1]),
+                                static_cast<uint32_t>(runs[i + 2])});
     attempt.end = static_cast<uint64_t>(end);
-    const PracticeJudgement& judged = JudgePractice(attempt, Utf16ToUtf8(Text(game, gameLength)));
+    const PracticeJudgement& judged =
+        JudgePractice(practiceExports.practice, attempt, Utf16ToUtf8(Text(game, gameLength)));
     return static_cast<int>(judged.match.rows.size());
 }
 EMSCRIPTEN_KEEPALIVE int kz_practice_attempt_count() {
-    return static_cast<int>(PracticeJudgementNow().attempt.size());
+    return static_cast<int>(practiceExports.practice.judgement.attempt.size());
 }
 EMSCRIPTEN_KEEPALIVE const int32_t* kz_practice_attempt_inputs() {
-    return PracticeInputTable(PracticeJudgementNow().attempt, practiceTable);
+    return PracticeInputTable(practiceExports.practice.judgement.attempt);
 }
 EMSCRIPTEN_KEEPALIVE const int32_t* kz_practice_rows() {
-    practiceTable.clear();
-    for (const MatchedInput& row : PracticeJudgementNow().match.rows) {
-        practiceTable.insert(practiceTable.end(), {static_cast<int32_t>(row.verdict), row.reference,
-                                                   row.attempt, static_cast<int32_t>(row.offset),
-                                                   row.in ? 1 : 0, static_cast<int32_t>(row.tick)});
+    std::vector<int32_t>& table = practiceExports.table;
+    table.clear();
+    for (const MatchedInput& row : practiceExports.practice.judgement.match.rows) {
+        table.insert(table.end(), {static_cast<int32_t>(row.verdict), row.reference, row.attempt,
+                                   static_cast<int32_t>(row.offset), row.in ? 1 : 0,
+                                   static_cast<int32_t>(row.tick)});
     }
-    return practiceTable.data();
+    return table.data();
 }
 EMSCRIPTEN_KEEPALIVE double kz_practice_shift() {
-    return static_cast<double>(PracticeJudgementNow().match.shift);
+    return static_cast<double>(practiceExports.practice.judgement.match.shift);
 }
 // The names `game` gives panel buttons 0..9, joined by line breaks.
 EMSCRIPTEN_KEEPALIVE const char* kz_game_button_names(const char16_t* game, int gameLength) {
     std::string joined;
     for (const std::string& name : GameButtonNames(Utf16ToUtf8(Text(game, gameLength))))
         joined += name + "\n";
-    return Out(practiceNames, std::move(joined));
+    return Out(practiceExports.names, std::move(joined));
 }
 // The slack of a game's inputs: frames early (0) or late (1).
 EMSCRIPTEN_KEEPALIVE int kz_practice_game_slack(int late) {

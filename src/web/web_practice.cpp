@@ -1,24 +1,17 @@
 #include "web/web_practice.h"
 
 #include "display/combo_sheet.h"
-#include "playback/headless.h"
 #include "script/game_profile.h"
 #include "text/utf8.h"
 #include "web/web_shell.h"
 
-namespace {
-
-PracticeReference reference;
-PracticeJudgement judgement;
-
-}  // namespace
-
-bool SetPracticeReference(const std::u16string& command, const std::string& game) {
-    reference = PracticeReference{};
-    judgement = PracticeJudgement{};
-    StartWebShell();
+bool SetPracticeReference(WebPractice& practice, WebShell& shell, const std::u16string& command,
+                          const std::string& game) {
+    practice = WebPractice{};
+    PracticeReference& reference = practice.reference;
+    StartWebShell(shell);
     ComboSteps steps;
-    if (!RecordComboSteps(&headlessWindow, command.c_str(), steps)) return false;
+    if (!CaptureComboSteps(shell.player, &shell.window, command.c_str(), steps)) return false;
     reference.parsed = true;
     reference.command = command;
     for (const ComboStep& step : steps.steps)
@@ -47,23 +40,17 @@ std::vector<std::string> GameButtonNames(const std::string& game) {
     return names;
 }
 
-const PracticeReference& PracticeReferenceNow() {
-    return reference;
-}
-
 std::vector<InputSlack> PracticeSlack(const std::string& game, const PracticeReference& reference) {
     return std::vector<InputSlack>(reference.inputs.size(),
                                    game.empty() ? InputSlack{} : kPracticeGameSlack);
 }
 
-const PracticeJudgement& JudgePractice(const HeldTimeline& attempt, const std::string& game) {
+const PracticeJudgement& JudgePractice(WebPractice& practice, const HeldTimeline& attempt,
+                                       const std::string& game) {
+    PracticeJudgement& judgement = practice.judgement;
     judgement = PracticeJudgement{};
     judgement.attempt = InputsOf(attempt, false);
-    judgement.match =
-        MatchInputs(reference.inputs, PracticeSlack(game, reference), judgement.attempt);
-    return judgement;
-}
-
-const PracticeJudgement& PracticeJudgementNow() {
+    judgement.match = MatchInputs(practice.reference.inputs,
+                                  PracticeSlack(game, practice.reference), judgement.attempt);
     return judgement;
 }

@@ -1,14 +1,17 @@
 #pragma once
-// Practice on the page: the command in the box is the reference, played from a fresh panel
-// (display/combo_sheet.h records its steps: the states it shows, tick by tick), and an attempt
-// recorded live is held against it input by input (playback/input_match.h). With a game chosen
-// each input has the game's slack; without one, only an input on time is in. Everything is
-// kept here until the next reference or attempt; plain values, nothing fails but memory.
+// Practice on the page: the command in the box is the reference, played from a fresh panel of
+// the page's shell (display/combo_sheet.h captures its steps: the states it shows, tick by
+// tick), and an attempt recorded live is held against it input by input
+// (playback/input_match.h). With a game chosen each input has the game's slack; without one,
+// only an input on time is in. A WebPractice record keeps the reference and the last
+// judgement until the next; plain values, nothing fails but memory.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "playback/input_match.h"
+
+struct WebShell;
 
 // Until a game's profile gives the windows of its motions and links, each of its inputs may
 // come this many frames early (a game's input buffer keeps an early press for a few frames;
@@ -27,11 +30,22 @@ struct PracticeReference {
     std::string buttonNames[10];
 };
 
-// The reference of `command` (UTF-16, as the command box holds it) from a fresh panel with the
-// skin in use, its buttons named as `game` names them ("" for none). False when it does not
-// parse: the message pane says why.
-[[nodiscard]] bool SetPracticeReference(const std::u16string& command, const std::string& game);
-const PracticeReference& PracticeReferenceNow();
+// The attempt's inputs, and the match.
+struct PracticeJudgement {
+    std::vector<TimedInput> attempt;
+    InputMatch match;
+};
+
+struct WebPractice {
+    PracticeReference reference;
+    PracticeJudgement judgement;
+};
+
+// The reference of `command` (UTF-16, as the command box holds it) from a fresh panel of
+// `shell` with the skin in use, its buttons named as `game` names them ("" for none). False
+// when it does not parse: the shell's message pane says why.
+[[nodiscard]] bool SetPracticeReference(WebPractice& practice, WebShell& shell,
+                                        const std::u16string& command, const std::string& game);
 
 // The names that `game` gives panel buttons 0..9, UTF-8 ("" for a button it lacks); all empty
 // for a game there is not.
@@ -40,10 +54,6 @@ std::vector<std::string> GameButtonNames(const std::string& game);
 // The slack of each of the reference's inputs: kPracticeGameSlack for a game, none without one.
 std::vector<InputSlack> PracticeSlack(const std::string& game, const PracticeReference& reference);
 
-// Holds the attempt's timeline against the reference: the attempt's inputs, and the match.
-struct PracticeJudgement {
-    std::vector<TimedInput> attempt;
-    InputMatch match;
-};
-const PracticeJudgement& JudgePractice(const HeldTimeline& attempt, const std::string& game);
-const PracticeJudgement& PracticeJudgementNow();
+// Holds the attempt's timeline against the reference.
+const PracticeJudgement& JudgePractice(WebPractice& practice, const HeldTimeline& attempt,
+                                       const std::string& game);

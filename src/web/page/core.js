@@ -186,14 +186,14 @@ export class Core {
   // A recording from a fresh panel, its GIF timed at 62.5 or 60 ticks a second: false when the
   // command does not parse.
   record(command, ticksPerSecond = 62.5) {
-    return this.withText(command, (p, n) => this.m._kz_record(p, n, ticksPerSecond)) === 1;
+    return this.withText(command, (p, n) => this.m._kz_capture(p, n, ticksPerSecond)) === 1;
   }
   get recordedStarts() {
     const starts = [];
-    for (let i = 0; i < this.m._kz_record_frames(); ++i) starts.push(this.m._kz_record_start(i));
+    for (let i = 0; i < this.m._kz_capture_frames(); ++i) starts.push(this.m._kz_capture_start(i));
     return starts;
   }
-  get recordedTotal() { return this.m._kz_record_total(); }
+  get recordedTotal() { return this.m._kz_capture_total(); }
   // The GIF's frames as runs: [{frame, delay (hundredths), repeat, count}], `count` entries
   // alike in a row (only repeats come in runs longer than one).
   get gifPlan() {

@@ -176,15 +176,16 @@ CASES = [
     ("kazanami-cli check -", "--encoding --game --no-warnings --profile --strict -f"),
     ("kazanami-cli check 236A --encoding ", "cp932 utf-8"),
     ("kazanami-cli render 236A --s", "--scale --skin"),
-    ("kazanami-cli render 236A -o out.gif --f", "--form --fps --frames-only"),
+    ("kazanami-cli render 236A -o out.gif --f", "--form --fps --frames-only --from-first-input"),
     ("kazanami-cli render 236A --skin ",
      "LOUD.DLL anime arcade arcade.dll notes.txt numbered sf6 sf6-modern skins snk tekken"),
     ("kazanami-cli sheet 236A --skin ar", "arcade arcade.dll"),
     ("kazanami-cli render 236A -o ", "LOUD.DLL arcade.dll notes.txt skins"),
     ("kazanami-cli render 236A -o - --form ", "gif webp"),
     ("kazanami-cli render 236A --",
-     "--background --encoding --form --fps --frames-only --game --merge-short --profile --rate "
-     "--scale --skin --transparent"),
+     "--background --encoding --form --fps --frames-only --from-first-input --game --lead "
+     "--max-frames --merge-short --outline --profile --progress --rate --scale --skin "
+     "--transparent"),
     ("kazanami-cli render 236A --rate ", "60 62.5"),
     ("kazanami-cli render 236A --background ", ""),
     ("kazanami-cli render 236A --fps ", ""),

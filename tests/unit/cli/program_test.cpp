@@ -855,6 +855,9 @@ TEST(Program, RenderTimesEachTickAndRefusesOptionsThatDoNotFit) {
         {{"--rate", "60", "--fps", "120"}, "f.mp4", " (74 frames, 0.617 s, "},
         {{"--fps", "125.0"}, "g.webm", " (74 frames, 0.592 s, "},
         {{"--transparent", "--fps", "62.5"}, "h.mov", " (37 frames, 0.592 s, "},
+        // --rate and --fps read numbers alike: by their value, however written.
+        {{"--rate", "60.0", "--fps", "060"}, "i.mp4", " (37 frames, 0.617 s, "},
+        {{"--rate", "62.50", "--fps", "0125"}, "j.mp4", " (74 frames, 0.592 s, "},
     };
     for (const auto& c : written) {
         SCOPED_TRACE(c.out);
@@ -872,7 +875,9 @@ TEST(Program, RenderTimesEachTickAndRefusesOptionsThatDoNotFit) {
         std::string said;
     } refused[] = {
         {{"--rate", "50"}, "x.gif", "--rate takes 62.5 or 60"},
-        {{"--rate", "62.50"}, "x.gif", "--rate takes 62.5 or 60"},
+        {{"--rate", "62.5.0"}, "x.gif", "--rate takes 62.5 or 60"},
+        {{"--rate", ".5"}, "x.gif", "--rate takes 62.5 or 60"},
+        {{"--rate", "60."}, "x.gif", "--rate takes 62.5 or 60"},
         {{"--fps", "120"}, "x.gif", "--fps is for video outputs (NAME.mp4, NAME.webm, NAME.mov)"},
         {{"--fps", "90", "--rate", "60"},
          "x.mp4",
@@ -1200,6 +1205,51 @@ TEST(Program, AFifoWithNoWriterIsAnsweredAtOnce) {
     }
     std::filesystem::remove(fifo);
     std::filesystem::remove_all(Temp("fifo_sheets"));
+}
+
+// A video's work is bounded before it starts: a playback longer than an hour of video (or
+// than --max-frames) is refused with its length, and nothing is written.
+TEST(Program, AVideoLongerThanItsBoundIsRefusedBeforeAnyWork) {
+    const std::string path = Temp("bounded.mp4");
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    } cases[] = {
+        {{"render", "2 [999999999] 3", "-o", path},
+         2,
+         "kazanami-cli: " + path +
+             ": the playback lasts 4444 h 26 min, 1000000003 video frames, more than an hour's "
+             "(--max-frames N allows more)\n"},
+        {{"render", "2 [225000] 3", "-o", path, "--rate", "60", "--fps", "120"},
+         2,
+         "kazanami-cli: " + path +
+             ": the playback lasts 1 h 2 min, 450008 video frames, more than an hour's "
+             "(--max-frames N allows more)\n"},
+        {{"render", "2 [100] 3", "-o", path, "--max-frames", "103"},
+         2,
+         "kazanami-cli: " + path +
+             ": the playback lasts 1.664 s, 104 video frames, more than the 103 that "
+             "--max-frames allows\n"},
+        {{"render", "2 [100] 3", "-o", path, "--max-frames", "0"},
+         2,
+         "kazanami-cli: --max-frames takes a whole number from 1 to 999999999\nTry "
+         "'kazanami-cli --help'.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        CliRun r = Cli(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+    // At the bound it is written; with --progress, a line says how far it got though standard
+    // error is a file.
+    CliRun at = Cli({"render", "2 [100] 3", "-o", path, "--max-frames", "104", "--progress"});
+    EXPECT_EQ(at.status, 0) << at.err;
+    EXPECT_EQ(at.err.rfind("kazanami-cli: writing frame ", 0), 0u) << at.err;
+    EXPECT_EQ(at.err.find('\r'), std::string::npos);
+    std::filesystem::remove(path);
 }
 
 }  // namespace

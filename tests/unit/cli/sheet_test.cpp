@@ -19,6 +19,7 @@
 #include "display/sprite_sheet.h"
 #include "skin_test_files.h"
 #include "skinfile/skin_file.h"
+#include "test_player.h"
 
 namespace {
 
@@ -45,11 +46,11 @@ Decoded ReadPng(const std::string& path) {
 SheetPicture Drawn(const std::string& command, int scale, bool transparent,
                    size_t* stepCount = nullptr) {
     ComboSteps steps;
-    ParseOutcome o = RecordSteps(CommandText(command), nullptr, nullptr, steps);
+    ParseOutcome o = CaptureSteps(testPlayer, CommandText(command), nullptr, nullptr, steps);
     EXPECT_FALSE(o.failed);
     if (stepCount) *stepCount = steps.steps.size();
     SheetLayout layout = LayOutSheet(steps, kSheetDefaultWidth / scale);
-    SheetPicture p = DrawComboSheet(layout, transparent);
+    SheetPicture p = DrawComboSheet(testPlayer.panel, layout, transparent);
     p.argb = ScalePicture(p.argb, p.width, p.height, scale);
     p.width *= scale;
     p.height *= scale;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,16 @@
 #include "web/web_shell.h"
 
 namespace {
+
+// The page's shell and its practice.
+struct Page {
+    std::unique_ptr<WebShell> shell = std::make_unique<WebShell>();
+    WebPractice practice;
+    bool Reference(const std::u16string& command, const std::string& game) {
+        return SetPracticeReference(practice, *shell, command, game);
+    }
+    const PracticeReference& reference() const { return practice.reference; }
+};
 
 std::string Inputs(const std::vector<TimedInput>& inputs) {
     std::string out;
@@ -36,13 +47,14 @@ TEST(WebPractice, TheReferenceIsWhatItsPlaybackShows) {
         {u"(A1 C3) 2+A [3] a 5+C .. c", "2:2 2:P1 7:R1 8:5 8:P3 12:R3"},
         {u"\"Title only\"", ""},
     };
+    Page page;
     for (const auto& c : cases) {
-        ASSERT_TRUE(SetPracticeReference(c.command, ""));
-        EXPECT_EQ(Inputs(PracticeReferenceNow().inputs), c.inputs);
+        ASSERT_TRUE(page.Reference(c.command, ""));
+        EXPECT_EQ(Inputs(page.reference().inputs), c.inputs);
     }
-    EXPECT_FALSE(SetPracticeReference(u"(A1 2", ""));
-    EXPECT_FALSE(PracticeReferenceNow().parsed);
-    EXPECT_TRUE(PracticeReferenceNow().inputs.empty());
+    EXPECT_FALSE(page.Reference(u"(A1 2", ""));
+    EXPECT_FALSE(page.reference().parsed);
+    EXPECT_TRUE(page.reference().inputs.empty());
 }
 
 TEST(WebPractice, ARecordingPractisedAgainstItsStatesIsAllOnTime) {
@@ -52,6 +64,7 @@ TEST(WebPractice, ARecordingPractisedAgainstItsStatesIsAllOnTime) {
         {{6, 0}, {5, 0}, {6, 0}, {6, 1 | 8}, {6, 8}, {4, 8}, {4, 0}, {4, 0}},
         {{5, 64}, {5, 64}, {5, 0}, {5, 0}, {5, 0}, {5, 0}, {5, 64}, {8, 64}, {9, 0}},
     };
+    Page page;
     for (const States& states : cases) {
         CommandRecording recording;
         BeginCommandRecording(recording, RecordLetters{});
@@ -67,8 +80,8 @@ TEST(WebPractice, ARecordingPractisedAgainstItsStatesIsAllOnTime) {
         EndCommandRecording(recording, RecordEnd::kStopped);
         const std::string command = RecordedCommand(recording);
         SCOPED_TRACE(command);
-        ASSERT_TRUE(SetPracticeReference(std::u16string(command.begin(), command.end()), ""));
-        const InputMatch& match = JudgePractice(attempt, "").match;
+        ASSERT_TRUE(page.Reference(std::u16string(command.begin(), command.end()), ""));
+        const InputMatch& match = JudgePractice(page.practice, attempt, "").match;
         EXPECT_EQ(match.in, match.total);
         EXPECT_EQ(match.extra, 0u);
         for (const MatchedInput& row : match.rows) EXPECT_EQ(row.verdict, InputVerdict::kOnTime);
@@ -77,17 +90,18 @@ TEST(WebPractice, ARecordingPractisedAgainstItsStatesIsAllOnTime) {
 
 TEST(WebPractice, AGamesSlackAndNames) {
     // sf6's LP is panel button 1; without a game the default skin names none.
-    ASSERT_TRUE(SetPracticeReference(u"(A1) 2 3 6+A", "sf6"));
-    EXPECT_EQ(PracticeReferenceNow().buttonNames[1], "LP");
-    EXPECT_EQ(PracticeReferenceNow().buttonNames[0], "");
+    Page page;
+    ASSERT_TRUE(page.Reference(u"(A1) 2 3 6+A", "sf6"));
+    EXPECT_EQ(page.reference().buttonNames[1], "LP");
+    EXPECT_EQ(page.reference().buttonNames[0], "");
     EXPECT_EQ(GameButtonNames("sf6")[6], "HK");
     EXPECT_EQ(GameButtonNames("none of them")[1], "");
     // The press two ticks late: in with sf6's slack, not without a game.
     HeldTimeline attempt{{{1, 2, 0}, {2, 3, 0}, {3, 6, 0}, {5, 6, 2}}, 8};
-    EXPECT_EQ(JudgePractice(attempt, "sf6").match.in, 4u);
-    EXPECT_EQ(JudgePractice(attempt, "").match.in, 3u);
-    ASSERT_TRUE(SetPracticeReference(u"(A1) 2 3 6+A", ""));
-    EXPECT_EQ(PracticeReferenceNow().buttonNames[1], "");
+    EXPECT_EQ(JudgePractice(page.practice, attempt, "sf6").match.in, 4u);
+    EXPECT_EQ(JudgePractice(page.practice, attempt, "").match.in, 3u);
+    ASSERT_TRUE(page.Reference(u"(A1) 2 3 6+A", ""));
+    EXPECT_EQ(page.reference().buttonNames[1], "");
 }
 
 }  // namespace
