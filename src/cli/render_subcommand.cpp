@@ -405,7 +405,9 @@ int RunRender(int argc, char** argv) {
     uint64_t firstInput = 0;
     if (a.fromFirstInput) {
         ComboSteps steps;
-        if (RecordSteps(text, skinUsed, skinName.c_str(), steps).failed) return kCommandError;
+        Player player;
+        if (CaptureSteps(player, text, skinUsed, skinName.c_str(), steps).failed)
+            return kCommandError;
         firstInput = FirstInputTick(steps);
     }
     Playback playback;
