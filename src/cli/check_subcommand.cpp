@@ -19,8 +19,14 @@ constexpr int kUsageError = kExitUsageOrIo;
 struct CheckArgs : Operands {
     CheckOptions options;
     GameChoice game;
+    GameChoice windows;  // --windows: the game whose input windows judge
     std::string file;
 };
+
+int TakeWindows(CheckArgs& a, const std::string& v) {
+    if (a.windows.chosen) return Usage("--windows chooses one game: give it once");
+    return ChooseWindows(v, a.windows) == kExitOk ? kGoOn : kUsageError;
+}
 
 const OptionUse<CheckArgs> kCheckOptions[] = {
     {Opt("-f"), [](CheckArgs& a, const std::string& v) { return a.file = v, kGoOn; }},
@@ -34,6 +40,13 @@ const OptionUse<CheckArgs> kCheckOptions[] = {
      [](CheckArgs& a, const std::string&) { return a.options.strict = true, kGoOn; }},
     {Opt("--no-warnings"),
      [](CheckArgs& a, const std::string&) { return a.options.warnings = false, kGoOn; }},
+    {Opt("--windows"), TakeWindows},
+    // Game frames are taken 60 a second, one a tick; no other rate is judged.
+    {Opt("--rate"),
+     [](CheckArgs&, const std::string& v) {
+         return v == "60" ? kGoOn : Usage("--rate takes 60: a tick counts as a game's frame");
+     },
+     "60"},
 };
 
 }  // namespace
@@ -49,6 +62,11 @@ int RunCheck(int argc, char** argv) {
         return status;
     CheckOptions& options = a.options;
     if (a.game.chosen) options.game = &a.game.profile;
+    if (a.windows.chosen) {
+        options.windows = &a.windows.profile;
+    } else if (options.game && options.game->windows.given) {
+        options.windows = options.game;
+    }
     if (!a.file.empty() && !a.words.empty())
         return Usage("check takes a COMMAND or -f FILE, not both");
     if (a.file.empty() && a.words.empty()) return Usage("check needs a COMMAND, -f FILE or -");

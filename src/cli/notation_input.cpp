@@ -142,6 +142,7 @@ TranslatedLine TranslateTyped(const GameProfile& profile, const InputLine& typed
                          first, first.size(), true);
     }
     out.command = std::move(t.command);
+    out.line = first;
     return out;
 }
 
@@ -150,4 +151,32 @@ void GameSkin(const GameChoice& game, SkinFile& skin, std::string& name932, cons
     // Only a built-in skin: a profile's word never opens a file.
     if (!game.chosen || !OpenBuiltinSkin(game.profile.skin, skin)) return;
     if (OpenSkin(game.profile.skin, skin, name932) == kExitOk) used = &skin;
+}
+
+int ChooseWindows(const std::string& value, GameChoice& windows) {
+    GameProfile builtin;
+    const bool named = FindBuiltinProfile(value, builtin);
+    if (!named && value.find_first_of("/.") == std::string::npos) {
+        TerminalPrintf(stderr, "kazanami-cli: %s: no such game; the games are %s\n", value.c_str(),
+                       BuiltinProfileNames().c_str());
+        return kExitUsageOrIo;
+    }
+    if (int status = ChooseGame(named ? "--game" : "--profile", value, windows)) return status;
+    if (!windows.profile.windows.given) {
+        TerminalPrintf(stderr, "kazanami-cli: %s: the profile gives no window lines\n",
+                       value.c_str());
+        return kExitUsageOrIo;
+    }
+    return kExitOk;
+}
+
+size_t SayWindowFindings(const WindowJudgement& judgement, const std::u16string& line,
+                         const std::string* name, uint64_t lineNumber, bool print) {
+    if (print)
+        for (const WindowFinding& f : judgement.findings) {
+            const bool placed = f.unit < line.size();
+            PrintAtPlace(name, lineNumber, placed ? ColumnOf(line, f.unit) : 1,
+                         f.warning ? "warning" : "note", f.text, line, f.unit, placed);
+        }
+    return judgement.warnings;
 }

@@ -42,7 +42,7 @@ inline constexpr Option kOptions[] = {
     {.name = "--rate",
      .metavar = "62.5|60",
      .help = "render: ticks a second, 62.5 (16 ms, the program's) or 60 (for 60 fps video); 62.5\n"
-             "unless given."},
+             "unless given. check: 60, a tick counting as a game's frame, the only rate judged."},
     {.name = "--fps",
      .metavar = "N",
      .help = "render, video: frames a second, a whole multiple of the tick rate up to 8 times it\n"
@@ -83,6 +83,18 @@ inline constexpr Option kOptions[] = {
      .help = "A game profile of your own instead of --game: a file of the built-in profiles' form\n"
              "(docs/notation.md). A mistake in it is an error naming its line, FILE:LINE: error: "
              "TEXT."},
+    {.name = "--windows",
+     .metavar = "GAME",
+     .help =
+         "check: the game whose input windows judge the playback (a built-in game, or a profile's\n"
+         "file with window lines). sheet: under each step judged, a band of the frames it may\n"
+         "come early (left of its mark) or late (right) and still come out; --steps gains the\n"
+         "columns earliest and latest, in frames from the step's own tick ('-': not bounded)."},
+    {.name = "--timing",
+     .metavar = "fastest|default|slowest",
+     .help =
+         "translate: the fastest or the slowest timings the game's windows still take, instead\n"
+         "of the profile's own; a translation the game would not take is a warning."},
     {.name = "--games", .help = "Lists the games, one a line: the name, a tab, what it is for."},
     {.name = "--strict",
      .help =

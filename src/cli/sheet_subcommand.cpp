@@ -23,6 +23,7 @@
 #include "cli/skin_option.h"
 #include "cli/subcommands.h"
 #include "cli/terminal_text.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -38,6 +39,10 @@ struct SheetSettings {
     int width = kSheetDefaultWidth;
     bool transparent = false;
     bool names = false;  // --steps writes the skin's button names
+    // --windows: the game whose input windows give each step its band and --steps its
+    // earliest and latest; `notation` is the line a translated command comes from.
+    const GameProfile* windows = nullptr;
+    std::u16string notation;
 };
 
 // What one sheet came to.
@@ -54,6 +59,19 @@ SheetLayout Layout(const ComboSteps& steps, const SheetSettings& s, SheetWritten
     return layout;
 }
 
+// With --windows, `text` (the translation of `notation` where that is given) judged by its
+// windows: the slack of its steps, in `judged`; else null.
+const std::vector<StepSlack>* JudgeSheet(const std::u16string& text, const SheetSettings& s,
+                                         const std::u16string& notation, WindowJudgement& judged) {
+    if (!s.windows) return nullptr;
+    if (s.game && !notation.empty()) {
+        JudgeNotationWindows(*s.windows, notation, text, judged);
+    } else {
+        JudgeCommandWindows(*s.windows, text.substr(0, text.find(u'\n')), judged);
+    }
+    return &judged.slack;
+}
+
 // Records the steps of `text` and, unless `path` is empty, writes its sheet there as `form`;
 // with `printSteps` the steps go to standard output. The exit status (a parse error has been
 // said by ReadCommand already; a write error is said here).
@@ -64,9 +82,13 @@ int MakeSheet(const std::u16string& text, const SheetSettings& s, const std::str
     ParseOutcome o = CaptureSteps(player, text, s.skin, s.skinName.c_str(), steps);
     if (o.failed) return kCommandError;
     written.steps = steps.steps.size();
-    if (printSteps) std::fputs(TerminalText(ComboStepsText(steps, s.names), true).c_str(), stdout);
+    WindowJudgement judged;
+    const std::vector<StepSlack>* slack = JudgeSheet(text, s, s.notation, judged);
+    if (printSteps)
+        std::fputs(TerminalText(ComboStepsText(steps, s.names, slack), true).c_str(), stdout);
     if (path.empty()) return kOk;
     SheetLayout layout = Layout(steps, s, written);
+    if (slack) AddSlackBands(layout, SlackOfSteps(steps, *slack));
     std::vector<uint8_t> bytes;
     std::string error;
     if (!EncodeSheet(player.panel, layout, form, s.scale, s.transparent, bytes, error)) {
@@ -141,6 +163,7 @@ int SheetsOfFile(const std::string& file, const std::string& folder, SheetForm f
     InputLine line;
     for (uint64_t number = 1; !failed && ReadLine(reader, line); ++number) {
         if (BlankLine(line.kept) && line.length == line.kept.size()) continue;
+        DecodeNote decoded;
         std::u16string text;
         if (!ReadCommand(line, encoding, &file, number, text, s.game)) {
             status = kCommandError;
@@ -157,6 +180,11 @@ int SheetsOfFile(const std::string& file, const std::string& folder, SheetForm f
         }
         SheetWritten written;
         SheetLayout layout = Layout(steps, s, written);
+        WindowJudgement judged;
+        std::u16string notation;
+        if (s.game) notation = DecodeLine(line, encoding, decoded);
+        if (const std::vector<StepSlack>* slack = JudgeSheet(text, s, notation, judged))
+            AddSlackBands(layout, SlackOfSteps(steps, *slack));
         std::vector<uint8_t> sheet;
         if (form == SheetForm::kPng && !SheetPngFits(layout.width, layout.height, s.scale, error)) {
             TerminalPrintf(stderr, "%s:%llu: error: %s\n", file.c_str(),
@@ -208,6 +236,7 @@ bool SheetFile(const OutputForm& f) {
 struct SheetArgs : Operands {
     std::string out, skin, file, form;
     GameChoice game;
+    GameChoice windows;  // --windows: the game whose input windows give the bands
     bool printSteps = false, quiet = false;
     SheetSettings settings;
     Encoding encoding = Encoding::kAuto;
@@ -246,6 +275,12 @@ const OptionUse<SheetArgs> kSheetOptions[] = {
     {Opt("--names"),
      [](SheetArgs& a, const std::string&) { return a.settings.names = true, kGoOn; }},
     {Opt("-q"), [](SheetArgs& a, const std::string&) { return a.quiet = true, kGoOn; }},
+    {Opt("--windows"),
+     [](SheetArgs& a, const std::string& v) {
+         if (a.windows.chosen) return Usage("--windows chooses one game: give it once");
+         if (ChooseWindows(v, a.windows) != kExitOk) return kUsageError;
+         return a.settings.windows = &a.windows.profile, kGoOn;
+     }},
 };
 
 // The form of the sheets: OUT's, or -f's in --form's; kNone with --steps alone. The exit
@@ -313,6 +348,7 @@ int RunSheet(int argc, char** argv) {
 
     std::u16string text;
     if (!TypedCommand(a.words[0], a.encoding, text, settings.game)) return kCommandError;
+    if (settings.game && !Utf8ToUtf16(a.words[0], settings.notation)) settings.notation.clear();
     SheetWritten written;
     int status = MakeSheet(text, settings, a.out, form, a.printSteps, written);
     if (status != kOk || a.out.empty() || a.quiet) return status;

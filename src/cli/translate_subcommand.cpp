@@ -20,16 +20,26 @@ struct TranslateOptions {
     Encoding encoding = Encoding::kAuto;
     bool strict = false;  // a note makes the exit status 1
     bool flushEachLine = false;
+    int timing = 0;  // --timing: -1 fastest, 0 default, 1 slowest the game still takes
 };
 
 // One line: its command (an empty line where there is none), its status.
 int TranslateOne(const GameProfile& profile, const InputLine& line, const std::string* name,
                  uint64_t number, const TranslateOptions& options) {
-    TranslatedLine t = TranslateTyped(profile, line, options.encoding, name, number, true);
+    const GameProfile timed = ProfileAtTiming(profile, options.timing);
+    TranslatedLine t = TranslateTyped(timed, line, options.encoding, name, number, true);
     std::fputs(TerminalText(Utf16ToUtf8(t.command)).c_str(), stdout);
     std::fputc('\n', stdout);
     if (t.failed) return kExitCommandError;
-    return options.strict && t.notes ? kExitCommandError : kExitOk;
+    // What the game would not take of the translation is said too.
+    WindowJudgement judged;
+    JudgeNotationWindows(profile, t.line, t.command, judged);
+    WindowJudgement warnings;
+    for (WindowFinding& f : judged.findings)
+        if (f.warning) warnings.findings.push_back(std::move(f));
+    warnings.warnings = judged.warnings;
+    const size_t refused = SayWindowFindings(warnings, t.line, name, number, true);
+    return options.strict && (t.notes || refused) ? kExitCommandError : kExitOk;
 }
 
 int TranslateLines(const GameProfile& profile, LineReader& reader, const std::string& name,
@@ -70,6 +80,13 @@ const OptionUse<TranslateArgs> kTranslateOptions[] = {
      [](TranslateArgs& a, const std::string&) { return a.options.strict = true, kGoOn; }},
     {Opt("--games"),
      [](TranslateArgs& a, const std::string&) { return a.listGames = true, kGoOn; }},
+    {Opt("--timing"),
+     [](TranslateArgs& a, const std::string& v) {
+         if (v != "fastest" && v != "default" && v != "slowest")
+             return Usage("--timing takes fastest, default or slowest");
+         a.options.timing = v == "fastest" ? -1 : v == "slowest" ? 1 : 0;
+         return kGoOn;
+     }},
 };
 
 }  // namespace

@@ -158,8 +158,30 @@ bool CaptureComboSteps(Player& player, HostWindow mainWindow, const char16_t* co
     return true;
 }
 
-std::string ComboStepsText(const ComboSteps& steps, bool names) {
-    std::string out = "tick\tticks\tlever\tbuttons\tcaption\n";
+std::vector<StepSlack> SlackOfSteps(const ComboSteps& steps, const std::vector<StepSlack>& slack) {
+    std::vector<StepSlack> out;
+    out.reserve(steps.steps.size());
+    size_t j = 0;
+    auto tighter = [](int64_t a, int64_t b) { return a < 0 ? b : b < 0 ? a : std::min(a, b); };
+    for (const ComboStep& step : steps.steps) {
+        StepSlack one{step.tick, -1, -1};
+        while (j < slack.size() && slack[j].tick < step.tick) ++j;
+        for (size_t k = j; k < slack.size() && slack[k].tick == step.tick; ++k) {
+            one.early = tighter(one.early, slack[k].early);
+            one.late = tighter(one.late, slack[k].late);
+        }
+        out.push_back(one);
+    }
+    return out;
+}
+
+std::string ComboStepsText(const ComboSteps& steps, bool names,
+                           const std::vector<StepSlack>* slack) {
+    std::string out = "tick\tticks\tlever\tbuttons\tcaption";
+    out += slack ? "\tearliest\tlatest\n" : "\n";
+    const std::vector<StepSlack> bySteps =
+        slack ? SlackOfSteps(steps, *slack) : std::vector<StepSlack>();
+    size_t index = 0;
     for (const ComboStep& s : steps.steps) {
         std::string buttons;
         for (int b = 0; b < 32; ++b) {
@@ -177,8 +199,16 @@ std::string ComboStepsText(const ComboSteps& steps, bool names) {
             if (!s.caption932.empty()) caption += " " + OneLineUtf8(s.caption932);
         }
         out += std::to_string(s.tick) + '\t' + std::to_string(s.ticks) + '\t' +
-               std::to_string(s.lever) + '\t' + (buttons.empty() ? "-" : buttons) + '\t' + caption +
-               '\n';
+               std::to_string(s.lever) + '\t' + (buttons.empty() ? "-" : buttons) + '\t' + caption;
+        if (slack) {
+            const StepSlack& one = bySteps[index];
+            out += '\t';
+            out += one.early < 0 ? "-" : std::to_string(-one.early);
+            out += '\t';
+            out += one.late < 0 ? "-" : std::to_string(one.late);
+        }
+        out += '\n';
+        ++index;
     }
     return out;
 }
@@ -293,6 +323,29 @@ SheetLayout LayOutSheet(const ComboSteps& steps, int maxWidth) {
              kWhiteColorRef});
     }
     return layout;
+}
+
+void AddSlackBands(SheetLayout& layout, const std::vector<StepSlack>& stepSlack) {
+    size_t step = 0;
+    std::vector<Rect> ticks;
+    for (const SheetText& t : layout.texts)
+        if (t.role == SheetTextRole::kTicks) ticks.push_back(t.rect);
+    for (const Rect& r : ticks) {
+        if (step >= stepSlack.size()) break;
+        const StepSlack& one = stepSlack[step++];
+        if (one.early < 0 && one.late < 0) continue;
+        const int mid = (r.left + r.right) / 2;
+        auto reach = [](int64_t frames, int room) {
+            return frames < 0
+                       ? room
+                       : static_cast<int>(std::min<int64_t>(frames * kSheetBandPixels, room));
+        };
+        const int top = r.bottom + 1;
+        Rect band{mid - reach(one.early, mid - r.left), top,
+                  mid + 1 + reach(one.late, r.right - mid - 1), top + kSheetBandHeight};
+        layout.labels.push_back({band, kSheetBandFill});
+        layout.labels.push_back({{mid, top, mid + 1, top + kSheetBandHeight}, kSheetLabelFrame});
+    }
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "display/surface.h"
+#include "script/input_windows.h"
 #include "text/host.h"
 
 struct Panel;
@@ -53,7 +54,17 @@ struct ComboSteps {
 // or '-'. Control characters of a caption (C0, DEL and C1) become spaces, so a line stays one
 // line. With `names`, a button the skin names is written by its name ("LP+HK"), the others by
 // number.
-std::string ComboStepsText(const ComboSteps& steps, bool names = false);
+//
+// With `slack` (a game's input windows judged the playback: JudgeCommandWindows), two more
+// columns, earliest and latest: the frames from the step's own tick it may come early (0 or
+// less) and late (0 or more) and still come out, or '-' where nothing bounds that side or the
+// step was not judged.
+std::string ComboStepsText(const ComboSteps& steps, bool names = false,
+                           const std::vector<StepSlack>* slack = nullptr);
+
+// Each step's slack on its own (the tightest of what the windows say of its tick), in the
+// order of the steps; a step not judged has neither side bounded.
+std::vector<StepSlack> SlackOfSteps(const ComboSteps& steps, const std::vector<StepSlack>& slack);
 
 // Layout, in unscaled pixels. From the top: the title (when there is one) across the sheet,
 // then rows of steps wrapped before the width: each step is its large lever cell with the
@@ -94,6 +105,14 @@ struct SheetLayout {
     std::vector<SheetLabel> labels;
     std::vector<SheetText> texts;
 };
+
+// Under each judged step's ticks, in the gap below them, a band of kSheetBandPixels a frame
+// that it may be early (left of its mark) or late (right), in kSheetBandFill, out to the
+// step's edge where nothing bounds a side; the mark is a label's frame alone.
+inline constexpr int kSheetBandPixels = 2;
+inline constexpr int kSheetBandHeight = 4;
+inline constexpr uint32_t kSheetBandFill = 0x0060C060;  // a pixel
+void AddSlackBands(SheetLayout& layout, const std::vector<StepSlack>& stepSlack);
 
 // The largest sheet a shell makes into one picture, in pixels once scaled: every shell asks
 // SheetTooLarge of a layout before drawing it.

@@ -332,6 +332,11 @@ EMSCRIPTEN_KEEPALIVE int kz_sheet_layout(const char16_t* command, int length, in
         return 1;
     return exports.sheetRefusal.empty() ? 0 : 2;
 }
+// The game and the line of its notation whose windows give the next sheet its bands.
+EMSCRIPTEN_KEEPALIVE void kz_sheet_windows(const char16_t* game, int gameLength,
+                                           const char16_t* notation, int length) {
+    SetWebSheetWindows(Shell(), Utf16ToUtf8(Text(game, gameLength)), Text(notation, length));
+}
 EMSCRIPTEN_KEEPALIVE const char* kz_sheet_refusal() {
     return exports.sheetRefusal.c_str();
 }

@@ -11,6 +11,7 @@
 #include "display/sprite_sheet.h"
 #include "script/caret_line.h"
 #include "script/command_analysis.h"
+#include "script/input_windows.h"
 #include "script/record_command.h"
 #include "skinfile/builtin_skins.h"
 #include "skinfile/skin_file.h"
@@ -238,12 +239,25 @@ bool LayOutWebSheet(WebShell& shell, const std::u16string& command, int scale, i
     ComboSteps steps;
     if (!CaptureComboSteps(shell.player, Window(shell), command.c_str(), steps)) return false;
     SheetLayout layout = LayOutSheet(steps, kSheetDefaultWidth / scale);
+    GameProfile game;
+    if (!shell.sheetNotation.empty() && FindBuiltinProfile(shell.sheetGame, game)) {
+        WindowJudgement judged;
+        JudgeNotationWindows(game, shell.sheetNotation, command, judged);
+        AddSlackBands(layout, SlackOfSteps(steps, judged.slack));
+    }
+    shell.sheetGame.clear();
+    shell.sheetNotation.clear();
     width = layout.width * scale;
     height = layout.height * scale;
     refusal = SheetTooLarge(layout.width, layout.height, scale);
     if (!refusal.empty()) return false;
     shell.sheet = std::move(layout);
     return true;
+}
+
+void SetWebSheetWindows(WebShell& shell, const std::string& game, const std::u16string& notation) {
+    shell.sheetGame = game;
+    shell.sheetNotation = notation;
 }
 
 void DrawWebSheet(WebShell& shell, SheetImage& image) {

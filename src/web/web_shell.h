@@ -126,6 +126,10 @@ struct SheetImage {
 [[nodiscard]] bool LayOutWebSheet(WebShell& shell, const std::u16string& command, int scale,
                                   int& width, int& height, std::string& refusal);
 void DrawWebSheet(WebShell& shell, SheetImage& image);
+// The game whose input windows give the next sheet laid out its bands (combo_sheet.h's
+// AddSlackBands), and the line of its notation the command translates; an unknown game or an
+// empty line: no bands. Kept for that one sheet.
+void SetWebSheetWindows(WebShell& shell, const std::string& game, const std::u16string& notation);
 
 // Live recording: the panel as an input display while the player's states are recorded into a
 // command (script/record_command.h). BeginLiveRecording stops a playback and starts a fresh
@@ -160,7 +164,9 @@ struct WebShell {
     std::vector<ListingWarning> warnings;
     ListingError error;
     uint64_t warningsSerial = 0;
-    SheetLayout sheet;  // laid out, to be drawn
+    SheetLayout sheet;      // laid out, to be drawn
+    std::string sheetGame;  // the windows of the next sheet, and its line of notation
+    std::u16string sheetNotation;
     CommandRecording live;
     bool recording = false;
 

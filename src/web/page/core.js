@@ -221,6 +221,10 @@ export class Core {
     return new ImageData(new Uint8ClampedArray(this.m.HEAPU8.buffer, pointer, width * height * 4), width, height);
   }
   freeSheet() { this.m._kz_sheet_free(); }
+  // The next sheet's bands: game `game`'s input windows over its line `notation` ('': none).
+  sheetWindows(game, notation) {
+    this.withText(game, (g, gn) => this.withText(notation, (p, n) => this.m._kz_sheet_windows(g, gn, p, n)));
+  }
   // Live recording (web_shell.h): the letters of panel buttons 0..9 in order (a space for none),
   // then each tick's lever and buttons (false: the command is full, the tick not kept), then the
   // command, empty when nothing was recorded.

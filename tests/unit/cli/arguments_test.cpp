@@ -35,8 +35,11 @@ TEST(Arguments, EveryOptionOfEveryTableIsRefusedAlikeWithoutItsValue) {
                 args[1] += "=1";
                 said += " takes no value";
             } else if (std::strchr(shown.values, '|')) {
+                // "a, b or c" of "a|b|c".
                 std::string choices = shown.values;
-                choices.replace(choices.find('|'), 1, " or ");
+                choices.replace(choices.rfind('|'), 1, " or ");
+                for (size_t bar; (bar = choices.find('|')) != std::string::npos;)
+                    choices.replace(bar, 1, ", ");
                 said += " needs a value (" + choices + ")";
             } else {
                 said += " needs a value";

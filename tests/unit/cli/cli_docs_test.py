@@ -173,7 +173,8 @@ CASES = [
     ("kazanami-cli ", "--games --help --skin --version check render sheet translate"),
     ("kazanami-cli --skin ", "list"),
     ("kazanami-cli ren", "render"),
-    ("kazanami-cli check -", "--encoding --game --no-warnings --profile --strict -f"),
+    ("kazanami-cli check -",
+     "--encoding --game --no-warnings --profile --rate --strict --windows -f"),
     ("kazanami-cli check 236A --encoding ", "cp932 utf-8"),
     ("kazanami-cli render 236A --s", "--scale --skin"),
     ("kazanami-cli render 236A -o out.gif --f", "--form --fps --frames-only --from-first-input"),
@@ -193,9 +194,10 @@ CASES = [
     ("kazanami-cli check -f n", "notes.txt"),
     ("kazanami-cli render 236A 2", ""),
     ("kazanami-cli sheet 236A --",
-     "--encoding --form --game --names --profile --scale --skin --steps --transparent --width"),
+     "--encoding --form --game --names --profile --scale --skin --steps --transparent --width "
+     "--windows"),
     # The games after --game, profile files after --profile.
-    ("kazanami-cli translate 5LP --", "--encoding --game --games --profile --strict"),
+    ("kazanami-cli translate 5LP --", "--encoding --game --games --profile --strict --timing"),
     ("kazanami-cli translate 5LP --game ", "anime numbered sf6 sf6-modern snk tekken"),
     ("kazanami-cli sheet 5LP --game s", "sf6 sf6-modern snk"),
     ("kazanami-cli translate 5LP --profile ", "notes.txt skins"),

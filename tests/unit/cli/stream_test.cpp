@@ -2,7 +2,6 @@
 // a clip on the game's timeline does, and a transparent picture whose texts and icons read over
 // any footage.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,25 +11,11 @@
 #include <vector>
 
 #include "cli_run.h"
+#include "png_pixels.h"
 
 namespace {
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint32_t> argb;  // 0xAARRGGBB
-};
-Picture ReadPng(const std::string& path) {
-    Picture p;
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str())) return p;
-    png.format = PNG_FORMAT_BGRA;  // 0xAARRGGBB in little-endian memory
-    p.width = static_cast<int>(png.width);
-    p.height = static_cast<int>(png.height);
-    p.argb.resize(static_cast<size_t>(p.width) * p.height);
-    if (!png_image_finish_read(&png, nullptr, p.argb.data(), 0, nullptr)) p.argb.clear();
-    return p;
-}
+using Picture = PngPixels;
 
 // --frames-only's list: the ticks in all, and each frame's start, length and hash.
 struct Listed {

@@ -125,7 +125,7 @@ const MistakeCase kMistakes[] = {
     {"name g\nbutton", 2, "button takes NAME PANEL LETTER, as in: button LP 1 A"},
     {HEAD "colour red", 3,
      "'colour' is no setting; the settings are name, about, notation, skin, button, group, "
-     "prefix and timing"},
+     "prefix, timing and window"},
     {HEAD "name h", 3, "name is given twice"},
     {"name two words\n", 1, "name takes one word of letters, digits, '-' and '_' (at most 32)"},
     {"name g\nnotation stick", 2, "notation is numpad or tekken"},

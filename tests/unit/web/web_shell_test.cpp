@@ -15,6 +15,8 @@
 #include "display/picture.h"
 #include "display/sprite_sheet.h"
 #include "playback/playback_state.h"
+#include "script/input_windows.h"
+#include "script/notation.h"
 #include "script/record_command.h"
 #include "skin_test_files.h"
 #include "skinfile/builtin_skins.h"
@@ -167,6 +169,48 @@ TEST(WebShell, OffersTheBuiltInSkinsAsTheirFiles) {
 
 // The page's sheet against kazanami-cli's steps, layout and drawing at the same scale, with the
 // default skin and with a skin file, which the page keeps for its fresh panel.
+// The page's pixels of a sheet laid out now, as 0xAARRGGBB.
+std::vector<uint32_t> WebSheetPixels(const std::u16string& command) {
+    int width = 0, height = 0;
+    std::string refusal;
+    EXPECT_TRUE(LayOutWebSheet(page, command, 1, width, height, refusal));
+    SheetImage image;
+    DrawWebSheet(page, image);
+    std::vector<uint32_t> pixels;
+    for (size_t i = 0; i < image.rgba.size(); i += 4)
+        pixels.push_back(uint32_t{image.rgba[i + 3]} << 24 | uint32_t{image.rgba[i]} << 16 |
+                         uint32_t{image.rgba[i + 1]} << 8 | image.rgba[i + 2]);
+    return pixels;
+}
+
+TEST(WebShell, ASheetWithAGamesWindowsHasKazanamiClisBands) {
+    GameProfile sf6;
+    ASSERT_TRUE(FindBuiltinProfile("sf6", sf6));
+    const std::u16string line = u"5LP, 5MP xx 623HP";
+    NotationTranslation t;
+    TranslateNotation(sf6, line, t);
+    ASSERT_FALSE(t.failed);
+    ComboSteps steps;
+    Player cliPlayer;
+    ASSERT_FALSE(CaptureSteps(cliPlayer, t.command, nullptr, "", steps).failed);
+    SheetLayout layout = LayOutSheet(steps, kSheetDefaultWidth);
+    const SheetPicture plain = DrawComboSheet(cliPlayer.panel, layout, false);
+    WindowJudgement judged;
+    JudgeNotationWindows(sf6, line, t.command, judged);
+    AddSlackBands(layout, SlackOfSteps(steps, judged.slack));
+    const SheetPicture banded = DrawComboSheet(cliPlayer.panel, layout, false);
+    ASSERT_FALSE(banded.argb == plain.argb);
+
+    StartWebShell(page);
+    UseDefaultSkin(page);
+    SetWebSheetWindows(page, "sf6", line);
+    EXPECT_TRUE(WebSheetPixels(t.command) == banded.argb);
+    // For that one sheet: the next has no bands, nor has one of a game the page lacks.
+    EXPECT_TRUE(WebSheetPixels(t.command) == plain.argb);
+    SetWebSheetWindows(page, "sf7", line);
+    EXPECT_TRUE(WebSheetPixels(t.command) == plain.argb);
+}
+
 TEST(WebShell, TheSheetIsKazanamiClisSheet) {
     SkinFile skin;
     std::string error;
