@@ -97,13 +97,19 @@ struct PracticeExports {
     std::string names;
 };
 PracticeExports practiceExports;
-const int32_t* PracticeInputTable(const std::vector<TimedInput>& inputs) {
+// Inputs as rows of 7: tick, kind, value, lever, closing, then the slack (early, late) where
+// `slack` has one.
+const int32_t* PracticeInputTable(const std::vector<TimedInput>& inputs,
+                                  const std::vector<InputSlack>& slack = {}) {
     std::vector<int32_t>& table = practiceExports.table;
     table.clear();
-    for (const TimedInput& t : inputs) {
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        const TimedInput& t = inputs[i];
+        const InputSlack s = i < slack.size() ? slack[i] : InputSlack{};
         table.insert(table.end(), {static_cast<int32_t>(t.tick), static_cast<int32_t>(t.kind),
                                    static_cast<int32_t>(t.value), static_cast<int32_t>(t.lever),
-                                   t.closing ? 1 : 0});
+                                   t.closing ? 1 : 0, static_cast<int32_t>(s.early),
+                                   static_cast<int32_t>(s.late)});
     }
     return table.data();
 }
@@ -428,14 +434,16 @@ EMSCRIPTEN_KEEPALIVE const char* kz_translation_note_caret(int i) {
 // Practice (web_practice.h): the reference from a command (its inputs' count, -1 when it does
 // not parse), the attempt as runs of (tick, lever, buttons) written into
 // kz_practice_runs(count), then judged. Inputs and rows are read as tables of int32:
-// an input is (tick, kind 0 lever / 1 press / 2 release, value, lever, closing); a row is
+// an input is (tick, kind 0 lever / 1 press / 2 release, value, lever, closing, slack early,
+// slack late); a row is
 // (verdict 0 on time / 1 early / 2 late / 3 missed / 4 extra, reference input, attempt input,
 // offset, in, tick).
 EMSCRIPTEN_KEEPALIVE int kz_practice_reference(const char16_t* command, int length,
-                                               const char16_t* game, int gameLength) {
+                                               const char16_t* game, int gameLength,
+                                               const char16_t* notation, int notationLength) {
     WebPractice& practice = practiceExports.practice;
     if (!SetPracticeReference(practice, Shell(), Text(command, length),
-                              Utf16ToUtf8(Text(game, gameLength))))
+                              Utf16ToUtf8(Text(game, gameLength)), Text(notation, notationLength)))
         return -1;
     return static_cast<int>(practice.reference.inputs.size());
 }
@@ -449,21 +457,21 @@ EMSCRIPTEN_KEEPALIVE const char* kz_practice_button_name(int i) {
     return i >= 0 && i < 10 ? practiceExports.practice.reference.buttonNames[i].c_str() : "";
 }
 EMSCRIPTEN_KEEPALIVE const int32_t* kz_practice_reference_inputs() {
-    return PracticeInputTable(practiceExports.practice.reference.inputs);
+    const PracticeReference& reference = practiceExports.practice.reference;
+    return PracticeInputTable(reference.inputs, reference.slack);
 }
 EMSCRIPTEN_KEEPALIVE int32_t* kz_practice_runs(int count) {
     practiceExports.runs.assign(count > 0 ? 3 * static_cast<size_t>(count) : 0, 0);
     return practiceExports.runs.data();
 }
-EMSCRIPTEN_KEEPALIVE int kz_practice_judge(double end, const char16_t* game, int gameLength) {
+EMSCRIPTEN_KEEPALIVE int kz_practice_judge(double end) {
     const std::vector<int32_t>& runs = practiceExports.runs;
     HeldTimeline attempt;
     for (size_t i = 0; i + 2 < runs.size(); i += 3)
         attempt.runs.push_back({static_cast<uint64_t>(runs[i]), static_cast<uint32_t>(runs[i + 1]),
                                 static_cast<uint32_t>(runs[i + 2])});
     attempt.end = static_cast<uint64_t>(end);
-    const PracticeJudgement& judged =
-        JudgePractice(practiceExports.practice, attempt, Utf16ToUtf8(Text(game, gameLength)));
+    const PracticeJudgement& judged = JudgePractice(practiceExports.practice, attempt);
     return static_cast<int>(judged.match.rows.size());
 }
 EMSCRIPTEN_KEEPALIVE int kz_practice_attempt_count() {

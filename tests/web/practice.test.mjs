@@ -114,16 +114,29 @@ describe('practice', () => {
         'release button 2 at tick 6: extra', 'lever 6 at tick 7: on time', 'press button 1 at tick 10: on time'],
     },
     {
-      // With sf6 chosen, 2MP then 236LP: lever 3 a tick early and LP two late are within its
-      // slack, so in.
+      // With sf6 chosen, 2MP then 236LP: lever 3 a tick early and LP two late are within the
+      // slack of its windows (the quarter circle's first step lasts any time, LP may come up to
+      // 11 frames after the 6), so in.
       what: 'with a game chosen, an attempt within the window is in',
       notation: 'sf6',
       command: '2MP, 236LP',
       script: [[1, '+KeyS +KeyI'], [5, '-KeyI'], [16, '+KeyD'], [18, '-KeyS'], [20, '+KeyU'], [22, '-KeyU'], [24, '-KeyD']],
       summary: '7 of 7 in',
-      verdict: ['lever 2 at tick 1: on time', '2MP at tick 1: on time', 'release MP at tick 5: on time',
-        'lever 3 at tick 17: 1 tick early, in', 'lever 6 at tick 18: on time', '6LP at tick 18: 2 ticks late, in',
-        'release LP at tick 22: on time'],
+      verdict: ['lever 2 at tick 1: on time (in whenever it comes)', '2MP at tick 1: on time (in up to 4 early and 2 late)',
+        'release MP at tick 5: on time (in up to 4 early and 2 late)', 'lever 3 at tick 17: 1 tick early, in (in up to 10 early and 0 late)',
+        'lever 6 at tick 18: on time (in only on time)', '6LP at tick 18: 2 ticks late, in (in up to 0 early and 11 late)',
+        'release LP at tick 22: on time (in up to 4 early and 2 late)'],
+    },
+    {
+      what: 'with a game chosen, a press past its window is not in',
+      notation: 'sf6',
+      command: '2MP, 236LP',
+      script: [[1, '+KeyS +KeyI'], [5, '-KeyI'], [17, '+KeyD'], [18, '-KeyS'], [30, '+KeyU'], [32, '-KeyU'], [34, '-KeyD']],
+      summary: '5 of 7 in; 6LP 12 ticks late; release LP 10 ticks late',
+      verdict: ['lever 2 at tick 1: on time (in whenever it comes)', '2MP at tick 1: on time (in up to 4 early and 2 late)',
+        'release MP at tick 5: on time (in up to 4 early and 2 late)', 'lever 3 at tick 17: on time (in up to 10 early and 0 late)',
+        'lever 6 at tick 18: on time (in only on time)', '6LP at tick 18: 12 ticks late (in up to 0 early and 11 late)',
+        'release LP at tick 22: 10 ticks late (in up to 4 early and 2 late)'],
     },
     {
       // The clock at 1/60 s: the verdict in its frames.

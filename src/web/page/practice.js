@@ -19,6 +19,8 @@ const KEPT_COMBOS = 50;
 const MAX_RUNS = 4096;
 
 const VERDICTS = ['on time', 'early', 'late', 'missed', 'extra'];
+// The core's reach (kMatchReach): a slack this large is a side the game's windows leave open.
+const REACH = 30;
 
 export const practiceLinked = (hash) => /(^#|&)practice=1(&|$)/.test(hash);
 
@@ -153,7 +155,10 @@ export class Practice {
     }
     const m = this.core.m;
     this.begin();
-    const count = this.core.withText(ref.command, (p, n) => this.core.withText(ref.game, (g, gn) => m._kz_practice_reference(p, n, g, gn)));
+    // With a game chosen, the game's windows judge the notation's line that the command translates.
+    const notation = ref.game ? ref.key : '';
+    const count = this.core.withText(ref.command, (p, n) => this.core.withText(ref.game, (g, gn) =>
+      this.core.withText(notation, (l, ln) => m._kz_practice_reference(p, n, g, gn, l, ln))));
     this.show();
     if (count < 0) {
       const why = this.core.message.split('\r\n').filter(Boolean).join(' ');
@@ -177,7 +182,7 @@ export class Practice {
     const length = this.ref.end - this.ref.first;
     const clock = rate === 60 ? 'frames of 1/60 s (the page\'s clock at Ticks: 1/60 s)' : 'ticks of 16 ms (the page\'s clock, 62.5 a second)';
     const early = m._kz_practice_game_slack(0), late = m._kz_practice_game_slack(1);
-    const slack = ref.game ? `With ${ref.game} chosen, an input is in up to ${this.ticks(early)} early or ${late} late (the page's stand-in until the game's windows are in its profile).` : 'Without a game, an input is in only on time.';
+    const slack = ref.game ? `With ${ref.game} chosen, an input is in within the slack of ${ref.game}'s input windows, given with each input; one they do not judge may come ${this.ticks(early)} early or ${late} late.` : 'Without a game, an input is in only on time.';
     this.about.textContent = `${judged} input${judged === 1 ? '' : 's'} over ${length} ${this.unit}${length === 1 ? '' : 's'}, timed in ${clock}. ${slack} R or Try again starts another attempt.`;
     this.linkBox.value = ref.link;
     this.showReference();
@@ -201,11 +206,11 @@ export class Practice {
   }
 
   readInputs(pointer, count) {
-    const table = new Int32Array(this.core.m.HEAPU8.buffer, pointer, count * 5);
+    const table = new Int32Array(this.core.m.HEAPU8.buffer, pointer, count * 7);
     const out = [];
     for (let i = 0; i < count; ++i) {
-      const [tick, kind, value, lever, closing] = table.subarray(5 * i, 5 * i + 5);
-      out.push({ tick, kind, value, lever, closing: closing === 1 });
+      const [tick, kind, value, lever, closing, early, late] = table.subarray(7 * i, 7 * i + 7);
+      out.push({ tick, kind, value, lever, closing: closing === 1, early, late });
     }
     return out;
   }
@@ -221,10 +226,20 @@ export class Practice {
 
   ticks(n) { return `${n} ${this.unit}${n === 1 ? '' : 's'}`; }
 
+  // A reference input's slack with a game chosen: " (in up to 4 early and 0 late)"; a side
+  // the windows leave open is "any number".
+  slackOf(input) {
+    if (!this.ref.game || !input) return '';
+    if (input.early >= REACH && input.late >= REACH) return ' (in whenever it comes)';
+    if (input.early === 0 && input.late === 0) return ' (in only on time)';
+    const side = (n) => (n >= REACH ? 'any number' : String(n));
+    return ` (in up to ${side(input.early)} early and ${side(input.late)} late)`;
+  }
+
   showReference() {
     this.summary.textContent = '';
     this.verdict.replaceChildren(...this.ref.inputs.filter((i) => !i.closing)
-      .map((i) => el('li', { textContent: `${this.label(i)} at ${this.unit} ${i.tick - this.ref.first + 1}` })));
+      .map((i) => el('li', { textContent: `${this.label(i)} at ${this.unit} ${i.tick - this.ref.first + 1}${this.slackOf(i)}` })));
     drawTimeline(this.canvas, { reference: this.ref.inputs, attempt: [], rows: [], shift: 0, first: this.ref.first, end: this.ref.end });
     this.canvas.setAttribute('aria-label', 'Timeline of the reference\'s inputs');
   }
@@ -342,7 +357,7 @@ export class Practice {
     const flat = attempt.runs.flat();
     const pointer = m._kz_practice_runs(attempt.runs.length);
     new Int32Array(m.HEAPU8.buffer, pointer, flat.length).set(flat);
-    const count = this.core.withText(this.ref.game, (g, gn) => m._kz_practice_judge(attempt.end, g, gn));
+    const count = m._kz_practice_judge(attempt.end);
     const table = new Int32Array(m.HEAPU8.buffer, m._kz_practice_rows(), count * 6);
     const rows = [];
     for (let i = 0; i < count; ++i) {
@@ -379,7 +394,8 @@ export class Practice {
   render(result) {
     const items = result.rows.map((r) => {
       const item = el('li', { className: r.in ? 'in' : r.reference >= 0 ? (r.attempt >= 0 ? 'off' : 'missed') : 'extra' });
-      item.textContent = `${this.label(this.inputOf(result, r))} at ${this.unit} ${r.tick - this.ref.first + 1}: ${this.says(r)}`;
+      const slack = r.reference >= 0 ? this.slackOf(this.ref.inputs[r.reference]) : '';
+      item.textContent = `${this.label(this.inputOf(result, r))} at ${this.unit} ${r.tick - this.ref.first + 1}: ${this.says(r)}${slack}`;
       return item;
     });
     this.verdict.replaceChildren(...items);

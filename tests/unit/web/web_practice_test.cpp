@@ -19,8 +19,9 @@ namespace {
 struct Page {
     std::unique_ptr<WebShell> shell = std::make_unique<WebShell>();
     WebPractice practice;
-    bool Reference(const std::u16string& command, const std::string& game) {
-        return SetPracticeReference(practice, *shell, command, game);
+    bool Reference(const std::u16string& command, const std::string& game,
+                   const std::u16string& notation = u"") {
+        return SetPracticeReference(practice, *shell, command, game, notation);
     }
     const PracticeReference& reference() const { return practice.reference; }
 };
@@ -81,14 +82,14 @@ TEST(WebPractice, ARecordingPractisedAgainstItsStatesIsAllOnTime) {
         const std::string command = RecordedCommand(recording);
         SCOPED_TRACE(command);
         ASSERT_TRUE(page.Reference(std::u16string(command.begin(), command.end()), ""));
-        const InputMatch& match = JudgePractice(page.practice, attempt, "").match;
+        const InputMatch& match = JudgePractice(page.practice, attempt).match;
         EXPECT_EQ(match.in, match.total);
         EXPECT_EQ(match.extra, 0u);
         for (const MatchedInput& row : match.rows) EXPECT_EQ(row.verdict, InputVerdict::kOnTime);
     }
 }
 
-TEST(WebPractice, AGamesSlackAndNames) {
+TEST(WebPractice, AGamesWindowsGiveTheSlackAndItsNamesTheButtons) {
     // sf6's LP is panel button 1; without a game the default skin names none.
     Page page;
     ASSERT_TRUE(page.Reference(u"(A1) 2 3 6+A", "sf6"));
@@ -96,12 +97,35 @@ TEST(WebPractice, AGamesSlackAndNames) {
     EXPECT_EQ(page.reference().buttonNames[0], "");
     EXPECT_EQ(GameButtonNames("sf6")[6], "HK");
     EXPECT_EQ(GameButtonNames("none of them")[1], "");
-    // The press two ticks late: in with sf6's slack, not without a game.
-    HeldTimeline attempt{{{1, 2, 0}, {2, 3, 0}, {3, 6, 0}, {5, 6, 2}}, 8};
-    EXPECT_EQ(JudgePractice(page.practice, attempt, "sf6").match.in, 4u);
-    EXPECT_EQ(JudgePractice(page.practice, attempt, "").match.in, 3u);
+    // sf6's windows: a quarter circle's first step may last any time, each step moved alone
+    // keeps its order and the motion within 11 frames a step, the press within 11 of the last.
+    auto slackText = [&page] {
+        std::string out;
+        const PracticeReference& r = page.reference();
+        for (size_t i = 0; i < r.inputs.size(); ++i) {
+            if (r.inputs[i].closing) continue;
+            auto side = [](uint32_t n) {
+                return n >= kMatchReach ? std::string("any") : std::to_string(n);
+            };
+            if (!out.empty()) out += ' ';
+            out += std::to_string(r.inputs[i].tick) + ":" + side(r.slack[i].early) + "/" +
+                   side(r.slack[i].late);
+        }
+        return out;
+    };
+    EXPECT_EQ(slackText(), "2:any/any 3:10/0 4:0/0 4:0/11");
+    // The press two ticks late: in with sf6's windows, not without a game.
+    const HeldTimeline attempt{{{1, 2, 0}, {2, 3, 0}, {3, 6, 0}, {5, 6, 2}}, 8};
+    EXPECT_EQ(JudgePractice(page.practice, attempt).match.in, 4u);
+    // With the notation, its link's window too; a press no window judges has the stand-in.
+    ASSERT_TRUE(
+        page.Reference(u"(A1 B2) #FFD040 \"2MP\" 2+B [2] b [9] #90D0FF \"236LP\" 2 3 6+A [2] a",
+                       "sf6", u"2MP, 236LP"));
+    EXPECT_EQ(slackText(), "2:any/any 2:4/2 6:4/2 18:10/0 19:0/0 19:0/11 23:4/2");
     ASSERT_TRUE(page.Reference(u"(A1) 2 3 6+A", ""));
     EXPECT_EQ(page.reference().buttonNames[1], "");
+    EXPECT_EQ(slackText(), "2:0/0 3:0/0 4:0/0 4:0/0");
+    EXPECT_EQ(JudgePractice(page.practice, attempt).match.in, 3u);
 }
 
 }  // namespace
