@@ -2,8 +2,10 @@
 // smoothing, shown enlarged as the panel is. The reference's inputs are marked above the middle,
 // the attempt's below it, each kind of input in a row of its own (the lever outermost, then
 // presses, then releases); a matched pair is joined across the middle, and the ticks between
-// them are a bar on it. Colours: in green, early or late amber, missed red, extra grey.
-const COLOURS = { plain: '#000000', in: '#1a8f2a', off: '#c77800', missed: '#c62828', extra: '#808080', axis: '#c8c8c8', tick: '#e4e4e4' };
+// them are a bar on it; with a game chosen, each reference input's slack is a faint band beside
+// its mark, from the earliest tick it is in to the latest. Colours: in green, early or late
+// amber, missed red, extra grey.
+const COLOURS = { band: '#9fd4a8', plain: '#000000', in: '#1a8f2a', off: '#c77800', missed: '#c62828', extra: '#808080', axis: '#c8c8c8', tick: '#e4e4e4' };
 const MARGIN = 5;
 const MARK = 5;
 
@@ -76,6 +78,13 @@ export function drawTimeline(canvas, { reference, attempt, rows, shift, first, e
     line(ctx, ax, middle + 3, ax, attY(attempt[r.attempt]) - 3);
     // The gap: a bar along the middle from the reference's tick to the attempt's.
     if (rx !== ax) ctx.fillRect(Math.min(rx, ax), middle - 1, Math.abs(ax - rx) + 1, 3);
+  }
+  ctx.fillStyle = COLOURS.band;
+  for (const input of reference) {
+    // None, or one the windows leave open on both sides: no band.
+    if (input.closing || !(input.early || input.late) || (input.early >= 30 && input.late >= 30)) continue;
+    const left = x(Math.max(from, input.tick - input.early)), right = x(Math.min(to, input.tick + input.late));
+    ctx.fillRect(left, refY(input) + 3, right - left + 1, 1);
   }
   reference.forEach((input, i) => {
     if (input.closing) return;
