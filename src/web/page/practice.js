@@ -7,7 +7,7 @@
 // (practice_timeline.js). The last and the best attempt of each combo are kept in the
 // browser's local storage; #…&practice=1 opens the page practising its combo.
 import { now, TickClock } from './core.js';
-import { drawTimeline } from './practice_timeline.js';
+import { drawTimeline, REACH } from './practice_timeline.js';
 
 const STORE = 'kazanami.practice';
 const FORMAT = 'kazanami-practice-1';
@@ -19,8 +19,6 @@ const KEPT_COMBOS = 50;
 const MAX_RUNS = 4096;
 
 const VERDICTS = ['on time', 'early', 'late', 'missed', 'extra'];
-// The core's reach (kMatchReach): a slack this large is a side the game's windows leave open.
-const REACH = 30;
 
 export const practiceLinked = (hash) => /(^#|&)practice=1(&|$)/.test(hash);
 

@@ -6,6 +6,8 @@
 // its mark, from the earliest tick it is in to the latest. Colours: in green, early or late
 // amber, missed red, extra grey.
 const COLOURS = { band: '#9fd4a8', plain: '#000000', in: '#1a8f2a', off: '#c77800', missed: '#c62828', extra: '#808080', axis: '#c8c8c8', tick: '#e4e4e4' };
+// The core's reach (kMatchReach): a slack this large is a side the game's windows leave open.
+export const REACH = 30;
 const MARGIN = 5;
 const MARK = 5;
 
@@ -82,7 +84,7 @@ export function drawTimeline(canvas, { reference, attempt, rows, shift, first, e
   ctx.fillStyle = COLOURS.band;
   for (const input of reference) {
     // None, or one the windows leave open on both sides: no band.
-    if (input.closing || !(input.early || input.late) || (input.early >= 30 && input.late >= 30)) continue;
+    if (input.closing || !(input.early || input.late) || (input.early >= REACH && input.late >= REACH)) continue;
     const left = x(Math.max(from, input.tick - input.early)), right = x(Math.min(to, input.tick + input.late));
     ctx.fillRect(left, refY(input) + 3, right - left + 1, 1);
   }
