@@ -163,11 +163,13 @@ bool EndsWith(const std::string& s, const char* suffix) {
 }
 
 bool ReadCommand(const InputLine& typed, Encoding encoding, const std::string* name,
-                 uint64_t lineNumber, std::u16string& text, const GameProfile* game) {
+                 uint64_t lineNumber, std::u16string& text, const GameProfile* game,
+                 size_t* notes) {
     if (game) {
         // A translation always parses: what there is to say about it are its notes.
         TranslatedLine t = TranslateTyped(*game, typed, encoding, name, lineNumber, true);
         text = t.command;
+        if (notes) *notes += t.notes;
         return !t.failed;
     }
     DecodeNote note;
@@ -183,6 +185,11 @@ bool ReadCommand(const InputLine& typed, Encoding encoding, const std::string* n
 }
 
 bool TypedCommand(const std::string& command, Encoding encoding, std::u16string& text,
-                  const GameProfile* game) {
-    return ReadCommand(WholeText(command), encoding, nullptr, 1, text, game);
+                  const GameProfile* game, size_t* notes) {
+    return ReadCommand(WholeText(command), encoding, nullptr, 1, text, game, notes);
+}
+
+void SayNothingToDraw(const std::string* name, uint64_t lineNumber) {
+    TerminalPrintf(stderr, "%s%llu: warning: %s\n", name ? (*name + ":").c_str() : "",
+                   static_cast<unsigned long long>(lineNumber), kNothingToDraw);
 }

@@ -81,8 +81,8 @@ inline constexpr Option kOptions[] = {
     {.name = "--profile",
      .metavar = "FILE.txt",
      .help = "A game profile of your own instead of --game: a file of the built-in profiles' form\n"
-             "(docs/notation.md). A mistake in it is an error naming its line, FILE:LINE: error: "
-             "TEXT."},
+             "(see Profiles above). A mistake in it is an error naming its line, FILE:LINE: "
+             "error:\nTEXT."},
     {.name = "--windows",
      .metavar = "GAME",
      .help =
@@ -99,7 +99,8 @@ inline constexpr Option kOptions[] = {
     {.name = "--strict",
      .help =
          "check: a warning (with --game, also a note) makes the exit status 1. translate: a note\n"
-         "makes the exit status 1."},
+         "makes the exit status 1. render, sheet: a command that plays no step (nothing to\n"
+         "draw), or with --game a note, makes the exit status 1; the file is still written."},
     {.name = "--no-warnings",
      .help = "check: prints no warnings (with --strict they still count)."},
     {.name = "--encoding",
@@ -109,6 +110,9 @@ inline constexpr Option kOptions[] = {
          "page 932."},
     {.name = "--steps", .help = "sheet: prints the steps (see above)."},
     {.name = "--names", .help = "sheet --steps: the buttons by the names the skin gives them."},
+    {.name = "--names-from-titles",
+     .help = "sheet -f: each sheet named after its line's title, or the line itself where it has\n"
+             "none, instead of its number (see sheet -f FILE -o FOLDER/)."},
     {.name = "-q", .help = "Says nothing on success, nor that it waits for another run's folder."},
     {.name = "--frames-only"},
     {.name = "--help", .shortName = "-h"},

@@ -723,6 +723,26 @@ describe('notation', () => {
     await page.close();
   });
 
+  test('each combo of the notation examples is a link that plays it with its game', async () => {
+    const games = ['sf6', 'sf6-modern', 'tekken', 'anime', 'snk'];
+    const lines = games.flatMap((g) => readFileSync(fileURLToPath(new URL(`../../examples/notation-${g}.txt`, import.meta.url)), 'utf8')
+      .split('\n').filter((l) => l.trim()).map((l) => [g, l]));
+    const page = await openPage();
+    const links = page.getByRole('link').and(page.locator('.example'));
+    assert.deepEqual(await links.evaluateAll((all) => all.map((a) => a.getAttribute('href'))),
+      lines.map(([g, l]) => notationLink(l, g)));
+    for (const [gameName, notation] of [lines[0], lines.find(([g]) => g === 'tekken')]) {
+      await links.filter({ has: page.locator('code', { hasText: notation }) }).first().click();
+      await page.waitForFunction(([n, g]) => document.getElementById('command').value === n &&
+        document.getElementById('notation').value === g, [notation, gameName]);
+      const expected = cliTranslation(gameName, notation);
+      await page.getByRole('region', { name: 'Listing' }).filter({ hasText: cliMessage(expected.command).split('\n')[0] }).waitFor();
+      assert.equal(await listingText(page), cliMessage(expected.command));
+    }
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
   test('a shared link keeps the game, and plays or holds the translation', async () => {
     const notation = 'df+1, 2 (2 hits), 1:2';
     const page = await openPage();

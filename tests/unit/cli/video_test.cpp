@@ -332,9 +332,10 @@ TEST(Video, TenMinutesAt60HzEndAtFrame36000) {
     const DecodedFrame& end = d.frames.back();
     EXPECT_EQ(av_rescale_q(end.pts, d.timeBase, AVRational{1, 60}), 35999);
     EXPECT_EQ(av_rescale_q(end.pts + end.duration, d.timeBase, AVRational{1, 1000000}), 600000000);
-    // With -q nothing at all, however long it takes.
+    // With -q nothing at all, however long it takes (of a command with a step: one without is
+    // warned of, -q or not).
     CliRun quiet = OnTerminal(
-        {"render", "[9998]", "--rate", "60", "--scale", "1", "-o", path, "-q"}, 2, 120000);
+        {"render", "6 [9998]", "--rate", "60", "--scale", "1", "-o", path, "-q"}, 2, 120000);
     unsetenv("LSAN_OPTIONS");
     EXPECT_EQ(quiet.status, 0);
     EXPECT_EQ(quiet.err, "");
