@@ -418,6 +418,9 @@ EMSCRIPTEN_KEEPALIVE const char* kz_translation() {
 EMSCRIPTEN_KEEPALIVE int kz_translation_notes() {
     return static_cast<int>(exports.translation.notes.size());
 }
+EMSCRIPTEN_KEEPALIVE int kz_translation_notes_total() {
+    return static_cast<int>(exports.translation.noteCount);
+}
 EMSCRIPTEN_KEEPALIVE int kz_translation_note_column(int i) {
     return static_cast<int>(TranslationNote(i).column);
 }

@@ -1,12 +1,16 @@
 // The overlay and embed view (#c=COMMAND&view=panel…, or a game's #n=NOTATION&game=GAME
-// translated): the panel alone, for a streaming program's browser source or an iframe. It
-// plays the link's command at once (or holds it at &t=N), and with &loop=1 again from a fresh
-// panel &pause=MS after each stop; it is shown at &scale=N, else the largest whole scale that
-// the window holds. With &bg=transparent the panel's background lets through what is under
-// the page, with &bg=RRGGBB it is that colour: a second core composes the same panel over
-// black, and where the two pictures differ the panel shows its background there (through an
-// icon's soft edge, as much of it as the edge lets through).
+// translated, on the page or on panel.html, its own page): the panel alone, for a streaming
+// program's browser source or an iframe, drawn with the built-in skin of &skin=NAME, else the
+// game's own skin of &game=GAME. It plays the link's command at once (or holds it at &t=N),
+// and with &loop=1 again from a fresh panel &pause=MS after each stop; it is shown at
+// &scale=N, else the largest whole scale that the window holds. With &bg=transparent the
+// panel's background lets through what is under the page, with &bg=RRGGBB it is that colour:
+// a second core (a second shell of the same instance) composes the same panel over black, and
+// where the two pictures differ the panel shows its background there (through an icon's soft
+// edge, as much of it as the edge lets through). A mistake in the link is said here, in place
+// of the panel: a link that asks for this view never opens the page.
 import { loadCore, TickClock } from './core.js';
+import { linkSkin } from './link.js';
 
 // The panel over white `a` and over black `b` (RGBA of the same size) into `out`: `a` where
 // they agree; where one colour over white and over black lifted every channel alike (by how
@@ -60,26 +64,45 @@ export async function runPanelView(link) {
   fit();
   window.addEventListener('resize', fit);
 
+  // What stops the view from playing, said in place of the panel (the page's first-panel
+  // signal follows, as it does for a panel shown).
+  const refuse = (text) => {
+    message.textContent = text;
+    canvas.hidden = true;
+    performance.mark('kazanami-interactive');
+    performance.mark('kazanami-first-panel');
+  };
+  if (link.error) {
+    refuse(link.error);
+    return;
+  }
   let panel, underBlack = null;
   try {
     panel = await loadCore();
-    if (link.bg !== null) underBlack = await loadCore({ fill: 0 });
+    if (link.bg !== null) underBlack = await loadCore({ fill: 0, beside: panel });
   } catch (error) {
-    message.textContent = `The panel could not start: ${error.message ?? error}`;
+    refuse(`The panel could not start: ${error.message ?? error}`);
+    return;
+  }
+  // The link's skin (or its game's), or what is wrong with it.
+  const skin = linkSkin(link, panel);
+  if (skin.error) {
+    refuse(skin.error);
     return;
   }
   // A game's notation plays as its translation.
   if (link.notation !== null) {
     const t = panel.translate(link.game ?? '', link.notation);
     if (t.failed) {
-      message.textContent = t.error ? `The notation cannot be read (column ${t.error.column}): ${t.error.text}`
-        : `This link's game "${(link.game ?? '').slice(0, 40)}" is none of the games there are.`;
+      refuse(`The notation cannot be read (column ${t.error.column}): ${t.error.text}`);
       return;
     }
     link = { ...link, command: t.command };
   }
   const cores = underBlack ? [panel, underBlack] : [panel];
-  const failed = (await Promise.all(cores.map((core) => core.loadGlyphs(link.command)))).find((f) => f);
+  if (skin.skin !== null) for (const core of cores) core.useBuiltinSkin(skin.skin);
+  // The glyphs are the instance's: both shells draw with them.
+  const failed = await panel.loadGlyphs(link.command);
   if (failed) message.textContent = `Some of the panel font's glyphs could not be loaded (${failed}).`;
   // The two cores tick together: the clock sees them as one.
   const both = {
@@ -100,8 +123,12 @@ export async function runPanelView(link) {
     if (!underBlack) {
       context.putImageData(panel.imageData(), 0, 0);
     } else {
-      // Each core's picture is a view of its own memory, good until it is called again.
-      overBackground(panel.rgba(), underBlack.rgba(), link.bg, picture.data);
+      // Each core's picture is a view of the instance's memory, good until it is called again:
+      // the second may grow the memory under the first, whose view is then taken again.
+      let over = panel.rgba();
+      const under = underBlack.rgba();
+      if (over.length === 0) over = panel.rgba();
+      overBackground(over, under, link.bg, picture.data);
       context.putImageData(picture, 0, 0);
     }
     if (document.title !== panel.title) document.title = panel.title;
@@ -127,8 +154,13 @@ export async function runPanelView(link) {
   const frame = () => {
     clock.pump();
     draw();
-    if (clock.running) requestAnimationFrame(frame);
-    else if (link.loop) setTimeout(play, link.pause);
+    if (clock.running) {
+      requestAnimationFrame(frame);
+      return;
+    }
+    // Each playback's end, for those who wait for it.
+    performance.mark('kazanami-played');
+    if (link.loop) setTimeout(play, link.pause);
   };
   play();
   performance.mark('kazanami-interactive');

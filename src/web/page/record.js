@@ -64,28 +64,45 @@ export function keyLabel(code) {
   return code.replace(/([a-z])([A-Z0-9])/g, '$1 $2');
 }
 
-function loadKeys() {
+// A mapping as the page stores it takes a few hundred characters: a stored value longer than
+// this is none, and is replaced by the defaults unread. Of a mapping's keys, at most MAX_KEYS
+// are read.
+const MAX_STORED = 4096;
+const MAX_KEYS = 64;
+
+// The stored value of `name` read as JSON; null for none, or for one that is not a mapping
+// (too long, or not JSON), which the defaults then replace.
+function readStored(name, defaults) {
+  let text = null;
   try {
-    const stored = JSON.parse(localStorage.getItem(KEYS_STORE));
-    if (!stored || typeof stored !== 'object' || Array.isArray(stored)) return { ...DEFAULT_KEYS };
-    const keys = {};
-    for (const [code, action] of Object.entries(stored)) {
-      if (/^[A-Za-z0-9]{1,32}$/.test(code) && ACTIONS.includes(action)) keys[code] = action;
-    }
-    return keys;
+    text = localStorage.getItem(name);
   } catch {
-    return { ...DEFAULT_KEYS };
+    return null;  // storage refused: the defaults, for as long as the page lasts
   }
+  if (text === null) return null;
+  try {
+    if (text.length <= MAX_STORED) return JSON.parse(text);
+  } catch {
+    // Not JSON: as too long.
+  }
+  store(name, defaults);
+  return null;
+}
+
+function loadKeys() {
+  const stored = readStored(KEYS_STORE, DEFAULT_KEYS);
+  if (!stored || typeof stored !== 'object' || Array.isArray(stored)) return { ...DEFAULT_KEYS };
+  const keys = {};
+  for (const [code, action] of Object.entries(stored).slice(0, MAX_KEYS)) {
+    if (/^[A-Za-z0-9]{1,32}$/.test(code) && ACTIONS.includes(action)) keys[code] = action;
+  }
+  return keys;
 }
 
 function loadPad() {
-  try {
-    const stored = JSON.parse(localStorage.getItem(PAD_STORE));
-    if (!Array.isArray(stored) || stored.length !== PAD_BUTTONS.length) return [...DEFAULT_PAD];
-    return stored.map((b) => (Number.isInteger(b) && b >= 0 && b < PANEL_BUTTONS ? b : null));
-  } catch {
-    return [...DEFAULT_PAD];
-  }
+  const stored = readStored(PAD_STORE, DEFAULT_PAD);
+  if (!Array.isArray(stored) || stored.length !== PAD_BUTTONS.length) return [...DEFAULT_PAD];
+  return stored.map((b) => (Number.isInteger(b) && b >= 0 && b < PANEL_BUTTONS ? b : null));
 }
 
 function store(name, value) {
@@ -223,8 +240,14 @@ export class InputRecorder {
       this.tick = 0;
       this.clock.run(0, at);
     }
-    // Presses are kept with their tick even when let go before it ends.
-    this.log.push({ at, lever, buttons, pressed: buttons & ~before.buttons });
+    // Presses are kept with their tick even when let go before it ends. The changes within one
+    // tick are one entry (the input at its end, every button pressed during it), so that a
+    // burst of events costs a tick no more than one change does.
+    const tick = Math.floor((at - this.clock.start) / TICK_MS) + 1;
+    const pressed = buttons & ~before.buttons;
+    const last = this.log.at(-1);
+    if (last && last.tick === tick) Object.assign(last, { lever, buttons, pressed: last.pressed | pressed });
+    else this.log.push({ at, tick, lever, buttons, pressed });
   }
 
   // Tick k covers the 16 ms from the first input's time + 16 (k - 1): the input as it is at

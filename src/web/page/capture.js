@@ -1,6 +1,7 @@
-// The page's recorder: a worker with a core of its own that makes the downloads (the GIF and
-// the sheet) from a fresh panel with the skin in use, so that neither disturbs the panel shown
-// nor holds up the page, however long it takes. The page sends one request at a time:
+// The downloads' capture: a worker with a core of its own that plays a command from a fresh
+// panel with the skin in use and captures its frames for the GIF, or its steps for the sheet,
+// so that neither disturbs the panel shown nor holds up the page, however long it takes. The
+// page (downloads.js) sends one request at a time:
 //   {id, skin: {kind, name, bytes}}        the skin to use from now on ('default', 'builtin'
 //                                          by its name, 'file' with its bytes)
 //   {id, gif: COMMAND, ticksPerSecond, scale} -> {id, gif: Uint8Array} or {id, failed: MESSAGE}
@@ -17,15 +18,17 @@ import { makeGif } from './gif.js';
 // How often a running request says how far it has come.
 const PROGRESS_MS = 100;
 
-let core = null;
+// The worker's one record: its core, started at the first request, and the requests waiting
+// their turn.
+const capture = { core: null, queue: Promise.resolve() };
 
-function useSkin(skin) {
+function useSkin(core, skin) {
   if (skin.kind === 'default') core.useDefaultSkin();
   else if (skin.kind === 'builtin') core.useBuiltinSkin(skin.name);
   else core.useSkin(skin.bytes, skin.name);
 }
 
-const paneLine = () => core.message.replace(/\r\n/g, ' ');
+const paneLine = (core) => core.message.replace(/\r\n/g, ' ');
 
 function progressTeller(id) {
   let told = performance.now();
@@ -47,12 +50,12 @@ function canvasHolds(canvas) {
   return ctx.getImageData(canvas.width - 1, canvas.height - 1, 1, 1).data[3] === 255;
 }
 
-async function sheet(id, command, scale, game, notation) {
+async function sheet(core, id, command, scale, game, notation) {
   const glyphs = await core.loadGlyphs(command);
   if (glyphs) return { id, failed: `the panel font's glyphs could not be loaded (${glyphs})` };
   core.sheetWindows(game ?? '', notation ?? '');
   const laid = core.layOutSheet(command, scale);
-  if (!laid) return { id, failed: paneLine() };
+  if (!laid) return { id, failed: paneLine(core) };
   if (laid.refusal) return { id, refused: laid.refusal };
   const big = new OffscreenCanvas(laid.width, laid.height);
   if (!canvasHolds(big)) {
@@ -71,17 +74,17 @@ async function sheet(id, command, scale, game, notation) {
 }
 
 // Requests run one after another, in the order they came.
-let queue = Promise.resolve();
 onmessage = (event) => {
-  queue = queue.then(() => handle(event.data));
+  capture.queue = capture.queue.then(() => handle(event.data));
 };
 
 async function handle(request) {
   const { id } = request;
   try {
-    if (!core) core = await loadCore();
+    if (!capture.core) capture.core = await loadCore();
+    const { core } = capture;
     if (request.skin) {
-      useSkin(request.skin);
+      useSkin(core, request.skin);
       postMessage({ id, done: true });
     } else if (request.gif !== undefined) {
       const glyphs = await core.loadGlyphs(request.gif);
@@ -91,9 +94,9 @@ async function handle(request) {
       }
       const gif = makeGif(core, request.gif, request.ticksPerSecond ?? 62.5, progressTeller(id), request.scale ?? 1);
       if (gif) postMessage({ id, gif }, [gif.buffer]);
-      else postMessage({ id, failed: paneLine() });
+      else postMessage({ id, failed: paneLine(core) });
     } else if (request.sheet !== undefined) {
-      const reply = await sheet(id, request.sheet, request.scale, request.game, request.notation);
+      const reply = await sheet(core, id, request.sheet, request.scale, request.game, request.notation);
       postMessage(reply);
     }
   } catch (error) {
