@@ -65,6 +65,9 @@ inline constexpr Option kOptions[] = {
     {.name = "--outline",
      .help = "render --transparent: a one-pixel edge of a contrasting colour around every text\n"
              "and icon, so that black text reads over dark footage and white over light."},
+    {.name = "--counts",
+     .help = "render: each row of the panel's history strip shows the ticks it has lasted to its\n"
+             "right, counting while it is the newest (999+ from a thousand on), in every form."},
     {.name = "--merge-short",
      .help = "render, GIF: pictures under 2 hundredths of a second are merged into the next (see\n"
              "render COMMAND -o OUT)."},

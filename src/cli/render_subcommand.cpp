@@ -173,7 +173,7 @@ struct RenderArgs : Operands {
     std::string out, skin, form, fps, background;
     GameChoice game;
     bool framesOnly = false, quiet = false, progressLines = false, strict = false;
-    bool fromFirstInput = false, outline = false;
+    bool fromFirstInput = false, outline = false, counts = false;
     long lead = -1;      // -1: not given
     long maxFrames = 0;  // 0: an hour's
     OutputSettings settings;
@@ -236,6 +236,7 @@ const OptionUse<RenderArgs> kRenderOptions[] = {
          return kGoOn;
      }},
     {Opt("--outline"), [](RenderArgs& a, const std::string&) { return a.outline = true, kGoOn; }},
+    {Opt("--counts"), [](RenderArgs& a, const std::string&) { return a.counts = true, kGoOn; }},
     {Opt("--progress"),
      [](RenderArgs& a, const std::string&) { return a.progressLines = true, kGoOn; }},
     {Opt("-q"), [](RenderArgs& a, const std::string&) { return a.quiet = true, kGoOn; }},
@@ -417,7 +418,7 @@ int RunRender(int argc, char** argv) {
     const int done = a.strict && (nothing || notes > 0) ? kCommandError : kOk;
     Playback playback;
     ParseOutcome o =
-        RenderCommand(text, skinUsed, skinName.c_str(), playback, ShowTicks, a.backdrop);
+        RenderCommand(text, skinUsed, skinName.c_str(), playback, ShowTicks, a.backdrop, a.counts);
     if (o.failed) return kCommandError;  // said above
     if (firstInput) StartAt(playback, firstInput, a.lead < 0 ? 0 : static_cast<uint64_t>(a.lead));
     if (a.outline)

@@ -4,8 +4,9 @@
 // page (downloads.js) sends one request at a time:
 //   {id, skin: {kind, name, bytes}}        the skin to use from now on ('default', 'builtin'
 //                                          by its name, 'file' with its bytes)
-//   {id, gif: COMMAND, ticksPerSecond, scale} -> {id, gif: Uint8Array} or {id, failed: MESSAGE}
-//                                             (ticks of 16 ms at 62.5, the default, or 1/60 s)
+//   {id, gif: COMMAND, ticksPerSecond, scale, counts} -> {id, gif: Uint8Array} or
+//                                             {id, failed: MESSAGE} (ticks of 16 ms at 62.5,
+//                                             the default, or 1/60 s; counts: the history's)
 //   {id, sheet: COMMAND, scale, game, notation} -> {id, sheet: Blob (PNG)} or
 //                                             {id, failed: MESSAGE} or {id, refused: WHY}
 //                                             (game and notation: the windows' bands)
@@ -87,15 +88,18 @@ async function handle(request) {
       useSkin(core, request.skin);
       postMessage({ id, done: true });
     } else if (request.gif !== undefined) {
-      const glyphs = await core.loadGlyphs(request.gif);
+      // With the counts, their digits too.
+      const glyphs = await core.loadGlyphs(request.gif) ?? (request.counts ? await core.loadGlyphs('0123456789+') : null);
       if (glyphs) {
         postMessage({ id, failed: `the panel font's glyphs could not be loaded (${glyphs})` });
         return;
       }
+      core.setCounts(Boolean(request.counts));
       const gif = makeGif(core, request.gif, request.ticksPerSecond ?? 62.5, progressTeller(id), request.scale ?? 1);
       if (gif) postMessage({ id, gif }, [gif.buffer]);
       else postMessage({ id, failed: paneLine(core) });
     } else if (request.sheet !== undefined) {
+      core.setCounts(false);
       const reply = await sheet(core, id, request.sheet, request.scale, request.game, request.notation);
       postMessage(reply);
     }

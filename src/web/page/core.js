@@ -261,6 +261,21 @@ export class Core {
   liveTick(lever, buttons) { return this.m._kz_live_tick(lever, buttons) === 1; }
   liveEnd(idle) { return this.text(this.m._kz_live_end(idle ? 1 : 0)); }
   get liveTicks() { return this.m._kz_live_ticks(); }
+  // The live view: a fresh panel with the skin in use, then one tick of input at a time on
+  // it, nothing recorded.
+  liveViewBegin() { this.m._kz_live_view_begin(); }
+  liveShow(lever, buttons) { this.m._kz_live_show(lever, buttons); }
+  // Each history row with the ticks it has lasted, from the next tick on.
+  setCounts(on) { this.m._kz_counts(on ? 1 : 0); }
+  // The picture `image` (an ImageData with alpha) with a one-pixel contrasting edge around
+  // what it shows, in place, as kazanami-cli's --outline draws it.
+  outline(image) {
+    const { width, height, data } = image;
+    const pointer = this.m._kz_outline_bytes(width, height);
+    this.m.HEAPU8.set(data, pointer);
+    this.m._kz_outline(width, height);
+    data.set(this.m.HEAPU8.subarray(pointer, pointer + data.length));
+  }
   replayBegin(command) { this.withText(command, (p, n) => this.m._kz_replay_begin(p, n)); }
   replayTo(tick) { this.m._kz_replay_to(tick); }
 
@@ -295,10 +310,10 @@ export class Core {
   }
 }
 
-// A playback's clock: tick k is due k x 16 ms after the start (or k x `tickMs`: a practice at
-// 60 ticks a second). pump() delivers every tick that is due at once, so a late frame, or a
-// hidden tab coming back, catches up in one step.
+// A playback's clock: tick k is due k x 16 ms after the start. pump() delivers every tick
+// that is due at once, so a late frame, or a hidden tab coming back, catches up in one step.
 export class TickClock {
+  // `tickMs`: 16 (the program's ticks), or 1000 / 60 for the 60 Hz of a game's frames.
   constructor(core, tickMs = TICK_MS) {
     this.core = core;
     this.tickMs = tickMs;

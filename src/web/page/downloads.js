@@ -106,7 +106,7 @@ async function made(page, what, label, request) {
 
 async function downloadGif(page) {
   const reply = await made(page, 'GIF', 'Making the GIF', (command) =>
-    ({ gif: command, ticksPerSecond: Number(page.ui.rate.value), scale: downloadScale(page) }));
+    ({ gif: command, ticksPerSecond: Number(page.ui.rate.value), scale: downloadScale(page), counts: page.counts }));
   if (!reply) return;
   if (reply.failed !== undefined) {
     notice(page, `No GIF: ${reply.failed}`);

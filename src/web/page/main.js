@@ -7,7 +7,7 @@
 // the box holds that game's combo notation: its translation is shown under the box and
 // played, its notes under the listing, and its links are #n=NOTATION&game=GAME&t=TICK.
 // Everything runs here: nothing is sent anywhere. A link with &view=panel is the overlay view
-// instead (panel_view.js).
+// instead (panel_view.js), and one with #view=live the live input view (live_view.js).
 //
 // This module only starts the page: its state is one record (page_record.js), and each part
 // (a module) wires its own controls in setUp(page) and may start in ready(page) once the core
@@ -41,6 +41,11 @@ async function start() {
   if (link?.view === 'panel') {
     const { runPanelView } = await import('./panel_view.js');
     await runPanelView(link);
+    return;
+  }
+  if (link?.view === 'live') {
+    const { runLiveView } = await import('./live_view.js');
+    await runLiveView(link);
     return;
   }
   // A link that is not the overlay view's after all (a mistake in it, say) gets the whole page.

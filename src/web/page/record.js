@@ -89,7 +89,7 @@ function readStored(name, defaults) {
   return null;
 }
 
-function loadKeys() {
+export function loadKeys() {
   const stored = readStored(KEYS_STORE, DEFAULT_KEYS);
   if (!stored || typeof stored !== 'object' || Array.isArray(stored)) return { ...DEFAULT_KEYS };
   const keys = {};
@@ -99,7 +99,7 @@ function loadKeys() {
   return keys;
 }
 
-function loadPad() {
+export function loadPad() {
   const stored = readStored(PAD_STORE, DEFAULT_PAD);
   if (!Array.isArray(stored) || stored.length !== PAD_BUTTONS.length) return [...DEFAULT_PAD];
   return stored.map((b) => (Number.isInteger(b) && b >= 0 && b < PANEL_BUTTONS ? b : null));
@@ -117,6 +117,43 @@ function el(tag, props = {}, ...children) {
   const element = Object.assign(document.createElement(tag), props);
   element.append(...children);
   return element;
+}
+
+// The pads as they are now, through `mapping` (pad button -> panel button or null): the lever
+// of the first pad off neutral, the panel buttons that any pad holds, and what each pad is.
+export function readPads(mapping) {
+  let pads = [];
+  try {
+    pads = [...(navigator.getGamepads?.() ?? [])].filter((p) => p && p.connected !== false);
+  } catch {
+    // No pads where the browser does not allow them.
+  }
+  let lever = 5, buttons = 0;
+  const seen = [];
+  for (const pad of pads) {
+    if (pad.mapping !== 'standard') {
+      seen.push(`${pad.id}: not in the standard mapping, not read`);
+      continue;
+    }
+    seen.push(pad.id);
+    const down = (i) => Boolean(pad.buttons[i]?.pressed);
+    let padLever = leverOf(down(PAD_UP), down(PAD_DOWN), down(PAD_LEFT), down(PAD_RIGHT));
+    if (padLever === 5) padLever = stickLever(pad.axes[0] ?? 0, pad.axes[1] ?? 0);
+    if (lever === 5) lever = padLever;
+    mapping.forEach((panel, i) => { if (panel !== null && down(i)) buttons |= 1 << panel; });
+  }
+  return { lever, buttons, seen };
+}
+
+// The input of the keys held (codes) through `keys` (code -> action) and of the pads: the
+// keys' lever, else the pads'; the buttons of both.
+export function inputOf(held, keys, padInput) {
+  const on = (action) => { for (const code of held) if (keys[code] === action) return true; return false; };
+  let lever = leverOf(on('up'), on('down'), on('left'), on('right'));
+  let buttons = padInput.buttons;
+  for (let b = 0; b < PANEL_BUTTONS; ++b) if (on(b)) buttons |= 1 << b;
+  if (lever === 5) lever = padInput.lever;
+  return { lever, buttons };
 }
 
 const editable = (target) => target instanceof Element && target.closest('textarea, input, select, [contenteditable]:not([contenteditable="false"])');
@@ -222,11 +259,8 @@ export class InputRecorder {
 
   // Notes the input as it is now; the first input other than neutral starts the ticks.
   changed(force = false) {
-    const held = (action) => { for (const code of this.held) if (this.keys[code] === action) return true; return false; };
-    let lever = leverOf(held('up'), held('down'), held('left'), held('right'));
-    let buttons = this.padInput.buttons;
-    for (let b = 0; b < PANEL_BUTTONS; ++b) if (held(b)) buttons |= 1 << b;
-    if (lever === 5) lever = this.padInput.lever;
+    let { lever, buttons } = inputOf(this.held, this.keys, this.padInput);
+    // The touch controls too: their lever where the keys' and the pads' are neutral.
     if (lever === 5) lever = this.touchInput.lever;
     buttons |= this.touchInput.buttons;
     const before = this.input;
@@ -243,7 +277,7 @@ export class InputRecorder {
     // Presses are kept with their tick even when let go before it ends. The changes within one
     // tick are one entry (the input at its end, every button pressed during it), so that a
     // burst of events costs a tick no more than one change does.
-    const tick = Math.floor((at - this.clock.start) / TICK_MS) + 1;
+    const tick = Math.floor((at - this.clock.start) / this.clock.tickMs) + 1;
     const pressed = buttons & ~before.buttons;
     const last = this.log.at(-1);
     if (last && last.tick === tick) Object.assign(last, { lever, buttons, pressed: last.pressed | pressed });
@@ -281,26 +315,7 @@ export class InputRecorder {
   }
 
   pollPads() {
-    let pads = [];
-    try {
-      pads = [...(navigator.getGamepads?.() ?? [])].filter((p) => p && p.connected !== false);
-    } catch {
-      // No pads where the browser does not allow them.
-    }
-    let lever = 5, buttons = 0;
-    const seen = [];
-    for (const pad of pads) {
-      if (pad.mapping !== 'standard') {
-        seen.push(`${pad.id}: not in the standard mapping, not read`);
-        continue;
-      }
-      seen.push(pad.id);
-      const down = (i) => Boolean(pad.buttons[i]?.pressed);
-      let padLever = leverOf(down(PAD_UP), down(PAD_DOWN), down(PAD_LEFT), down(PAD_RIGHT));
-      if (padLever === 5) padLever = stickLever(pad.axes[0] ?? 0, pad.axes[1] ?? 0);
-      if (lever === 5) lever = padLever;
-      this.pad.forEach((panel, i) => { if (panel !== null && down(i)) buttons |= 1 << panel; });
-    }
+    const { lever, buttons, seen } = readPads(this.pad);
     const text = seen.length ? `Pads: ${seen.join('; ')}.` : 'No pad seen yet (press one of its buttons).';
     if (text !== this.padText) this.padStatus.textContent = this.padText = text;
     if (lever !== this.padInput.lever || buttons !== this.padInput.buttons) {

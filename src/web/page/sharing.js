@@ -1,7 +1,8 @@
 // Links and the embedding: a link's fragment opened (link.js reads it) plays or holds its
 // command or its game's notation on a fresh panel; Share copies the link of what the box
 // holds (#c=COMMAND, or #n=NOTATION&game=GAME); Embed shows and copies the overlay view's link
-// and an iframe of it with the embedding's choices and the downloads' scale.
+// and an iframe of it with the embedding's choices, the downloads' scale and Ticks (62.5 or
+// 60 a second), and a link's &counts.
 import { downloadScale } from './downloads.js';
 import { linkSkin, overlayLink, readFragment } from './link.js';
 import { chooseNotation, playedCommand, translation, unreadable } from './notation.js';
@@ -23,6 +24,11 @@ export async function openLink(page) {
     return;
   }
   notice(page, '');
+  // &counts=1: the history rows show their ticks from here on, and so do its overlay links.
+  if (link.counts) {
+    page.counts = true;
+    core.setCounts(true);
+  }
   if (link.notation !== null) {
     page.ui.command.value = link.notation;
     chooseNotation(page, link.game);
@@ -75,7 +81,7 @@ function embedParts(page) {
   const choice = ui.embedBg.value;
   const bg = choice === '' ? null : choice === 'transparent' ? choice : parseInt(choice, 16);
   const skin = page.skin.kind === 'builtin' ? page.skin.name : null;
-  const link = overlayLink(pageAddress(), played, { scale, bg, loop: ui.embedLoop.checked, skin });
+  const link = overlayLink(pageAddress(), played, { scale, bg, loop: ui.embedLoop.checked, skin, counts: page.counts, rate: Number(ui.rate.value) });
   const title = `Kazanami: ${played.length > 60 ? `${played.slice(0, 60)}…` : played}`;
   const code = `<iframe src="${escapeAttribute(link)}" width="${ui.panel.width * scale}" height="${ui.panel.height * scale}" ` +
     `title="${escapeAttribute(title)}" style="border:0" loading="lazy"></iframe>`;
@@ -117,11 +123,12 @@ export function setUp(page) {
   ui.embed.addEventListener('click', () => embed(page));
   ui.copyLink.addEventListener('click', () => copy(page, ui.embedLink.value, 'Overlay link copied.', 'Copy the overlay link from its box.'));
   ui.copyCode.addEventListener('click', () => copy(page, ui.embedCode.value, 'Embed snippet copied.', 'Copy the embed snippet from its box.'));
-  for (const control of [ui.embedBg, ui.embedLoop, ui.scale]) control.addEventListener('change', () => fillEmbed(page));
+  for (const control of [ui.embedBg, ui.embedLoop, ui.scale, ui.rate]) control.addEventListener('change', () => fillEmbed(page));
   ui.command.addEventListener('input', () => fillEmbed(page));
   // A link to the overlay view opens as a page of its own.
   window.addEventListener('hashchange', () => {
-    if (readFragment(location.hash)?.view === 'panel') location.reload();
+    const view = readFragment(location.hash)?.view;
+    if (view === 'panel' || view === 'live') location.reload();
     else openLink(page).then(() => page.afterLink?.());
   });
 }

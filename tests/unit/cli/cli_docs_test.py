@@ -231,8 +231,9 @@ CASES = [
     ("kazanami-cli render 236A -o ", "LOUD.DLL arcade.dll notes.txt skins"),
     ("kazanami-cli render 236A -o - --form ", "gif webp"),
     ("kazanami-cli render 236A --",
-     "--background --encoding --form --fps --frames-only --from-first-input --game --lead "
-     "--max-frames --merge-short --outline --profile --progress --rate --scale --skin --strict "
+     "--background --counts --encoding --form --fps --frames-only --from-first-input --game "
+     "--lead --max-frames --merge-short --outline --profile --progress --rate --scale --skin "
+     "--strict "
      "--transparent"),
     ("kazanami-cli render 236A --rate ", "60 62.5"),
     ("kazanami-cli render 236A --background ", ""),

@@ -621,6 +621,55 @@ TEST(WebShell, TheLivePanelShowsWhatThePlaybackShows) {
     }
 }
 
+// The live view's ticks show what the live recording's show, counts and all, and record
+// nothing: a recording begun afterwards starts empty.
+TEST(WebShell, TheLiveViewShowsWhatARecordingShows) {
+    std::mt19937 random(11);
+    for (int run = 0; run < 10; ++run) {
+        SCOPED_TRACE(run);
+        const TickStates ticks = RandomTicks(random, 12);
+        WebShell view, recorder;
+        for (WebShell* shell : {&view, &recorder}) {
+            SetHistoryCounts(*shell, true);
+            StartWebShell(*shell);
+        }
+        BeginLiveView(view);
+        BeginLiveRecording(recorder, u"");
+        for (const auto& [lever, buttons] : ticks) {
+            ShowLiveTick(view, lever, buttons);
+            ASSERT_TRUE(LiveRecordTick(recorder, lever, buttons));
+            EXPECT_TRUE(PanelRgba(view) == PanelRgba(recorder));
+        }
+        EXPECT_FALSE(LiveRecording(view));
+        BeginLiveRecording(view, u"");
+        EXPECT_EQ(EndLiveRecording(view, false), "");
+    }
+}
+
+// The page's outline is kazanami-cli's, byte for byte, on RGBA in a canvas's order.
+TEST(WebShell, OutlinesRgbaAsTheCliOutlinesItsPictures) {
+    const int w = 9, h = 7;
+    std::vector<uint32_t> argb(w * h, 0);
+    argb[3 * w + 4] = 0xFF102030;  // dark: a white edge
+    argb[1 * w + 1] = 0xFFF0E0D0;  // light: a black edge
+    argb[5 * w + 7] = 0x80FF0000;  // half transparent red
+    std::vector<uint8_t> rgba;
+    for (uint32_t p : argb) {
+        rgba.insert(rgba.end(), {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
+                                 static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 24)});
+    }
+    OutlineRgba(rgba.data(), w, h);
+    OutlinePicture(argb, w, h);
+    for (size_t i = 0; i < argb.size(); ++i) {
+        const uint32_t p = argb[i];
+        EXPECT_EQ(rgba[4 * i], static_cast<uint8_t>(p >> 16)) << i;
+        EXPECT_EQ(rgba[4 * i + 1], static_cast<uint8_t>(p >> 8)) << i;
+        EXPECT_EQ(rgba[4 * i + 2], static_cast<uint8_t>(p)) << i;
+        EXPECT_EQ(rgba[4 * i + 3], static_cast<uint8_t>(p >> 24)) << i;
+    }
+    EXPECT_EQ(argb[3 * w + 3], 0xFFFFFFFFu) << "the edge is drawn";
+}
+
 // Two shells in one process, as the page's panel, its overlay's second panel and its downloads'
 // captures are: each plays on its own player, so the same command shows the same on both, a
 // capture on one leaves the other's playback where it was, and a background is its own panel's.
