@@ -137,14 +137,16 @@ void SayReclaimed(const std::string& folder, const std::vector<std::string>& nam
 // stderr, and so does a parse error with its place (`name` null for a command given as an
 // argument); false then. With a `game` the line is that game's notation: its translation is
 // the command, its notes and error are said with their places, and `notes` (if not null)
-// gains their number.
+// gains their number. Without a game, letters that have no button are warned of as check
+// does, with the game whose notation the line reads as (did you mean --game sf6?), and count
+// in `notes`; `quiet` says none of that.
 bool ReadCommand(const InputLine& typed, Encoding encoding, const std::string* name,
                  uint64_t lineNumber, std::u16string& text, const GameProfile* game = nullptr,
-                 size_t* notes = nullptr);
+                 size_t* notes = nullptr, bool quiet = false);
 
 // A command given as an argument, read as ReadCommand does.
 bool TypedCommand(const std::string& command, Encoding encoding, std::u16string& text,
-                  const GameProfile* game = nullptr, size_t* notes = nullptr);
+                  const GameProfile* game = nullptr, size_t* notes = nullptr, bool quiet = false);
 
 // What render and sheet say of a command whose playback has no step, with the place of its
 // line (`name` null for a command given as an argument).

@@ -80,7 +80,8 @@ inline constexpr Option kOptions[] = {
      .metavar = "GAME",
      .help =
          "The game whose notation a COMMAND or NOTATION is written in: sf6, sf6-modern, tekken,\n"
-         "anime, snk or numbered (--games lists them)."},
+         "tekken8, anime, ggst, granblue, blazblue, snk, kof2002, kofxv or numbered (--games\n"
+         "lists them with their games and the pages their notation follows)."},
     {.name = "--profile",
      .metavar = "FILE.txt",
      .help = "A game profile of your own instead of --game: a file of the built-in profiles' form\n"
@@ -103,7 +104,12 @@ inline constexpr Option kOptions[] = {
      .help =
          "check: a warning (with --game, also a note) makes the exit status 1. translate: a note\n"
          "makes the exit status 1. render, sheet: a command that plays no step (nothing to\n"
-         "draw), or with --game a note, makes the exit status 1; the file is still written."},
+         "draw), with --game a note, or without a game a letter that has no button, makes the\n"
+         "exit status 1; the file is still written."},
+    {.name = "--title",
+     .metavar = "TEXT",
+     .help = "translate: the title the command is given, instead of the line."},
+    {.name = "--no-title", .help = "translate: the command is given no title."},
     {.name = "--no-warnings",
      .help = "check: prints no warnings (with --strict they still count)."},
     {.name = "--encoding",

@@ -400,7 +400,7 @@ int RunRender(int argc, char** argv) {
     std::u16string text;
     size_t notes = 0;
     if (!TypedCommand(a.words[0], a.encoding, text, a.game.chosen ? &a.game.profile : nullptr,
-                      &notes))
+                      &notes, a.quiet))
         return kCommandError;
     progress.terminal = !a.quiet && isatty(2) != 0;
     progress.lines = !a.quiet && a.progressLines && !progress.terminal;

@@ -372,7 +372,8 @@ int RunSheet(int argc, char** argv) {
 
     std::u16string text;
     size_t notes = 0;
-    if (!TypedCommand(a.words[0], a.encoding, text, settings.game, &notes)) return kCommandError;
+    if (!TypedCommand(a.words[0], a.encoding, text, settings.game, &notes, a.quiet))
+        return kCommandError;
     if (settings.game && !Utf8ToUtf16(a.words[0], settings.notation)) settings.notation.clear();
     SheetWritten written;
     written.strictFailed = settings.strict && notes > 0;

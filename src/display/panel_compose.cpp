@@ -1,9 +1,11 @@
 #include "display/panel_compose.h"
 
 #include <cstring>
+#include <string>
 
 #include "display/panel.h"
 #include "display/panel_text.h"
+#include "text/text.h"
 
 namespace {
 
@@ -132,4 +134,12 @@ bool CountHistoryTick(Panel& panel) {
     ++ticks;
     DrawNewestCount(panel);
     return true;
+}
+
+bool TitleStripShowsWhole(std::u16string_view title) {
+    char* bytes = ToMultiByte(std::u16string(title).c_str());
+    if (!bytes) return true;
+    const int width = PanelTextWidth(bytes);
+    FreeText(bytes);
+    return width <= kTitleStrip.right - kTitleStrip.left;
 }

@@ -6,6 +6,7 @@
 // tear-down (panel.h); while they are missing, recomposing does nothing. Only text goes
 // through a seam (panel_text.h).
 #include <cstdint>
+#include <string_view>
 
 #include "text/host.h"
 
@@ -70,6 +71,9 @@ struct Panel {
 // Panel layout, in panel client pixels.
 inline constexpr Rect kCaptionStrip{0, 0, 192, 10};
 inline constexpr Rect kTitleStrip{200, 0, 300, 10};
+
+// Whether `title` shows whole in the title strip, in the panel font of the open text face.
+bool TitleStripShowsWhole(std::u16string_view title);
 inline constexpr Rect kHistoryStrip{200, 10, 280, 80};   // seven rows, the newest at y 70..80
 inline constexpr Rect kHistoryCounts{280, 10, 306, 80};  // each row's count, beside it
 inline constexpr int kLeverX = 10, kLeverY = 15;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "display/panel_compose.h"
 #include "script/caret_line.h"
 #include "script/game_profile.h"
 #include "script/input_windows.h"
@@ -75,7 +76,10 @@ void TranslateForPage(const std::string& game, const std::u16string& notation,
     const size_t kept = KeptUnits(notation.substr(0, end));
     const std::u16string line = notation.substr(0, kept);
     NotationTranslation t;
-    TranslateNotation(profile, line + notation.substr(end), t);
+    // The title as the page's title strip shows it whole, measured with its glyph atlas.
+    NotationTitle title;
+    title.fits = [](std::u16string_view text, void*) { return TitleStripShowsWhole(text); };
+    TranslateNotation(profile, line + notation.substr(end), t, title);
     if (t.failed) {
         out.failed = true;
         out.error = Placed(line, t.errorUnit, t.errorColumn, t.errorText);

@@ -12,6 +12,7 @@
 #include "script/caret_line.h"
 #include "script/command_analysis.h"
 #include "script/input_windows.h"
+#include "script/notation.h"
 #include "script/record_command.h"
 #include "skinfile/builtin_skins.h"
 #include "skinfile/skin_file.h"
@@ -61,10 +62,23 @@ std::vector<ListingWarning> WarningsOf(const WebShell& shell, const std::u16stri
         }
         return out;
     }
+    bool noButton = false;
     for (const CommandNote& note : analysis.notes) {
         ShownPlace shown = ShowPlace(command, played, note.unit);
         out.push_back(
             {shown.column, NoteText(note), std::move(shown.line), std::move(shown.caret)});
+        noButton = noButton || note.kind == kNoteNoLetClause || note.kind == kNoteUnmappedLetter;
+    }
+    // Letters with no button in a line of a game's notation: the game it was meant for, first.
+    if (noButton) {
+        const std::string game = GuessNotation(played);
+        if (!game.empty()) {
+            ShownPlace shown = ShowPlace(command, played, 0);
+            out.insert(out.begin(),
+                       {shown.column,
+                        "this reads as " + game + "'s notation: did you mean --game " + game + "?",
+                        std::move(shown.line), std::move(shown.caret)});
+        }
     }
     return out;
 }

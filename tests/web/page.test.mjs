@@ -555,7 +555,7 @@ describe('warnings', () => {
   // Each command's warnings as kazanami-cli check gives them, `count` of them.
   const cases = [
     { command: '236p', count: 2 },
-    { command: '5L > 5M', count: 3 },
+    { command: '5L > 5M', count: 4 },
     { command: '[4]6+P', count: 2 },
     { command: '#GG0000 "x"', count: 4 },
     { command: '"波動拳" 6\t> 0', count: 2 },
@@ -741,7 +741,7 @@ describe('notation', () => {
     const page = await openPage();
     const choice = page.getByRole('combobox', { name: 'Notation' });
     assert.deepEqual(await choice.evaluate((s) => [...s.options].map((o) => o.value)),
-      ['', 'sf6', 'sf6-modern', 'tekken', 'anime', 'snk', 'numbered']);
+      ['', 'sf6', 'sf6-modern', 'tekken', 'tekken8', 'anime', 'ggst', 'granblue', 'blazblue', 'snk', 'kof2002', 'kofxv', 'numbered']);
     assert.deepEqual(await translated(page), { hidden: true, command: '' });
     // sf6's windows take no delay after a link: translate warns, and so does the page.
     for (const [gameName, notation] of [['sf6', '5LP > 2MP xx 236P'], ['sf6', '5LP, dl.5LP'], ['tekken', 'df+1, 2 ws4'], ['anime', 'j.H, 2K > 5S']]) {
@@ -850,7 +850,7 @@ describe('notation', () => {
   test('a link of an unknown game, or of notation that cannot be read, plays nothing', async () => {
     // A known game's link brings its skin, and then plays nothing.
     for (const [hash, said, listing] of [
-      [notationLink('5LP', 'sf7'), /^This link's game "sf7" is none of the games there are \(sf6, sf6-modern, tekken, anime, snk, numbered\)/, ''],
+      [notationLink('5LP', 'sf7'), /^This link's game "sf7" is none of the games there are \(sf6, sf6-modern, tekken, tekken8, anime, ggst, granblue, blazblue, snk, kof2002, kofxv, numbered\)/, ''],
       ['#n=%E0%A4&game=sf6', /not valid percent-encoded UTF-8/, null],
       [notationLink('(5LP', 'sf6'), /^The notation cannot be read \(column 1\): '\(' is not closed/, 'sf6.dll をロードしました。'],
     ]) {

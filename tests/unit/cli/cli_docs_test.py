@@ -217,7 +217,7 @@ for name in ("arcade.dll", "LOUD.DLL", "notes.txt"):
     open(os.path.join(folder, name), "w").close()
 os.mkdir(os.path.join(folder, "skins"))
 CASES = [
-    ("kazanami-cli ", "--games --help --skin --version check render sheet translate"),
+    ("kazanami-cli ", "--games --help --skin --version check notate render sheet translate"),
     ("kazanami-cli --skin ", "list"),
     ("kazanami-cli ren", "render"),
     ("kazanami-cli check -",
@@ -245,8 +245,10 @@ CASES = [
      "--encoding --form --game --names --names-from-titles --profile --scale --skin --steps "
      "--strict --transparent --width --windows"),
     # The games after --game, profile files after --profile.
-    ("kazanami-cli translate 5LP --", "--encoding --game --games --profile --strict --timing"),
-    ("kazanami-cli translate 5LP --game ", "anime numbered sf6 sf6-modern snk tekken"),
+    ("kazanami-cli translate 5LP --",
+     "--encoding --game --games --no-title --profile --strict --timing --title"),
+    ("kazanami-cli translate 5LP --game ",
+     "anime blazblue ggst granblue kof2002 kofxv numbered sf6 sf6-modern snk tekken tekken8"),
     ("kazanami-cli sheet 5LP --game s", "sf6 sf6-modern snk"),
     ("kazanami-cli translate 5LP --profile ", "notes.txt skins"),
     ("kazanami-cli sheet 236A --width ", ""),

@@ -284,7 +284,8 @@ TEST(Sheet, OneSheetALineOfAFileIntoAFolder) {
                   "line_0001.png 1\nline_0004.png 4\nline_0005.png 5\nline_0006.png "
                   "6\nline_0007.png 7\n");
     EXPECT_EQ(r.err,
-              file +
+              file + ":1:7: warning: A is given no button: it presses button 0\n  2 3 6+A\n" +
+                  "        ^\n" + file +
                   ":3:4: error: Illegal occurrence of '2' within Let clause.\n  (A12)\n     ^\n" +
                   file +
                   ":7:3: warning: not UTF-8 (byte 0x82), so the line is read as "
@@ -466,7 +467,8 @@ TEST(Sheet, ACommandWithoutAStepIsWrittenWithAWarning) {
         SCOPED_TRACE(args[1] + " " + args[2]);
         CliRun r = Cli(args);
         EXPECT_EQ(r.status, c.status);
-        EXPECT_EQ(r.err.rfind("1: " + nothing, 0) == 0, c.warned) << r.err;
+        // (A letter with no button is warned of before it.)
+        EXPECT_EQ(r.err.find("1: " + nothing) != std::string::npos, c.warned) << r.err;
         if (c.ending) {
             EXPECT_TRUE(std::filesystem::exists(path));
             std::filesystem::remove(path);

@@ -440,7 +440,7 @@ TEST(Video, FailuresLeaveNoFile) {
         EXPECT_NE(std::system(("sh -c " + Quote(script)).c_str()), 0);
         const std::string said = ReadFileBytes(folder + "/err");
         std::filesystem::remove(folder + "/err");
-        EXPECT_EQ(said.substr(0, 14 + old.size() + 2), "kazanami-cli: " + old + ": ");
+        EXPECT_NE(said.find("kazanami-cli: " + old + ": "), std::string::npos) << said;
         EXPECT_NE(said.find("File too large"), std::string::npos) << said;
         EXPECT_EQ(ReadFileBytes(old), "old");
     }

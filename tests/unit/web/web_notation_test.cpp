@@ -15,8 +15,8 @@ TEST(WebNotation, OffersEveryGameWithItsSkin) {
         EXPECT_FALSE(g.about.empty()) << g.name;
     }
     EXPECT_EQ(names,
-              "sf6=sf6 sf6-modern=sf6-modern tekken=tekken anime=anime snk=snk "
-              "numbered=numbered ");
+              "sf6=sf6 sf6-modern=sf6-modern tekken=tekken tekken8=tekken anime=anime ggst=anime "
+              "granblue=anime blazblue=snk snk=snk kof2002=snk kofxv=snk numbered=numbered ");
 }
 
 TEST(WebNotation, TranslatesWithNotesAndErrorsPlacedAsWarnings) {

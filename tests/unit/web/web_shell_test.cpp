@@ -324,6 +324,8 @@ TEST(WebShell, WarnsOfWhatIsPlayed) {
     } cases[] = {
         {"a warning", u"(L1 M2) 5L > 5M", "12" + skipped + "(L1 M2) 5L > 5M\n           ^\n"},
         {"letters without a Let clause", u"5L > 5M",
+         "1: this reads as sf6-modern's notation: did you mean --game sf6-modern?\n5L > "
+         "5M\n^\n"
          "2: L is given no button: it presses button 0\n5L > 5M\n ^\n"
          "4" +
              skipped + "5L > 5M\n   ^\n" +
@@ -350,6 +352,11 @@ TEST(WebShell, WarnsOfWhatIsPlayed) {
         {"the box counts code page 932 bytes", title + u"0",
          "513" + zero + title8 + "0\n" + std::string(1022, ' ') + "^\n"},
         {"whole characters of them", title + u" 0", ""},
+        // Letters with no button in a game's notation: the game, first.
+        {"a game's notation", u"236HP",
+         "1: this reads as sf6's notation: did you mean --game sf6?\n236HP\n^\n"
+         "4: H is given no button: it presses button 0\n236HP\n   ^\n"
+         "5: P is given no button: it presses button 0\n236HP\n    ^\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
