@@ -36,9 +36,6 @@ struct TranslatedLine {
 // Whether `title` shows whole in the panel's title strip, measured with the panel's text face
 // (opened when it is not yet): NotationTitle's `fits`.
 bool TitleStripFits(std::u16string_view title, void* context);
-// The notes said of one line at most; the rest are counted in one more.
-inline constexpr size_t kNotesShownPerLine = 20;
-
 // Decodes `typed` as chosen and translates it with `profile`; says its notes (with `notes`),
 // a decoding warning and its error with their places. The title is `title`'s, or without one
 // the line as much as the title strip shows whole.

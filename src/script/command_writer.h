@@ -16,6 +16,10 @@ inline constexpr size_t kCommandBytes = 1023;
 inline constexpr uint32_t kMaxWaitCount = 999999999;
 // The most a run of waits may add up to: the stepper's 32-bit counter below all bits set.
 inline constexpr uint64_t kMaxWaitRun = 0xFFFFFFFEu;
+// The bytes of a line that the shells read (kazanami-cli's lines, the page's notation line):
+// 1023 units of command need at most 3069 bytes of UTF-8; the rest of a longer line is not
+// read, and a note says so.
+inline constexpr size_t kLineBytesRead = 4096;
 // The bytes of a title or caption that the panel shows.
 inline constexpr size_t kPanelTextBytes = 255;
 

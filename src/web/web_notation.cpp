@@ -4,17 +4,15 @@
 
 #include "display/panel_compose.h"
 #include "script/caret_line.h"
+#include "script/command_writer.h"
 #include "script/game_profile.h"
 #include "script/input_windows.h"
 #include "script/notation.h"
 
 namespace {
 
-// The bytes of UTF-8 read of a line, as kazanami-cli reads a line of its input: the rest of a
-// longer one is not read, which a note says.
-constexpr size_t kLineBytes = 4096;
-// The notes placed with their line, as kazanami-cli says them; the rest are only counted.
-constexpr size_t kPlacedNotes = 20;
+constexpr size_t kLineBytes = kLineBytesRead;
+constexpr size_t kPlacedNotes = kNotesShownPerLine;
 
 bool IsLowSurrogate(char16_t c) {
     return c >= 0xDC00 && c <= 0xDFFF;

@@ -11,6 +11,7 @@
 
 #include "cli/notation_input.h"
 #include "cli_run.h"
+#include "script/caret_line.h"
 
 namespace {
 
