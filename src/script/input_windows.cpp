@@ -150,9 +150,9 @@ struct Judge {
         found.push_back({warning, tick, unit, std::move(text)});
     }
     static constexpr int64_t kUnbounded = std::numeric_limits<int64_t>::max();
-    void Slack(uint64_t tick, int64_t early, int64_t late) {
+    void Slack(uint64_t tick, int64_t early, int64_t late, SlackInput input) {
         auto side = [](int64_t v) { return v == kUnbounded ? -1 : std::max<int64_t>(v, 0); };
-        slack.push_back({tick, side(early), side(late)});
+        slack.push_back({tick, side(early), side(late), input});
     }
 
     // The segment the lever is in at `tick`.
@@ -273,9 +273,9 @@ struct Judge {
                 late = std::min<int64_t>(late, int64_t(buttonGap));
                 early = std::min<int64_t>(early, int64_t(m.button - buttonGap));
             }
-            Slack(s[j].start, early, late);
+            Slack(s[j].start, early, late, SlackInput::kLever);
         }
-        Slack(p.tick, int64_t(buttonGap), int64_t(m.button - buttonGap));
+        Slack(p.tick, int64_t(buttonGap), int64_t(m.button - buttonGap), SlackInput::kButton);
     }
 
     void Charge(const WindowMotion& m, size_t k, const Press& p) {
@@ -303,8 +303,8 @@ struct Judge {
                 DirectionName(m.directions[0]) + " is held " + Frames(held) + ", with " +
                     Frames(held - m.hold) + " to spare of the " + std::to_string(m.hold) + " " + g +
                     " needs for " + m.name);
-        Slack(s[k].start, kUnbounded, int64_t(held - m.hold));
-        Slack(p.tick, int64_t(buttonGap), int64_t(m.button - buttonGap));
+        Slack(s[k].start, kUnbounded, int64_t(held - m.hold), SlackInput::kLever);
+        Slack(p.tick, int64_t(buttonGap), int64_t(m.button - buttonGap), SlackInput::kButton);
     }
 
     void Dashes() {
@@ -333,7 +333,8 @@ struct Judge {
         for (size_t j = i + 1; j <= i + 2; ++j) {
             const uint64_t gap = s[j].start - s[j - 1].start;
             if (!StepGap(m, j, gap, tightest, edge)) return;
-            if (m.step) Slack(s[j].start, int64_t(gap) - 1, int64_t(m.step - gap));
+            if (m.step)
+                Slack(s[j].start, int64_t(gap) - 1, int64_t(m.step - gap), SlackInput::kLever);
         }
         const uint64_t span = s[i + 2].start - s[i].start;
         if (m.within && span > m.within) {
@@ -537,7 +538,8 @@ void JudgeNotationWindows(const GameProfile& judgeProfile, std::u16string_view l
                         judge.Say(false, input, unit,
                                   moveText(m - 1) + GapVerb(gap) + moveText(m) + " with " +
                                       Frames(uint64_t(spare)) + " to spare");
-                    judge.Slack(input, actual - (target - early), target + late - actual);
+                    judge.Slack(input, actual - (target - early), target + late - actual,
+                                SlackInput::kAny);
                 }
             }
             previousPress = press;  // after a move without a button, the gap is not known

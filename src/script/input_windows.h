@@ -20,12 +20,17 @@ struct WindowFinding {
     std::string text;     // English, UTF-8
 };
 
+// Which input of its tick a slack is for: the lever's step of a motion, dash or charge, the
+// button pressed after it, or whichever comes first (a move's first input after a link).
+enum class SlackInput { kAny, kLever, kButton };
+
 // How early and how late one step may come and still come out, in frames from its own tick;
 // `early` and `late` are -1 where nothing in the windows bounds that side.
 struct StepSlack {
     uint64_t tick = 0;  // the tick the step's input comes on (1: the first timer tick)
     int64_t early = -1;
     int64_t late = -1;
+    SlackInput input = SlackInput::kAny;
 };
 
 struct WindowJudgement {

@@ -14,6 +14,7 @@
 #include "text/utf8.h"
 #include "web/glyph_atlas.h"
 #include "web/web_notation.h"
+#include "web/web_practice.h"
 #include "web/web_shell.h"
 
 namespace {
@@ -87,6 +88,31 @@ const ListingWarning& TranslationNote(int i) {
     if (i == -1) return exports.translation.error;
     const std::vector<ListingWarning>& all = exports.translation.notes;
     return i >= 0 && static_cast<size_t>(i) < all.size() ? all[static_cast<size_t>(i)] : kNone;
+}
+
+// Practice: its record, the attempt's runs as the page writes them, the last table read and
+// the last names.
+struct PracticeExports {
+    WebPractice practice;
+    std::vector<int32_t> runs, table;
+    std::string names;
+};
+PracticeExports practiceExports;
+// Inputs as rows of 7: tick, kind, value, lever, closing, then the slack (early, late) where
+// `slack` has one.
+const int32_t* PracticeInputTable(const std::vector<TimedInput>& inputs,
+                                  const std::vector<InputSlack>& slack = {}) {
+    std::vector<int32_t>& table = practiceExports.table;
+    table.clear();
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        const TimedInput& t = inputs[i];
+        const InputSlack s = i < slack.size() ? slack[i] : InputSlack{};
+        table.insert(table.end(), {static_cast<int32_t>(t.tick), static_cast<int32_t>(t.kind),
+                                   static_cast<int32_t>(t.value), static_cast<int32_t>(t.lever),
+                                   t.closing ? 1 : 0, static_cast<int32_t>(s.early),
+                                   static_cast<int32_t>(s.late)});
+    }
+    return table.data();
 }
 
 }  // namespace
@@ -426,5 +452,79 @@ EMSCRIPTEN_KEEPALIVE const char* kz_translation_note_line(int i) {
 }
 EMSCRIPTEN_KEEPALIVE const char* kz_translation_note_caret(int i) {
     return TranslationNote(i).caret.c_str();
+}
+
+// Practice (web_practice.h): the reference from a command (its inputs' count, -1 when it does
+// not parse), the attempt as runs of (tick, lever, buttons) written into
+// kz_practice_runs(count), then judged. Inputs and rows are read as tables of int32:
+// an input is (tick, kind 0 lever / 1 press / 2 release, value, lever, closing, slack early,
+// slack late); a row is
+// (verdict 0 on time / 1 early / 2 late / 3 missed / 4 extra, reference input, attempt input,
+// offset, in, tick).
+EMSCRIPTEN_KEEPALIVE int kz_practice_reference(const char16_t* command, int length,
+                                               const char16_t* game, int gameLength,
+                                               const char16_t* notation, int notationLength) {
+    WebPractice& practice = practiceExports.practice;
+    if (!SetPracticeReference(practice, Shell(), Text(command, length),
+                              Utf16ToUtf8(Text(game, gameLength)), Text(notation, notationLength)))
+        return -1;
+    return static_cast<int>(practice.reference.inputs.size());
+}
+EMSCRIPTEN_KEEPALIVE double kz_practice_reference_end() {
+    return static_cast<double>(practiceExports.practice.reference.timeline.end);
+}
+EMSCRIPTEN_KEEPALIVE double kz_practice_reference_first() {
+    return static_cast<double>(practiceExports.practice.reference.firstTick);
+}
+EMSCRIPTEN_KEEPALIVE const char* kz_practice_button_name(int i) {
+    return i >= 0 && i < 10 ? practiceExports.practice.reference.buttonNames[i].c_str() : "";
+}
+EMSCRIPTEN_KEEPALIVE const int32_t* kz_practice_reference_inputs() {
+    const PracticeReference& reference = practiceExports.practice.reference;
+    return PracticeInputTable(reference.inputs, reference.slack);
+}
+EMSCRIPTEN_KEEPALIVE int32_t* kz_practice_runs(int count) {
+    practiceExports.runs.assign(count > 0 ? 3 * static_cast<size_t>(count) : 0, 0);
+    return practiceExports.runs.data();
+}
+EMSCRIPTEN_KEEPALIVE int kz_practice_judge(double end) {
+    const std::vector<int32_t>& runs = practiceExports.runs;
+    HeldTimeline attempt;
+    for (size_t i = 0; i + 2 < runs.size(); i += 3)
+        attempt.runs.push_back({static_cast<uint64_t>(runs[i]), static_cast<uint32_t>(runs[i + 1]),
+                                static_cast<uint32_t>(runs[i + 2])});
+    attempt.end = static_cast<uint64_t>(end);
+    const PracticeJudgement& judged = JudgePractice(practiceExports.practice, attempt);
+    return static_cast<int>(judged.match.rows.size());
+}
+EMSCRIPTEN_KEEPALIVE int kz_practice_attempt_count() {
+    return static_cast<int>(practiceExports.practice.judgement.attempt.size());
+}
+EMSCRIPTEN_KEEPALIVE const int32_t* kz_practice_attempt_inputs() {
+    return PracticeInputTable(practiceExports.practice.judgement.attempt);
+}
+EMSCRIPTEN_KEEPALIVE const int32_t* kz_practice_rows() {
+    std::vector<int32_t>& table = practiceExports.table;
+    table.clear();
+    for (const MatchedInput& row : practiceExports.practice.judgement.match.rows) {
+        table.insert(table.end(), {static_cast<int32_t>(row.verdict), row.reference, row.attempt,
+                                   static_cast<int32_t>(row.offset), row.in ? 1 : 0,
+                                   static_cast<int32_t>(row.tick)});
+    }
+    return table.data();
+}
+EMSCRIPTEN_KEEPALIVE double kz_practice_shift() {
+    return static_cast<double>(practiceExports.practice.judgement.match.shift);
+}
+// The names `game` gives panel buttons 0..9, joined by line breaks.
+EMSCRIPTEN_KEEPALIVE const char* kz_game_button_names(const char16_t* game, int gameLength) {
+    std::string joined;
+    for (const std::string& name : GameButtonNames(Utf16ToUtf8(Text(game, gameLength))))
+        joined += name + "\n";
+    return Out(practiceExports.names, std::move(joined));
+}
+// The slack of a game's inputs: frames early (0) or late (1).
+EMSCRIPTEN_KEEPALIVE int kz_practice_game_slack(int late) {
+    return static_cast<int>(late ? kPracticeGameSlack.late : kPracticeGameSlack.early);
 }
 }  // extern "C"

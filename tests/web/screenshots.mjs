@@ -1,8 +1,10 @@
 // The README's pictures of the page (not a test): the page at a desktop's and a phone's size,
 // and the overlay view on nothing, each with a combo of the examples file held mid-way; the
 // overlay with its counts and outline over dark footage's grey; the live view after a quarter
-// circle and a press typed at set ticks.
-// Run: node tests/web/screenshots.mjs (after the web build); writes docs/page-*.png.
+// circle and a press typed at set ticks; and a practice of a quarter circle whose third step
+// came late, by key events at set ticks.
+// Run: node tests/web/screenshots.mjs [NAME] (after the web build); writes docs/page-*.png, or
+// only those whose name holds NAME.
 import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { launch, serve } from './harness.mjs';
@@ -47,7 +49,8 @@ const shots = [
 const server = await serve();
 const browser = await launch();
 try {
-  for (const shot of shots) {
+  const only = process.argv[2] ?? '';
+  for (const shot of shots.filter((s) => s.file.includes(only))) {
     const page = await browser.context.newPage();
     await page.setViewportSize({ width: shot.width, height: shot.height });
     const cdp = await browser.context.newCDPSession(page);
@@ -84,7 +87,34 @@ try {
     console.log(`docs/${shot.file}`);
     await page.close();
   }
+  if ('page-practice.png'.includes(only)) await practiceShot();
 } finally {
   await browser.close();
   await server.close();
+}
+
+// The practice's view after an attempt: keys at ticks of the page's own clock (kazanamiTestTime).
+async function practiceShot() {
+  const page = await browser.context.newPage();
+  await page.setViewportSize({ width: 1280, height: 900 });
+  await page.emulateMedia({ colorScheme: 'light' });
+  await page.addInitScript(() => { window.kazanamiTestTime = 0; });
+  await page.goto(`${server.url}#c=${encodeURIComponent('(B1) 2 . 3 . 6 . 6+B')}&practice=1`);
+  const setTime = (t) => page.evaluate((ms) => { window.kazanamiTestTime = ms; }, t);
+  await page.locator('#practice-status', { hasText: '3…' }).waitFor();
+  await setTime(1500);
+  await page.locator('#practice-status', { hasText: 'Go!' }).waitFor();
+  const t0 = 20000;
+  for (const [tick, keys] of [[1, '+KeyS'], [4, '+KeyD'], [9, '-KeyS'], [10, '+KeyU'], [12, '-KeyU -KeyD']]) {
+    await setTime(t0 + 16 * (tick - 1) + (tick > 1 ? 8 : 0));
+    for (const key of keys.split(' ')) {
+      if (key[0] === '+') await page.keyboard.down(key.slice(1));
+      else await page.keyboard.up(key.slice(1));
+    }
+  }
+  await setTime(t0 + 16 * 1000);
+  await page.locator('#practice-status', { hasText: 'Attempt recorded.' }).waitFor();
+  await page.locator('#practice-view').screenshot({ path: docs('page-practice.png') });
+  console.log('docs/page-practice.png');
+  await page.close();
 }

@@ -19,6 +19,7 @@ import { readFragment } from './link.js';
 import * as notation from './notation.js';
 import { createPage, enableControls, notice } from './page_record.js';
 import * as player from './player.js';
+import { startPractice } from './practicing.js';
 import { startRecording } from './recording.js';
 import * as sharing from './sharing.js';
 import * as skins from './skins.js';
@@ -32,6 +33,7 @@ const PARTS = [
   { setUp: skins.setUp, ready: skins.offerBuiltinSkins },
   { setUp: (page) => notation.setUp(page, () => sharing.fillEmbed(page)), ready: notation.offerGames },
   { ready: startRecording },
+  { ready: startPractice },
 ];
 
 async function start() {
@@ -63,6 +65,7 @@ async function start() {
   notation.showTranslation(page);
   performance.mark('kazanami-interactive');
   await sharing.openLink(page);
+  page.afterLink?.();
   performance.mark('kazanami-first-panel');
   // The glyphs of Latin text, for the first command typed.
   player.loadGlyphs(page, '');

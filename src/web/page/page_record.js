@@ -73,6 +73,8 @@ export function createPage() {
     live: null,
     // A link's &counts=1: the panel's history rows show the ticks each lasted.
     counts: false,
+    // Called once a link has been opened (practicing.js: a practice link starts its practice).
+    afterLink: null,
   };
 }
 

@@ -48,12 +48,12 @@ export async function openLink(page) {
 
 const pageAddress = () => location.href.split('#')[0];
 
-function linkFor(page, command) {
+export function linkFor(page, command) {
   return `${pageAddress()}#c=${encodeURIComponent(page.core.playedText(command))}`;
 }
 
 // A notation link keeps the game: #n=NOTATION&game=GAME, the notation's first line.
-function notationLinkFor(page, notation) {
+export function notationLinkFor(page, notation) {
   const line = notation.split('\n')[0].replace(/\r$/, '');
   return `${pageAddress()}#n=${encodeURIComponent(line)}&game=${encodeURIComponent(chosenGame(page))}`;
 }
@@ -150,6 +150,6 @@ export function setUp(page) {
   window.addEventListener('hashchange', () => {
     const view = readFragment(location.hash)?.view;
     if (view === 'panel' || view === 'live') location.reload();
-    else openLink(page);
+    else openLink(page).then(() => page.afterLink?.());
   });
 }
