@@ -701,7 +701,10 @@ describe('warnings', () => {
       await page.keyboard.press('Enter');
       // Played once the glyphs its title needs have come: its listing says so.
       const listed = cliMessage(c.command);
-      await page.waitForFunction((text) => document.getElementById('listing').textContent.replace(/\n$/, '') === text, listed);
+      await page.waitForFunction(
+        (text) => document.getElementById('listing').textContent.replace(/\n$/, '') === text,
+        listed,
+      );
       assert.deepEqual(await pageWarnings(page), { hidden: c.count === 0, warnings: expected });
       assert.equal(await listingText(page), cliMessage(c.command));
       assert.deepEqual(page.errors, []);

@@ -37,7 +37,10 @@ async function openPage(url = server.url, { touch = false } = {}) {
 // The first input's time; an event of tick k comes in the middle of it (ticks of `ms`).
 const T0 = 20000;
 const timeOf = (tick, ms = 16) => T0 + ms * (tick - 1) + (tick > 1 ? 8 : 0);
-const setTime = (page, ms) => page.evaluate((t) => { window.kazanamiTestTime = t; }, ms);
+const setTime = (page, ms) =>
+  page.evaluate((t) => {
+    window.kazanamiTestTime = t;
+  }, ms);
 // Two animation frames: the page has read its pads and delivered the ticks due.
 const frames = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
 const box = (page) => page.getByRole('textbox', { name: 'Command' });
@@ -81,7 +84,13 @@ async function runOut(page) {
 
 // Lever 2, 3 and 6 three ticks apart from tick 1, then button 1 (U) on tick 10, held to the end.
 const QUARTER = '(B1) 2 . 3 . 6 . 6+B';
-const EXACT = [[1, '+KeyS'], [4, '+KeyD'], [7, '-KeyS'], [10, '+KeyU'], [12, '-KeyU -KeyD']];
+const EXACT = [
+  [1, '+KeyS'],
+  [4, '+KeyD'],
+  [7, '-KeyS'],
+  [10, '+KeyU'],
+  [12, '-KeyU -KeyD'],
+];
 
 describe('practice', () => {
   const cases = [
@@ -89,29 +98,65 @@ describe('practice', () => {
       what: 'an exact attempt is all on time',
       script: EXACT,
       summary: '4 of 4 in',
-      verdict: ['lever 2 at tick 1: on time', 'lever 3 at tick 4: on time', 'lever 6 at tick 7: on time',
-        'press button 1 at tick 10: on time'],
+      verdict: [
+        'lever 2 at tick 1: on time',
+        'lever 3 at tick 4: on time',
+        'lever 6 at tick 7: on time',
+        'press button 1 at tick 10: on time',
+      ],
     },
     {
       what: 'three ticks late at the third input says so there',
-      script: [[1, '+KeyS'], [4, '+KeyD'], [10, '-KeyS +KeyU'], [12, '-KeyU -KeyD']],
+      script: [
+        [1, '+KeyS'],
+        [4, '+KeyD'],
+        [10, '-KeyS +KeyU'],
+        [12, '-KeyU -KeyD'],
+      ],
       summary: '3 of 4 in; lever 6 3 ticks late',
-      verdict: ['lever 2 at tick 1: on time', 'lever 3 at tick 4: on time', 'lever 6 at tick 7: 3 ticks late',
-        'press button 1 at tick 10: on time'],
+      verdict: [
+        'lever 2 at tick 1: on time',
+        'lever 3 at tick 4: on time',
+        'lever 6 at tick 7: 3 ticks late',
+        'press button 1 at tick 10: on time',
+      ],
     },
     {
       what: 'a missing press is missed',
-      script: [[1, '+KeyS'], [4, '+KeyD'], [7, '-KeyS'], [12, '-KeyD']],
+      script: [
+        [1, '+KeyS'],
+        [4, '+KeyD'],
+        [7, '-KeyS'],
+        [12, '-KeyD'],
+      ],
       summary: '3 of 4 in; press button 1 missed',
-      verdict: ['lever 2 at tick 1: on time', 'lever 3 at tick 4: on time', 'lever 6 at tick 7: on time',
-        'press button 1 at tick 10: missed'],
+      verdict: [
+        'lever 2 at tick 1: on time',
+        'lever 3 at tick 4: on time',
+        'lever 6 at tick 7: on time',
+        'press button 1 at tick 10: missed',
+      ],
     },
     {
       what: 'an extra press is extra',
-      script: [[1, '+KeyS'], [4, '+KeyD'], [5, '+KeyI'], [6, '-KeyI'], [7, '-KeyS'], [10, '+KeyU'], [12, '-KeyU -KeyD']],
+      script: [
+        [1, '+KeyS'],
+        [4, '+KeyD'],
+        [5, '+KeyI'],
+        [6, '-KeyI'],
+        [7, '-KeyS'],
+        [10, '+KeyU'],
+        [12, '-KeyU -KeyD'],
+      ],
       summary: '4 of 4 in; 2 extra',
-      verdict: ['lever 2 at tick 1: on time', 'lever 3 at tick 4: on time', 'press button 2 at tick 5: extra',
-        'release button 2 at tick 6: extra', 'lever 6 at tick 7: on time', 'press button 1 at tick 10: on time'],
+      verdict: [
+        'lever 2 at tick 1: on time',
+        'lever 3 at tick 4: on time',
+        'press button 2 at tick 5: extra',
+        'release button 2 at tick 6: extra',
+        'lever 6 at tick 7: on time',
+        'press button 1 at tick 10: on time',
+      ],
     },
     {
       // With sf6 chosen, 2MP then 236LP: lever 3 a tick early and LP two late are within the
@@ -120,32 +165,68 @@ describe('practice', () => {
       what: 'with a game chosen, an attempt within the window is in',
       notation: 'sf6',
       command: '2MP, 236LP',
-      script: [[1, '+KeyS +KeyI'], [5, '-KeyI'], [16, '+KeyD'], [18, '-KeyS'], [20, '+KeyU'], [22, '-KeyU'], [24, '-KeyD']],
+      script: [
+        [1, '+KeyS +KeyI'],
+        [5, '-KeyI'],
+        [16, '+KeyD'],
+        [18, '-KeyS'],
+        [20, '+KeyU'],
+        [22, '-KeyU'],
+        [24, '-KeyD'],
+      ],
       summary: '7 of 7 in',
-      verdict: ['lever 2 at tick 1: on time (in whenever it comes)', '2MP at tick 1: on time (in up to 4 early and 2 late)',
-        'release MP at tick 5: on time (in up to 4 early and 2 late)', 'lever 3 at tick 17: 1 tick early, in (in up to 10 early and 0 late)',
-        'lever 6 at tick 18: on time (in only on time)', '6LP at tick 18: 2 ticks late, in (in up to 0 early and 11 late)',
-        'release LP at tick 22: on time (in up to 4 early and 2 late)'],
+      verdict: [
+        'lever 2 at tick 1: on time (in whenever it comes)',
+        '2MP at tick 1: on time (in up to 4 early and 2 late)',
+        'release MP at tick 5: on time (in up to 4 early and 2 late)',
+        'lever 3 at tick 17: 1 tick early, in (in up to 10 early and 0 late)',
+        'lever 6 at tick 18: on time (in only on time)',
+        '6LP at tick 18: 2 ticks late, in (in up to 0 early and 11 late)',
+        'release LP at tick 22: on time (in up to 4 early and 2 late)',
+      ],
     },
     {
       what: 'with a game chosen, a press past its window is not in',
       notation: 'sf6',
       command: '2MP, 236LP',
-      script: [[1, '+KeyS +KeyI'], [5, '-KeyI'], [17, '+KeyD'], [18, '-KeyS'], [30, '+KeyU'], [32, '-KeyU'], [34, '-KeyD']],
+      script: [
+        [1, '+KeyS +KeyI'],
+        [5, '-KeyI'],
+        [17, '+KeyD'],
+        [18, '-KeyS'],
+        [30, '+KeyU'],
+        [32, '-KeyU'],
+        [34, '-KeyD'],
+      ],
       summary: '5 of 7 in; 6LP 12 ticks late; release LP 10 ticks late',
-      verdict: ['lever 2 at tick 1: on time (in whenever it comes)', '2MP at tick 1: on time (in up to 4 early and 2 late)',
-        'release MP at tick 5: on time (in up to 4 early and 2 late)', 'lever 3 at tick 17: on time (in up to 10 early and 0 late)',
-        'lever 6 at tick 18: on time (in only on time)', '6LP at tick 18: 12 ticks late (in up to 0 early and 11 late)',
-        'release LP at tick 22: 10 ticks late (in up to 4 early and 2 late)'],
+      verdict: [
+        'lever 2 at tick 1: on time (in whenever it comes)',
+        '2MP at tick 1: on time (in up to 4 early and 2 late)',
+        'release MP at tick 5: on time (in up to 4 early and 2 late)',
+        'lever 3 at tick 17: on time (in up to 10 early and 0 late)',
+        'lever 6 at tick 18: on time (in only on time)',
+        '6LP at tick 18: 12 ticks late (in up to 0 early and 11 late)',
+        'release LP at tick 22: 10 ticks late (in up to 4 early and 2 late)',
+      ],
     },
     {
       // The clock at 1/60 s: the verdict in its frames.
       what: 'at 60 ticks a second the verdict is in frames',
       rate: '60',
-      script: [[1, '+KeyS'], [4, '+KeyD'], [7, '-KeyS'], [12, '+KeyU'], [14, '-KeyU -KeyD']],
+      script: [
+        [1, '+KeyS'],
+        [4, '+KeyD'],
+        [7, '-KeyS'],
+        [12, '+KeyU'],
+        [14, '-KeyU -KeyD'],
+      ],
       summary: '3 of 4 in; press button 1 2 frames late',
-      verdict: ['lever 2 at frame 1: on time', 'lever 3 at frame 4: on time', 'lever 6 at frame 7: on time',
-        'press button 1 at frame 10: 2 frames late'],
+      verdict: [
+        'lever 2 at frame 1: on time',
+        'lever 3 at frame 4: on time',
+        'lever 6 at frame 7: on time',
+        'press button 1 at frame 10: 2 frames late',
+      ],
     },
   ];
   for (const c of cases) {
@@ -157,7 +238,10 @@ describe('practice', () => {
       await runOut(page);
       assert.equal(await summary(page), c.summary);
       assert.deepEqual(await verdict(page), c.verdict);
-      assert.match(await page.locator('#practice-view').textContent(), c.rate === '60' ? /timed in frames of 1\/60 s/ : /timed in ticks of 16 ms/);
+      assert.match(
+        await page.locator('#practice-view').textContent(),
+        c.rate === '60' ? /timed in frames of 1\/60 s/ : /timed in ticks of 16 ms/,
+      );
       assert.deepEqual(page.errors, []);
       await page.close();
     });
@@ -204,10 +288,14 @@ describe('practice', () => {
     await page.close();
   });
 
-  test('a hold longer than the recorder\'s 3 idle seconds does not end the attempt', async () => {
+  test("a hold longer than the recorder's 3 idle seconds does not end the attempt", async () => {
     const page = await openPage();
     await practise(page, '(A0) 6 [250] 6+A');
-    await keys(page, [[1, '+KeyD'], [253, '+KeyH'], [255, '-KeyH -KeyD']]);
+    await keys(page, [
+      [1, '+KeyD'],
+      [253, '+KeyH'],
+      [255, '-KeyH -KeyD'],
+    ]);
     await runOut(page);
     assert.equal(await summary(page), '2 of 2 in');
     await page.close();
@@ -241,14 +329,26 @@ describe('practice', () => {
   test('a pad through the stand-in for navigator.getGamepads', async () => {
     const page = await openPage();
     await page.evaluate(() => {
-      window.testPads = [{
-        id: 'Test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
-        axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })),
-      }];
+      window.testPads = [
+        {
+          id: 'Test pad',
+          index: 0,
+          connected: true,
+          mapping: 'standard',
+          timestamp: 0,
+          axes: [0, 0, 0, 0],
+          buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })),
+        },
+      ];
     });
     // The bottom face is button 4 (E).
     await practise(page, '(E4) 2 3 6+E');
-    for (const [tick, held] of [[1, [13]], [2, [13, 15]], [3, [15, 0]], [6, []]]) {
+    for (const [tick, held] of [
+      [1, [13]],
+      [2, [13, 15]],
+      [3, [15, 0]],
+      [6, []],
+    ]) {
       await setTime(page, timeOf(tick));
       await page.evaluate((held) => {
         const pad = window.testPads[0];
@@ -273,7 +373,7 @@ describe('practice', () => {
     for (const b of [b1, b2]) assert.ok(b.width >= 44 && b.height >= 44, `a button of ${b.width}x${b.height}`);
     const l = await lever.boundingBox();
     const centre = { x: l.x + l.width / 2, y: l.y + l.height / 2 };
-    const lp = (dx, dy) => ({ id: 0, x: centre.x + dx * l.width / 2, y: centre.y + dy * l.height / 2 });
+    const lp = (dx, dy) => ({ id: 0, x: centre.x + (dx * l.width) / 2, y: centre.y + (dy * l.height) / 2 });
     const at = (b, id) => ({ id, x: b.x + b.width / 2, y: b.y + b.height / 2 });
     const touch = (type, touchPoints) => page.cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
     // The touch starts at the centre: neutral, no input yet.
@@ -290,11 +390,22 @@ describe('practice', () => {
     await touch('touchEnd', []);
     await runOut(page);
     assert.equal(await summary(page), '4 of 4 in');
-    assert.deepEqual(await verdict(page), ['lever 2 at tick 1: on time', 'lever 3 at tick 2: on time',
-      'press button 1 at tick 2: on time', 'press button 2 at tick 2: on time']);
+    assert.deepEqual(await verdict(page), [
+      'lever 2 at tick 1: on time',
+      'lever 3 at tick 2: on time',
+      'press button 1 at tick 2: on time',
+      'press button 2 at tick 2: on time',
+    ]);
     // With a game chosen, its buttons by its names.
     await page.getByRole('combobox', { name: 'Notation' }).selectOption('sf6');
-    assert.deepEqual(await page.locator('#touch-controls button').allTextContents(), ['LP', 'MP', 'HP', 'LK', 'MK', 'HK']);
+    assert.deepEqual(await page.locator('#touch-controls button').allTextContents(), [
+      'LP',
+      'MP',
+      'HP',
+      'LK',
+      'MK',
+      'HK',
+    ]);
     assert.deepEqual(page.errors, []);
     await page.close();
   });
@@ -303,20 +414,35 @@ describe('practice', () => {
     const page = await openPage();
     // Something that is not the page's own format is ignored, and replaced.
     const command = '(C2) 6 . 3+C';
-    await page.evaluate((key) => localStorage.setItem('kazanami.practice', JSON.stringify({
-      format: 'kazanami-practice-1',
-      combos: { x: 1, [key]: { last: { runs: 'none' }, best: { runs: [[1, 12, 0]], end: 5, in: 99 } } },
-    })), `62.5\n\n${command}`);
+    await page.evaluate(
+      (key) =>
+        localStorage.setItem(
+          'kazanami.practice',
+          JSON.stringify({
+            format: 'kazanami-practice-1',
+            combos: { x: 1, [key]: { last: { runs: 'none' }, best: { runs: [[1, 12, 0]], end: 5, in: 99 } } },
+          }),
+        ),
+      `62.5\n\n${command}`,
+    );
     await practise(page, command);
     assert.equal(await page.locator('#practice-stored').textContent(), 'No attempt kept for this combo yet.');
-    await keys(page, [[1, '+KeyD'], [4, '+KeyS +KeyI'], [7, '-KeyS -KeyI -KeyD']]);
+    await keys(page, [
+      [1, '+KeyD'],
+      [4, '+KeyS +KeyI'],
+      [7, '-KeyS -KeyI -KeyD'],
+    ]);
     await runOut(page);
     assert.equal(await summary(page), '3 of 3 in');
     // A worse attempt: the last, not the best.
     await setTime(page, 1000);
     await page.getByRole('button', { name: 'Try again' }).click();
     await countIn(page);
-    await keys(page, [[1, '+KeyD'], [6, '+KeyS +KeyI'], [9, '-KeyS -KeyI -KeyD']]);
+    await keys(page, [
+      [1, '+KeyD'],
+      [6, '+KeyS +KeyI'],
+      [9, '-KeyS -KeyI -KeyD'],
+    ]);
     await runOut(page);
     assert.equal(await summary(page), '1 of 3 in; lever 3 2 ticks late; press button 2 2 ticks late');
     const link = await page.getByLabel('Practice link').inputValue();
@@ -329,13 +455,17 @@ describe('practice', () => {
 
     const again = await openPage(link);
     await again.locator('#practice-status', { hasText: '3…' }).waitFor();
-    assert.equal(await again.locator('#practice-stored').textContent(),
-      'Last attempt: 1 of 3 in; lever 3 2 ticks late; press button 2 2 ticks late. Best attempt: 3 of 3 in.');
+    assert.equal(
+      await again.locator('#practice-stored').textContent(),
+      'Last attempt: 1 of 3 in; lever 3 2 ticks late; press button 2 2 ticks late. Best attempt: 3 of 3 in.',
+    );
     await again.getByRole('button', { name: 'Stop practice' }).click();
     await again.getByRole('button', { name: 'Show the best attempt' }).click();
     assert.equal(await summary(again), '3 of 3 in');
     // A practice link opened in the same tab practises its combo.
-    await again.evaluate((c) => { location.hash = `c=${encodeURIComponent(c)}&practice=1`; }, QUARTER);
+    await again.evaluate((c) => {
+      location.hash = `c=${encodeURIComponent(c)}&practice=1`;
+    }, QUARTER);
     await again.locator('#practice-view', { hasText: '4 inputs over 10 ticks' }).waitFor();
     assert.equal(await box(again).inputValue(), QUARTER);
     assert.deepEqual(again.errors, []);
@@ -348,7 +478,13 @@ describe('practice', () => {
       const page = await openPage(server.url, { touch: true });
       if (dark) await page.emulateMedia({ colorScheme: 'dark' });
       await practise(page, QUARTER);
-      await keys(page, [[1, '+KeyS'], [4, '+KeyD'], [5, '+KeyI'], [6, '-KeyI'], [12, '-KeyS -KeyD']]);
+      await keys(page, [
+        [1, '+KeyS'],
+        [4, '+KeyD'],
+        [5, '+KeyI'],
+        [6, '-KeyI'],
+        [12, '-KeyS -KeyD'],
+      ]);
       await runOut(page);
       await page.addScriptTag({ content: axeSource });
       const violations = await page.evaluate(async () => {

@@ -98,14 +98,25 @@ async function practiceShot() {
   const page = await browser.context.newPage();
   await page.setViewportSize({ width: 1280, height: 900 });
   await page.emulateMedia({ colorScheme: 'light' });
-  await page.addInitScript(() => { window.kazanamiTestTime = 0; });
+  await page.addInitScript(() => {
+    window.kazanamiTestTime = 0;
+  });
   await page.goto(`${server.url}#c=${encodeURIComponent('(B1) 2 . 3 . 6 . 6+B')}&practice=1`);
-  const setTime = (t) => page.evaluate((ms) => { window.kazanamiTestTime = ms; }, t);
+  const setTime = (t) =>
+    page.evaluate((ms) => {
+      window.kazanamiTestTime = ms;
+    }, t);
   await page.locator('#practice-status', { hasText: '3…' }).waitFor();
   await setTime(1500);
   await page.locator('#practice-status', { hasText: 'Go!' }).waitFor();
   const t0 = 20000;
-  for (const [tick, keys] of [[1, '+KeyS'], [4, '+KeyD'], [9, '-KeyS'], [10, '+KeyU'], [12, '-KeyU -KeyD']]) {
+  for (const [tick, keys] of [
+    [1, '+KeyS'],
+    [4, '+KeyD'],
+    [9, '-KeyS'],
+    [10, '+KeyU'],
+    [12, '-KeyU -KeyD'],
+  ]) {
     await setTime(t0 + 16 * (tick - 1) + (tick > 1 ? 8 : 0));
     for (const key of keys.split(' ')) {
       if (key[0] === '+') await page.keyboard.down(key.slice(1));

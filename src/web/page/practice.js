@@ -28,12 +28,15 @@ function el(tag, props = {}, ...children) {
   return element;
 }
 
-const editable = (target) => target instanceof Element && target.closest('textarea, input, select, [contenteditable]:not([contenteditable="false"])');
+const editable = (target) =>
+  target instanceof Element &&
+  target.closest('textarea, input, select, [contenteditable]:not([contenteditable="false"])');
 
 // The page's own record of one attempt: runs of [tick, lever, buttons] from tick 1, the tick
 // after its last, and its score. Anything else is no attempt.
 function validAttempt(a) {
-  if (!a || typeof a !== 'object' || !Array.isArray(a.runs) || a.runs.length === 0 || a.runs.length > MAX_RUNS) return false;
+  if (!a || typeof a !== 'object' || !Array.isArray(a.runs) || a.runs.length === 0 || a.runs.length > MAX_RUNS)
+    return false;
   let last = 0;
   for (const run of a.runs) {
     if (!Array.isArray(run) || run.length !== 3 || !run.every(Number.isInteger)) return false;
@@ -47,7 +50,14 @@ function validAttempt(a) {
 function loadStore() {
   try {
     const stored = JSON.parse(localStorage.getItem(STORE));
-    if (stored && stored.format === FORMAT && stored.combos && typeof stored.combos === 'object' && !Array.isArray(stored.combos)) return stored;
+    if (
+      stored &&
+      stored.format === FORMAT &&
+      stored.combos &&
+      typeof stored.combos === 'object' &&
+      !Array.isArray(stored.combos)
+    )
+      return stored;
   } catch {
     // Not JSON: replaced at the next attempt.
   }
@@ -63,7 +73,8 @@ function saveStore(store) {
 }
 
 // Better: more inputs in, then fewer extra, then fewer ticks off in all.
-const better = (a, b) => !b || a.in !== b.in ? !b || a.in > b.in : a.extra !== b.extra ? a.extra < b.extra : a.off < b.off;
+const better = (a, b) =>
+  !b || a.in !== b.in ? !b || a.in > b.in : a.extra !== b.extra ? a.extra < b.extra : a.off < b.off;
 
 export class Practice {
   // core: the page's Core; recorder: its InputRecorder; button: the Practice button; section:
@@ -83,20 +94,31 @@ export class Practice {
     // During the count-in the recorder's keys do nothing else either (Space would press the
     // focused button).
     for (const type of ['keydown', 'keyup']) {
-      window.addEventListener(type, (e) => {
-        if ((this.counting || this.playing) && this.recorder.keys[e.code] !== undefined) e.preventDefault();
-      }, true);
+      window.addEventListener(
+        type,
+        (e) => {
+          if ((this.counting || this.playing) && this.recorder.keys[e.code] !== undefined) e.preventDefault();
+        },
+        true,
+      );
     }
   }
 
-  get open() { return !this.section.hidden; }
+  get open() {
+    return !this.section.hidden;
+  }
 
   build() {
     const m = this.core.m;
     this.title = el('h2', { id: 'practice-title', textContent: 'Practice' });
     this.about = el('p', { className: 'hint' });
     this.playFirst = el('input', { type: 'checkbox', id: 'practice-play-first' });
-    const playFirst = el('label', { className: 'check', htmlFor: 'practice-play-first' }, this.playFirst, ' Play it first');
+    const playFirst = el(
+      'label',
+      { className: 'check', htmlFor: 'practice-play-first' },
+      this.playFirst,
+      ' Play it first',
+    );
     this.again = el('button', { type: 'button', textContent: 'Try again' });
     this.again.addEventListener('click', () => this.attempt());
     this.close = el('button', { type: 'button', textContent: 'Close practice' });
@@ -107,20 +129,36 @@ export class Practice {
     this.canvas = el('canvas', { id: 'practice-timeline', width: m._kz_panel_width(), height: m._kz_panel_height() });
     this.canvas.setAttribute('role', 'img');
     this.canvas.setAttribute('aria-label', 'Timeline');
-    const legend = el('p', { className: 'hint' },
-      'Above: the reference\'s inputs; below: the attempt\'s. Green: in; amber: early or late; red: missed; grey: extra; black: not judged (letting go at the end).');
+    const legend = el(
+      'p',
+      { className: 'hint' },
+      "Above: the reference's inputs; below: the attempt's. Green: in; amber: early or late; red: missed; grey: extra; black: not judged (letting go at the end).",
+    );
     this.verdict = el('ol', { className: 'practice-verdict' });
     this.verdict.setAttribute('aria-label', 'Verdict');
     this.stored = el('p', { className: 'hint', id: 'practice-stored' });
     this.showBest = el('button', { type: 'button', textContent: 'Show the best attempt', hidden: true });
     this.showBest.addEventListener('click', () => this.showStored('best'));
     this.linkBox = el('input', { type: 'text', readOnly: true, id: 'practice-link' });
-    const link = el('div', { className: 'field' }, el('label', { htmlFor: 'practice-link', textContent: 'Practice link' }), this.linkBox);
+    const link = el(
+      'div',
+      { className: 'field' },
+      el('label', { htmlFor: 'practice-link', textContent: 'Practice link' }),
+      this.linkBox,
+    );
     this.section.setAttribute('aria-labelledby', 'practice-title');
-    this.section.replaceChildren(this.title, this.about,
+    this.section.replaceChildren(
+      this.title,
+      this.about,
       el('div', { className: 'tool-row' }, this.again, playFirst, this.close),
-      this.status, this.summary, el('div', { className: 'practice-frame' }, this.canvas), legend, this.verdict,
-      el('div', { className: 'tool-row' }, this.stored, this.showBest), link);
+      this.status,
+      this.summary,
+      el('div', { className: 'practice-frame' }, this.canvas),
+      legend,
+      this.verdict,
+      el('div', { className: 'tool-row' }, this.stored, this.showBest),
+      link,
+    );
   }
 
   // The Practice button: stops an attempt, else practises the box's text afresh.
@@ -148,15 +186,18 @@ export class Practice {
       return false;
     }
     if (!ref.command.trim()) {
-      this.refuse('Nothing to practise: the box is empty. Type a command (or the game\'s notation) first.');
+      this.refuse("Nothing to practise: the box is empty. Type a command (or the game's notation) first.");
       return false;
     }
     const m = this.core.m;
     this.begin();
     // With a game chosen, the game's windows judge the notation's line that the command translates.
     const notation = ref.game ? ref.key : '';
-    const count = this.core.withText(ref.command, (p, n) => this.core.withText(ref.game, (g, gn) =>
-      this.core.withText(notation, (l, ln) => m._kz_practice_reference(p, n, g, gn, l, ln))));
+    const count = this.core.withText(ref.command, (p, n) =>
+      this.core.withText(ref.game, (g, gn) =>
+        this.core.withText(notation, (l, ln) => m._kz_practice_reference(p, n, g, gn, l, ln)),
+      ),
+    );
     this.show();
     if (count < 0) {
       const why = this.core.message.split('\r\n').filter(Boolean).join(' ');
@@ -170,17 +211,26 @@ export class Practice {
     }
     const rate = this.ticksPerSecond();
     this.ref = {
-      ...ref, inputs, rate,
-      first: m._kz_practice_reference_first(), end: m._kz_practice_reference_end(),
+      ...ref,
+      inputs,
+      rate,
+      first: m._kz_practice_reference_first(),
+      end: m._kz_practice_reference_end(),
       names: Array.from({ length: 10 }, (_, i) => this.core.text(m._kz_practice_button_name(i))),
     };
     this.unit = rate === 60 ? 'frame' : 'tick';
     this.section.hidden = false;
     const judged = this.ref.inputs.filter((i) => !i.closing).length;
     const length = this.ref.end - this.ref.first;
-    const clock = rate === 60 ? 'frames of 1/60 s (the page\'s clock at Ticks: 1/60 s)' : 'ticks of 16 ms (the page\'s clock, 62.5 a second)';
-    const early = m._kz_practice_game_slack(0), late = m._kz_practice_game_slack(1);
-    const slack = ref.game ? `With ${ref.game} chosen, an input is in within the slack of ${ref.game}'s input windows, given with each input; one they do not judge may come ${this.ticks(early)} early or ${late} late.` : 'Without a game, an input is in only on time.';
+    const clock =
+      rate === 60
+        ? "frames of 1/60 s (the page's clock at Ticks: 1/60 s)"
+        : "ticks of 16 ms (the page's clock, 62.5 a second)";
+    const early = m._kz_practice_game_slack(0),
+      late = m._kz_practice_game_slack(1);
+    const slack = ref.game
+      ? `With ${ref.game} chosen, an input is in within the slack of ${ref.game}'s input windows, given with each input; one they do not judge may come ${this.ticks(early)} early or ${late} late.`
+      : 'Without a game, an input is in only on time.';
     this.about.textContent = `${judged} input${judged === 1 ? '' : 's'} over ${length} ${this.unit}${length === 1 ? '' : 's'}, timed in ${clock}. ${slack} R or Try again starts another attempt.`;
     this.linkBox.value = ref.link;
     this.showReference();
@@ -222,7 +272,9 @@ export class Practice {
     return name ? `${input.lever}${name}` : `press button ${input.value}`;
   }
 
-  ticks(n) { return `${n} ${this.unit}${n === 1 ? '' : 's'}`; }
+  ticks(n) {
+    return `${n} ${this.unit}${n === 1 ? '' : 's'}`;
+  }
 
   // A reference input's slack with a game chosen: " (in up to 4 early and 0 late)"; a side
   // the windows leave open is "any number".
@@ -236,10 +288,24 @@ export class Practice {
 
   showReference() {
     this.summary.textContent = '';
-    this.verdict.replaceChildren(...this.ref.inputs.filter((i) => !i.closing)
-      .map((i) => el('li', { textContent: `${this.label(i)} at ${this.unit} ${i.tick - this.ref.first + 1}${this.slackOf(i)}` })));
-    drawTimeline(this.canvas, { reference: this.ref.inputs, attempt: [], rows: [], shift: 0, first: this.ref.first, end: this.ref.end });
-    this.canvas.setAttribute('aria-label', 'Timeline of the reference\'s inputs');
+    this.verdict.replaceChildren(
+      ...this.ref.inputs
+        .filter((i) => !i.closing)
+        .map((i) =>
+          el('li', {
+            textContent: `${this.label(i)} at ${this.unit} ${i.tick - this.ref.first + 1}${this.slackOf(i)}`,
+          }),
+        ),
+    );
+    drawTimeline(this.canvas, {
+      reference: this.ref.inputs,
+      attempt: [],
+      rows: [],
+      shift: 0,
+      first: this.ref.first,
+      end: this.ref.end,
+    });
+    this.canvas.setAttribute('aria-label', "Timeline of the reference's inputs");
   }
 
   // Counts in (after playing the reference, when asked), then records an attempt.
@@ -312,7 +378,9 @@ export class Practice {
       tickMs: 1000 / this.ref.rate,
       limit,
       idleEnds: false,
-      button: this.button, stopLabel: 'Stop practice', idleLabel: 'Practice',
+      button: this.button,
+      stopLabel: 'Stop practice',
+      idleLabel: 'Practice',
       startNotice: `Practising: go. The attempt is recorded from its first input for ${this.ticks(limit)}, or until Stop practice (or R).`,
       tick: (lever, buttons) => states.push([lever, buttons]),
       done: (command) => this.judge(command ? states : []),
@@ -365,8 +433,12 @@ export class Practice {
     const attemptInputs = this.readInputs(m._kz_practice_attempt_inputs(), m._kz_practice_attempt_count());
     const judged = rows.filter((r) => r.reference >= 0);
     const result = {
-      rows, attemptInputs, shift: m._kz_practice_shift(), end: attempt.end,
-      in: judged.filter((r) => r.in).length, extra: rows.length - judged.length,
+      rows,
+      attemptInputs,
+      shift: m._kz_practice_shift(),
+      end: attempt.end,
+      in: judged.filter((r) => r.in).length,
+      extra: rows.length - judged.length,
       off: judged.reduce((sum, r) => sum + Math.abs(r.offset), 0),
     };
     // The count, the first two inputs not in, how many more, and how many extra.
@@ -379,7 +451,9 @@ export class Practice {
     return result;
   }
 
-  inputOf(result, r) { return r.reference >= 0 ? this.ref.inputs[r.reference] : result.attemptInputs[r.attempt]; }
+  inputOf(result, r) {
+    return r.reference >= 0 ? this.ref.inputs[r.reference] : result.attemptInputs[r.attempt];
+  }
 
   says(r) {
     if (r.verdict === 0) return 'on time';
@@ -391,19 +465,29 @@ export class Practice {
   // The verdict as a list, the summary line and the timeline.
   render(result) {
     const items = result.rows.map((r) => {
-      const item = el('li', { className: r.in ? 'in' : r.reference >= 0 ? (r.attempt >= 0 ? 'off' : 'missed') : 'extra' });
+      const item = el('li', {
+        className: r.in ? 'in' : r.reference >= 0 ? (r.attempt >= 0 ? 'off' : 'missed') : 'extra',
+      });
       const slack = r.reference >= 0 ? this.slackOf(this.ref.inputs[r.reference]) : '';
       item.textContent = `${this.label(this.inputOf(result, r))} at ${this.unit} ${r.tick - this.ref.first + 1}: ${this.says(r)}${slack}`;
       return item;
     });
     this.verdict.replaceChildren(...items);
     this.summary.textContent = result.summary;
-    drawTimeline(this.canvas, { reference: this.ref.inputs, attempt: result.attemptInputs, rows: result.rows,
-      shift: result.shift, first: this.ref.first, end: this.ref.end });
+    drawTimeline(this.canvas, {
+      reference: this.ref.inputs,
+      attempt: result.attemptInputs,
+      rows: result.rows,
+      shift: result.shift,
+      first: this.ref.first,
+      end: this.ref.end,
+    });
     this.canvas.setAttribute('aria-label', `Timeline: ${result.summary}`);
   }
 
-  storeKey() { return `${this.ref.rate}\n${this.ref.game}\n${this.ref.key}`; }
+  storeKey() {
+    return `${this.ref.rate}\n${this.ref.game}\n${this.ref.key}`;
+  }
 
   // Keeps the attempt as the combo's last, and as its best when it is better.
   keep(attempt, result) {
@@ -415,7 +499,8 @@ export class Practice {
     delete store.combos[key];
     // Entries that hold no attempt of the page's own format go.
     for (const [other, kept] of Object.entries(store.combos)) {
-      if (!kept || typeof kept !== 'object' || !(validAttempt(kept.last) || validAttempt(kept.best))) delete store.combos[other];
+      if (!kept || typeof kept !== 'object' || !(validAttempt(kept.last) || validAttempt(kept.best)))
+        delete store.combos[other];
     }
     store.combos[key] = { last: scored, best: better(scored, best) ? scored : best };
     const keys = Object.keys(store.combos);

@@ -5,7 +5,16 @@
 // them are a bar on it; with a game chosen, each reference input's slack is a faint band beside
 // its mark, from the earliest tick it is in to the latest. Colours: in green, early or late
 // amber, missed red, extra grey.
-const COLOURS = { band: '#9fd4a8', plain: '#000000', in: '#1a8f2a', off: '#c77800', missed: '#c62828', extra: '#808080', axis: '#c8c8c8', tick: '#e4e4e4' };
+const COLOURS = {
+  band: '#9fd4a8',
+  plain: '#000000',
+  in: '#1a8f2a',
+  off: '#c77800',
+  missed: '#c62828',
+  extra: '#808080',
+  axis: '#c8c8c8',
+  tick: '#e4e4e4',
+};
 // The core's reach (kMatchReach): a slack this large is a side the game's windows leave open.
 export const REACH = 30;
 const MARGIN = 5;
@@ -13,15 +22,23 @@ const MARK = 5;
 
 // Pixel lines, one square at a time (Bresenham's): no anti-aliasing.
 function line(ctx, x0, y0, x1, y1) {
-  const dx = Math.abs(x1 - x0), dy = -Math.abs(y1 - y0);
-  const sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  const dx = Math.abs(x1 - x0),
+    dy = -Math.abs(y1 - y0);
+  const sx = x0 < x1 ? 1 : -1,
+    sy = y0 < y1 ? 1 : -1;
   let err = dx + dy;
   for (;;) {
     ctx.fillRect(x0, y0, 1, 1);
     if (x0 === x1 && y0 === y1) return;
     const e2 = 2 * err;
-    if (e2 >= dy) { err += dy; x0 += sx; }
-    if (e2 <= dx) { err += dx; y0 += sy; }
+    if (e2 >= dy) {
+      err += dy;
+      x0 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y0 += sy;
+    }
   }
 }
 
@@ -30,7 +47,8 @@ function line(ctx, x0, y0, x1, y1) {
 function mark(ctx, x, y, input) {
   const h = MARK >> 1;
   if (input.kind === 1) {
-    for (let r = 0; r <= h; ++r) ctx.fillRect(x - r, y - h + r, 2 * r + 1, 1), ctx.fillRect(x - r, y + h - r, 2 * r + 1, 1);
+    for (let r = 0; r <= h; ++r)
+      (ctx.fillRect(x - r, y - h + r, 2 * r + 1, 1), ctx.fillRect(x - r, y + h - r, 2 * r + 1, 1));
   } else if (input.kind === 2) {
     ctx.fillRect(x - h, y - h, MARK, 1);
     ctx.fillRect(x - h, y + h, MARK, 1);
@@ -39,7 +57,8 @@ function mark(ctx, x, y, input) {
   } else {
     ctx.fillRect(x - h, y - h, MARK, MARK);
     const d = input.value - 1;
-    const dx = d % 3 - 1, dy = 1 - Math.floor(d / 3);
+    const dx = (d % 3) - 1,
+      dy = 1 - Math.floor(d / 3);
     if (dx || dy) ctx.fillRect(x + dx * (h + 1), y + dy * (h + 1), 1, 1);
   }
 }
@@ -73,7 +92,8 @@ export function drawTimeline(canvas, { reference, attempt, rows, shift, first, e
     if (r.reference >= 0) colourOf.set(r.reference, colour);
     if (r.attempt >= 0) attemptColour.set(r.attempt, colour);
     if (r.reference < 0 || r.attempt < 0) continue;
-    const rx = x(reference[r.reference].tick), ax = x(attempt[r.attempt].tick + shift);
+    const rx = x(reference[r.reference].tick),
+      ax = x(attempt[r.attempt].tick + shift);
     ctx.fillStyle = colour;
     line(ctx, rx, refY(reference[r.reference]) + 3, rx, middle - 3);
     line(ctx, rx, middle - 3, ax, middle + 3);
@@ -85,7 +105,8 @@ export function drawTimeline(canvas, { reference, attempt, rows, shift, first, e
   for (const input of reference) {
     // None, or one the windows leave open on both sides: no band.
     if (input.closing || !(input.early || input.late) || (input.early >= REACH && input.late >= REACH)) continue;
-    const left = x(Math.max(from, input.tick - input.early)), right = x(Math.min(to, input.tick + input.late));
+    const left = x(Math.max(from, input.tick - input.early)),
+      right = x(Math.min(to, input.tick + input.late));
     ctx.fillRect(left, refY(input) + 3, right - left + 1, 1);
   }
   reference.forEach((input, i) => {
@@ -94,7 +115,8 @@ export function drawTimeline(canvas, { reference, attempt, rows, shift, first, e
     mark(ctx, x(input.tick), refY(input), input);
     // A missed input is crossed out under its mark.
     if (colourOf.get(i) === COLOURS.missed) {
-      const cx = x(input.tick), cy = middle - 5;
+      const cx = x(input.tick),
+        cy = middle - 5;
       line(ctx, cx - 2, cy - 2, cx + 2, cy + 2);
       line(ctx, cx - 2, cy + 2, cx + 2, cy - 2);
     }

@@ -14,7 +14,8 @@ function reference(page) {
   const game = chosenGame(page);
   if (!ui.command.value.trim()) return { command: '', game };
   const t = translation(page);
-  if (t?.failed) return { error: `Nothing to practise: the notation cannot be read (column ${t.error.column}): ${t.error.text}` };
+  if (t?.failed)
+    return { error: `Nothing to practise: the notation cannot be read (column ${t.error.column}): ${t.error.text}` };
   const command = t ? t.command : ui.command.value;
   const key = t ? ui.command.value.split('\n')[0].replace(/\r$/, '') : page.core.playedText(command);
   const link = `${game ? notationLinkFor(page, ui.command.value) : linkFor(page, ui.command.value)}&practice=1`;
@@ -25,14 +26,19 @@ function reference(page) {
 export function startPractice(page) {
   const { ui } = page;
   const touch = new TouchControls({
-    container: document.getElementById('touch-controls'), recorder: page.live,
+    container: document.getElementById('touch-controls'),
+    recorder: page.live,
     buttons: () => touchButtons(page.core, chosenGame(page)),
   });
   ui.notation.addEventListener('change', () => touch.build());
   const button = document.getElementById('practice');
   const practice = new Practice({
-    core: page.core, recorder: page.live, button, section: document.getElementById('practice-view'),
-    reference: () => reference(page), notice: (text) => notice(page, text),
+    core: page.core,
+    recorder: page.live,
+    button,
+    section: document.getElementById('practice-view'),
+    reference: () => reference(page),
+    notice: (text) => notice(page, text),
     begin() {
       page.held = false;
       page.clock.hold();

@@ -29,17 +29,38 @@ const actionName = (a) => (typeof a === 'number' ? `Button ${a}` : a[0].toUpperC
 // Leverless: W or Space up, A left, S down, D right; H is button 0, U I O buttons 1 2 3 and
 // J K L buttons 4 5 6 (the panel's top and bottom rows).
 export const DEFAULT_KEYS = Object.freeze({
-  KeyW: 'up', Space: 'up', KeyA: 'left', KeyS: 'down', KeyD: 'right',
-  KeyH: 0, KeyU: 1, KeyI: 2, KeyO: 3, KeyJ: 4, KeyK: 5, KeyL: 6,
+  KeyW: 'up',
+  Space: 'up',
+  KeyA: 'left',
+  KeyS: 'down',
+  KeyD: 'right',
+  KeyH: 0,
+  KeyU: 1,
+  KeyI: 2,
+  KeyO: 3,
+  KeyJ: 4,
+  KeyK: 5,
+  KeyL: 6,
 });
 // The standard mapping's face and shoulder buttons, in its order, and the panel button each
 // presses: the left face, the top face and the right shoulder are the top row (1 2 3), the
 // bottom face, the right face and the right trigger the bottom row (4 5 6), the left shoulder
 // button 0; the left trigger nothing.
-export const PAD_BUTTONS = ['Bottom face', 'Right face', 'Left face', 'Top face',
-  'Left shoulder', 'Right shoulder', 'Left trigger', 'Right trigger'];
+export const PAD_BUTTONS = [
+  'Bottom face',
+  'Right face',
+  'Left face',
+  'Top face',
+  'Left shoulder',
+  'Right shoulder',
+  'Left trigger',
+  'Right trigger',
+];
 export const DEFAULT_PAD = Object.freeze([4, 5, 1, 2, 0, 3, null, 6]);
-const PAD_UP = 12, PAD_DOWN = 13, PAD_LEFT = 14, PAD_RIGHT = 15;
+const PAD_UP = 12,
+  PAD_DOWN = 13,
+  PAD_LEFT = 14,
+  PAD_RIGHT = 15;
 
 // The lever in numpad notation from four directions held: left and right together are
 // neutral, up and down together are up.
@@ -77,7 +98,7 @@ function readStored(name, defaults) {
   try {
     text = localStorage.getItem(name);
   } catch {
-    return null;  // storage refused: the defaults, for as long as the page lasts
+    return null; // storage refused: the defaults, for as long as the page lasts
   }
   if (text === null) return null;
   try {
@@ -128,7 +149,8 @@ export function readPads(mapping) {
   } catch {
     // No pads where the browser does not allow them.
   }
-  let lever = 5, buttons = 0;
+  let lever = 5,
+    buttons = 0;
   const seen = [];
   for (const pad of pads) {
     if (pad.mapping !== 'standard') {
@@ -140,7 +162,9 @@ export function readPads(mapping) {
     let padLever = leverOf(down(PAD_UP), down(PAD_DOWN), down(PAD_LEFT), down(PAD_RIGHT));
     if (padLever === 5) padLever = stickLever(pad.axes[0] ?? 0, pad.axes[1] ?? 0);
     if (lever === 5) lever = padLever;
-    mapping.forEach((panel, i) => { if (panel !== null && down(i)) buttons |= 1 << panel; });
+    mapping.forEach((panel, i) => {
+      if (panel !== null && down(i)) buttons |= 1 << panel;
+    });
   }
   return { lever, buttons, seen };
 }
@@ -148,7 +172,10 @@ export function readPads(mapping) {
 // The input of the keys held (codes) through `keys` (code -> action) and of the pads: the
 // keys' lever, else the pads'; the buttons of both.
 export function inputOf(held, keys, padInput) {
-  const on = (action) => { for (const code of held) if (keys[code] === action) return true; return false; };
+  const on = (action) => {
+    for (const code of held) if (keys[code] === action) return true;
+    return false;
+  };
   let lever = leverOf(on('up'), on('down'), on('left'), on('right'));
   let buttons = padInput.buttons;
   for (let b = 0; b < PANEL_BUTTONS; ++b) if (on(b)) buttons |= 1 << b;
@@ -156,7 +183,9 @@ export function inputOf(held, keys, padInput) {
   return { lever, buttons };
 }
 
-const editable = (target) => target instanceof Element && target.closest('textarea, input, select, [contenteditable]:not([contenteditable="false"])');
+const editable = (target) =>
+  target instanceof Element &&
+  target.closest('textarea, input, select, [contenteditable]:not([contenteditable="false"])');
 
 export class InputRecorder {
   // core: the page's Core; button: the Record button; inputs: the element that shows the
@@ -167,18 +196,21 @@ export class InputRecorder {
     Object.assign(this, { core, button, inputs, letters, notice, begin, show, done });
     this.keys = loadKeys();
     this.pad = loadPad();
-    this.held = new Set();       // codes of the mapped keys held
+    this.held = new Set(); // codes of the mapped keys held
     this.padInput = { lever: 5, buttons: 0 };
     this.touchInput = { lever: 5, buttons: 0 };
     this.input = { lever: 5, buttons: 0 };
     this.active = false;
-    this.capturing = null;       // the action whose key is being chosen
+    this.capturing = null; // the action whose key is being chosen
     this.session = { button: this.button, idleLabel: 'Record' };
     this.padText = '';
     document.addEventListener('keydown', (e) => this.key(e, true), true);
     document.addEventListener('keyup', (e) => this.key(e, false), true);
     // Keys let go while the page had no focus never say so.
-    window.addEventListener('blur', () => { this.held.clear(); this.changed(); });
+    window.addEventListener('blur', () => {
+      this.held.clear();
+      this.changed();
+    });
     window.addEventListener('gamepadconnected', () => this.pollPads());
     window.addEventListener('gamepaddisconnected', () => this.pollPads());
     this.button.addEventListener('click', () => this.toggle());
@@ -195,9 +227,24 @@ export class InputRecorder {
   // stopLabel and idleLabel (its texts), startNotice, tick(lever, buttons) (each tick's state
   // as recorded) and done(command, how) instead of the page's.
   start(session = {}) {
-    this.session = { tickMs: TICK_MS, limit: Infinity, button: this.button, stopLabel: 'Stop recording',
-      idleLabel: 'Record', done: this.done, ...session };
-    this.clock = new TickClock({ deliver: (n) => this.ticks(n), get playing() { return true; } }, this.session.tickMs);
+    this.session = {
+      tickMs: TICK_MS,
+      limit: Infinity,
+      button: this.button,
+      stopLabel: 'Stop recording',
+      idleLabel: 'Record',
+      done: this.done,
+      ...session,
+    };
+    this.clock = new TickClock(
+      {
+        deliver: (n) => this.ticks(n),
+        get playing() {
+          return true;
+        },
+      },
+      this.session.tickMs,
+    );
     this.begin();
     this.core.liveBegin(this.letters());
     this.active = true;
@@ -208,7 +255,10 @@ export class InputRecorder {
     this.still = 0;
     this.session.button.textContent = this.session.stopLabel;
     this.fieldset.disabled = true;
-    this.notice(this.session.startNotice ?? 'Recording from the first input on: Stop recording (or R) ends it, and so do 3 seconds without a change.');
+    this.notice(
+      this.session.startNotice ??
+        'Recording from the first input on: Stop recording (or R) ends it, and so do 3 seconds without a change.',
+    );
     this.pollPads();
     this.changed(true);
     this.show();
@@ -243,8 +293,12 @@ export class InputRecorder {
     const count = `${ticks} tick${ticks === 1 ? '' : 's'}`;
     if (!command) this.notice('Nothing was recorded.');
     else if (how === 'limit') this.notice(`Recorded ${count}.`);
-    else if (how === 'full') this.notice(`The recording stopped after ${count}: a longer command would not fit the 1023 bytes of a line that the command box plays.`);
-    else if (how === 'idle') this.notice(`Recorded ${count}, until 3 seconds without a change: the command is in the box.`);
+    else if (how === 'full')
+      this.notice(
+        `The recording stopped after ${count}: a longer command would not fit the 1023 bytes of a line that the command box plays.`,
+      );
+    else if (how === 'idle')
+      this.notice(`Recorded ${count}, until 3 seconds without a change: the command is in the box.`);
     else this.notice(`Recorded ${count}: the command is in the box.`);
     this.session.done(command, how);
   }
@@ -295,7 +349,8 @@ export class InputRecorder {
         this.sampled = change;
         pressed |= change.pressed;
       }
-      const lever = this.sampled.lever, buttons = this.sampled.buttons | pressed;
+      const lever = this.sampled.lever,
+        buttons = this.sampled.buttons | pressed;
       if (!this.core.liveTick(lever, buttons)) {
         this.finish('full');
         return;
@@ -337,7 +392,15 @@ export class InputRecorder {
     }
     const action = this.keys[e.code];
     if (action === undefined || (down && (e.ctrlKey || e.altKey || e.metaKey))) {
-      if (down && !e.repeat && !e.ctrlKey && !e.altKey && !e.metaKey && (e.key ?? '').toLowerCase() === 'r' && !editable(e.target)) {
+      if (
+        down &&
+        !e.repeat &&
+        !e.ctrlKey &&
+        !e.altKey &&
+        !e.metaKey &&
+        (e.key ?? '').toLowerCase() === 'r' &&
+        !editable(e.target)
+      ) {
         e.preventDefault();
         this.toggle();
       }
@@ -359,7 +422,8 @@ export class InputRecorder {
     const summary = el('summary', { textContent: 'Record inputs' });
     const about = el('p', {
       className: 'small',
-      textContent: 'Record (or R, when the command box has no focus) samples these every 16 ms tick. Keyboard, leverless: left and right together are neutral, up and down together are up. Pad: the d-pad, or the left stick past half way, moves the lever.',
+      textContent:
+        'Record (or R, when the command box has no focus) samples these every 16 ms tick. Keyboard, leverless: left and right together are neutral, up and down together are up. Pad: the d-pad, or the left stick past half way, moves the lever.',
     });
     this.fieldset = el('fieldset');
     this.keyCells = new Map();
@@ -368,29 +432,49 @@ export class InputRecorder {
       const change = el('button', { type: 'button', textContent: 'Change' });
       change.setAttribute('aria-label', `Change the key for ${actionName(action)}`);
       change.addEventListener('click', () => this.startCapture(action, change));
-      change.addEventListener('blur', () => { if (this.capturing === action) this.endCapture(); });
+      change.addEventListener('blur', () => {
+        if (this.capturing === action) this.endCapture();
+      });
       this.keyCells.set(action, { cell, change });
       return el('tr', {}, el('th', { scope: 'row', textContent: actionName(action) }), cell, el('td', {}, change));
     });
-    const keyTable = el('table', {}, el('caption', { textContent: 'Keys' }),
+    const keyTable = el(
+      'table',
+      {},
+      el('caption', { textContent: 'Keys' }),
       el('thead', {}, el('tr', {}, el('th', { textContent: 'Input' }), el('th', { textContent: 'Keys' }), el('td'))),
-      el('tbody', {}, ...keyRows));
+      el('tbody', {}, ...keyRows),
+    );
     this.padSelects = PAD_BUTTONS.map((name, i) => {
-      const select = el('select', { id: `pad-button-${i}` },
+      const select = el(
+        'select',
+        { id: `pad-button-${i}` },
         el('option', { value: '', textContent: 'None' }),
-        ...Array.from({ length: PANEL_BUTTONS }, (_, b) => el('option', { value: String(b), textContent: `Button ${b}` })));
+        ...Array.from({ length: PANEL_BUTTONS }, (_, b) =>
+          el('option', { value: String(b), textContent: `Button ${b}` }),
+        ),
+      );
       select.addEventListener('change', () => {
         this.pad[i] = select.value === '' ? null : Number(select.value);
         store(PAD_STORE, this.pad);
       });
       return select;
     });
-    const padRows = PAD_BUTTONS.map((name, i) => el('tr', {},
-      el('th', { scope: 'row' }, el('label', { htmlFor: `pad-button-${i}`, textContent: `${name} (${i})` })),
-      el('td', {}, this.padSelects[i])));
-    const padTable = el('table', {}, el('caption', { textContent: 'Pad buttons' }),
+    const padRows = PAD_BUTTONS.map((name, i) =>
+      el(
+        'tr',
+        {},
+        el('th', { scope: 'row' }, el('label', { htmlFor: `pad-button-${i}`, textContent: `${name} (${i})` })),
+        el('td', {}, this.padSelects[i]),
+      ),
+    );
+    const padTable = el(
+      'table',
+      {},
+      el('caption', { textContent: 'Pad buttons' }),
       el('thead', {}, el('tr', {}, el('th', { textContent: 'Pad button' }), el('th', { textContent: 'Panel button' }))),
-      el('tbody', {}, ...padRows));
+      el('tbody', {}, ...padRows),
+    );
     const defaults = el('button', { type: 'button', textContent: 'Reset to defaults' });
     defaults.addEventListener('click', () => {
       this.keys = { ...DEFAULT_KEYS };
@@ -411,7 +495,9 @@ export class InputRecorder {
       const codes = Object.keys(this.keys).filter((code) => this.keys[code] === action);
       cell.textContent = codes.length ? codes.map(keyLabel).join(', ') : 'None';
     }
-    this.pad.forEach((panel, i) => { this.padSelects[i].value = panel === null ? '' : String(panel); });
+    this.pad.forEach((panel, i) => {
+      this.padSelects[i].value = panel === null ? '' : String(panel);
+    });
   }
 
   startCapture(action, change) {

@@ -20,9 +20,9 @@ export class TouchControls {
   // offer, [{panel, name}].
   constructor({ container, recorder, buttons }) {
     Object.assign(this, { container, recorder, buttons });
-    this.leverTouch = null;     // the identifier of the touch on the lever
+    this.leverTouch = null; // the identifier of the touch on the lever
     this.lever = 5;
-    this.pressed = new Map();   // touch identifier -> panel button
+    this.pressed = new Map(); // touch identifier -> panel button
     this.build();
     this.container.hidden = !touchScreen();
   }
@@ -49,8 +49,13 @@ export class TouchControls {
       pad.append(button);
     }
     this.container.replaceChildren(
-      el('p', { className: 'hint', textContent: 'Touch controls, for Record and Practice: hold the lever and slide it to a direction; press the buttons, several at once if you like.' }),
-      el('div', { className: 'touch-row' }, this.stick, pad));
+      el('p', {
+        className: 'hint',
+        textContent:
+          'Touch controls, for Record and Practice: hold the lever and slide it to a direction; press the buttons, several at once if you like.',
+      }),
+      el('div', { className: 'touch-row' }, this.stick, pad),
+    );
     this.showLever();
   }
 
@@ -109,7 +114,10 @@ export class TouchControls {
 export function touchButtons(core, game) {
   if (game) {
     const names = core.withText(game, (p, n) => core.text(core.m._kz_game_button_names(p, n))).split('\n');
-    const buttons = names.slice(0, 10).map((name, panel) => ({ panel, name })).filter((b) => b.name);
+    const buttons = names
+      .slice(0, 10)
+      .map((name, panel) => ({ panel, name }))
+      .filter((b) => b.name);
     if (buttons.length) return buttons;
   }
   return Array.from({ length: PANEL_BUTTONS }, (_, panel) => ({ panel, name: String(panel) }));
