@@ -33,7 +33,7 @@ export class TouchControls {
     this.stick = el('div', { className: 'touch-lever' });
     this.stick.setAttribute('role', 'img');
     this.stick.setAttribute('aria-label', 'Touch lever: hold and slide towards a direction');
-    this.cells = Array.from({ length: 9 }, (_, i) => el('span', { className: 'touch-cell' }));
+    this.cells = Array.from({ length: 9 }, () => el('span', { className: 'touch-cell' }));
     this.stick.append(...this.cells);
     for (const type of ['touchstart', 'touchmove', 'touchend', 'touchcancel']) {
       this.stick.addEventListener(type, (e) => this.onLever(e), { passive: false });
