@@ -130,7 +130,10 @@ std::u16string Decode932(const std::string& bytes, uint64_t badOffset, size_t& b
             badUnit = unit;
             break;
         }
-        i += IsLeadByte932(static_cast<unsigned char>(bytes[i])) && i + 1 < bytes.size() ? 2 : 1;
+        // A lead byte before the NUL that ends the text is a character of its own.
+        const bool pair = IsLeadByte932(static_cast<unsigned char>(bytes[i])) &&
+                          i + 1 < bytes.size() && bytes[i + 1] != 0;
+        i += pair ? 2 : 1;
     }
     return out;
 }

@@ -94,7 +94,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     reader.fd = FileOf(data + 1, size - 1);
     InputLine line;
     size_t n = 0;
-    size_t parsedBytes = 0;  // the bytes of the lines that go through the parser
     for (; ReadLine(reader, line); ++n) {
         Check(n < expected.size());
         const std::string& whole = expected[n];
@@ -109,7 +108,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
         // Only the first lines go through the parser: the reader is what long inputs test.
         if (n >= kParsedLines) continue;
-        parsedBytes += whole.size() + 1;
         DecodeNote note;
         const std::u16string text = DecodeLine(line, encoding, note);
         Check(note.unit == std::u16string::npos || note.unit <= text.size());
@@ -139,7 +137,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // check -f itself: its listings and messages, whatever the lines hold.
     LineReader again;
-    again.fd = FileOf(data + 1, std::min(size - 1, parsedBytes));
+    // The lines that go through the parser, their line breaks included.
+    size_t parsedBytes = 0;
+    for (size_t lines = 0; parsedBytes < input.size() && lines < kParsedLines; ++lines) {
+        size_t end = input.find('\n', parsedBytes);
+        parsedBytes = end == std::string::npos ? input.size() : end + 1;
+    }
+    again.fd = FileOf(data + 1, parsedBytes);
     CheckOptions options;
     options.encoding = encoding;
     std::string err;
