@@ -6,10 +6,12 @@
 #include <webp/mux.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 #include <unordered_map>
 
 #include "cli/output_file.h"
@@ -420,22 +422,36 @@ bool WritePngFrames(const std::string& folder, const Playback& playback,
     }
     std::string timing = std::string(kTimingManifest.header) + " (one tick is " +
                          TickLengthText(settings.rate) + ")\n";
-    std::vector<uint8_t> png;
+    // Frames are encoded a batch at a time, one frame a thread, and staged in order.
+    const size_t threads = std::max(1u, std::min(std::thread::hardware_concurrency(), 16u));
+    std::vector<std::vector<uint8_t>> pngs(threads * 4);
+    std::vector<std::string> errors(pngs.size());
+    std::vector<char> encoded(pngs.size());
     for (size_t i = 0; i < playback.frames.size(); ++i) {
+        const size_t slot = i % pngs.size();
+        if (slot == 0) {
+            const size_t batch = std::min(pngs.size(), playback.frames.size() - i);
+            std::atomic<size_t> next{0};
+            auto encode = [&] {
+                for (size_t k; (k = next++) < batch;) {
+                    // As a sheet is written: its own colours when they fit a palette.
+                    encoded[k] = EncodeSheetPng(SheetPicture{playback.width, playback.height,
+                                                             playback.frames[i + k].pixels},
+                                                scale, playback.alpha, pngs[k], errors[k]);
+                }
+            };
+            std::vector<std::thread> workers;
+            for (size_t t = 1; t < std::min(threads, batch); ++t) workers.emplace_back(encode);
+            encode();
+            for (std::thread& w : workers) w.join();
+        }
         const Frame& f = playback.frames[i];
-        // With alpha, as a sheet is written.
-        const bool encoded =
-            playback.alpha
-                ? EncodeSheetPng(SheetPicture{playback.width, playback.height, f.pixels}, scale,
-                                 true, png, error)
-                : EncodePng(ScalePicture(f.pixels, playback.width, playback.height, scale),
-                            playback.width * scale, playback.height * scale, png, error);
-        if (!encoded) {
-            error = std::string(out.base).append(names[i]).append(": ").append(error);
+        if (!encoded[slot]) {
+            error = std::string(out.base).append(names[i]).append(": ").append(errors[slot]);
             AbandonOutputFolder(out);
             return false;
         }
-        if (!StageFile(out, names[i], png.data(), png.size(), error)) {
+        if (!StageFile(out, names[i], pngs[slot].data(), pngs[slot].size(), error)) {
             AbandonOutputFolder(out);
             return false;
         }
