@@ -15,7 +15,9 @@ extern "C" {
 
 #include "cli/frame_writers.h"
 #include "cli/render.h"
+#include "cli/sheet.h"
 #include "cli/video_writer.h"
+#include "display/combo_sheet.h"
 #include "display/picture.h"
 
 namespace {
@@ -244,5 +246,73 @@ void BM_LongPngFramesFfmpeg(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_LongPngFramesFfmpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The long command's sheet as kazanami-cli sheet --scale 8 writes its PNG, against FFmpeg's
+// PNG encoder given the same picture as RGB.
+SheetPicture LongSheet() {
+    std::string c = "(A1 B2 C3 D4 E5 F6)";
+    while (c.size() < 980) c += " 2 3 6+A [3] a 6 2 3+B [2] b 4 1 2+C [5] c 2+D d";
+    ComboSteps steps;
+    (void)RecordSteps(CommandText(c), nullptr, "", steps);
+    return DrawComboSheet(LayOutSheet(steps, kSheetDefaultWidth / 8), false);
+}
+
+void BM_LongSheetPng(benchmark::State& state) {
+    const SheetPicture sheet = LongSheet();
+    std::vector<uint8_t> bytes;
+    std::string error;
+    for (auto _ : state) {
+        if (!EncodeSheetPng(sheet, 8, false, bytes, error)) state.SkipWithError(error.c_str());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+    state.counters["pixels"] = static_cast<double>(sheet.argb.size()) * 64;
+}
+BENCHMARK(BM_LongSheetPng)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LongSheetPngFfmpeg(benchmark::State& state) {
+    const SheetPicture sheet = LongSheet();
+    const int scale = 8, width = sheet.width * scale, height = sheet.height * scale;
+    const std::vector<uint32_t> big = ScalePicture(sheet.argb, sheet.width, sheet.height, scale);
+    AVFrame* frame = av_frame_alloc();
+    frame->format = AV_PIX_FMT_RGB24;
+    frame->width = width;
+    frame->height = height;
+    (void)av_frame_get_buffer(frame, 0);
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = frame->data[0] + static_cast<ptrdiff_t>(y) * frame->linesize[0];
+        for (int x = 0; x < width; ++x) {
+            const uint32_t c = big[static_cast<size_t>(y) * width + x];
+            row[3 * x] = static_cast<uint8_t>(c >> 16);
+            row[3 * x + 1] = static_cast<uint8_t>(c >> 8);
+            row[3 * x + 2] = static_cast<uint8_t>(c);
+        }
+    }
+    const AVCodec* png = avcodec_find_encoder(AV_CODEC_ID_PNG);
+    AVPacket* packet = av_packet_alloc();
+    uint64_t bytes = 0;
+    for (auto _ : state) {
+        bytes = 0;
+        AVCodecContext* codec = avcodec_alloc_context3(png);
+        codec->width = width;
+        codec->height = height;
+        codec->pix_fmt = AV_PIX_FMT_RGB24;
+        codec->time_base = AVRational{1, 60};
+        if (avcodec_open2(codec, png, nullptr) < 0) {
+            state.SkipWithError("FFmpeg's PNG encoder does not open");
+            break;
+        }
+        avcodec_send_frame(codec, frame);
+        avcodec_send_frame(codec, nullptr);
+        while (avcodec_receive_packet(codec, packet) == 0) {
+            bytes += static_cast<uint64_t>(packet->size);
+            av_packet_unref(packet);
+        }
+        avcodec_free_context(&codec);
+    }
+    av_packet_free(&packet);
+    av_frame_free(&frame);
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_LongSheetPngFfmpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
