@@ -1147,6 +1147,8 @@ describe('downloads', () => {
       // The page's GIF is twice the panel's size, as kazanami-cli's is unless told otherwise.
       assert.equal(cli('render', command, '-o', file).status, 0);
       assert.deepEqual(gifDelays(bytes), gifDelays(readFileSync(file)));
+      // Frame by frame the same pictures, as a viewer draws them.
+      assert.deepEqual(gifPictures(bytes), gifPictures(readFileSync(file)));
       await page.close();
     });
   }
