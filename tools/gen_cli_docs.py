@@ -1,12 +1,24 @@
 #!/usr/bin/env python3
-"""kazanami-cli's --help text, man page and bash completion, all made from one usage file.
+"""kazanami-cli's --help text, man page and bash completion, made from its usage file and its
+tables of options.
 
-  gen_cli_docs.py header USAGE OUT.h
+  gen_cli_docs.py help USAGE OUT.txt [--tables TABLES.json]
+  gen_cli_docs.py header USAGE OUT.h [--tables TABLES.json]
   gen_cli_docs.py man USAGE OUT.1[.gz] --program NAME --version V --summary TEXT
-  gen_cli_docs.py completion USAGE OUT --program NAME [--words METAVAR=WORD,WORD...]...
-                  [--only-words METAVAR=WORD,WORD...]...
+                  [--tables TABLES.json]
+  gen_cli_docs.py completion USAGE OUT --tables TABLES.json --program NAME
+                  [--words METAVAR=WORD,WORD...]... [--only-words METAVAR=WORD,WORD...]...
 
-The usage file is the --help text as the program prints it: a "Usage:" block of forms (each
+The tables are what the program reads its words with (kazanami-cli-tables prints them): every
+option with its metavariable and its entry under Options, the options taken before a
+subcommand, and each subcommand's options with the values each takes there. A line "@options"
+in the usage file stands for the entries, in the tables' order; the usage forms may name only
+options of their subcommand's table (a form that starts with an option: of the program's),
+and each option of a table must be named by a form, so that the forms cannot drift from what
+the program reads.
+
+The usage file is the --help text as the program prints it, but for the entries of "@options":
+a "Usage:" block of forms (each
 "  NAME WORDS...", optionally followed by two or more spaces and a short description), then
 paragraphs separated by blank lines.
 
@@ -20,16 +32,17 @@ paragraphs separated by blank lines.
   its text. Other deeper lines are shown as typed (an example). Lines at the body's indent
   are prose.
 
-The completion offers an option's value by its metavariable: a choice of words (png|svg),
-nothing for a number or a colour (N, PIXELS, RRGGBB), folders for NAME/, files of that kind
-for NAME.ext, any file else; --words adds the words a metavariable may also be (the built-in
-skins' names), and --only-words gives the words it can only be (the games' names), without
-files. An option that takes different values in different forms of a subcommand is offered
-all of them.
+The completion offers a subcommand's options as its table lists them, and an option's value by
+its metavariable: a choice of words (png|svg), nothing for a number or a colour (N, PIXELS,
+RRGGBB), folders for NAME/, files of that kind for NAME.ext, any file else; --words adds the
+words a metavariable may also be (the built-in skins' names), and --only-words gives the words
+it can only be (the games' names), without files. A value that is one lower-case word (list)
+is offered as that word.
 """
 import argparse
 import gzip
 import io
+import json
 import re
 import sys
 
@@ -39,6 +52,8 @@ OPTION = re.compile(r"^-{1,2}[A-Za-z][A-Za-z0-9-]*$")
 METAVAR = re.compile(r"^[A-Z][A-Z0-9_]*(\.[A-Za-z0-9]+|/)?$")
 NUMBER = re.compile(r"^([A-Z]|PIXELS|RRGGBB)$")
 CHOICES = re.compile(r"^[a-z0-9.-]+(\|[a-z0-9.-]+)+$")
+WORD = re.compile(r"^[a-z][a-z0-9-]*$")
+OPTIONS_MARK = "@options"
 HEADING = re.compile(r"^([A-Z][a-z]+(?: [a-z]+){0,2}): +(.*)$")
 
 
@@ -83,6 +98,54 @@ def options_of(words):
                      not words[i].endswith("]"))
             found[w] = nxt if takes else None
     return found
+
+
+# --- the tables -------------------------------------------------------------------------------
+def option_entries(tables):
+    """The Options entries of every option with a help text, as --help shows them."""
+    out = []
+    for option in tables["options"]:
+        if option["help"] is None:
+            continue
+        names = ", ".join(n for n in (option["short"], option["name"]) if n)
+        out.append(f"  {names} {option['metavar']}" if option["metavar"] else f"  {names}")
+        out.extend("      " + line for line in option["help"].split("\n"))
+    return out
+
+
+def check_forms(forms, tables, program):
+    """Refuses usage forms that name an option their table lacks, or leave one unnamed."""
+    subcommands = {sub["name"]: {o["name"] for o in sub["options"]} for sub in tables["subcommands"]}
+    top = {o["name"] for o in tables["program"]}
+    named = {name: set() for name in subcommands}
+    named[""] = set()
+    for words, _ in forms:
+        if words[0] != program or len(words) < 2:
+            raise UsageError(f"a usage form that does not start with {program}: {words!r}")
+        sub = "" if OPTION.match(words[1]) else words[1]
+        if sub not in named:
+            raise UsageError(f"a usage form of no subcommand: {' '.join(words)!r}")
+        found = set(options_of(words[1:] if not sub else words[2:]))
+        allowed = top if not sub else subcommands[sub]
+        for option in sorted(found - allowed):
+            raise UsageError(f"{option} in {' '.join(words)!r}: {sub or program} takes no {option}")
+        named[sub] |= found
+    for sub, options in list(subcommands.items()) + [("", top)]:
+        for option in sorted(options - named[sub] - (top if sub else set())):
+            raise UsageError(f"no usage form of {sub or program} shows its {option}")
+
+
+def compose(text, tables, program="kazanami-cli"):
+    """The usage file with its "@options" line made the tables' entries, checked against them."""
+    if tables is None:
+        return text
+    lines = text.split("\n")
+    if lines.count(OPTIONS_MARK) != 1:
+        raise UsageError(f"the usage file must have one line {OPTIONS_MARK!r}")
+    forms, _ = parse(text)
+    check_forms(forms, tables, program)
+    at = lines.index(OPTIONS_MARK)
+    return "\n".join(lines[:at] + option_entries(tables) + lines[at + 1:])
 
 
 # --- C++ header -------------------------------------------------------------------------------
@@ -235,7 +298,7 @@ def value_action(metavars, extra_words):
     for metavar in metavars:
         if NUMBER.match(metavar) or metavar == "-":  # a number, or "-": nothing to offer
             continue
-        if CHOICES.match(metavar):
+        if CHOICES.match(metavar) or WORD.match(metavar):
             words += metavar.split("|")
             continue
         words += extra_words.get(metavar.rstrip("/"), [])
@@ -264,30 +327,24 @@ def value_action(metavars, extra_words):
     return f"COMPREPLY=({' '.join(pieces)}){named}; return"
 
 
-def make_completion(text, program, extra_words):
-    forms, _ = parse(text)
-    top, subcommands = [], {}
-    for words, _ in forms:
-        if words[0] != program or len(words) < 2:
-            raise UsageError(f"a usage form that does not start with {program}: {words!r}")
-        if OPTION.match(words[1]):
-            top.append(words[1])
-            continue
-        options = subcommands.setdefault(words[1], {})
-        for option, metavar in options_of(words[2:]).items():
-            options.setdefault(option, [])
-            if metavar is not None and metavar not in options[option]:
-                options[option].append(metavar)
+def make_completion(tables, program, extra_words):
+    top = [o["name"] for o in tables["program"]]
+    subcommands = {}
+    for sub in tables["subcommands"]:
+        subcommands[sub["name"]] = {o["name"]: [o["values"]] if o["values"] else []
+                                    for o in sub["options"]}
     function = "_" + re.sub(r"\W", "_", program)
     value_cases = []
     for sub, options in subcommands.items():
         for option, metavars in options.items():
             if metavars:
                 value_cases.append(f"        {sub}:{option}) {value_action(metavars, extra_words)} ;;")
+    top_cases = [f"            {o['name']}) {value_action([o['values']], extra_words)} ;;"
+                 for o in tables["program"] if o["values"]]
     option_cases = [f"        {sub}) options=\"{' '.join(opts)}\" ;;"
                     for sub, opts in subcommands.items()]
     names = "|".join(subcommands)
-    return f"""# bash completion for {program}, generated by tools/gen_cli_docs.py from its usage file.
+    return f"""# bash completion for {program}, generated by tools/gen_cli_docs.py from its tables of options.
 {function}() {{
     local cur=${{COMP_WORDS[COMP_CWORD]}} prev=${{COMP_WORDS[COMP_CWORD-1]}} sub="" options="" i
     COMPREPLY=()
@@ -301,6 +358,9 @@ def make_completion(text, program, extra_words):
         case ${{COMP_WORDS[i]}} in {names}) sub=${{COMP_WORDS[i]}}; break ;; esac
     done
     if [[ -z $sub ]]; then
+        case $prev in
+{chr(10).join(top_cases) if top_cases else '            :) ;;'}
+        esac
         COMPREPLY=($(compgen -W "{' '.join(list(subcommands) + top)}" -- "$cur"))
         return
     fi
@@ -318,13 +378,14 @@ complete -F {function} {program}
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("what", choices=["header", "man", "completion"])
+    ap.add_argument("what", choices=["help", "header", "man", "completion"])
     ap.add_argument("usage")
     ap.add_argument("out")
     ap.add_argument("--program", default="kazanami-cli")
     ap.add_argument("--version", default="")
     ap.add_argument("--summary", default="")
     ap.add_argument("--words", action="append", default=[], metavar="METAVAR=WORD,WORD...")
+    ap.add_argument("--tables", help="the tables of options as JSON (kazanami-cli-tables)")
     ap.add_argument("--only-words", action="append", default=[], metavar="METAVAR=WORD,WORD...")
     args = ap.parse_args()
     extra_words = {}
@@ -335,13 +396,23 @@ def main():
     extra_words[ONLY_WORDS] = [given.partition("=")[0] for given in args.only_words]
     with open(args.usage, encoding="utf-8", newline="") as f:
         text = f.read()
+    tables = None
+    if args.tables:
+        with open(args.tables, encoding="utf-8") as f:
+            tables = json.load(f)
     try:
-        if args.what == "header":
-            result = make_header(text)
-        elif args.what == "man":
-            result = make_man(text, args.program, args.version, args.summary)
+        if args.what == "completion":
+            if tables is None:
+                raise UsageError("the completion is made from the tables: give --tables")
+            result = make_completion(tables, args.program, extra_words)
         else:
-            result = make_completion(text, args.program, extra_words)
+            text = compose(text, tables, args.program)
+            if args.what == "help":
+                result = text
+            elif args.what == "header":
+                result = make_header(text)
+            else:
+                result = make_man(text, args.program, args.version, args.summary)
     except UsageError as e:
         print(f"gen_cli_docs: {args.usage}: {e}", file=sys.stderr)
         return 1

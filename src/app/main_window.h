@@ -7,7 +7,13 @@
 
 #include "text/host.h"
 
+struct Player;
+
 int RunProgram(HostModule module);
+
+// The program's one player (display/player.h): its playback and the panel of its window,
+// held with the window's state for the whole life of the program.
+Player& ProgramPlayer();
 
 // The play/stop button and the Enter key: stops a running playback, or plays the command box's
 // text (its first line, at most 1023 bytes of code page 932).

@@ -13,8 +13,6 @@
 #include "app/window_text_win32.h"
 #include "display/panel.h"
 #include "display/player.h"
-#include "playback/playback_control.h"
-#include "script/event_list.h"
 #include "text/resource_ids.h"
 #include "text/text.h"
 
@@ -28,6 +26,7 @@ struct MainWindowState {
     HWND messagePane;
     POINT dragAnchorPoint;
     RECT dragAnchorRect;
+    Player player;
 };
 
 MainWindowState mainWindowState;
@@ -52,33 +51,37 @@ void InitialiseWindow(HWND window) {
     SetClassLongPtrW(mainWindowState.commandBox, GCL_STYLE,
                      GetClassLongPtrW(mainWindowState.commandBox, GCL_STYLE) & ~CS_PARENTDC);
 
-    SetUpPanel(mainWindowState.panel);
+    SetUpPanel(mainWindowState.player, mainWindowState.panel);
     // May load the startup skin; moves the still hidden window to its saved place.
     RestoreSettings(window);
-    ShowFirstPanel();  // the first paint presents it
+    ShowFirstPanel(mainWindowState.player);  // the first paint presents it
 }
 
 void Close(HWND window) {
     // The timer must be gone before the event list and the surfaces are released.
-    if (PlaybackRunning()) StopPlaying(window);
+    if (Playing(mainWindowState.player)) StopPlaying(mainWindowState.player, window);
     SaveSettings(window);  // first, while the window still has its position
-    TearDownDisplay();
+    TearDownDisplay(mainWindowState.player.panel);
     DestroyWindow(window);
 }
 
 }  // namespace
 
+Player& ProgramPlayer() {
+    return mainWindowState.player;
+}
+
 void TogglePlayback(HostWindow mainWindow) {
-    if (scriptContext.busy) return;
-    if (PlaybackRunning()) {
+    if (ParseRunning(mainWindowState.player)) return;
+    if (Playing(mainWindowState.player)) {
         // The command box is not read and the message pane keeps its text.
-        StopPlaying(mainWindow);
+        StopPlaying(mainWindowState.player, mainWindow);
         return;
     }
     HWND box = GetDlgItem(static_cast<HWND>(mainWindow), KZ_CONTROL_COMMAND_BOX);
     char16_t* command = WholeWindowText(box);
     if (!command) return;
-    PlayCommand(mainWindow, command);
+    PlayCommand(mainWindowState.player, mainWindow, command);
     FreeText(command);
 }
 
@@ -146,7 +149,7 @@ intptr_t MainWindowProc(HostWindow hostWindow, unsigned message, uintptr_t wPara
             PostQuitMessage(0);
             return TRUE;
         case WM_PAINT:
-            PaintPanel(window);
+            PaintPanel(mainWindowState.player.panel, window);
             return FALSE;
         case WM_COMMAND:
             return RouteCommand(window, wParam);
@@ -165,7 +168,7 @@ intptr_t MainWindowProc(HostWindow hostWindow, unsigned message, uintptr_t wPara
             (void)ShowSkinMenu(window);
             return TRUE;
         case kPlaybackTickMessage:
-            HandlePlaybackTick(window, static_cast<uint32_t>(wParam));
+            HandlePlaybackTick(mainWindowState.player, window, static_cast<uint32_t>(wParam));
             return TRUE;
         default:
             return FALSE;

@@ -8,9 +8,10 @@
 
 #include <cstring>
 
+#include "app/main_window.h"
 #include "app/settings.h"
 #include "app/skins.h"
-#include "display/sprite_sheet.h"
+#include "display/player.h"
 #include "text/text.h"
 
 namespace {
@@ -121,7 +122,7 @@ void SaveSettings(HostWindow mainWindow) {
     WritePrivateProfileStringW(L"WinPos", L"Y", topText, path);
     // A name this system's code page cannot carry unchanged is not stored: the next start
     // then uses the default skin instead of a wrong name.
-    wchar_t* name = AnsiReading(skinState.currentSkinName);
+    wchar_t* name = AnsiReading(ProgramPlayer().panel.skin.currentSkinName);
     WritePrivateProfileStringW(L"Plugin", L"Startup", name ? name : L"", path);
     free(name);
 }

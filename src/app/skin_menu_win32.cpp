@@ -6,12 +6,12 @@
 #include <cstring>
 #include <cwchar>
 
+#include "app/main_window.h"
 #include "app/skin_menu.h"
 #include "app/skins.h"
 #include "display/player.h"
 #include "display/sprite_sheet.h"
 #include "playback/host_window.h"
-#include "script/event_list.h"
 #include "text/text.h"
 
 namespace {
@@ -57,7 +57,8 @@ char* ItemText(HMENU menu, UINT id) {
 int BuildSkinMenuModel(SkinMenuModel& model) {
     char defaultText[kLoadBufferSize];
     std::memcpy(defaultText, LoadText(kStrDefaultSkinItem), sizeof defaultText);
-    if (!StartSkinMenuModel(model, defaultText, skinState.currentSkinName)) return 0;
+    if (!StartSkinMenuModel(model, defaultText, ProgramPlayer().panel.skin.currentSkinName))
+        return 0;
 
     char16_t* pattern = ToWide(LoadText(kStrSkinPattern));
     if (!pattern) return 0;
@@ -79,7 +80,9 @@ int BuildSkinMenuModel(SkinMenuModel& model) {
             FreeText(name);
             continue;
         }
-        if (!name || !AddListedEntry(model, name, directory, skinState.currentSkinName)) result = 0;
+        if (!name ||
+            !AddListedEntry(model, name, directory, ProgramPlayer().panel.skin.currentSkinName))
+            result = 0;
         FreeText(name);
     } while (result && FindNextFileW(listing, &entry));
     FindClose(listing);
@@ -113,11 +116,11 @@ void ActOnSkinMenuChoice(HostWindow mainWindow, HostMenu menu, uint32_t id) {
     char* chosen = ItemText(static_cast<HMENU>(menu), id);
     if (chosen) {
         if (std::strcmp(chosen, LoadText(kStrDefaultSkinItem)) == 0) {
-            if (skinState.currentSkinName[0]) {
-                RestoreDefaultSkin();
+            if (ProgramPlayer().panel.skin.currentSkinName[0]) {
+                RestoreDefaultSkin(ProgramPlayer());
                 SetMessagePaneText(mainWindow, LoadText(kStrDefaultSkinLoaded));
             }
-        } else if (std::strcmp(chosen, skinState.currentSkinName) != 0) {
+        } else if (std::strcmp(chosen, ProgramPlayer().panel.skin.currentSkinName) != 0) {
             int loaded = LoadSkin(chosen);
             char* message = Joined(chosen, LoadText(loaded ? kStrSkinLoaded : kStrSkinLoadFailed));
             if (message) SetMessagePaneText(mainWindow, message);
@@ -126,11 +129,11 @@ void ActOnSkinMenuChoice(HostWindow mainWindow, HostMenu menu, uint32_t id) {
         FreeText(chosen);
     }
     // A new skin shows at once, also in the middle of a playback.
-    RedrawPanel();
+    RedrawPanel(ProgramPlayer());
 }
 
 int ShowSkinMenu(HostWindow mainWindow) {
-    if (scriptContext.busy) return 0;
+    if (ParseRunning(ProgramPlayer())) return 0;
     HWND window = static_cast<HWND>(mainWindow);
     SkinMenuModel model;
     // Out of memory leaves fewer items; the menu is offered with what there is.

@@ -21,7 +21,7 @@ bool IsPlainSkinName(const char* name932);
 // opened, in which case the default skin is restored. The current skin name becomes the file's
 // name as the folder spells it, so that the menu ticks it and the settings keep that spelling.
 [[nodiscard]] int LoadSkin(const char* name932);
-// (RestoreDefaultSkin, in display/sprite_sheet.h, goes back to the program's own icons.)
+// (RestoreDefaultSkin, in display/player.h, goes back to the program's own icons.)
 
 // --- Platform face -------------------------------------------------------------------------
 // The folder of the program's own file followed by `relative` (UTF-16), zero-terminated in

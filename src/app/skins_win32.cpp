@@ -5,7 +5,9 @@
 #include <cstring>
 #include <cwchar>
 
+#include "app/main_window.h"
 #include "app/skins.h"
+#include "display/player.h"
 #include "display/sprite_sheet.h"
 #include "text/text.h"
 
@@ -82,18 +84,19 @@ size_t PathBesideProgram(const char16_t* relative, char16_t* out, size_t capacit
 }
 
 int LoadSkin(const char* name932) {
-    if (skinState.skinModule) {
+    Player& player = ProgramPlayer();
+    if (player.panel.skin.skinModule) {
         // The same bytes: already in use, nothing is redrawn.
-        if (std::strcmp(name932, skinState.currentSkinName) == 0) return 1;
-        UnloadSkin();
+        if (std::strcmp(name932, player.panel.skin.currentSkinName) == 0) return 1;
+        UnloadSkin(player.panel);
     }
     char spelling[kSkinNameSize];
     HMODULE module = OpenSkinModule(name932, spelling);
     if (!module) {
-        RestoreDefaultSkin();
+        RestoreDefaultSkin(player);
         return 0;
     }
     // A plain name has at most 255 bytes, so it is kept whole.
-    ActivateSkin(module, spelling);
+    ActivateSkin(player, module, spelling);
     return 1;
 }

@@ -118,22 +118,33 @@ std::u16string DecodeUtf8(const std::string& bytes, bool cut, uint64_t badOffset
     return out;
 }
 
+// Code page 932 to UTF-16, NULs kept: the text between them is converted on its own, so a
+// lead byte before a NUL (or at the end) is a bad byte by itself and the NUL stays a NUL.
 std::u16string Decode932(const std::string& bytes, uint64_t badOffset, size_t& badUnit) {
     std::u16string out;
-    char16_t* wide = ToWide(bytes.c_str());
-    if (wide) out = wide;
-    FreeText(wide);
+    for (size_t from = 0; from <= bytes.size();) {
+        size_t nul = bytes.find('\0', from);
+        if (nul == std::string::npos) nul = bytes.size();
+        if (nul > from) {
+            char16_t* wide = ToWide(bytes.substr(from, nul - from).c_str());
+            if (wide) out += wide;
+            FreeText(wide);
+        }
+        if (nul == bytes.size()) break;
+        out.push_back(u'\0');
+        from = nul + 1;
+    }
     // Each character of code page 932 becomes one unit: count them up to the bad byte.
     size_t unit = 0;
-    for (size_t i = 0; i < bytes.size() && bytes[i]; ++unit) {
+    for (size_t i = 0; i < bytes.size(); ++unit) {
         if (i >= badOffset) {
             badUnit = unit;
             break;
         }
-        // A lead byte before the NUL that ends the text is a character of its own.
-        const bool pair = IsLeadByte932(static_cast<unsigned char>(bytes[i])) &&
-                          i + 1 < bytes.size() && bytes[i + 1] != 0;
-        i += pair ? 2 : 1;
+        i += IsLeadByte932(static_cast<unsigned char>(bytes[i])) && i + 1 < bytes.size() &&
+                     bytes[i + 1] != 0
+                 ? 2
+                 : 1;
     }
     return out;
 }

@@ -44,8 +44,9 @@ CommandDiagnosis DiagnoseCommand(const std::u16string& text, const InputLine& li
     std::string encoding = EncodingWarning(line, note);
     if (!encoding.empty()) {
         Diagnostic w;
-        w.unit = note.unit;
         w.placed = note.unit != std::u16string::npos && note.unit < d.parsed.size();
+        // A bad byte past what the line reads (after a NUL) has no column in it.
+        w.unit = w.placed ? note.unit : std::u16string::npos;
         w.text = encoding;
         d.diagnostics.push_back(w);
     }
@@ -103,7 +104,8 @@ void PrintDiagnostics(std::FILE* err, const std::string* name, uint64_t lineNumb
         if (!x.error && !warnings) continue;
         std::string where = (name ? *name + ":" : std::string()) + std::to_string(lineNumber) + ":";
         if (x.column) where += std::to_string(x.column) + ":";
-        Say(err, "%s %s: %s\n", where.c_str(), x.error ? "error" : "warning", x.text.c_str());
+        TerminalPrintf(err, "%s %s: %s\n", where.c_str(), x.error ? "error" : "warning",
+                       x.text.c_str());
         if (!x.placed) continue;
         // The line keeps its tabs, over which the caret line has its own.
         std::fprintf(err, "  %s\n  %s\n", TerminalText(x.line, true).c_str(), x.caret.c_str());

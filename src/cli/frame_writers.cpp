@@ -340,10 +340,10 @@ const FolderManifest kTimingManifest = {
 
 bool WritePngFrames(const std::string& folder, const Playback& playback,
                     const OutputSettings& settings, std::string& error, WriteProgress progress,
-                    const FolderWait& waiting) {
+                    const FolderWait& waiting, const FolderReclaimed& reclaimed) {
     const int scale = settings.scale;
     OutputFolder out;
-    if (!OpenOutputFolder(folder, kTimingManifest, out, error, waiting)) return false;
+    if (!OpenOutputFolder(folder, kTimingManifest, out, error, waiting, reclaimed)) return false;
     // Every name is asked for before anything is written.
     std::vector<std::string> names;
     for (size_t i = 0; i < playback.frames.size(); ++i) {
@@ -355,8 +355,12 @@ bool WritePngFrames(const std::string& folder, const Playback& playback,
             return false;
         }
     }
-    std::string timing = std::string(kTimingManifest.header) + " (one tick is " +
-                         TickLengthText(settings.rate) + ")\n";
+    std::string timing =
+        std::string(kTimingManifest.header) + " (one tick is " + TickLengthText(settings.rate) +
+        (playback.fromTick > 1
+             ? "; tick 1 is the playback's tick " + std::to_string(playback.fromTick)
+             : std::string()) +
+        ")\n";
     // Frames are encoded a batch at a time, one frame a thread, and staged in order.
     const size_t threads = std::max(1u, std::min(std::thread::hardware_concurrency(), 16u));
     std::vector<std::vector<uint8_t>> pngs(threads * 4);

@@ -57,7 +57,8 @@ using WriteProgress = void (*)(size_t done, size_t total);
 [[nodiscard]] bool WritePngFrames(const std::string& folder, const Playback& playback,
                                   const OutputSettings& settings, std::string& error,
                                   WriteProgress progress = nullptr,
-                                  const FolderWait& waiting = nullptr);
+                                  const FolderWait& waiting = nullptr,
+                                  const FolderReclaimed& reclaimed = nullptr);
 
 // One PNG file of a picture (RGB, 8 bits per channel).
 [[nodiscard]] bool WritePng(const std::string& path, const std::vector<uint32_t>& pixels, int width,

@@ -10,17 +10,14 @@
 #include <cstring>
 #include <string>
 
-#include "cli/check.h"
-#include "cli/command_line.h"
-#include "cli/notation_input.h"
+#include "cli/arguments.h"
+#include "cli/command_check.h"
 #include "cli/output_file.h"
 #include "cli/subcommands.h"
 #include "cli/usage_text.h"
-#include "cli/version.h"
 
 namespace {
 
-constexpr int kOk = kExitOk;
 constexpr int kUsageError = kExitUsageOrIo;
 
 // Standard input, output and error are open from here on: a closed one is opened on /dev/null,
@@ -47,26 +44,18 @@ int FinishStandardOutput(int status) {
 }
 
 int Run(int argc, char** argv) {
-    if (argc < 2) return Usage("missing a subcommand (check, render, sheet or translate)");
-    std::string sub = argv[1];
-    if (sub == "--help" || sub == "-h" || sub == "help") {
-        std::fputs(kUsageText, stdout);
-        return kOk;
+    if (argc < 2) {
+        std::string names;
+        for (size_t i = 0; i < kSubcommands.size(); ++i)
+            names += (i == 0                         ? ""
+                      : i + 1 == kSubcommands.size() ? " or "
+                                                     : ", ") +
+                     std::string(kSubcommands[i].name);
+        return Usage("missing a subcommand (" + names + ")");
     }
-    if (sub == "--version") {
-        std::printf("kazanami-cli %s\n", kKazanamiVersion);
-        return kOk;
-    }
-    if (sub == "check") return RunCheck(argc - 2, argv + 2);
-    if (sub == "render") return RunRender(argc - 2, argv + 2);
-    if (sub == "sheet") return RunSheet(argc - 2, argv + 2);
-    if (sub == "translate") return RunTranslate(argc - 2, argv + 2);
-    if (sub == "--games") {
-        if (argc > 2) return Usage("--games takes nothing else");
-        ListGames(stdout);
-        return kOk;
-    }
-    return Usage(("unknown subcommand " + sub).c_str());
+    for (const Subcommand& s : kSubcommands)
+        if (std::strcmp(argv[1], s.name) == 0) return s.run(argc - 2, argv + 2);
+    return RunWithoutSubcommand(argc - 1, argv + 1, kUsageText);
 }
 
 }  // namespace

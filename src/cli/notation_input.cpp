@@ -2,12 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
-#include "cli/builtin_skins.h"
-#include "cli/check.h"
-#include "cli/command_line.h"
+#include "cli/arguments.h"
+#include "cli/command_check.h"
+#include "cli/skin_option.h"
 #include "cli/terminal_text.h"
 #include "script/caret_line.h"
 #include "script/notation.h"
@@ -22,7 +23,7 @@ constexpr size_t kMostProfileBytes = 1 << 20;
 int ReadProfileFile(const std::string& path, std::string& text) {
     int fd = OpenInput(path.c_str());
     if (fd < 0) {
-        Say(stderr, "kazanami-cli: %s: %s\n", path.c_str(), std::strerror(errno));
+        TerminalPrintf(stderr, "kazanami-cli: %s: %s\n", path.c_str(), std::strerror(errno));
         return kExitUsageOrIo;
     }
     char buffer[65536];
@@ -30,15 +31,15 @@ int ReadProfileFile(const std::string& path, std::string& text) {
         ssize_t got = read(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
-            Say(stderr, "kazanami-cli: %s: %s\n", path.c_str(), std::strerror(errno));
+            TerminalPrintf(stderr, "kazanami-cli: %s: %s\n", path.c_str(), std::strerror(errno));
             close(fd);
             return kExitUsageOrIo;
         }
         if (got == 0) break;
         text.append(buffer, static_cast<size_t>(got));
         if (text.size() > kMostProfileBytes) {
-            Say(stderr, "kazanami-cli: %s: more than %zu bytes, which no profile is\n",
-                path.c_str(), kMostProfileBytes);
+            TerminalPrintf(stderr, "kazanami-cli: %s: more than %zu bytes, which no profile is\n",
+                           path.c_str(), kMostProfileBytes);
             close(fd);
             return kExitUsageOrIo;
         }
@@ -47,13 +48,15 @@ int ReadProfileFile(const std::string& path, std::string& text) {
     return kExitOk;
 }
 
-void Say(const std::string* name, uint64_t lineNumber, size_t column, const char* kind,
-         const std::string& text, const std::u16string& line, size_t unit, bool placed) {
+void PrintAtPlace(const std::string* name, uint64_t lineNumber, size_t column, const char* kind,
+                  const std::string& text, const std::u16string& line, size_t unit, bool placed) {
     std::string where = (name ? *name + ":" : std::string()) + std::to_string(lineNumber) + ":";
     if (column) where += std::to_string(column) + ":";
-    ::Say(stderr, "%s %s: %s\n", where.c_str(), kind, text.c_str());
+    TerminalPrintf(stderr, "%s %s: %s\n", where.c_str(), kind, text.c_str());
     if (!placed) return;
-    ShownPlace shown = ShowPlace(line, line, unit);
+    // A long line is shown about the place: a note for each of its moves would print it whole
+    // again each time.
+    ShownPlace shown = ShowPlaceAround(line, line, unit);
     std::fprintf(stderr, "  %s\n  %s\n", TerminalText(shown.line, true).c_str(),
                  TerminalText(shown.caret, true).c_str());
 }
@@ -64,8 +67,8 @@ int ChooseGame(const std::string& option, const std::string& value, GameChoice& 
     if (game.chosen) return Usage("--game and --profile choose one game: give one of them once");
     if (option == "--game") {
         if (!FindBuiltinProfile(value, game.profile)) {
-            Say(stderr, "kazanami-cli: %s: no such game; the games are %s\n", value.c_str(),
-                BuiltinProfileNames().c_str());
+            TerminalPrintf(stderr, "kazanami-cli: %s: no such game; the games are %s\n",
+                           value.c_str(), BuiltinProfileNames().c_str());
             return kExitUsageOrIo;
         }
     } else {
@@ -74,10 +77,11 @@ int ChooseGame(const std::string& option, const std::string& value, GameChoice& 
         ProfileError error;
         if (!ReadGameProfile(text, game.profile, error)) {
             if (error.line) {
-                Say(stderr, "kazanami-cli: %s:%zu: error: %s\n", value.c_str(), error.line,
-                    error.text.c_str());
+                TerminalPrintf(stderr, "kazanami-cli: %s:%zu: error: %s\n", value.c_str(),
+                               error.line, error.text.c_str());
             } else {
-                Say(stderr, "kazanami-cli: %s: error: %s\n", value.c_str(), error.text.c_str());
+                TerminalPrintf(stderr, "kazanami-cli: %s: error: %s\n", value.c_str(),
+                               error.text.c_str());
             }
             return kExitUsageOrIo;
         }
@@ -102,30 +106,43 @@ TranslatedLine TranslateTyped(const GameProfile& profile, const InputLine& typed
     const std::string warning = EncodingWarning(typed, decoded);
     if (!warning.empty()) {
         const bool placed = decoded.unit < first.size();
-        Say(name, lineNumber, placed ? ColumnOf(first, decoded.unit) : 0, "warning", warning, first,
-            decoded.unit, placed);
+        PrintAtPlace(name, lineNumber, placed ? ColumnOf(first, decoded.unit) : 0, "warning",
+                     warning, first, decoded.unit, placed);
     }
     NotationTranslation t;
     TranslateNotation(profile, text, t);
     if (t.failed) {
-        Say(name, lineNumber, t.errorColumn, "error", t.errorText, first, t.errorUnit, true);
+        PrintAtPlace(name, lineNumber, t.errorColumn, "error", t.errorText, first, t.errorUnit,
+                     true);
         out.failed = true;
         return out;
     }
     out.notes = t.notes.size();
-    if (notes)
-        for (const NotationNote& n : t.notes)
-            Say(name, lineNumber, n.column, "note", n.text, first, n.unit, n.unit <= first.size());
+    if (notes) {
+        // The first notes of a line are shown, the rest counted in one.
+        const size_t shown = std::min(t.notes.size(), kNotesShownPerLine);
+        for (size_t i = 0; i < shown; ++i) {
+            const NotationNote& n = t.notes[i];
+            PrintAtPlace(name, lineNumber, n.column, "note", n.text, first, n.unit,
+                         n.unit <= first.size());
+        }
+        if (t.notes.size() > shown)
+            PrintAtPlace(
+                name, lineNumber, 0, "note",
+                std::to_string(t.notes.size() - shown) + " more notes on this line are not shown",
+                first, 0, false);
+    }
     // Beyond the bytes a line keeps nothing is read: that is said too.
     if (typed.length > typed.kept.size() && first.size() == text.size()) {
         ++out.notes;
         if (notes)
-            Say(name, lineNumber, ColumnOf(first, first.size()), "note",
-                "the line is longer than " + std::to_string(kKeptLineBytes) +
-                    " bytes: the rest of it is not read",
-                first, first.size(), true);
+            PrintAtPlace(name, lineNumber, ColumnOf(first, first.size()), "note",
+                         "the line is longer than " + std::to_string(kKeptLineBytes) +
+                             " bytes: the rest of it is not read",
+                         first, first.size(), true);
     }
     out.command = std::move(t.command);
+    out.line = first;
     return out;
 }
 
@@ -134,4 +151,32 @@ void GameSkin(const GameChoice& game, SkinFile& skin, std::string& name932, cons
     // Only a built-in skin: a profile's word never opens a file.
     if (!game.chosen || !OpenBuiltinSkin(game.profile.skin, skin)) return;
     if (OpenSkin(game.profile.skin, skin, name932) == kExitOk) used = &skin;
+}
+
+int ChooseWindows(const std::string& value, GameChoice& windows) {
+    GameProfile builtin;
+    const bool named = FindBuiltinProfile(value, builtin);
+    if (!named && value.find_first_of("/.") == std::string::npos) {
+        TerminalPrintf(stderr, "kazanami-cli: %s: no such game; the games are %s\n", value.c_str(),
+                       BuiltinProfileNames().c_str());
+        return kExitUsageOrIo;
+    }
+    if (int status = ChooseGame(named ? "--game" : "--profile", value, windows)) return status;
+    if (!windows.profile.windows.given) {
+        TerminalPrintf(stderr, "kazanami-cli: %s: the profile gives no window lines\n",
+                       value.c_str());
+        return kExitUsageOrIo;
+    }
+    return kExitOk;
+}
+
+size_t SayWindowFindings(const WindowJudgement& judgement, const std::u16string& line,
+                         const std::string* name, uint64_t lineNumber, bool print) {
+    if (print)
+        for (const WindowFinding& f : judgement.findings) {
+            const bool placed = f.unit < line.size();
+            PrintAtPlace(name, lineNumber, placed ? ColumnOf(line, f.unit) : 1,
+                         f.warning ? "warning" : "note", f.text, line, f.unit, placed);
+        }
+    return judgement.warnings;
 }

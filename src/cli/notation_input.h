@@ -10,6 +10,7 @@
 
 #include "cli/command_input.h"
 #include "script/game_profile.h"
+#include "script/input_windows.h"
 #include "skinfile/skin_file.h"
 
 struct GameChoice {
@@ -28,7 +29,11 @@ struct TranslatedLine {
     bool failed = false;
     size_t notes = 0;
     std::u16string command;
+    std::u16string line;  // the first line, as decoded
 };
+
+// The notes said of one line at most; the rest are counted in one more.
+inline constexpr size_t kNotesShownPerLine = 20;
 
 // Decodes `typed` as chosen and translates it with `profile`; says its notes (with `notes`),
 // a decoding warning and its error with their places.
@@ -38,3 +43,13 @@ TranslatedLine TranslateTyped(const GameProfile& profile, const InputLine& typed
 // The skin a game is shown with unless --skin says otherwise: its profile's skin when that is
 // built in, else the default skin (null), without a word, since skins come and go.
 void GameSkin(const GameChoice& game, SkinFile& skin, std::string& name932, const SkinFile*& used);
+
+// --windows GAME: the game whose input windows judge a playback, a built-in one by its name or
+// a profile's file: 0, or the exit status after saying why.
+int ChooseWindows(const std::string& value, GameChoice& windows);
+
+// What a playback's judgement found, said as [NAME:]LINE:COLUMN: warning|note: TEXT, each
+// with `line` (the text judged) and a caret under the column; with `print` false nothing is
+// said. The number of warnings.
+size_t SayWindowFindings(const WindowJudgement& judgement, const std::u16string& line,
+                         const std::string* name, uint64_t lineNumber, bool print);

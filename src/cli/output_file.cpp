@@ -129,7 +129,8 @@ bool OpenOutput(const std::string& target, OutputFile& out, std::string& error) 
     std::string name = out.place.substr(folder.size());
     // A hidden name beside the target; a very long name would not leave room for the suffix.
     if (name.size() > 200) name = "kazanami-cli";
-    std::string pattern = folder + "." + name + ".XXXXXX";
+    // The process is in the name, so that a later run can tell a killed run's file.
+    std::string pattern = folder + "." + name + "." + std::to_string(getpid()) + ".XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back(0);
     int fd = -1;

@@ -1,6 +1,8 @@
 #include "cli/output_folder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,15 +75,78 @@ bool MakeFolders(const std::string& path, std::vector<std::string>& made, std::s
     return true;
 }
 
+constexpr char kLockHeader[] = "kazanami-cli lock";
+
+// Puts a new lock file, already locked and naming this process, in place at once: written
+// under a hidden name and linked to the lock's name, so no run ever sees it half written.
+// Returns its descriptor, -1 with EEXIST when a file holds the name, or -1 with an error.
+int CreateLock(const std::string& lockPath) {
+    std::string pattern = lockPath + ".XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back(0);
+    int fd = mkstemp(buffer.data());
+    if (fd < 0) return -1;
+    NoteTemporary(buffer.data());
+    const std::string text = std::string(kLockHeader) + " " + std::to_string(getpid()) + "\n";
+    int error = 0;
+    if (fchmod(fd, 0644) != 0 || write(fd, text.data(), text.size()) != ssize_t(text.size()) ||
+        flock(fd, LOCK_EX) != 0 || link(buffer.data(), lockPath.c_str()) != 0)
+        error = errno;
+    RemoveNoted(buffer.data());
+    if (error != 0) {
+        close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+// Whether the file open at `fd` is a lock that a run of the program wrote.
+bool IsOurLock(int fd) {
+    char head[sizeof kLockHeader] = {};
+    ssize_t n = pread(fd, head, sizeof head - 1, 0);
+    return n == ssize_t(sizeof kLockHeader - 1) && std::memcmp(head, kLockHeader, n) == 0;
+}
+
+// Whether process `pid` runs (or cannot be asked, which counts as running).
+bool Alive(long pid) {
+    return pid > 0 && (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH);
+}
+
 // Takes the folder's lock, waiting for a run that holds it. The lock file is removed by the
-// run that holds it as it lets go, so a lock won on a file no longer there is tried again.
+// run that holds it as it lets go, so a lock won on a file no longer there is tried again. A
+// lock file still there once its lock is won was left by a run that was killed: it is taken
+// over. Anything else by that name (a file of the user's, a FIFO, a link) is refused.
 bool Lock(OutputFolder& f, std::string& error, const FolderWait& waiting) {
     f.lockPath = f.base + ".kazanami-cli.lock";
     bool said = false;
     for (;;) {
-        int fd = open(f.lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+        int fd = CreateLock(f.lockPath);
+        if (fd >= 0) {
+            f.lockFd = fd;
+            NoteTemporary(f.lockPath);
+            return true;
+        }
+        if (errno != EEXIST) {
+            error = Reason(f.lockPath, errno);
+            return false;
+        }
+        fd = open(f.lockPath.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT) continue;
+        struct stat held {
+        }, there{};
+        if (fd < 0 && errno == ELOOP && lstat(f.lockPath.c_str(), &there) == 0) {
+            error = NotOurs(f.lockPath, there, "");
+            return false;
+        }
         if (fd < 0) {
             error = Reason(f.lockPath, errno);
+            return false;
+        }
+        if (fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+            close(fd);
+            if (lstat(f.lockPath.c_str(), &there) != 0) continue;
+            error = NotOurs(f.lockPath, there, "");
             return false;
         }
         if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -101,16 +166,60 @@ bool Lock(OutputFolder& f, std::string& error, const FolderWait& waiting) {
                 return false;
             }
         }
-        struct stat held {
-        }, there{};
-        if (fstat(fd, &held) == 0 && lstat(f.lockPath.c_str(), &there) == 0 &&
-            held.st_dev == there.st_dev && held.st_ino == there.st_ino) {
-            f.lockFd = fd;
-            NoteTemporary(f.lockPath);
-            return true;
+        if (lstat(f.lockPath.c_str(), &there) != 0 || held.st_dev != there.st_dev ||
+            held.st_ino != there.st_ino) {
+            close(fd);
+            continue;
         }
-        close(fd);
+        if (!IsOurLock(fd)) {
+            close(fd);
+            error = NotOurs(f.lockPath, there, "");
+            return false;
+        }
+        // The run that wrote it was killed before it could let go: this run takes it over.
+        const std::string text = std::string(kLockHeader) + " " + std::to_string(getpid()) + "\n";
+        if (ftruncate(fd, 0) != 0 ||
+            pwrite(fd, text.data(), text.size(), 0) != ssize_t(text.size())) {
+            error = Reason(f.lockPath, errno);
+            close(fd);
+            return false;
+        }
+        f.lockFd = fd;
+        f.reclaimed.push_back(".kazanami-cli.lock");
+        NoteTemporary(f.lockPath);
+        return true;
     }
+}
+
+// Removes what a killed run left while it wrote into the folder: hidden files named as this
+// program stages a name the manifest may list (`.NAME.PID.XXXXXX`) by a process that is gone.
+// Only the lock's holder calls it, so no live run of the program writes there.
+void ReclaimStaged(OutputFolder& f) {
+    DIR* dir = opendir(f.base.c_str());
+    if (dir == nullptr) return;
+    std::vector<std::string> stale;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() < 10 || name[0] != '.') continue;
+        // .NAME.PID.XXXXXX: the random part, then the process, then the name.
+        size_t random = name.size() - 7;
+        if (name[random] != '.') continue;
+        size_t dot = name.rfind('.', random - 1);
+        if (dot == std::string::npos || dot < 2 || dot + 1 == random) continue;
+        const std::string digits = name.substr(dot + 1, random - dot - 1);
+        if (digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const std::string target = name.substr(1, dot - 1);
+        if (target != f.manifest->name && !f.manifest->listable(target)) continue;
+        if (Alive(std::stol(digits))) continue;
+        struct stat st {};
+        if (lstat((f.base + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        stale.push_back(name);
+    }
+    closedir(dir);
+    std::sort(stale.begin(), stale.end());
+    for (const std::string& name : stale)
+        if (unlink((f.base + name).c_str()) == 0) f.reclaimed.push_back(name);
 }
 
 void Unlock(OutputFolder& f) {
@@ -162,7 +271,8 @@ std::set<std::string> ListedNames(const std::string& text, const FolderManifest&
 }
 
 bool OpenOutputFolder(const std::string& path, const FolderManifest& manifest, OutputFolder& folder,
-                      std::string& error, const FolderWait& waiting) {
+                      std::string& error, const FolderWait& waiting,
+                      const FolderReclaimed& reclaimed) {
     AbandonOutputFolder(folder);
     folder = OutputFolder{};
     folder.path = path;
@@ -174,6 +284,8 @@ bool OpenOutputFolder(const std::string& path, const FolderManifest& manifest, O
         AbandonOutputFolder(folder);
         return false;
     }
+    ReclaimStaged(folder);
+    if (!folder.reclaimed.empty() && reclaimed) reclaimed(folder.path, folder.reclaimed);
     return true;
 }
 

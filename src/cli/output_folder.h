@@ -34,17 +34,25 @@ struct OutputFolder {
     std::vector<std::string> made;  // folders this run made, innermost last
     std::string lockPath;
     int lockFd = -1;
+    // What a killed earlier run had left there and this one removed or took over (names).
+    std::vector<std::string> reclaimed;
 };
 
 // Called once when another run holds the folder and this one starts to wait for it.
 using FolderWait = std::function<void(const std::string& folder)>;
+// Called once when the run took over what a killed run had left in the folder (their names).
+using FolderReclaimed =
+    std::function<void(const std::string& folder, const std::vector<std::string>& names)>;
 
 // Makes the folder (and its parents) or checks that it is one, takes its lock, and reads the
 // manifest there. Refused: a folder path that is a file, a link to nothing or to a file, a
-// manifest name that holds something the program did not write.
+// manifest name that holds something the program did not write, or a lock file it did not
+// write. What a killed run left (its lock, its hidden files) is taken over and removed,
+// named in `folder.reclaimed`.
 [[nodiscard]] bool OpenOutputFolder(const std::string& path, const FolderManifest& manifest,
                                     OutputFolder& folder, std::string& error,
-                                    const FolderWait& waiting = nullptr);
+                                    const FolderWait& waiting = nullptr,
+                                    const FolderReclaimed& reclaimed = nullptr);
 // Whether the run may write `name`: nothing is there, or a regular file the manifest lists.
 [[nodiscard]] bool MayWrite(const OutputFolder& folder, const std::string& name,
                             std::string& error);

@@ -4,14 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "display/panel.h"
-#include "display/panel_compose.h"
 #include "display/picture.h"
 #include "display/player.h"
-#include "display/sprite_sheet.h"
-#include "playback/headless.h"
-#include "playback/playback_control.h"
-#include "script/event_list.h"
 #include "text/text.h"
 #include "text/utf8.h"
 
@@ -25,52 +19,42 @@ std::u16string CommandText(const std::string& typed) {
     return wide;
 }
 
-void UseSkin(const SkinFile* skin, const char* name) {
-    if (!skin) {
-        RestoreDefaultSkin();
-        return;
-    }
-    UnloadSkin();
-    ActivateSkin(const_cast<SkinFile*>(skin), name);
-}
-
 ParseOutcome CheckCommand(const std::u16string& command) {
     SetTextCodePage();
+    Player player;
     ParseOutcome outcome;
-    outcome.failed = ParseCommand(nullptr, command.c_str()) != 0;
-    outcome.error932 = scriptContext.errorText;
-    outcome.listing932 = scriptContext.listingText;
-    ClearEvents(scriptContext);
+    outcome.failed = ParsePlayerCommand(player, nullptr, command.c_str()) != 0;
+    outcome.error932 = player.playback.script.errorText;
+    outcome.listing932 = player.playback.script.listingText;
     return outcome;
 }
 
 namespace {
 
-// One playback of `command` with the panel drawn on `background`.
-ParseOutcome RenderOn(uint32_t background, const std::u16string& command, const SkinFile* skin,
-                      const char* skinName, Playback& playback, RenderProgress progress) {
+// One playback of `command` on `player`, its panel drawn on `background`.
+ParseOutcome RenderOn(Player& player, uint32_t background, const std::u16string& command,
+                      const SkinFile* skin, const char* skinName, Playback& playback,
+                      RenderProgress progress) {
     playback = Playback{};
-    panelBackground = background;
-    StartHeadlessPanel(const_cast<SkinFile*>(skin), skinName);
-    playback.width = backBuffer.width;
-    playback.height = backBuffer.height;
+    player.panel.background = background;
+    StartHeadlessPanel(player, const_cast<SkinFile*>(skin), skinName);
+    playback.width = player.panel.backBuffer.width;
+    playback.height = player.panel.backBuffer.height;
 
-    headlessWindow = HeadlessWindow{};
-    HostWindow window = &headlessWindow;
-    PlayCommand(window, command.c_str());
+    HeadlessWindow texts;
+    HostWindow window = &texts;
+    PlayCommand(player, window, command.c_str());
+    const ScriptContext& script = player.playback.script;
     ParseOutcome outcome;
-    if (!PlaybackRunning() && scriptContext.errorText[0]) {
+    if (!Playing(player) && script.errorText[0]) {
         outcome.failed = true;
-        outcome.error932 = scriptContext.errorText;
+        outcome.error932 = script.errorText;
     } else {
-        outcome.listing932 = scriptContext.listingText;
-        PanelRecording recording = RecordToStop(window, true, progress);
-        playback.totalTicks = recording.totalTicks;
-        playback.frames = std::move(recording.frames);
-        ClearEvents(scriptContext);
+        outcome.listing932 = script.listingText;
+        PanelCapture capture = CaptureToStop(player, window, true, progress);
+        playback.totalTicks = capture.totalTicks;
+        playback.frames = std::move(capture.frames);
     }
-    // The next panel set-up is the program's again.
-    panelBackground = kWhitePixel;
     return outcome;
 }
 
@@ -114,31 +98,35 @@ Playback Unblended(const Playback& overWhite, const Playback& overBlack) {
 ParseOutcome RenderCommand(const std::u16string& command, const SkinFile* skin,
                            const char* skinName, Playback& playback, RenderProgress progress,
                            Backdrop backdrop) {
-    if (!backdrop.transparent)
-        return RenderOn(backdrop.color, command, skin, skinName, playback, progress);
+    if (!backdrop.transparent) {
+        Player player;
+        return RenderOn(player, backdrop.color, command, skin, skinName, playback, progress);
+    }
+    // Two players, one over white and one over black, of the same command.
+    Player onWhite, onBlack;
     Playback overWhite, overBlack;
-    ParseOutcome outcome = RenderOn(kWhitePixel, command, skin, skinName, overWhite, progress);
+    ParseOutcome outcome =
+        RenderOn(onWhite, kWhitePixel, command, skin, skinName, overWhite, progress);
     if (outcome.failed) {
         playback = Playback{};
         return outcome;
     }
-    (void)RenderOn(0, command, skin, skinName, overBlack, progress);
+    (void)RenderOn(onBlack, 0, command, skin, skinName, overBlack, progress);
     playback = Unblended(overWhite, overBlack);
     return outcome;
 }
 
-ParseOutcome RecordSteps(const std::u16string& command, const SkinFile* skin, const char* skinName,
-                         ComboSteps& steps) {
-    StartHeadlessPanel(const_cast<SkinFile*>(skin), skinName);
-    headlessWindow = HeadlessWindow{};
+ParseOutcome CaptureSteps(Player& player, const std::u16string& command, const SkinFile* skin,
+                          const char* skinName, ComboSteps& steps) {
+    StartHeadlessPanel(player, const_cast<SkinFile*>(skin), skinName);
+    HeadlessWindow texts;
     ParseOutcome outcome;
-    if (!RecordComboSteps(&headlessWindow, command.c_str(), steps)) {
+    if (!CaptureComboSteps(player, &texts, command.c_str(), steps)) {
         outcome.failed = true;
-        outcome.error932 = scriptContext.errorText;
+        outcome.error932 = player.playback.script.errorText;
         return outcome;
     }
-    outcome.listing932 = scriptContext.listingText;
-    ClearEvents(scriptContext);
+    outcome.listing932 = player.playback.script.listingText;
     return outcome;
 }
 

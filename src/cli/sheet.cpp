@@ -274,16 +274,16 @@ bool SheetPngFits(int width, int height, int scale, std::string& error) {
     return false;
 }
 
-bool EncodeSheet(const SheetLayout& layout, SheetForm form, int scale, bool transparent,
-                 std::vector<uint8_t>& bytes, std::string& error) {
+bool EncodeSheet(Panel& panel, const SheetLayout& layout, SheetForm form, int scale,
+                 bool transparent, std::vector<uint8_t>& bytes, std::string& error) {
     if (form == SheetForm::kPng) {
         return SheetPngFits(layout.width, layout.height, scale, error) &&
-               EncodeSheetPng(DrawComboSheet(layout, transparent), scale, transparent, bytes,
+               EncodeSheetPng(DrawComboSheet(panel, layout, transparent), scale, transparent, bytes,
                               error);
     }
     std::string svg;
-    if (!SheetSvgText(layout, SheetCellPictures(layout, transparent), scale, transparent, svg,
-                      error))
+    if (!SheetSvgText(layout, SheetCellPictures(panel, layout, transparent), scale, transparent,
+                      svg, error))
         return false;
     bytes.assign(svg.begin(), svg.end());
     return true;

@@ -19,7 +19,7 @@ enum class SheetForm { kPng, kSvg, kNone };
 // The file of a laid-out sheet as `form` (PNG or SVG); with `transparent` no background. A PNG
 // past kSheetMaxPixels is refused before anything is drawn (SheetPngFits's reason); otherwise
 // false only with libpng's reason.
-[[nodiscard]] bool EncodeSheet(const SheetLayout& layout, SheetForm form, int scale,
+[[nodiscard]] bool EncodeSheet(Panel& panel, const SheetLayout& layout, SheetForm form, int scale,
                                bool transparent, std::vector<uint8_t>& bytes, std::string& error);
 
 // An SVG sheet's text; the cells are SheetCellPictures of the same layout (false with libpng's

@@ -4,6 +4,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
+#include <libavutil/imgutils.h>
 #include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
@@ -14,6 +15,7 @@ extern "C" {
 #include <cstring>
 #include <mutex>
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "cli/output_file.h"
@@ -141,6 +143,11 @@ int ConvertPicture(SwsContext* scaler, const AVCodecContext* codec, const Playba
     picture->format = codec->pix_fmt;
     picture->width = codec->width;
     picture->height = codec->height;
+    // ProRes writes each frame's own colour tags into the frame, where readers find them.
+    picture->color_range = codec->color_range;
+    picture->color_primaries = codec->color_primaries;
+    picture->color_trc = codec->color_trc;
+    picture->colorspace = codec->colorspace;
     int code = av_frame_get_buffer(picture, 0);
     if (code < 0) return code;
     const uint8_t* source[1] = {reinterpret_cast<const uint8_t*>(pixels.data())};
@@ -158,6 +165,26 @@ void VideoSize(const VideoForm& form, const Playback& playback, int scale, int& 
         width += width % 2;
         height += height % 2;
     }
+}
+
+// An encoder holds frames in flight: some for each of its threads and those it looks ahead
+// at, which at a large scale is most of the program's memory (H.264 at --scale 8 took 800 MB
+// with a thread for each core). Both are bounded by the frame's size, so that the encoder's
+// frames take about kEncoderBytes whatever the scale; small pictures keep the defaults.
+void BoundFramesInFlight(const VideoForm& form, AVCodecContext* codec, AVDictionary*& options) {
+    constexpr int64_t kEncoderBytes = 64 << 20;
+    const int64_t frameBytes =
+        std::max(1, av_image_get_buffer_size(codec->pix_fmt, codec->width, codec->height, 1));
+    // What an encoder keeps of one frame in flight: the picture, its padding, its lower
+    // resolution copy and its analysis, about four times the picture.
+    const int64_t frames = std::clamp<int64_t>(kEncoderBytes / (4 * frameBytes), 2, 64);
+    if (frames == 64) return;
+    codec->thread_count = static_cast<int>(std::clamp<int64_t>(frames / 4, 1, 16));
+    const std::string encoder = form.encoder;
+    if (encoder == "libx264")
+        av_dict_set_int(&options, "rc-lookahead", std::clamp<int64_t>(frames / 2, 0, 40), 0);
+    if (encoder == "libvpx-vp9")
+        av_dict_set_int(&options, "lag-in-frames", std::clamp<int64_t>(frames / 2, 0, 25), 0);
 }
 
 }  // namespace
@@ -202,6 +229,7 @@ AVCodecContext* OpenVideoEncoder(const VideoForm& form, const Playback& playback
         codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     AVDictionary* options = nullptr;
     int code = av_dict_parse_string(&options, form.options, "=", ":", 0);
+    if (code >= 0) BoundFramesInFlight(form, codec, options);
     if (code >= 0) code = avcodec_open2(codec, encoder, &options);
     av_dict_free(&options);
     if (code < 0) {

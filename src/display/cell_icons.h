@@ -1,6 +1,6 @@
 #pragma once
 // The icons of the sprite sheet's cells: the program's own and a skin module's, drawn into
-// the sheet (sprite_sheet.h) at their cells, and a skin module's strings. The sheet calls
+// a sheet (sprite_sheet.h) at their cells, and a skin module's strings. The sheet calls
 // them; a missing sheet makes every drawing do nothing. Faces: cell_icons_win32.cpp
 // (LoadImageW + DrawIconEx, the program's icons kept until the sheet is released,
 // LoadStringW, FreeLibrary) and cell_icons_headless.cpp (skin files and the built-in icons
@@ -14,13 +14,13 @@
 // (white, or the fill of FillSheetPendingOver). A face may copy the picture from a cell of the
 // same kind and icon that builtinCells marks instead (the seven buttons share one released and
 // one pressed icon).
-void DrawBuiltinCell(int kind, int index);
+void DrawBuiltinCell(SpriteSheet& sheet, int kind, int index);
 // The same from a skin module with the skin's id: 1 when drawn, 0 when the module has no
 // such icon (the cell is left as it was).
-[[nodiscard]] int DrawSkinCell(HostModule module, int kind, int index);
+[[nodiscard]] int DrawSkinCell(SpriteSheet& sheet, HostModule module, int kind, int index);
 // Gives back what the face keeps for drawing the program's icons; the sheet calls it as it is
 // released, before its memory goes.
-void ReleaseCellIcons();
+void ReleaseCellIcons(SpriteSheet& sheet);
 // String `id` of a skin module as code page 932 in at most 255 bytes, cut in whole
 // characters; empty when the skin has none.
 void LoadSkinModuleString(HostModule module, uint32_t id, char (&out)[kSkinStringSize]);

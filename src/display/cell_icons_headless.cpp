@@ -10,35 +10,35 @@
 
 namespace {
 
-bool DrawCell(int kind, int index, const IconPicture& picture) {
+bool DrawCell(SpriteSheet& sheet, int kind, int index, const IconPicture& picture) {
     Rect cell = CellRect(kind, index);
-    if (!spriteSheet.image.pixels || cell.right == cell.left) return false;
-    DrawIconPicture(spriteSheet.image, cell.left, cell.top, cell.right - cell.left, picture);
+    if (!sheet.image.pixels || cell.right == cell.left) return false;
+    DrawIconPicture(sheet.image, cell.left, cell.top, cell.right - cell.left, picture);
     return true;
 }
 
 }  // namespace
 
-void DrawBuiltinCell(int kind, int index) {
+void DrawBuiltinCell(SpriteSheet& sheet, int kind, int index) {
     IconPicture picture;
     std::string error;
     if (LoadBuiltinIcon(static_cast<uint32_t>(BuiltinIconId(kind, index)), IconSize(kind), picture,
                         error))
-        DrawCell(kind, index, picture);
+        DrawCell(sheet, kind, index, picture);
 }
 
-int DrawSkinCell(HostModule module, int kind, int index) {
-    if (!module || !spriteSheet.image.pixels) return 0;
+int DrawSkinCell(SpriteSheet& sheet, HostModule module, int kind, int index) {
+    if (!module || !sheet.image.pixels) return 0;
     IconPicture picture;
     std::string error;
     if (!LoadSkinIcon(*static_cast<const SkinFile*>(module),
                       static_cast<uint32_t>(SkinIconId(kind, index)), IconSize(kind), picture,
                       error))
         return 0;
-    return DrawCell(kind, index, picture) ? 1 : 0;
+    return DrawCell(sheet, kind, index, picture) ? 1 : 0;
 }
 
-void ReleaseCellIcons() {}
+void ReleaseCellIcons(SpriteSheet&) {}
 
 void LoadSkinModuleString(HostModule module, uint32_t id, char (&out)[kSkinStringSize]) {
     if (!module) {

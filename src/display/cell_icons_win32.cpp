@@ -24,15 +24,16 @@ HICON LoadCellIcon(HINSTANCE module, int id, int size) {
         LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
 }
 
-void DrawIntoCell(HICON icon, Rect cell) {
-    DrawIconEx(static_cast<HDC>(spriteSheet.surface), cell.left, cell.top, icon,
-               cell.right - cell.left, cell.bottom - cell.top, 0, nullptr, DI_NORMAL);
+void DrawIntoCell(SpriteSheet& sheet, HICON icon, Rect cell) {
+    DrawIconEx(static_cast<HDC>(sheet.surface), cell.left, cell.top, icon, cell.right - cell.left,
+               cell.bottom - cell.top, 0, nullptr, DI_NORMAL);
     // The composition reads these pixels directly.
     GdiFlush();
 }
 
-// The program's own icons already loaded: 9 lever pictures at two sizes, the released and
-// the pressed button at two sizes.
+// The program's own icons already loaded (for every sheet of the process: their handles
+// stay valid from one sheet to the next, and the release of any sheet gives them back): 9 lever
+// pictures at two sizes, the released and the pressed button at two sizes.
 struct BuiltinIcon {
     HINSTANCE module;
     int id;
@@ -61,45 +62,45 @@ bool KeepBuiltinIcon(HINSTANCE module, int id, int size, HICON icon) {
 
 }  // namespace
 
-void DrawBuiltinCell(int kind, int index) {
+void DrawBuiltinCell(SpriteSheet& sheet, int kind, int index) {
     Rect cell = CellRect(kind, index);
-    if (!spriteSheet.surface || cell.right == cell.left) return;
+    if (!sheet.surface || cell.right == cell.left) return;
     int id = BuiltinIconId(kind, index);
     for (int n = 0; n < kSheetCellCount; ++n) {
         const SheetCell& twin = kSheetCells[n];
         if (twin.kind != kind || twin.index == index || BuiltinIconId(kind, twin.index) != id ||
-            !(spriteSheet.builtinCells & (uint64_t{1} << n)))
+            !(sheet.builtinCells & (uint64_t{1} << n)))
             continue;
         // Both cells are white under the same icon: the same pixels.
         Rect from = CellRect(twin.kind, twin.index);
-        CopyPixels(spriteSheet.image, cell.left, cell.top, spriteSheet.image, from);
+        CopyPixels(sheet.image, cell.left, cell.top, sheet.image, from);
         return;
     }
     HINSTANCE module = ProgramInstance();
     int size = IconSize(kind);
     HICON icon = KeptBuiltinIcon(module, id, size);
     if (icon) {
-        DrawIntoCell(icon, cell);
+        DrawIntoCell(sheet, icon, cell);
         return;
     }
     icon = LoadCellIcon(module, id, size);
     if (!icon) return;
-    DrawIntoCell(icon, cell);
+    DrawIntoCell(sheet, icon, cell);
     if (!KeepBuiltinIcon(module, id, size, icon)) DestroyIcon(icon);
 }
 
-void ReleaseCellIcons() {
+void ReleaseCellIcons(SpriteSheet&) {
     for (int i = 0; i < builtinIconCount; ++i) DestroyIcon(builtinIcons[i].icon);
     builtinIconCount = 0;
 }
 
-int DrawSkinCell(HostModule module, int kind, int index) {
+int DrawSkinCell(SpriteSheet& sheet, HostModule module, int kind, int index) {
     Rect cell = CellRect(kind, index);
-    if (!module || !spriteSheet.surface || cell.right == cell.left) return 0;
+    if (!module || !sheet.surface || cell.right == cell.left) return 0;
     HICON icon =
         LoadCellIcon(static_cast<HINSTANCE>(module), SkinIconId(kind, index), IconSize(kind));
     if (!icon) return 0;
-    DrawIntoCell(icon, cell);
+    DrawIntoCell(sheet, icon, cell);
     DestroyIcon(icon);
     return 1;
 }

@@ -10,9 +10,6 @@
 #include "display/picture.h"
 #include "display/player.h"
 #include "display/sprite_sheet.h"
-#include "playback/playback_control.h"
-#include "playback/playback_state.h"
-#include "script/event_list.h"
 #include "text/resource_ids.h"
 #include "text/text.h"
 #include "text/utf8.h"
@@ -22,6 +19,7 @@ namespace {
 // What a recording keeps between ticks: the newest history row seen so far, and a caption
 // that the strip showed after that row's tick while the row itself had none.
 struct StepRun {
+    Player* player = nullptr;
     ComboSteps* steps = nullptr;
     uint32_t rowLever = 5;
     uint32_t rowMask = 0;
@@ -35,21 +33,20 @@ bool SameCaption(const ComboStep& a, const ComboStep& b) {
            a.caption932 == b.caption932;
 }
 
-bool CaptionStripShows() {
+bool CaptionStripShows(const ShownState& s) {
     // The strip's rule: text only while the flag is 1, a colour other than black or white
     // while it is set.
-    const ShownState& s = shownState;
     if (s.shownCaptionOn == 0) return false;
     return (s.shownCaption[0] != 0 && s.shownCaptionOn == 1) ||
            (s.shownCaptionColor != 0 && s.shownCaptionColor != kWhiteColorRef);
 }
 
 // The caption the strip shows now, into `step` (none: captionShown false).
-void TakeShownCaption(ComboStep& step) {
-    step.captionShown = CaptionStripShows();
-    step.captionColor = step.captionShown ? shownState.shownCaptionColor : 0;
-    step.caption932 = step.captionShown && shownState.shownCaptionOn == 1
-                          ? std::string(shownState.shownCaption)
+void TakeShownCaption(const ShownState& shown, ComboStep& step) {
+    step.captionShown = CaptionStripShows(shown);
+    step.captionColor = step.captionShown ? shown.shownCaptionColor : 0;
+    step.caption932 = step.captionShown && shown.shownCaptionOn == 1
+                          ? std::string(shown.shownCaption)
                           : std::string();
 }
 
@@ -73,26 +70,28 @@ void PlaceLaterCaption(StepRun& run, const ComboStep* next) {
 void NoteStep(uint64_t tick, void* context) {
     StepRun& run = *static_cast<StepRun*>(context);
     // The stop's tick draws the idle panel: it is no step of the command.
-    if (!PlaybackRunning()) return;
-    if (tick == 1) run.steps->title932 = playbackState.description;
+    if (!Playing(*run.player)) return;
+    const ShownState& shown = run.player->panel.shown;
+    if (tick == 1) run.steps->title932 = run.player->playback.state.description;
     std::vector<ComboStep>& list = run.steps->steps;
-    if (shownState.historyLever == run.rowLever && shownState.historyMask == run.rowMask) {
-        if (!run.laterShown && (list.empty() || !list.back().captionShown) && CaptionStripShows()) {
+    if (shown.historyLever == run.rowLever && shown.historyMask == run.rowMask) {
+        if (!run.laterShown && (list.empty() || !list.back().captionShown) &&
+            CaptionStripShows(shown)) {
             ComboStep now;
-            TakeShownCaption(now);
+            TakeShownCaption(shown, now);
             run.laterShown = true;
             run.laterColor = now.captionColor;
             run.later932 = std::move(now.caption932);
         }
         return;
     }
-    run.rowLever = shownState.historyLever;
-    run.rowMask = shownState.historyMask;
+    run.rowLever = shown.historyLever;
+    run.rowMask = shown.historyMask;
     ComboStep step;
     step.tick = tick;
     step.lever = run.rowLever;
     step.buttons = run.rowMask;
-    TakeShownCaption(step);
+    TakeShownCaption(shown, step);
     if (run.laterShown && list.empty() && !step.captionShown) {
         // A caption that came and went before the first step: the first step shows it.
         run.laterShown = false;
@@ -132,21 +131,23 @@ std::string OneLineUtf8(const std::string& text932) {
 
 }  // namespace
 
-bool RecordComboSteps(HostWindow mainWindow, const char16_t* command, ComboSteps& steps) {
+bool CaptureComboSteps(Player& player, HostWindow mainWindow, const char16_t* command,
+                       ComboSteps& steps) {
     steps = ComboSteps{};
-    PlayCommand(mainWindow, command);
-    if (!PlaybackRunning() && scriptContext.errorText[0]) return false;
+    PlayCommand(player, mainWindow, command);
+    if (!Playing(player) && player.playback.script.errorText[0]) return false;
     // The start reset the panel's record: rows begin from the neutral lever and no button.
     StepRun run;
+    run.player = &player;
     run.steps = &steps;
-    run.rowLever = shownState.historyLever;
-    run.rowMask = shownState.historyMask;
-    steps.stopTick = PlayToStop(mainWindow, NoteStep, &run);
+    run.rowLever = player.panel.shown.historyLever;
+    run.rowMask = player.panel.shown.historyMask;
+    steps.stopTick = PlayToStop(player, mainWindow, NoteStep, &run);
     PlaceLaterCaption(run, nullptr);
-    if (skinState.skinModule) {
+    if (HostModule skin = player.panel.skin.skinModule) {
         for (uint32_t n = 0; n < 7; ++n) {
             char name[kSkinStringSize];
-            LoadSkinModuleString(skinState.skinModule, KZ_SKIN_STRING_BUTTON_NAME + n, name);
+            LoadSkinModuleString(skin, KZ_SKIN_STRING_BUTTON_NAME + n, name);
             steps.buttonNames932[n] = name;
         }
     }
@@ -157,8 +158,30 @@ bool RecordComboSteps(HostWindow mainWindow, const char16_t* command, ComboSteps
     return true;
 }
 
-std::string ComboStepsText(const ComboSteps& steps, bool names) {
-    std::string out = "tick\tticks\tlever\tbuttons\tcaption\n";
+std::vector<StepSlack> SlackOfSteps(const ComboSteps& steps, const std::vector<StepSlack>& slack) {
+    std::vector<StepSlack> out;
+    out.reserve(steps.steps.size());
+    size_t j = 0;
+    auto tighter = [](int64_t a, int64_t b) { return a < 0 ? b : b < 0 ? a : std::min(a, b); };
+    for (const ComboStep& step : steps.steps) {
+        StepSlack one{step.tick, -1, -1};
+        while (j < slack.size() && slack[j].tick < step.tick) ++j;
+        for (size_t k = j; k < slack.size() && slack[k].tick == step.tick; ++k) {
+            one.early = tighter(one.early, slack[k].early);
+            one.late = tighter(one.late, slack[k].late);
+        }
+        out.push_back(one);
+    }
+    return out;
+}
+
+std::string ComboStepsText(const ComboSteps& steps, bool names,
+                           const std::vector<StepSlack>* slack) {
+    std::string out = "tick\tticks\tlever\tbuttons\tcaption";
+    out += slack ? "\tearliest\tlatest\n" : "\n";
+    const std::vector<StepSlack> bySteps =
+        slack ? SlackOfSteps(steps, *slack) : std::vector<StepSlack>();
+    size_t index = 0;
     for (const ComboStep& s : steps.steps) {
         std::string buttons;
         for (int b = 0; b < 32; ++b) {
@@ -176,8 +199,16 @@ std::string ComboStepsText(const ComboSteps& steps, bool names) {
             if (!s.caption932.empty()) caption += " " + OneLineUtf8(s.caption932);
         }
         out += std::to_string(s.tick) + '\t' + std::to_string(s.ticks) + '\t' +
-               std::to_string(s.lever) + '\t' + (buttons.empty() ? "-" : buttons) + '\t' + caption +
-               '\n';
+               std::to_string(s.lever) + '\t' + (buttons.empty() ? "-" : buttons) + '\t' + caption;
+        if (slack) {
+            const StepSlack& one = bySteps[index];
+            out += '\t';
+            out += one.early < 0 ? "-" : std::to_string(-one.early);
+            out += '\t';
+            out += one.late < 0 ? "-" : std::to_string(one.late);
+        }
+        out += '\n';
+        ++index;
     }
     return out;
 }
@@ -294,22 +325,46 @@ SheetLayout LayOutSheet(const ComboSteps& steps, int maxWidth) {
     return layout;
 }
 
+void AddSlackBands(SheetLayout& layout, const std::vector<StepSlack>& stepSlack) {
+    size_t step = 0;
+    std::vector<Rect> ticks;
+    for (const SheetText& t : layout.texts)
+        if (t.role == SheetTextRole::kTicks) ticks.push_back(t.rect);
+    for (const Rect& r : ticks) {
+        if (step >= stepSlack.size()) break;
+        const StepSlack& one = stepSlack[step++];
+        if (one.early < 0 && one.late < 0) continue;
+        const int mid = (r.left + r.right) / 2;
+        auto reach = [](int64_t frames, int room) {
+            return frames < 0
+                       ? room
+                       : static_cast<int>(std::min<int64_t>(frames * kSheetBandPixels, room));
+        };
+        const int top = r.bottom + 1;
+        Rect band{mid - reach(one.early, mid - r.left), top,
+                  mid + 1 + reach(one.late, r.right - mid - 1), top + kSheetBandHeight};
+        layout.labels.push_back({band, kSheetBandFill});
+        layout.labels.push_back({{mid, top, mid + 1, top + kSheetBandHeight}, kSheetLabelFrame});
+    }
+}
+
 namespace {
 
 // The cell's pixels in the sheet as it stands now (drawn first if pending).
-std::vector<uint32_t> ReadCell(int kind, int index) {
+std::vector<uint32_t> ReadCell(Panel& panel, int kind, int index) {
     Rect r = CellRect(kind, index);
     const int w = r.right - r.left, h = r.bottom - r.top;
     std::vector<uint32_t> pixels(static_cast<size_t>(w) * h, kWhitePixel);
-    DrawCellIfPending(kind, index);
+    DrawCellIfPending(panel, kind, index);
     Surface out{pixels.data(), w, h, w};
-    CopyPixels(out, 0, 0, spriteSheet.image, r);
+    CopyPixels(out, 0, 0, panel.sheet.image, r);
     return pixels;
 }
 
 }  // namespace
 
-std::vector<SheetCellArt> SheetCellPictures(const SheetLayout& layout, bool transparent) {
+std::vector<SheetCellArt> SheetCellPictures(Panel& panel, const SheetLayout& layout,
+                                            bool transparent) {
     std::vector<SheetCellArt> arts;
     uint64_t seen = 0;
     for (const SheetCellPlace& c : layout.cells) {
@@ -317,26 +372,26 @@ std::vector<SheetCellArt> SheetCellPictures(const SheetLayout& layout, bool tran
         if (number < 0 || (seen >> number) & 1u) continue;
         seen |= uint64_t{1} << number;
         Rect r = CellRect(c.kind, c.index);
-        arts.push_back(
-            {c.kind, c.index, r.right - r.left, r.bottom - r.top, ReadCell(c.kind, c.index)});
+        arts.push_back({c.kind, c.index, r.right - r.left, r.bottom - r.top,
+                        ReadCell(panel, c.kind, c.index)});
     }
     if (!transparent) {
         for (SheetCellArt& art : arts)
             for (uint32_t& p : art.argb) p |= 0xFF000000u;
         return arts;
     }
-    FillSheetPendingOver(0);
+    FillSheetPendingOver(panel.sheet, 0);
     for (SheetCellArt& art : arts) {
-        std::vector<uint32_t> overBlack = ReadCell(art.kind, art.index);
+        std::vector<uint32_t> overBlack = ReadCell(panel, art.kind, art.index);
         for (size_t i = 0; i < art.argb.size(); ++i)
             art.argb[i] = UnblendPixel(art.argb[i], overBlack[i]);
     }
     // The panel's sheet again: its cells drawn over its background when next needed.
-    FillSheetPendingOver(panelBackground);
+    FillSheetPendingOver(panel.sheet, panel.background);
     return arts;
 }
 
-SheetPicture DrawComboSheet(const SheetLayout& layout, bool transparent) {
+SheetPicture DrawComboSheet(Panel& panel, const SheetLayout& layout, bool transparent) {
     SheetPicture picture;
     picture.width = layout.width;
     picture.height = layout.height;
@@ -360,7 +415,7 @@ SheetPicture DrawComboSheet(const SheetLayout& layout, bool transparent) {
         opaque(l.rect);
     }
 
-    std::vector<SheetCellArt> arts = SheetCellPictures(layout, transparent);
+    std::vector<SheetCellArt> arts = SheetCellPictures(panel, layout, transparent);
     const SheetCellArt* artOf[kSheetCellCount] = {};
     for (const SheetCellArt& a : arts) artOf[SheetCellNumber(a.kind, a.index)] = &a;
     for (const SheetCellPlace& c : layout.cells) {

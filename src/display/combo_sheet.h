@@ -1,8 +1,8 @@
 #pragma once
 // A command on one picture, for combo guides: its steps, laid out and drawn from the sprite
 // sheet. A step is a row that the history strip gains during the playback (the panel's own
-// record, shownState, says when), from tick 1 up to the tick before the stop; the steps are
-// recorded by playing the command through the player, so a sheet and the animation of the
+// record, its shown state, says when), from tick 1 up to the tick before the stop; the steps
+// are captured by playing the command through the player, so a sheet and the animation of the
 // same command never disagree. The layout depends on the steps alone, never on a text face,
 // so every shell lays a command out alike; texts go through panel_text.h (a face that draws
 // into any surface: the headless ones), cells come from the sprite sheet with the skin in use.
@@ -12,7 +12,11 @@
 #include <vector>
 
 #include "display/surface.h"
+#include "script/input_windows.h"
 #include "text/host.h"
+
+struct Panel;
+struct Player;
 
 struct ComboStep {
     uint64_t tick = 0;   // the tick the row appears on (1: the first timer tick)
@@ -36,12 +40,12 @@ struct ComboSteps {
 };
 
 // Plays `command` (UTF-16, as the command box would hold it) through the player on
-// `mainWindow`, ticking it without a clock (PlayToStop), and records its steps and the skin's
+// `mainWindow`, ticking it without a clock (PlayToStop), and captures its steps and the skin's
 // button names. The panel must be set up with its skin (SetUpPanel, ShowFirstPanel); a shell
 // with a real timer cannot use this. False when the command does not parse: the message pane
 // has the program's message.
-[[nodiscard]] bool RecordComboSteps(HostWindow mainWindow, const char16_t* command,
-                                    ComboSteps& steps);
+[[nodiscard]] bool CaptureComboSteps(Player& player, HostWindow mainWindow, const char16_t* command,
+                                     ComboSteps& steps);
 
 // The steps as UTF-8 text for wikis and tests: the header line "tick ticks lever buttons
 // caption" (tab-separated), then one tab-separated line a step: the tick, the ticks, the lever
@@ -50,7 +54,17 @@ struct ComboSteps {
 // or '-'. Control characters of a caption (C0, DEL and C1) become spaces, so a line stays one
 // line. With `names`, a button the skin names is written by its name ("LP+HK"), the others by
 // number.
-std::string ComboStepsText(const ComboSteps& steps, bool names = false);
+//
+// With `slack` (a game's input windows judged the playback: JudgeCommandWindows), two more
+// columns, earliest and latest: the frames from the step's own tick it may come early (0 or
+// less) and late (0 or more) and still come out, or '-' where nothing bounds that side or the
+// step was not judged.
+std::string ComboStepsText(const ComboSteps& steps, bool names = false,
+                           const std::vector<StepSlack>* slack = nullptr);
+
+// Each step's slack on its own (the tightest of what the windows say of its tick), in the
+// order of the steps; a step not judged has neither side bounded.
+std::vector<StepSlack> SlackOfSteps(const ComboSteps& steps, const std::vector<StepSlack>& slack);
 
 // Layout, in unscaled pixels. From the top: the title (when there is one) across the sheet,
 // then rows of steps wrapped before the width: each step is its large lever cell with the
@@ -92,6 +106,14 @@ struct SheetLayout {
     std::vector<SheetText> texts;
 };
 
+// Under each judged step's ticks, in the gap below them, a band of kSheetBandPixels a frame
+// that it may be early (left of its mark) or late (right), in kSheetBandFill, out to the
+// step's edge where nothing bounds a side; the mark is a label's frame alone.
+inline constexpr int kSheetBandPixels = 2;
+inline constexpr int kSheetBandHeight = 4;
+inline constexpr uint32_t kSheetBandFill = 0x0060C060;  // a pixel
+void AddSlackBands(SheetLayout& layout, const std::vector<StepSlack>& stepSlack);
+
 // The largest sheet a shell makes into one picture, in pixels once scaled: every shell asks
 // SheetTooLarge of a layout before drawing it.
 inline constexpr uint64_t kSheetMaxPixels = 100'000'000;
@@ -118,7 +140,8 @@ struct SheetCellArt {
     int width, height;
     std::vector<uint32_t> argb;
 };
-std::vector<SheetCellArt> SheetCellPictures(const SheetLayout& layout, bool transparent);
+std::vector<SheetCellArt> SheetCellPictures(Panel& panel, const SheetLayout& layout,
+                                            bool transparent);
 
 // The whole picture, unscaled, 0xAARRGGBB: on white, or with `transparent` on nothing (alpha 0
 // wherever no cell, label or glyph is).
@@ -126,4 +149,4 @@ struct SheetPicture {
     int width = 0, height = 0;
     std::vector<uint32_t> argb;
 };
-SheetPicture DrawComboSheet(const SheetLayout& layout, bool transparent);
+SheetPicture DrawComboSheet(Panel& panel, const SheetLayout& layout, bool transparent);

@@ -13,7 +13,7 @@ Surface CreateDibSurface(HDC reference, int width, int height, HDC& dc, HBITMAP&
     bitmap = CreateDIBSection(reference, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (dc && bitmap && bits) {
         SelectObject(dc, bitmap);
-        return Surface{static_cast<uint32_t*>(bits), width, height, width};
+        return Surface{static_cast<uint32_t*>(bits), width, height, width, dc};
     }
     if (dc) DeleteDC(dc);
     if (bitmap) DeleteObject(bitmap);

@@ -5,17 +5,14 @@
 #include "display/panel.h"
 #include "display/panel_text.h"
 
-ShownState shownState;
-Surface backBuffer;
-
 namespace {
 
 // Copies the top-left w x h pixels of a sheet cell to (x, y) of the back buffer.
-void CopyCell(int kind, int index, int x, int y, int w, int h) {
+void CopyCell(Panel& panel, int kind, int index, int x, int y, int w, int h) {
     Rect cell = CellRect(kind, index);
     if (cell.right == cell.left) return;
-    DrawCellIfPending(kind, index);
-    CopyPixels(backBuffer, x, y, spriteSheet.image,
+    DrawCellIfPending(panel, kind, index);
+    CopyPixels(panel.backBuffer, x, y, panel.sheet.image,
                {cell.left, cell.top, cell.left + w, cell.top + h});
 }
 
@@ -29,68 +26,72 @@ bool Held(uint32_t mask, int button) {
     return (mask >> button) & 1u;
 }
 
-void AddHistoryRow(const PlaybackState& s) {
-    shownState.historyLever = s.lever;
-    shownState.historyMask = s.buttonMask;
+void AddHistoryRow(Panel& panel, const PlaybackState& s) {
+    ShownState& shown = panel.shown;
+    Surface& backBuffer = panel.backBuffer;
+    shown.historyLever = s.lever;
+    shown.historyMask = s.buttonMask;
     const Rect& h = kHistoryStrip;
     // One row up; the oldest row is overwritten.
     CopyPixels(backBuffer, h.left, h.top, backBuffer, {h.left, h.top + 10, h.right, h.bottom});
-    FillPixels(backBuffer, {h.left, h.bottom - 10, h.right, h.bottom}, panelBackground);
-    CopyCell(kSmallLever, s.lever, h.left, h.bottom - 10, 10, 10);
+    FillPixels(backBuffer, {h.left, h.bottom - 10, h.right, h.bottom}, panel.background);
+    CopyCell(panel, kSmallLever, s.lever, h.left, h.bottom - 10, 10, 10);
     for (int i = 0, x = h.left + 10; x < h.right; ++i, x += 10) {
-        CopyCell(Held(s.buttonMask, i) ? kSmallPressedButton : kSmallReleasedButton, i, x,
+        CopyCell(panel, Held(s.buttonMask, i) ? kSmallPressedButton : kSmallReleasedButton, i, x,
                  h.bottom - 10, 10, 10);
     }
 }
 
-void DrawCaptionStrip(const PlaybackState& s) {
-    std::memset(shownState.shownCaption, 0, sizeof shownState.shownCaption);
-    std::memcpy(shownState.shownCaption, s.caption, TextLength(s.caption));
-    shownState.shownCaptionOn = s.captionOn;
-    shownState.shownCaptionColor = s.captionColor;
+void DrawCaptionStrip(Panel& panel, const PlaybackState& s) {
+    ShownState& shown = panel.shown;
+    std::memset(shown.shownCaption, 0, sizeof shown.shownCaption);
+    std::memcpy(shown.shownCaption, s.caption, TextLength(s.caption));
+    shown.shownCaptionOn = s.captionOn;
+    shown.shownCaptionColor = s.captionColor;
     // Black and white captions are shown as black text on the panel's background (white).
-    uint32_t background = PixelFromColorRef(panelBackground);
+    uint32_t background = PixelFromColorRef(panel.background);
     if (s.captionColor != 0 && s.captionColor != kWhiteColorRef && s.captionOn != 0)
         background = s.captionColor;
-    FillPixels(backBuffer, kCaptionStrip, PixelFromColorRef(background));
+    FillPixels(panel.backBuffer, kCaptionStrip, PixelFromColorRef(background));
     if (s.caption[0] != 0 && s.captionOn == 1)
-        DrawPanelText(backBuffer, kCaptionStrip, s.caption, background);
+        DrawPanelText(panel.backBuffer, kCaptionStrip, s.caption, background);
 }
 
 }  // namespace
 
-void RecomposePanel(const PlaybackState& s) {
+void RecomposePanel(Panel& panel, const PlaybackState& s) {
+    Surface& backBuffer = panel.backBuffer;
+    ShownState& shown = panel.shown;
     if (!backBuffer.pixels) return;
 
-    CopyCell(kLargeLever, s.lever, kLeverX, kLeverY, 48, 48);
+    CopyCell(panel, kLargeLever, s.lever, kLeverX, kLeverY, 48, 48);
     // In button order: a later cell covers the corner it shares with an earlier one.
     for (int i = 0; i < 7; ++i) {
-        CopyCell(Held(s.buttonMask, i) ? kLargePressedButton : kLargeReleasedButton, i,
+        CopyCell(panel, Held(s.buttonMask, i) ? kLargePressedButton : kLargeReleasedButton, i,
                  kButtonAt[i].x, kButtonAt[i].y, 32, 32);
     }
 
-    if (s.buttonMask != shownState.historyMask || s.lever != shownState.historyLever)
-        AddHistoryRow(s);
+    if (s.buttonMask != shown.historyMask || s.lever != shown.historyLever) AddHistoryRow(panel, s);
 
-    if (std::strncmp(s.caption, shownState.shownCaption, sizeof s.caption) != 0 ||
-        s.captionOn != shownState.shownCaptionOn ||
-        s.captionColor != shownState.shownCaptionColor) {
-        DrawCaptionStrip(s);
+    if (std::strncmp(s.caption, shown.shownCaption, sizeof s.caption) != 0 ||
+        s.captionOn != shown.shownCaptionOn || s.captionColor != shown.shownCaptionColor) {
+        DrawCaptionStrip(panel, s);
     }
 
-    if (!shownState.titleDrawn) {
-        shownState.titleDrawn = 1;
-        FillPixels(backBuffer, kTitleStrip, panelBackground);
+    if (!shown.titleDrawn) {
+        shown.titleDrawn = 1;
+        FillPixels(backBuffer, kTitleStrip, panel.background);
         if (s.description[0] != 0)
             DrawPanelText(backBuffer, kTitleStrip, s.description,
-                          PixelFromColorRef(panelBackground));
+                          PixelFromColorRef(panel.background));
     }
 }
 
-void ResetShownState() {
-    shownState.historyMask = 0;
-    shownState.historyLever = 5;
-    shownState.shownCaptionOn = 0;
-    shownState.shownCaptionColor = 0;
-    shownState.titleDrawn = 0;
+void ResetShownState(Panel& panel) {
+    ShownState& shown = panel.shown;
+    shown.historyMask = 0;
+    shown.historyLever = 5;
+    shown.shownCaptionOn = 0;
+    shown.shownCaptionColor = 0;
+    shown.titleDrawn = 0;
 }

@@ -1,9 +1,13 @@
 #pragma once
-// The panel's picture on pixel memory: the back buffer, the record of what it last showed,
-// and the layout RecomposePanel draws (lever, buttons, history strip, caption and title
-// strips). The back buffer's memory belongs to the display set-up; while it is missing,
-// recomposing does nothing. Only text goes through a seam (panel_text.h).
+// The panel's record and its picture on pixel memory: the sprite sheet with its skin, the
+// back buffer, the record of what it last showed, the background, and the layout
+// RecomposePanel draws (lever, buttons, history strip, caption and title strips). The back
+// buffer's and the sheet's memory belong to the record from the display's set-up to its
+// tear-down (panel.h); while they are missing, recomposing does nothing. Only text goes
+// through a seam (panel_text.h).
 #include <cstdint>
+
+#include "text/host.h"
 
 #include "display/sprite_sheet.h"
 #include "display/surface.h"
@@ -18,10 +22,39 @@ struct ShownState {
     uint32_t shownCaptionColor;  // 0x00BBGGRR
     uint32_t titleDrawn;         // 1 once the title strip is drawn since the last playback start
 };
-extern ShownState shownState;
 
-// The panel's pixels, of the panel's client size measured once at set-up.
-extern Surface backBuffer;
+// The headless face's panel: its size (what the program's dialog gets with the project's
+// fonts, 306x92: the template's font with MS Gothic's geometry) and how often it was presented
+// and painted.
+struct HeadlessPanel {
+    int width = 306;
+    int height = 92;
+    uint64_t presents = 0;
+    uint64_t paints = 0;
+};
+
+// One panel: what a shell shows one playback on. Value-initialised it is the panel before its
+// set-up: no memory, white background, the program's size for the headless face.
+struct Panel {
+    SpriteSheet sheet{};
+    SkinState skin{};
+    ShownState shown{};
+    // The panel's pixels, of the panel's client size measured once at set-up.
+    Surface backBuffer{};
+    // What the panel is drawn on and the cells are filled with before their icons
+    // (0x00RRGGBB): white, as the program shows it. A shell without a window that wants the
+    // panel's transparency plays it on two panels, over white and over black, and compares
+    // (kazanami-cli's transparent renders, the page's overlay view), or over a key colour, by
+    // setting this before the panel's set-up; the Windows program leaves it white.
+    uint32_t background = kWhitePixel;
+    HostWindow control = nullptr;      // Windows: the panel control presented onto
+    void* backBufferBitmap = nullptr;  // Windows: the back buffer's HBITMAP
+    HeadlessPanel headless{};          // the headless face's size and counts
+
+    Panel() = default;
+    Panel(const Panel&) = delete;
+    Panel& operator=(const Panel&) = delete;
+};
 
 // Panel layout, in panel client pixels.
 inline constexpr Rect kCaptionStrip{0, 0, 192, 10};

@@ -1,59 +1,56 @@
-// The panel without a window: the back buffer is heap memory of headlessPanel's size, and
-// presenting only counts (a shell reads the pixels from backBuffer itself).
+// The panel without a window: the back buffer is heap memory of the record's headless size,
+// owned by the record's back buffer from set-up to tear-down, and presenting only counts (a
+// shell reads the pixels from the back buffer itself).
+#include <cstddef>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "display/panel.h"
 #include "display/panel_compose.h"
 #include "display/panel_text.h"
-#include "display/player.h"
 #include "display/sprite_sheet.h"
 
-HeadlessPanel headlessPanel;
-
 namespace {
-std::vector<uint32_t> backBufferMemory;
+void ReleaseBackBuffer(Panel& panel) {
+    delete[] panel.backBuffer.pixels;
+    panel.backBuffer = Surface{};
+}
 }  // namespace
 
-void SetUpDisplay(HostWindow) {
+void SetUpDisplay(Panel& panel, HostWindow) {
     OpenPanelFont();
-    backBufferMemory.assign(static_cast<size_t>(headlessPanel.width) * headlessPanel.height,
-                            panelBackground);
-    backBuffer = Surface{backBufferMemory.data(), headlessPanel.width, headlessPanel.height,
-                         headlessPanel.width};
-    CreateSpriteSheet(nullptr, {0, 0, kSheetWidth, kSheetHeight});
+    ReleaseBackBuffer(panel);
+    const int w = panel.headless.width, h = panel.headless.height;
+    const size_t count = static_cast<size_t>(w) * h;
+    if (auto* pixels = new (std::nothrow) uint32_t[count]) {
+        for (size_t i = 0; i < count; ++i) pixels[i] = panel.background;
+        panel.backBuffer = Surface{pixels, w, h, w};
+    }
+    CreateSpriteSheet(panel, nullptr, {0, 0, kSheetWidth, kSheetHeight});
 }
 
-void TearDownDisplay() {
-    backBuffer = Surface{};
-    backBufferMemory.clear();
+void TearDownDisplay(Panel& panel) {
+    ReleaseBackBuffer(panel);
     // The font stays open for the next set-up: finding it costs more than a whole render.
-    ReleaseSpriteSheet();
+    ReleaseSpriteSheet(panel);
 }
 
-void PresentPanel() {
-    ++headlessPanel.presents;
+void PresentPanel(Panel& panel) {
+    ++panel.headless.presents;
 }
 
-void PaintPanel(HostWindow) {
-    ++headlessPanel.paints;
-    PresentPanel();
+void PaintPanel(Panel& panel, HostWindow) {
+    ++panel.headless.paints;
+    PresentPanel(panel);
 }
 
-void StartHeadlessPanel(HostModule skin, const char* name932) {
-    headlessPanel.width = HeadlessPanel{}.width;
-    headlessPanel.height = HeadlessPanel{}.height;
-    SetUpPanel(nullptr);
-    if (skin) ActivateSkin(skin, name932 ? name932 : "");
-    ShowFirstPanel();
-}
-
-std::vector<uint32_t> BackBufferPixels() {
-    std::vector<uint32_t> pixels(static_cast<size_t>(backBuffer.width) * backBuffer.height);
-    for (int y = 0; y < backBuffer.height; ++y) {
-        std::memcpy(pixels.data() + static_cast<size_t>(y) * backBuffer.width,
-                    PixelAt(backBuffer, 0, y),
-                    static_cast<size_t>(backBuffer.width) * sizeof(uint32_t));
+std::vector<uint32_t> BackBufferPixels(const Panel& panel) {
+    const Surface& b = panel.backBuffer;
+    std::vector<uint32_t> pixels(static_cast<size_t>(b.width) * b.height);
+    for (int y = 0; y < b.height; ++y) {
+        std::memcpy(pixels.data() + static_cast<size_t>(y) * b.width, PixelAt(b, 0, y),
+                    static_cast<size_t>(b.width) * sizeof(uint32_t));
     }
     return pixels;
 }

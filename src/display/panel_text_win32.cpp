@@ -1,10 +1,9 @@
 // The panel's text strips on Windows: the panel font (string 1's face where it is installed,
 // else the first installed Japanese Gothic face, 10 pixels) and DrawTextExW into the back
-// buffer's DC, which has the font selected (panel_win32.cpp). The font lives from
+// buffer's DC (its device), which has the font selected (panel_win32.cpp). The font lives from
 // OpenPanelFont, at the display's set-up, to ClosePanelFont, at its tear-down.
 #include <windows.h>
 
-#include "display/panel_compose.h"
 #include "display/panel_text.h"
 #include "display/panel_win32.h"
 #include "text/text.h"
@@ -63,8 +62,9 @@ HFONT PanelFontHandle() {
 }
 
 void DrawPanelText(Surface& target, Rect r, const char* text932, uint32_t backgroundColorRef) {
-    HDC surface = BackBufferSurface();
-    if (!surface || !target.pixels || target.pixels != backBuffer.pixels) return;
+    // Only a surface with a DC of its own (the back buffer's, with the font selected).
+    HDC surface = static_cast<HDC>(target.device);
+    if (!surface || !target.pixels) return;
     char16_t* text = ToWide(text932);
     if (!text) return;
     SetBkColor(surface, backgroundColorRef);

@@ -1,7 +1,7 @@
 // The panel on Windows: the back buffer is a 32-bit top-down DIB section of the panel's
-// client size in a memory DC with the panel font selected, so that the portable composition
-// writes its pixels and DrawTextExW writes the text strips (panel_text_win32.cpp);
-// presenting is one BitBlt.
+// client size in a memory DC (the back buffer's device) with the panel font selected, so that
+// the portable composition writes its pixels and DrawTextExW writes the text strips
+// (panel_text_win32.cpp); presenting is one BitBlt onto the panel control.
 #include <windows.h>
 
 #include "display/dib_section_win32.h"
@@ -11,72 +11,59 @@
 #include "display/panel_win32.h"
 #include "display/sprite_sheet.h"
 
-namespace {
-
-struct DisplayResources {
-    HDC backBufferSurface;
-    HBITMAP backBufferBitmap;
-    HWND panel;
-};
-DisplayResources display;
-
-}  // namespace
-
-HDC BackBufferSurface() {
-    return display.backBufferSurface;
-}
-
-void SetUpDisplay(HostWindow panel) {
-    display.panel = static_cast<HWND>(panel);
-    HDC screen = GetDC(display.panel);
+void SetUpDisplay(Panel& panel, HostWindow control) {
+    panel.control = control;
+    HWND window = static_cast<HWND>(control);
+    HDC screen = GetDC(window);
     OpenPanelFont();
 
     RECT client{};
-    GetClientRect(display.panel, &client);
-    backBuffer = CreateDibSurface(screen, client.right, client.bottom, display.backBufferSurface,
-                                  display.backBufferBitmap);
-    FillPixels(backBuffer, {0, 0, client.right, client.bottom}, kWhitePixel);
+    GetClientRect(window, &client);
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    panel.backBuffer = CreateDibSurface(screen, client.right, client.bottom, dc, bitmap);
+    panel.backBufferBitmap = bitmap;
+    FillPixels(panel.backBuffer, {0, 0, client.right, client.bottom}, kWhitePixel);
 
-    CreateSpriteSheet(screen, {0, 0, kSheetWidth, kSheetHeight});
-    ReleaseDC(display.panel, screen);
-    if (display.backBufferSurface && PanelFontHandle())
-        SelectObject(display.backBufferSurface, PanelFontHandle());
+    CreateSpriteSheet(panel, screen, {0, 0, kSheetWidth, kSheetHeight});
+    ReleaseDC(window, screen);
+    if (dc && PanelFontHandle()) SelectObject(dc, PanelFontHandle());
 }
 
-void TearDownDisplay() {
-    backBuffer = Surface{};
-    if (display.backBufferSurface) {
-        DeleteDC(display.backBufferSurface);
-        display.backBufferSurface = nullptr;
-    }
-    if (display.backBufferBitmap) {
-        DeleteObject(display.backBufferBitmap);
-        display.backBufferBitmap = nullptr;
+void TearDownDisplay(Panel& panel) {
+    if (panel.backBuffer.device) DeleteDC(static_cast<HDC>(panel.backBuffer.device));
+    panel.backBuffer = Surface{};
+    if (panel.backBufferBitmap) {
+        DeleteObject(static_cast<HBITMAP>(panel.backBufferBitmap));
+        panel.backBufferBitmap = nullptr;
     }
     ClosePanelFont();
-    ReleaseSpriteSheet();
+    ReleaseSpriteSheet(panel);
 }
 
-void PresentPanel() {
-    if (!display.backBufferSurface || !display.panel) return;
-    HDC screen = GetDC(display.panel);
+void PresentPanel(Panel& panel) {
+    HDC source = static_cast<HDC>(panel.backBuffer.device);
+    HWND window = static_cast<HWND>(panel.control);
+    if (!source || !window) return;
+    HDC screen = GetDC(window);
     RECT client{};
-    GetClientRect(display.panel, &client);
-    BitBlt(screen, 0, 0, client.right, client.bottom, display.backBufferSurface, 0, 0, SRCCOPY);
-    ReleaseDC(display.panel, screen);
+    GetClientRect(window, &client);
+    BitBlt(screen, 0, 0, client.right, client.bottom, source, 0, 0, SRCCOPY);
+    ReleaseDC(window, screen);
 }
 
-void PaintPanel(HostWindow mainWindow) {
+void PaintPanel(Panel& panel, HostWindow mainWindow) {
     HWND window = static_cast<HWND>(mainWindow);
-    if (!display.panel) return;
+    HWND control = static_cast<HWND>(panel.control);
+    if (!control) return;
     PAINTSTRUCT paint;
     BeginPaint(window, &paint);
     EndPaint(window, &paint);
     // Emptying the panel's own update region keeps its white background painting from
     // covering the copied picture.
-    ValidateRect(display.panel, nullptr);
+    ValidateRect(control, nullptr);
     PAINTSTRUCT panelPaint;
-    BeginPaint(display.panel, &panelPaint);
-    PresentPanel();
-    EndPaint(display.panel, &panelPaint);
+    BeginPaint(control, &panelPaint);
+    PresentPanel(panel);
+    EndPaint(control, &panelPaint);
 }

@@ -17,3 +17,11 @@ void OpaqueBytes(const uint32_t* pixels, size_t count, int channels, uint8_t* ou
 // alpha that gives both (0xAARRGGBB): what was blended `a` over the background makes
 // w - b = 255 - a in each channel and b = a x colour. Nothing at all (alpha 0) is white.
 uint32_t UnblendPixel(uint32_t overWhite, uint32_t overBlack);
+
+// A one-pixel edge around what a transparent picture (0xAARRGGBB) shows, so that it reads
+// over any footage: every fully transparent pixel with a visible neighbour (alpha at least
+// half, among its eight) becomes opaque, white where those neighbours are dark on average
+// and black where they are light; where that leaves a visible pixel with no edge pixel that
+// stands out from it, one of its edge pixels turns. Drawn before scaling, the edge is a pixel
+// of the panel.
+void OutlinePicture(std::vector<uint32_t>& argb, int width, int height);

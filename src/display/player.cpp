@@ -1,63 +1,131 @@
 #include "display/player.h"
 
+#include <algorithm>
+
 #include "display/panel.h"
 #include "display/panel_compose.h"
 #include "display/sprite_sheet.h"
 #include "playback/playback_control.h"
 #include "playback/playback_state.h"
 #include "playback/text_filter.h"
-#include "script/event_list.h"
 #include "text/text.h"
 
-void SetUpPanel(HostWindow panel) {
-    TearDownDisplay();
+void SetUpPanel(Player& player, HostWindow control) {
+    TearDownDisplay(player.panel);
     SetTextCodePage();
-    LoadDefaultFilterSet(LoadText(kStrFilterSet));
-    SetUpDisplay(panel);
-    RestoreDefaultSkin();
-    shownState = ShownState{};
+    LoadDefaultFilterSet(player.playback.filters, LoadText(kStrFilterSet));
+    SetUpDisplay(player.panel, control);
+    RestoreDefaultSkin(player);
+    player.panel.shown = ShownState{};
 }
 
-void ShowFirstPanel() {
-    ResetPlaybackState();
-    RecomposePanel(playbackState);
+void ShowFirstPanel(Player& player) {
+    ResetPlaybackState(player.playback.state);
+    RecomposePanel(player.panel, player.playback.state);
 }
 
-void RedrawPanel() {
-    RecomposePanel(playbackState);
-    PresentPanel();
+void RedrawPanel(Player& player) {
+    RecomposePanel(player.panel, player.playback.state);
+    PresentPanel(player.panel);
 }
 
-void PlayCommand(HostWindow mainWindow, const char16_t* command) {
-    if (scriptContext.busy) return;
+void ActivateSkin(Player& player, HostModule module, const char* name932) {
+    ActivateSkin(player.panel, player.playback.filters, module, name932);
+}
+
+void RestoreDefaultSkin(Player& player) {
+    RestoreDefaultSkin(player.panel, player.playback.filters);
+}
+
+void PlayCommand(Player& player, HostWindow mainWindow, const char16_t* command) {
+    if (ParseRunning(player)) return;
     // The list is rebuilt only while no playback runs.
-    if (PlaybackRunning()) StopPlaying(mainWindow);
-    if (ParseCommand(mainWindow, command) != 0) return;
-    StartResult started = StartPlayback(mainWindow);
-    if (started != kNothingToPlay) ResetShownState();
-    if (started != kStarted) RedrawPanel();
+    if (Playing(player)) StopPlaying(player, mainWindow);
+    if (ParseCommand(player.playback, mainWindow, command) != 0) return;
+    StartResult started = StartPlayback(player.playback, mainWindow);
+    if (started != kNothingToPlay) ResetShownState(player.panel);
+    if (started != kStarted) RedrawPanel(player);
 }
 
-void StopPlaying(HostWindow mainWindow) {
-    StopPlayback(mainWindow);
-    RedrawPanel();
+void StopPlaying(Player& player, HostWindow mainWindow) {
+    StopPlayback(player.playback, mainWindow);
+    RedrawPanel(player);
 }
 
-void HandlePlaybackTick(HostWindow mainWindow, uint32_t playback) {
-    TickResult tick = OnPlaybackTick(mainWindow, playback);
+void HandlePlaybackTick(Player& player, HostWindow mainWindow, uint32_t playback) {
+    TickResult tick = OnPlaybackTick(player.playback, mainWindow, playback);
     // A drawing tick shows its picture; the final tick has stopped and shows the idle one.
-    if (tick == kTickDrew || tick == kTickFinal) RedrawPanel();
+    if (tick == kTickDrew || tick == kTickFinal) RedrawPanel(player);
 }
 
-uint64_t PlayToStop(HostWindow mainWindow, AfterTick afterTick, void* context) {
+int ParsePlayerCommand(Player& player, HostWindow mainWindow, const char16_t* command) {
+    if (Playing(player)) StopPlaying(player, mainWindow);
+    return ParseCommand(player.playback, mainWindow, command);
+}
+
+bool Playing(const Player& player) {
+    return PlaybackRunning(player.playback);
+}
+
+bool ParseRunning(const Player& player) {
+    return player.playback.script.busy != 0;
+}
+
+std::u16string PlayedLine(const char16_t* command) {
+    char box[kCommandBoxBytes + 1];
+    if (!CommandBoxBytes(command, box)) return std::u16string();
+    char16_t* wide = ToWide(box);
+    if (!wide) return std::u16string();
+    std::u16string text = wide;
+    FreeText(wide);
+    return text.substr(0, text.find(u'\n'));
+}
+
+namespace {
+
+// Lets up to `most` countdown ticks pass at once: they only count the wait down and draw
+// nothing. Returns how many passed.
+uint64_t PassWaits(Player& player, uint64_t most) {
+    uint32_t& waiting = player.playback.state.waitCounter;
+    const uint64_t passed = std::min<uint64_t>(waiting, most);
+    waiting -= static_cast<uint32_t>(passed);
+    return passed;
+}
+
+}  // namespace
+
+uint64_t DeliverTicks(Player& player, HostWindow mainWindow, uint64_t ticks) {
+    uint64_t delivered = 0;
+    while (delivered < ticks && Playing(player)) {
+        const uint64_t passed = PassWaits(player, ticks - delivered);
+        delivered += passed;
+        if (passed > 0) continue;
+        HandlePlaybackTick(player, mainWindow, player.playback.control.serial);
+        ++delivered;
+    }
+    return delivered;
+}
+
+uint64_t PlayToStop(Player& player, HostWindow mainWindow, AfterTick afterTick, void* context) {
     uint64_t tick = 0;
-    while (PlaybackRunning()) {
-        // A countdown tick only decrements the wait counter: the run is skipped in one step.
-        tick += playbackState.waitCounter;
-        playbackState.waitCounter = 0;
+    while (Playing(player)) {
+        tick += PassWaits(player, UINT64_MAX);
         ++tick;
-        HandlePlaybackTick(mainWindow, playbackControl.serial);
+        HandlePlaybackTick(player, mainWindow, player.playback.control.serial);
         if (afterTick) afterTick(tick, context);
     }
     return tick;
+}
+
+void ShowLiveState(Player& player, uint32_t lever, uint32_t buttons) {
+    PlaybackState& state = player.playback.state;
+    if (Playing(player) || (state.lever == lever && state.buttonMask == buttons)) return;
+    state.lever = static_cast<uint8_t>(lever);
+    state.buttonMask = buttons;
+    RedrawPanel(player);
+}
+
+void ShowIdleState(Player& player) {
+    ResetPlaybackState(player.playback.state);
+    RedrawPanel(player);
 }

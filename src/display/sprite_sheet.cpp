@@ -1,13 +1,10 @@
 #include "display/sprite_sheet.h"
 
 #include "display/cell_icons.h"
+#include "display/panel_compose.h"
 #include "playback/text_filter.h"
 #include "text/resource_ids.h"
 #include "text/text.h"
-
-SpriteSheet spriteSheet;
-SkinState skinState;
-uint32_t panelBackground = kWhitePixel;
 
 namespace {
 constexpr SheetCell Cell(int n) {
@@ -95,80 +92,84 @@ int SheetCellNumber(int kind, int index) {
     return -1;
 }
 
-void CreateSpriteSheet(void* referenceSurface, Rect rect) {
-    CreateSheetSurface(referenceSurface, rect);
-    spriteSheet.rect = rect;
-    FillSheetWhite();
-    ZeroFill(skinState.currentSkinName, sizeof skinState.currentSkinName);
+void CreateSpriteSheet(Panel& panel, void* referenceSurface, Rect rect) {
+    CreateSheetSurface(panel.sheet, referenceSurface, rect);
+    panel.sheet.rect = rect;
+    FillSheetWhite(panel.sheet);
+    ZeroFill(panel.skin.currentSkinName, sizeof panel.skin.currentSkinName);
 }
 
-void ReleaseSpriteSheet() {
-    spriteSheet.pendingCells = 0;
-    spriteSheet.builtinCells = 0;
-    ReleaseCellIcons();
-    ReleaseSheetSurface();
-    spriteSheet.image = Surface{};
-    UnloadSkin();
+void ReleaseSpriteSheet(Panel& panel) {
+    SpriteSheet& sheet = panel.sheet;
+    sheet.pendingCells = 0;
+    sheet.builtinCells = 0;
+    ReleaseCellIcons(sheet);
+    ReleaseSheetSurface(sheet);
+    sheet.image = Surface{};
+    UnloadSkin(panel);
 }
 
-void FillSheetWhite() {
-    FillPixels(spriteSheet.image, spriteSheet.rect, kWhitePixel);
-    spriteSheet.pendingCells = 0;
-    spriteSheet.builtinCells = 0;
+void FillSheetWhite(SpriteSheet& sheet) {
+    FillPixels(sheet.image, sheet.rect, kWhitePixel);
+    sheet.pendingCells = 0;
+    sheet.builtinCells = 0;
 }
 
 namespace {
 constexpr uint64_t kAllCells = (uint64_t{1} << kSheetCellCount) - 1;
 }  // namespace
 
-void FillSheetPendingOver(uint32_t background) {
-    FillSheetWhite();
-    if (!spriteSheet.image.pixels) return;
-    if (background != kWhitePixel) FillPixels(spriteSheet.image, spriteSheet.rect, background);
-    spriteSheet.pendingCells = kAllCells;
+void FillSheetPendingOver(SpriteSheet& sheet, uint32_t background) {
+    FillSheetWhite(sheet);
+    if (!sheet.image.pixels) return;
+    if (background != kWhitePixel) FillPixels(sheet.image, sheet.rect, background);
+    sheet.pendingCells = kAllCells;
 }
 
-void FillSheetWithBuiltinCells() {
-    FillSheetPendingOver(panelBackground);
+void FillSheetWithBuiltinCells(Panel& panel) {
+    FillSheetPendingOver(panel.sheet, panel.background);
 }
 
-void DrawCellIfPending(int kind, int index) {
+void DrawCellIfPending(Panel& panel, int kind, int index) {
+    SpriteSheet& sheet = panel.sheet;
     int n = SheetCellNumber(kind, index);
-    if (n < 0 || !(spriteSheet.pendingCells & (uint64_t{1} << n))) return;
-    spriteSheet.pendingCells &= ~(uint64_t{1} << n);
-    if (DrawSkinCell(skinState.skinModule, kind, index)) return;
+    if (n < 0 || !(sheet.pendingCells & (uint64_t{1} << n))) return;
+    sheet.pendingCells &= ~(uint64_t{1} << n);
+    if (DrawSkinCell(sheet, panel.skin.skinModule, kind, index)) return;
     // A cell the skin has no icon for keeps the program's own.
-    DrawBuiltinCell(kind, index);
-    spriteSheet.builtinCells |= uint64_t{1} << n;
+    DrawBuiltinCell(sheet, kind, index);
+    sheet.builtinCells |= uint64_t{1} << n;
 }
 
-void DrawPendingCells() {
-    for (const SheetCell& c : kSheetCells) DrawCellIfPending(c.kind, c.index);
+void DrawPendingCells(Panel& panel) {
+    for (const SheetCell& c : kSheetCells) DrawCellIfPending(panel, c.kind, c.index);
 }
 
-void ActivateSkin(HostModule module, const char* name932) {
-    skinState.skinModule = module;
-    ZeroFill(skinState.currentSkinName, sizeof skinState.currentSkinName);
-    for (size_t i = 0; i < sizeof skinState.currentSkinName - 1 && name932[i]; ++i)
-        skinState.currentSkinName[i] = name932[i];
-    FillSheetPendingOver(panelBackground);
-    EmptySkinSets();
+void ActivateSkin(Panel& panel, FilterSets& filters, HostModule module, const char* name932) {
+    SkinState& skin = panel.skin;
+    skin.skinModule = module;
+    ZeroFill(skin.currentSkinName, sizeof skin.currentSkinName);
+    for (size_t i = 0; i < sizeof skin.currentSkinName - 1 && name932[i]; ++i)
+        skin.currentSkinName[i] = name932[i];
+    FillSheetPendingOver(panel.sheet, panel.background);
+    EmptySkinSets(filters);
     char filter[kSkinStringSize];
     char exemption[kSkinStringSize];
     LoadSkinModuleString(module, kStrFilterSet, filter);
     LoadSkinModuleString(module, kStrExemptionSet, exemption);
-    SetSkinSets(filter, exemption);
+    SetSkinSets(filters, filter, exemption);
 }
 
-void UnloadSkin() {
-    if (!skinState.skinModule) return;
-    ReleaseSkinModule(skinState.skinModule);
-    skinState.skinModule = nullptr;
-    ZeroFill(skinState.currentSkinName, sizeof skinState.currentSkinName);
+void UnloadSkin(Panel& panel) {
+    SkinState& skin = panel.skin;
+    if (!skin.skinModule) return;
+    ReleaseSkinModule(skin.skinModule);
+    skin.skinModule = nullptr;
+    ZeroFill(skin.currentSkinName, sizeof skin.currentSkinName);
 }
 
-void RestoreDefaultSkin() {
-    UnloadSkin();
-    FillSheetWithBuiltinCells();
-    EmptySkinSets();
+void RestoreDefaultSkin(Panel& panel, FilterSets& filters) {
+    UnloadSkin(panel);
+    FillSheetWithBuiltinCells(panel);
+    EmptySkinSets(filters);
 }

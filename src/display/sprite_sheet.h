@@ -4,7 +4,8 @@
 // A fill whitens the sheet and marks every cell pending; a pending cell is drawn from the
 // skin in use (or the program's own icon) the first time it is needed, so that a start or a
 // skin switch loads only the icons the panel shows.
-// The sheet and the skin module are owned here from CreateSpriteSheet to ReleaseSpriteSheet;
+// The sheet, part of a panel's record (Panel, panel_compose.h), and the skin module are owned
+// by that record from CreateSpriteSheet to ReleaseSpriteSheet;
 // a missing sheet makes every drawing into it and copy out of it do nothing, and an icon that
 // cannot be loaded leaves its cell as it was (white after a fill).
 // Faces of the sheet's memory: sprite_sheet_win32.cpp (a DIB section in a memory DC) and
@@ -13,6 +14,9 @@
 
 #include "display/surface.h"
 #include "text/host.h"
+
+struct FilterSets;
+struct Panel;
 
 inline constexpr int kSheetWidth = 320;
 inline constexpr int kSheetHeight = 144;
@@ -45,14 +49,6 @@ struct SpriteSheet {
     uint64_t pendingCells;  // bit n: kSheetCells[n] is the bare fill, still to be drawn
     uint64_t builtinCells;  // bit n: kSheetCells[n] holds the program's own icon on the fill
 };
-extern SpriteSheet spriteSheet;
-
-// What the panel is drawn on and the cells are filled with before their icons (0x00RRGGBB):
-// white, as the program shows it. A shell without a window that wants the panel's
-// transparency plays it once over white and once over black and compares (kazanami-cli's
-// transparent renders, the page's overlay view), or over a key colour, by setting this before
-// the panel's set-up; the Windows program leaves it white.
-extern uint32_t panelBackground;
 
 // Which skin fills the sheet: the module is null and the name empty while the default skin
 // (the program's own icons) is in use.
@@ -60,7 +56,6 @@ struct SkinState {
     HostModule skinModule;
     char currentSkinName[kSkinNameSize];  // code page 932 file name, no directory
 };
-extern SkinState skinState;
 
 // The cell of `index` of `kind`; an empty rectangle for an index outside the kind's range.
 Rect CellRect(int kind, int index);
@@ -73,43 +68,43 @@ int SkinIconId(int kind, int index);
 
 // Makes the sheet (compatible with `referenceSurface`, an HDC on Windows), white, and empties
 // the current skin name. `rect` is {0, 0, 320, 144}.
-void CreateSpriteSheet(void* referenceSurface, Rect rect);
+void CreateSpriteSheet(Panel& panel, void* referenceSurface, Rect rect);
 // Releases the sheet's memory, then unloads a loaded skin module and empties the name; each
 // only if present, so it is safe to repeat.
-void ReleaseSpriteSheet();
+void ReleaseSpriteSheet(Panel& panel);
 
 // Whole sheet white (the invariant under every icon's transparent pixels); no cell pending.
-void FillSheetWhite();
+void FillSheetWhite(SpriteSheet& sheet);
 // The panel's background, then all 46 cells pending from the program's own icons: the default
 // skin's picture.
-void FillSheetWithBuiltinCells();
+void FillSheetWithBuiltinCells(Panel& panel);
 // Position of a cell in kSheetCells (its pending bit); -1 for no cell.
 int SheetCellNumber(int kind, int index);
 // Draws the cell now if it is pending: from the skin module in use, else (no module, or no
 // such icon in it) from the program's own icon. Every reader of a cell's pixels calls it.
-void DrawCellIfPending(int kind, int index);
+void DrawCellIfPending(Panel& panel, int kind, int index);
 // Draws every pending cell, in kSheetCells order, for readers of the whole sheet.
-void DrawPendingCells();
+void DrawPendingCells(Panel& panel);
 // The sheet filled with `background` (a pixel, 0x00RRGGBB) and every cell pending from the
 // skin in use, to be drawn over that background when needed: a shell that wants the cells'
 // transparency draws them over black and over white and compares. The panel's background is
 // the sheet's own state again (FillSheetWithBuiltinCells).
-void FillSheetPendingOver(uint32_t background);
+void FillSheetPendingOver(SpriteSheet& sheet, uint32_t background);
 
 // Puts the opened skin `module` in use under `name932` (at most 255 bytes): every cell
-// pending over the panel's background from the skin's icon, else the program's own, and the skin
-// filter and exemption sets from the skin's strings 30 and 31. The sheet owns the module from here
-// on.
-void ActivateSkin(HostModule module, const char* name932);
+// pending over the panel's background from the skin's icon, else the program's own, and the
+// skin filter and exemption sets of `filters` (the playback's) from the skin's strings 30 and
+// 31. The panel owns the module from here on. (player.h has the form that takes a player.)
+void ActivateSkin(Panel& panel, FilterSets& filters, HostModule module, const char* name932);
 // Unloads the skin module, if any, and empties the current skin name. Drawn cells stay; a
 // cell still pending is drawn from the program's own icon when it is needed (every caller
 // fills the sheet again right after).
-void UnloadSkin();
+void UnloadSkin(Panel& panel);
 // Unloads any skin and fills every cell from the program's own icons; empties the skin sets.
-void RestoreDefaultSkin();
+void RestoreDefaultSkin(Panel& panel, FilterSets& filters);
 
 // --- Platform face -------------------------------------------------------------------------
 // The sheet's memory: made white-less (CreateSpriteSheet fills it), released, each only once.
 // The icons drawn into it come through cell_icons.h.
-void CreateSheetSurface(void* referenceSurface, Rect rect);
-void ReleaseSheetSurface();
+void CreateSheetSurface(SpriteSheet& sheet, void* referenceSurface, Rect rect);
+void ReleaseSheetSurface(SpriteSheet& sheet);

@@ -6,22 +6,22 @@
 #include "display/dib_section_win32.h"
 #include "display/sprite_sheet.h"
 
-void CreateSheetSurface(void* referenceSurface, Rect rect) {
+void CreateSheetSurface(SpriteSheet& sheet, void* referenceSurface, Rect rect) {
     HDC dc = nullptr;
     HBITMAP bitmap = nullptr;
-    spriteSheet.image = CreateDibSurface(static_cast<HDC>(referenceSurface), rect.right - rect.left,
-                                         rect.bottom - rect.top, dc, bitmap);
-    spriteSheet.surface = dc;
-    spriteSheet.bitmap = bitmap;
+    sheet.image = CreateDibSurface(static_cast<HDC>(referenceSurface), rect.right - rect.left,
+                                   rect.bottom - rect.top, dc, bitmap);
+    sheet.surface = dc;
+    sheet.bitmap = bitmap;
 }
 
-void ReleaseSheetSurface() {
-    if (spriteSheet.surface) {
-        DeleteDC(static_cast<HDC>(spriteSheet.surface));
-        spriteSheet.surface = nullptr;
+void ReleaseSheetSurface(SpriteSheet& sheet) {
+    if (sheet.surface) {
+        DeleteDC(static_cast<HDC>(sheet.surface));
+        sheet.surface = nullptr;
     }
-    if (spriteSheet.bitmap) {
-        DeleteObject(static_cast<HBITMAP>(spriteSheet.bitmap));
-        spriteSheet.bitmap = nullptr;
+    if (sheet.bitmap) {
+        DeleteObject(static_cast<HBITMAP>(sheet.bitmap));
+        sheet.bitmap = nullptr;
     }
 }

@@ -15,6 +15,9 @@ struct Surface {
     int width;
     int height;
     int stride;  // pixels from one row to the next
+    // The platform's drawing context on this memory, for the faces that draw text into it
+    // (an HDC on Windows, where the memory is a DIB section); null elsewhere.
+    void* device = nullptr;
 };
 
 inline constexpr uint32_t kWhiteColorRef = 0x00FFFFFF;

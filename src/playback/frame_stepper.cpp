@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-#include "playback/playback_control.h"
-#include "playback/playback_state.h"
+#include "playback/playback.h"
 #include "playback/text_filter.h"
 #include "script/event_list.h"
 #include "text/text.h"
@@ -11,23 +10,23 @@
 
 namespace {
 
-void PressOrRelease(char16_t letter) {
+void PressOrRelease(PlaybackState& state, char16_t letter) {
     bool press = letter <= u'Z';
-    int16_t button = playbackState.buttonMap[press ? letter - u'A' : letter - u'a'];
+    int16_t button = state.buttonMap[press ? letter - u'A' : letter - u'a'];
     // The parser gives 0..9; a button beyond the mask's width would be no bit at all.
     if (button < 0 || button > 31) return;
     uint32_t bit = 1u << button;
     if (press) {
-        playbackState.buttonMask |= bit;
+        state.buttonMask |= bit;
     } else {
-        playbackState.buttonMask &= ~bit;
+        state.buttonMask &= ~bit;
     }
 }
 
 // A lever digit and the letters after it, or a chain of letters joined by '+'. Every key is
 // a letter or a digit of the parser's classes; outside ASCII both kinds are consumed without
 // effect and end the tick, so the ASCII ranges alone decide what a key does.
-Event* RunKeys(Event* event) {
+Event* RunKeys(PlaybackState& state, Event* event) {
     bool leverSet = false;
     uint32_t joined = 0;
     for (;;) {
@@ -36,10 +35,10 @@ Event* RunKeys(Event* event) {
             // One lever digit per tick, and only as the tick's first key: a later one waits.
             if (joined || leverSet) return event;
             leverSet = true;
-            playbackState.lever = static_cast<uint8_t>(key - u'0');
+            state.lever = static_cast<uint8_t>(key - u'0');
         } else if ((key >= u'A' && key <= u'Z') || (key >= u'a' && key <= u'z')) {
             joined = event->joined;
-            PressOrRelease(key);
+            PressOrRelease(state, key);
             if (!joined) return event->next;
         } else {
             return event->next;
@@ -49,7 +48,7 @@ Event* RunKeys(Event* event) {
     }
 }
 
-Event* RunWaits(Event* event) {
+Event* RunWaits(PlaybackState& state, Event* event) {
     // Counts of up to nine digits each; a run whose sum leaves 32 bits holds at the largest
     // value instead of wrapping round to a short wait.
     uint64_t sum = 0;
@@ -57,45 +56,46 @@ Event* RunWaits(Event* event) {
         sum += event->count;
         if (sum > UINT32_MAX) sum = UINT32_MAX;
     }
-    playbackState.waitCounter = static_cast<uint32_t>(sum);
+    state.waitCounter = static_cast<uint32_t>(sum);
     return event;
 }
 
-Event* RunLets(Event* event) {
+Event* RunLets(PlaybackState& state, Event* event) {
     for (; event && event->kind == Let; event = event->next) {
         if (event->letter >= u'A' && event->letter <= u'Z') {
-            playbackState.buttonMap[event->letter - u'A'] = event->button;
+            state.buttonMap[event->letter - u'A'] = event->button;
         }
     }
     return event;
 }
 
 // Handles events from `event` on until the tick ends; returns the new play cursor.
-Event* HandleEvents(Event* event) {
+Event* HandleEvents(PlaybackContext& playback, Event* event) {
+    PlaybackState& state = playback.state;
     while (event) {
         switch (event->kind) {
             case Caption:
                 // Caption changes cost no tick: they go with whatever follows them.
                 for (; event && event->kind == Caption; event = event->next) {
-                    playbackState.captionColor = event->colorRef;
-                    SetDisplayText(playbackState.caption, event->text);
-                    playbackState.captionOn = 1;
+                    state.captionColor = event->colorRef;
+                    SetDisplayText(playback.filters, state.caption, event->text);
+                    state.captionOn = 1;
                 }
                 continue;
             case CaptionOff:
                 for (; event && event->kind == CaptionOff; event = event->next) {
-                    playbackState.captionOn = 0;
+                    state.captionOn = 0;
                 }
                 continue;
             case Description:
-                SetDisplayText(playbackState.description, event->text);
+                SetDisplayText(playback.filters, state.description, event->text);
                 return event->next;
             case Let:
-                return RunLets(event);
+                return RunLets(state, event);
             case Wait:
-                return RunWaits(event);
+                return RunWaits(state, event);
             case Key:
-                return RunKeys(event);
+                return RunKeys(state, event);
             default:
                 return event->next;  // no other kind is ever parsed
         }
@@ -105,23 +105,24 @@ Event* HandleEvents(Event* event) {
 
 }  // namespace
 
-void SetDisplayText(char (&target)[256], char16_t* text) {
+void SetDisplayText(const FilterSets& filters, char (&target)[256], char16_t* text) {
     ZeroFill(target, sizeof target);
     if (!text) return;
-    FilterDisplayText(text);
+    FilterDisplayText(filters, text);
     char* bytes = ToMultiByte(text);
     if (!bytes) return;
     std::memcpy(target, bytes, WholeCharacterBytes932(bytes, sizeof target - 1));
     FreeText(bytes);
 }
 
-TickResult StepPlayback() {
-    if (!playbackControl.playing) return kTickIdle;
-    if (playbackState.waitCounter > 0) {
-        --playbackState.waitCounter;
+TickResult StepPlayback(PlaybackContext& playback) {
+    if (!playback.control.playing) return kTickIdle;
+    if (playback.state.waitCounter > 0) {
+        --playback.state.waitCounter;
         return kTickCountdown;
     }
-    if (!scriptContext.cursor) return kTickFinal;
-    scriptContext.cursor = HandleEvents(scriptContext.cursor);
+    ScriptContext& script = playback.script;
+    if (!script.cursor) return kTickFinal;
+    script.cursor = HandleEvents(playback, script.cursor);
     return kTickDrew;
 }

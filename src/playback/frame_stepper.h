@@ -1,9 +1,12 @@
 #pragma once
-// The frame stepper: the work of one playback tick. It walks the script context's event list
-// from the play cursor and applies events to the playback state, then says what the tick was;
+// The frame stepper: the work of one playback tick. It walks a playback's event list from the
+// play cursor and applies events to its playback state, then says what the tick was;
 // the caller draws or stops. It owns no memory: the only allocations are the passing 932
 // copies of titles and captions (out of memory: empty text).
 #include <cstddef>
+
+struct FilterSets;
+struct PlaybackContext;
 
 // What one tick did, in the four forms a tick takes.
 enum TickResult : int {
@@ -14,9 +17,9 @@ enum TickResult : int {
 };
 
 // One tick, on the main thread (the timer only posts a message; see playback_control.h).
-[[nodiscard]] TickResult StepPlayback();
+[[nodiscard]] TickResult StepPlayback(PlaybackContext& playback);
 
 // Sets a 256-byte display text of the playback state from an event's text: filtered in
-// place, converted to code page 932, cut to 255 bytes in whole characters, the rest zero.
-// A null text leaves the target empty.
-void SetDisplayText(char (&target)[256], char16_t* text);
+// place through `filters`, converted to code page 932, cut to 255 bytes in whole characters, the
+// rest zero. A null text leaves the target empty.
+void SetDisplayText(const FilterSets& filters, char (&target)[256], char16_t* text);

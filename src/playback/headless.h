@@ -1,9 +1,8 @@
 #pragma once
 // The playback's headless faces, for shells without a window (kazanami-cli, the web page, tests
-// that look at what a playback showed): the window texts are kept in `headlessWindow`, and the
-// playback timer is a clock that the shell itself ticks, by calling the tick handler with
-// playbackControl.serial for every 16 ms it simulates. One record each, on the shell's thread.
-#include <cstdint>
+// that look at what a playback showed): a headless shell's HostWindow points to its own
+// HeadlessWindow, where the window texts are kept (a null window keeps none), and the playback
+// timer is a clock that the shell ticks itself, through the player (DeliverTicks, PlayToStop).
 #include <string>
 
 struct HeadlessWindow {
@@ -11,11 +10,3 @@ struct HeadlessWindow {
     std::string title;
     std::string playButton;
 };
-extern HeadlessWindow headlessWindow;
-
-struct HeadlessTimer {
-    uint32_t running;   // 1 between StartPlaybackTimer and StopPlaybackTimer
-    uint32_t playback;  // the serial it was started for
-    uint32_t lastId;    // the id of the latest timer (ids count up from 1)
-};
-extern HeadlessTimer headlessTimer;

@@ -1,17 +1,21 @@
-// The window texts without a window: kept in headlessWindow.
+// The window texts without a window: kept in the HeadlessWindow the handle points to.
 #include "playback/headless.h"
 #include "playback/host_window.h"
 
-HeadlessWindow headlessWindow;
+namespace {
+HeadlessWindow* Texts(HostWindow mainWindow) {
+    return static_cast<HeadlessWindow*>(mainWindow);
+}
+}  // namespace
 
-void SetMessagePaneText(HostWindow, const char* text932) {
-    headlessWindow.messagePane = text932;
+void SetMessagePaneText(HostWindow mainWindow, const char* text932) {
+    if (HeadlessWindow* texts = Texts(mainWindow)) texts->messagePane = text932;
 }
 
-void SetMainWindowTitle(HostWindow, const char* text932) {
-    headlessWindow.title = text932;
+void SetMainWindowTitle(HostWindow mainWindow, const char* text932) {
+    if (HeadlessWindow* texts = Texts(mainWindow)) texts->title = text932;
 }
 
-void SetPlayButtonText(HostWindow, const char* text932) {
-    headlessWindow.playButton = text932;
+void SetPlayButtonText(HostWindow mainWindow, const char* text932) {
+    if (HeadlessWindow* texts = Texts(mainWindow)) texts->playButton = text932;
 }

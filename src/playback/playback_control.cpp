@@ -3,13 +3,9 @@
 #include <cstring>
 
 #include "playback/host_window.h"
-#include "playback/playback_state.h"
 #include "playback/playback_timer.h"
-#include "script/event_list.h"
 #include "text/text.h"
 #include "text/text_cut.h"
-
-PlaybackControl playbackControl;
 
 bool CommandBoxBytes(const char16_t* command, char (&out)[kCommandBoxBytes + 1]) {
     ZeroFill(out, sizeof out);
@@ -28,56 +24,59 @@ bool CommandBoxBytes(const char16_t* command, char (&out)[kCommandBoxBytes + 1])
     return true;
 }
 
-int ParseCommand(HostWindow mainWindow, const char16_t* command) {
-    if (scriptContext.busy) return 1;
+int ParseCommand(PlaybackContext& playback, HostWindow mainWindow, const char16_t* command) {
+    ScriptContext& script = playback.script;
+    if (script.busy) return 1;
     // The parser sees what the command box holds, in UTF-16 again.
     char text[kCommandBoxBytes + 1];
     if (!CommandBoxBytes(command, text)) return 1;
     char16_t* wide = ToWide(text);
     if (!wide) return 1;
-    int failed = ParseScript(scriptContext, wide);
+    int failed = ParseScript(script, wide);
     FreeText(wide);
-    SetMessagePaneText(mainWindow, failed ? scriptContext.errorText : scriptContext.listingText);
+    SetMessagePaneText(mainWindow, failed ? script.errorText : script.listingText);
     return failed;
 }
 
-StartResult StartPlayback(HostWindow mainWindow) {
-    if (!scriptContext.cursor) {
-        StopPlayback(mainWindow);
+StartResult StartPlayback(PlaybackContext& playback, HostWindow mainWindow) {
+    if (!playback.script.cursor) {
+        StopPlayback(playback, mainWindow);
         return kNothingToPlay;
     }
-    ResetPlaybackState();
+    PlaybackControl& control = playback.control;
+    ResetPlaybackState(playback.state);
     SetMainWindowTitle(mainWindow, LoadText(kStrPlayingTitle));
     SetPlayButtonText(mainWindow, LoadText(kStrPlayingButton));
-    playbackControl.playing = 1;
+    control.playing = 1;
     // A new serial first, so that ticks still queued from an earlier playback never count.
-    if (++playbackControl.serial == 0) playbackControl.serial = 1;
-    playbackControl.timerId = StartPlaybackTimer(mainWindow, playbackControl.serial);
-    if (playbackControl.timerId == 0) {
-        StopPlayback(mainWindow);
+    if (++control.serial == 0) control.serial = 1;
+    control.timerId = StartPlaybackTimer(mainWindow, control.serial);
+    if (control.timerId == 0) {
+        StopPlayback(playback, mainWindow);
         return kNoTimer;
     }
     return kStarted;
 }
 
-void StopPlayback(HostWindow mainWindow) {
-    playbackControl.playing = 0;
-    if (playbackControl.timerId != 0) {
-        StopPlaybackTimer(playbackControl.timerId);
-        playbackControl.timerId = 0;
+void StopPlayback(PlaybackContext& playback, HostWindow mainWindow) {
+    PlaybackControl& control = playback.control;
+    control.playing = 0;
+    if (control.timerId != 0) {
+        StopPlaybackTimer(control.timerId);
+        control.timerId = 0;
     }
     SetMainWindowTitle(mainWindow, LoadText(kStrIdleTitle));
     SetPlayButtonText(mainWindow, LoadText(kStrIdleButton));
-    ResetPlaybackState();
+    ResetPlaybackState(playback.state);
 }
 
-TickResult OnPlaybackTick(HostWindow mainWindow, uint32_t playback) {
-    if (playback != playbackControl.serial || !playbackControl.playing) return kTickIdle;
-    TickResult result = StepPlayback();
-    if (result == kTickFinal) StopPlayback(mainWindow);
+TickResult OnPlaybackTick(PlaybackContext& playback, HostWindow mainWindow, uint32_t serial) {
+    if (serial != playback.control.serial || !playback.control.playing) return kTickIdle;
+    TickResult result = StepPlayback(playback);
+    if (result == kTickFinal) StopPlayback(playback, mainWindow);
     return result;
 }
 
-bool PlaybackRunning() {
-    return playbackControl.playing != 0;
+bool PlaybackRunning(const PlaybackContext& playback) {
+    return playback.control.playing != 0;
 }

@@ -2,9 +2,7 @@
 
 #include "text/text.h"
 
-PlaybackState playbackState;
-
-void ResetPlaybackState() {
-    ZeroFill(&playbackState, sizeof playbackState);
-    playbackState.lever = 5;
+void ResetPlaybackState(PlaybackState& state) {
+    ZeroFill(&state, sizeof state);
+    state.lever = 5;
 }

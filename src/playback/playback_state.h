@@ -1,8 +1,9 @@
 #pragma once
-// What the panel is to show at this moment of a playback: one program-wide record, all
-// zero at start. ResetPlaybackState clears it as one block and sets the lever to 5; between
-// resets only the frame stepper changes it, one field at a time, on the main thread (and,
-// while no playback runs, a shell that shows live input sets the lever and the buttons).
+// What the panel is to show at this moment of a playback: a record of the playback's
+// (playback.h), all zero at start. ResetPlaybackState clears it as one block and sets the
+// lever to 5; between resets only the frame stepper changes it, one field at a time, on the
+// main thread (and, while no playback runs, the player showing live input sets the lever and
+// the buttons).
 #include <cstdint>
 
 inline constexpr int kDisplayTextSize = 256;
@@ -18,6 +19,4 @@ struct PlaybackState {
     char caption[kDisplayTextSize];      // code page 932, byte 255 always 0
 };
 
-extern PlaybackState playbackState;
-
-void ResetPlaybackState();
+void ResetPlaybackState(PlaybackState& state);

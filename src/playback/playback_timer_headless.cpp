@@ -1,17 +1,10 @@
 // The playback timer without a clock of its own: the shell delivers the ticks. A timer can
-// always be made.
-#include "playback/headless.h"
+// always be made; its id is the serial it was started for, which is never 0 and differs
+// from the timer of every earlier playback of the same record.
 #include "playback/playback_timer.h"
 
-HeadlessTimer headlessTimer;
-
 uint32_t StartPlaybackTimer(HostWindow, uint32_t playback) {
-    if (++headlessTimer.lastId == 0) headlessTimer.lastId = 1;
-    headlessTimer.running = 1;
-    headlessTimer.playback = playback;
-    return headlessTimer.lastId;
+    return playback;
 }
 
-void StopPlaybackTimer(uint32_t timerId) {
-    if (timerId == headlessTimer.lastId) headlessTimer.running = 0;
-}
+void StopPlaybackTimer(uint32_t) {}

@@ -2,8 +2,6 @@
 
 #include "text/text.h"
 
-FilterSets filterSets;
-
 namespace {
 
 bool InSet(const char16_t (&set)[kFilterSetSize], char16_t unit) {
@@ -24,26 +22,26 @@ void FillSet(char16_t (&set)[kFilterSetSize], const char* text932) {
 
 }  // namespace
 
-void FilterDisplayText(char16_t* text) {
+void FilterDisplayText(const FilterSets& sets, char16_t* text) {
     if (!text) return;
     for (char16_t* p = text; *p; ++p) {
-        if ((InSet(filterSets.defaultSet, *p) || InSet(filterSets.skinSet, *p)) &&
-            !InSet(filterSets.skinExemptions, *p)) {
+        if ((InSet(sets.defaultSet, *p) || InSet(sets.skinSet, *p)) &&
+            !InSet(sets.skinExemptions, *p)) {
             *p = u' ';
         }
     }
 }
 
-void LoadDefaultFilterSet(const char* text932) {
-    FillSet(filterSets.defaultSet, text932);
+void LoadDefaultFilterSet(FilterSets& sets, const char* text932) {
+    FillSet(sets.defaultSet, text932);
 }
 
-void EmptySkinSets() {
-    ZeroFill(filterSets.skinSet, sizeof filterSets.skinSet);
-    ZeroFill(filterSets.skinExemptions, sizeof filterSets.skinExemptions);
+void EmptySkinSets(FilterSets& sets) {
+    ZeroFill(sets.skinSet, sizeof sets.skinSet);
+    ZeroFill(sets.skinExemptions, sizeof sets.skinExemptions);
 }
 
-void SetSkinSets(const char* filter932, const char* exemption932) {
-    FillSet(filterSets.skinSet, filter932);
-    FillSet(filterSets.skinExemptions, exemption932);
+void SetSkinSets(FilterSets& sets, const char* filter932, const char* exemption932) {
+    FillSet(sets.skinSet, filter932);
+    FillSet(sets.skinExemptions, exemption932);
 }

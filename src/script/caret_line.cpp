@@ -1,5 +1,7 @@
 #include "script/caret_line.h"
 
+#include <algorithm>
+
 #include "text/utf8.h"
 
 namespace {
@@ -82,4 +84,26 @@ size_t ColumnFrom(const std::u16string& text, size_t from, size_t column, size_t
     for (size_t i = from; i < unit && i < text.size(); ++i)
         if (StartsCharacter(text, i)) ++column;
     return column;
+}
+
+ShownPlace ShowPlaceAround(const std::u16string& typed, const std::u16string& read, size_t unit,
+                           size_t width) {
+    if (typed.size() <= width) return ShowPlace(typed, read, unit);
+    const auto low = [&](size_t i) { return typed[i] >= 0xDC00 && typed[i] <= 0xDFFF; };
+    size_t start = std::min(unit > width / 2 ? unit - width / 2 : 0, typed.size() - width);
+    if (start > 0 && low(start)) --start;  // a surrogate pair stays whole
+    size_t end = std::min(typed.size(), start + width);
+    if (end < typed.size() && low(end)) ++end;
+    const size_t readEnd = std::min(end, read.size());
+    const std::u16string window = typed.substr(start, end - start);
+    const std::u16string readWindow =
+        start < readEnd ? read.substr(start, readEnd - start) : std::u16string();
+    ShownPlace shown = ShowPlace(window, readWindow, unit - std::min(unit, start));
+    shown.column = ColumnOf(typed, unit);
+    if (start > 0) {
+        shown.line = "..." + shown.line;
+        shown.caret = "   " + shown.caret;
+    }
+    if (end < typed.size()) shown.line += "...";
+    return shown;
 }

@@ -21,6 +21,10 @@ struct ShownPlace {
     std::string caret;  // UTF-8: tabs and spaces, then '^'
 };
 ShownPlace ShowPlace(const std::u16string& typed, const std::u16string& read, size_t unit);
+// The same place in a line of more than `width` units: only `width` units about the place are
+// shown, each cut end marked "..." (the caret moved with it); the column is the whole line's.
+ShownPlace ShowPlaceAround(const std::u16string& typed, const std::u16string& read, size_t unit,
+                           size_t width = 80);
 
 // The column alone, by the same count, of unit `unit` of a text shown as typed (past its end,
 // the column after the last character).

@@ -2,36 +2,8 @@
 
 #include <cstdlib>
 
-#include "text/text.h"
-
-ScriptContext scriptContext;
-
 void* (*scriptAllocate)(size_t size) = std::malloc;
 void (*scriptRelease)(void* block) = std::free;
-
-namespace {
-
-// Runs after the message loop and the program entry have ended.
-void ShutDownScriptContext() {
-    scriptContext.state = ShutDown;
-    ClearEvents(scriptContext);
-}
-
-// Makes the context ready before main runs and arranges for its list to be freed at exit.
-struct ScriptContextStart {
-    ScriptContextStart() {
-        scriptContext.state = 0;
-        scriptContext.head = nullptr;
-        scriptContext.cursor = nullptr;
-        ZeroFill(scriptContext.errorText, sizeof scriptContext.errorText);
-        ZeroFill(scriptContext.listingText, sizeof scriptContext.listingText);
-        scriptContext.state = Ready;
-        std::atexit(ShutDownScriptContext);
-    }
-};
-const ScriptContextStart scriptContextStart;
-
-}  // namespace
 
 void AppendEvent(ScriptContext& context, Event* event) {
     if (!context.head) {

@@ -1,9 +1,9 @@
 #pragma once
 // The parsed form of one command: a singly linked list of events in script order, owned by
-// the one script context. ParseScript builds it; ClearEvents frees every event with its text
-// (heap blocks from scriptAllocate, released by scriptRelease) and leaves head and cursor
-// null. The frame stepper may blank characters of a text in place. When memory runs out the
-// parse fails with an empty list and an empty errorText.
+// its script context (one per playback: playback/playback.h). ParseScript builds it; ClearEvents
+// frees every event with its text (heap blocks from scriptAllocate, released by scriptRelease) and
+// leaves head and cursor null. The frame stepper may blank characters of a text in place. When
+// memory runs out the parse fails with an empty list and an empty errorText.
 #include <cstddef>
 #include <cstdint>
 
@@ -39,7 +39,7 @@ inline constexpr int kScriptTextSize = 1024;
 struct ParseTrace;
 
 struct ScriptContext {
-    int32_t state;
+    int32_t state = Ready;
     Event* head;
     Event* cursor;  // the play cursor
     char errorText[kScriptTextSize];
@@ -51,10 +51,6 @@ struct ScriptContext {
     Event* tail;        // the last event appended, so that appending need not walk the list
     ParseTrace* trace;  // while a parse runs: where it notes what it reads, or null
 };
-
-// The program's one script context: Ready with an empty list before main runs; at exit it
-// becomes ShutDown and frees what is left.
-extern ScriptContext scriptContext;
 
 // Where the list's event and text blocks come from and go to: malloc and free, unless a test
 // puts an allocator that fails on purpose, or a release that counts, here. Any block from

@@ -1,6 +1,7 @@
 #include "script/game_profile.h"
 
 #include <cstring>
+#include <map>
 
 #include "text/utf8.h"
 
@@ -71,7 +72,8 @@ bool IsReservedWord(std::string_view name, NotationFamily family) {
         for (const char* w : kTekken)
             if (SameIgnoringCase(name, w)) return true;
     }
-    // x3 repeats, W12 waits.
+    // x3 repeats, W12 waits: a button of either letter alone would make them ambiguous.
+    if (name.size() == 1 && (Lower(name[0]) == 'x' || Lower(name[0]) == 'w')) return true;
     if (name.size() > 1 && (name[0] == 'x' || name[0] == 'X' || name[0] == 'W' || name[0] == 'w')) {
         bool digits = true;
         for (size_t i = 1; i < name.size(); ++i) digits = digits && IsAsciiDigit(name[i]);
@@ -93,27 +95,184 @@ const TimingName kTimings[] = {
     {"run", &ProfileTimings::run},       {"sidestep", &ProfileTimings::sidestep},
 };
 
+// The window lines: "window buffer 5", "window motion 236 step 11 button 11",
+// "window dash 66 step 8", "window charge 4 6 hold 45 button 10". Frames are 0 to 999,999,999;
+// a step, a hold and a "within" are at least 1. Empty `why`: the line is read.
+constexpr uint32_t kMostWindowFrames = 999'999'999;
+
+bool ReadWindowFrames(std::string_view text, bool zeroAllowed, uint32_t& value, std::string& why) {
+    if (!text.empty() && text[0] == '-') {
+        why = "the window '" + std::string(text) + "' is negative";
+        return false;
+    }
+    bool digits = !text.empty();
+    for (char c : text) digits = digits && IsAsciiDigit(c);
+    if (!digits) {
+        why = "the window '" + std::string(text) + "' is no number of frames";
+        return false;
+    }
+    uint64_t v = 0;
+    for (char c : text) {
+        v = v * 10 + static_cast<uint64_t>(c - '0');
+        if (v > kMostWindowFrames) {
+            why = "the window " + std::string(text) + " is past 999,999,999 frames";
+            return false;
+        }
+    }
+    if (v == 0 && !zeroAllowed) {
+        why = "the window is 0 frames, which no step can take: it is at least 1";
+        return false;
+    }
+    value = static_cast<uint32_t>(v);
+    return true;
+}
+
+bool ReadDirections(std::string_view text, std::vector<uint8_t>& directions, std::string& why) {
+    // A full circle is written as the notation writes it, and played as it plays it.
+    if (text == "360" || text == "720") text = text == "360" ? "63214789" : "6321478963214789";
+    bool ok = !text.empty() && text.size() <= 16;
+    for (char c : text) ok = ok && c >= '1' && c <= '9';
+    if (!ok) {
+        why = "'" + std::string(text) + "' is no motion: 1 to 16 lever directions 1 to 9";
+        return false;
+    }
+    for (char c : text) directions.push_back(static_cast<uint8_t>(c - '0'));
+    return true;
+}
+
+void ReadWindowLine(const std::vector<std::string_view>& f, size_t line, ProfileWindows& windows,
+                    std::string& why) {
+    why.clear();
+    const std::string_view what = f.size() > 1 ? f[1] : std::string_view();
+    uint32_t ProfileWindows::*single = nullptr;
+    if (what == "buffer") single = &ProfileWindows::buffer;
+    if (what == "late") single = &ProfileWindows::late;
+    if (what == "just") single = &ProfileWindows::just;
+    if (what == "first") {
+        if (f.size() != 3 || (f[2] != "any" && f[2] != "counted")) {
+            why = "window first takes any or counted, as in: window first any";
+            return;
+        }
+        windows.firstAnyLength = f[2] == "any";
+        windows.given = true;
+        return;
+    }
+    if (single) {
+        if (f.size() != 3) {
+            why = "window " + std::string(what) + " takes FRAMES, as in: window " +
+                  std::string(what) + " 5";
+            return;
+        }
+        uint32_t v = 0;
+        if (ReadWindowFrames(f[2], true, v, why)) windows.*single = v;
+        windows.given = windows.given || why.empty();
+        return;
+    }
+    WindowMotion m;
+    m.line = line;
+    size_t fields = 0;  // where the "KEY FRAMES" pairs start
+    if (what == "motion" || what == "dash") {
+        m.kind = what == "motion" ? WindowMotion::kMotion : WindowMotion::kDash;
+        if (f.size() < 3 || !ReadDirections(f[2], m.directions, why)) {
+            if (why.empty())
+                why = "window " + std::string(what) + " takes DIGITS, then its windows";
+            return;
+        }
+        if (m.kind == WindowMotion::kDash &&
+            (m.directions.size() != 2 || m.directions[0] != m.directions[1] ||
+             m.directions[0] == 5)) {
+            why = "a dash is one direction twice, as in: window dash 66 step 7";
+            return;
+        }
+        m.name = std::string(f[2]);
+        fields = 3;
+    } else if (what == "charge") {
+        m.kind = WindowMotion::kCharge;
+        if (f.size() < 4 || f[2].size() != 1 || f[3].size() != 1 ||
+            !ReadDirections(std::string(f[2]) + std::string(f[3]), m.directions, why) ||
+            m.directions[0] == 5 || m.directions[1] == 5 || m.directions[0] == m.directions[1]) {
+            why =
+                "window charge takes the direction held and the one let go to, as in: window "
+                "charge 4 6 hold 45 button 10";
+            return;
+        }
+        m.name = "[" + std::string(f[2]) + "]" + std::string(f[3]);
+        fields = 4;
+    } else {
+        why = "'" + std::string(what) +
+              "' is no window; the windows are buffer, late, just, first, motion, dash and "
+              "charge";
+        return;
+    }
+    if ((f.size() - fields) % 2 != 0) {
+        why = "a window is a word and its frames, as in: step 11";
+        return;
+    }
+    for (size_t i = fields; i < f.size(); i += 2) {
+        uint32_t WindowMotion::*field = nullptr;
+        bool zeroAllowed = false;
+        if (f[i] == "step" && m.kind != WindowMotion::kCharge) field = &WindowMotion::step;
+        if (f[i] == "button" && m.kind != WindowMotion::kDash) {
+            field = &WindowMotion::button;
+            zeroAllowed = true;
+        }
+        if (f[i] == "within" && m.kind != WindowMotion::kCharge) field = &WindowMotion::within;
+        if (f[i] == "hold" && m.kind == WindowMotion::kCharge) field = &WindowMotion::hold;
+        if (!field) {
+            why = "'" + std::string(f[i]) + "' is no window of a " + std::string(what) +
+                  (m.kind == WindowMotion::kMotion ? " (step, button, within)"
+                   : m.kind == WindowMotion::kDash ? " (step, within)"
+                                                   : " (hold, button)");
+            return;
+        }
+        if (!ReadWindowFrames(f[i + 1], zeroAllowed, m.*field, why)) return;
+    }
+    const bool complete = m.kind == WindowMotion::kCharge ? m.hold != 0 : m.step || m.within;
+    if (!complete) {
+        why = m.kind == WindowMotion::kCharge ? "a charge needs its hold, as in: hold 45"
+                                              : "a motion needs its step or within, as in: step 11";
+        return;
+    }
+    for (const WindowMotion& other : windows.motions)
+        if (other.name == m.name && other.kind == m.kind) {
+            why = "the window of " + m.name + " is given already, on line " +
+                  std::to_string(other.line);
+            return;
+        }
+    windows.motions.push_back(m);
+    windows.given = true;
+}
+
 struct Reader {
     GameProfile& profile;
     ProfileError& error;
     size_t line = 0;
     bool nameSeen = false, notationSeen = false, skinSeen = false, aboutSeen = false;
     bool buttonsSeen = false;  // a button line, so the family can no longer change
-    std::vector<size_t> buttonLines{}, groupLines{};  // the line each name was given on
+    // The line each button or group name was given on, and the prefixes given, by their
+    // names in lower case: looked up, not searched, so a long profile reads in linear time.
+    std::map<std::string, size_t> namedOn{};
+    std::map<std::string, size_t> prefixesGiven{};
 
     bool Fail(std::string text) {
         error.line = line;
+        // A NUL would end the message where it is printed.
+        for (char& c : text)
+            if (c == 0) c = '?';
         error.text = std::move(text);
         return false;
     }
 
+    static std::string Folded(std::string_view name) {
+        std::string folded(name);
+        for (char& c : folded) c = Lower(c);
+        return folded;
+    }
+
     // The line a button or group name was given on, or 0 when it is new.
     size_t NamedOn(std::string_view name) const {
-        for (size_t i = 0; i < profile.buttons.size(); ++i)
-            if (SameIgnoringCase(Narrow(profile.buttons[i].name), name)) return buttonLines[i];
-        for (size_t i = 0; i < profile.groups.size(); ++i)
-            if (SameIgnoringCase(Narrow(profile.groups[i].name), name)) return groupLines[i];
-        return 0;
+        auto it = namedOn.find(Folded(name));
+        return it == namedOn.end() ? 0 : it->second;
     }
 
     bool CheckName(std::string_view name, const char* what) {
@@ -159,7 +318,7 @@ struct Reader {
         b.name = Wide(f[1]);
         b.panel = static_cast<uint8_t>(panel);
         b.letter = static_cast<char16_t>(f[3][0]);
-        buttonLines.push_back(line);
+        namedOn[Folded(f[1])] = line;
         profile.buttons.push_back(b);
         buttonsSeen = true;
         return true;
@@ -188,7 +347,7 @@ struct Reader {
             plays.remove_prefix(plus + 1);
             if (plays.empty()) return Fail("PLAYS ends with '+'");
         }
-        groupLines.push_back(line);
+        namedOn[Folded(f[1])] = line;
         profile.groups.push_back(g);
         return true;
     }
@@ -201,9 +360,8 @@ struct Reader {
         bool ok = name.size() >= 2 && name.size() <= 8 && name.back() == '.';
         for (size_t i = 0; ok && i + 1 < name.size(); ++i) ok = IsAsciiLetter(name[i]);
         if (!ok) return Fail("'" + std::string(name) + "' is no prefix: 1 to 7 letters and a '.'");
-        for (const ProfilePrefix& p : profile.prefixes)
-            if (SameIgnoringCase(Narrow(p.name), name))
-                return Fail("the prefix " + std::string(name) + " is given already");
+        if (!prefixesGiven.emplace(Folded(name), line).second)
+            return Fail("the prefix " + std::string(name) + " is given already");
         uint32_t direction = 0;
         std::string_view d = f[jump ? 3 : 2];
         if (!ReadNumber(d, direction) || direction < 1 || direction > 9)
@@ -301,9 +459,14 @@ struct Reader {
         if (key == "group") return Group(f, std::move(note));
         if (key == "prefix") return Prefix(f, std::move(note));
         if (key == "timing") return Timing(f);
+        if (key == "window") {
+            std::string why;
+            ReadWindowLine(f, line, profile.windows, why);
+            return why.empty() || Fail(why);
+        }
         return Fail("'" + std::string(key) +
                     "' is no setting; the settings are name, about, notation, skin, button, "
-                    "group, prefix and timing");
+                    "group, prefix, timing and window");
     }
 };
 
@@ -313,6 +476,8 @@ bool ReadGameProfile(std::string_view text, GameProfile& profile, ProfileError& 
     profile = GameProfile{};
     error = ProfileError{};
     Reader reader{profile, error};
+    // A byte order mark, as some editors save UTF-8, is no part of the first line.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     while (!text.empty() || reader.line == 0) {
         ++reader.line;
         size_t end = text.find('\n');

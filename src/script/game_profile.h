@@ -54,6 +54,30 @@ struct ProfileTimings {
     uint32_t sidestep = 10;  // Tekken ss: from the sidestep to the move
 };
 
+// The game's input windows, in frames of its own (60 a second): what it takes of a motion, a
+// dash, a charge and the time between moves. A profile without window lines has none, and
+// nothing is judged.
+struct WindowMotion {
+    enum Kind : uint8_t { kMotion, kDash, kCharge } kind = kMotion;
+    std::string name;                 // "236", "66", "[4]6"
+    std::vector<uint8_t> directions;  // the lever's steps; a charge: held, then let go to
+    uint32_t step = 0;                // the largest gap from one step's first frame to the next's
+    uint32_t button = 0;  // the largest gap from the last step to the button (0: together)
+    uint32_t within = 0;  // all steps within this many frames (0: no such limit)
+    uint32_t hold = 0;    // a charge: the fewest frames the first direction is held
+    size_t line = 0;      // where the profile gives it
+};
+
+struct ProfileWindows {
+    bool given = false;                 // at least one window line
+    uint32_t buffer = 0;                // frames a press is kept before the move can come out
+    uint32_t late = 0;                  // frames a link, cancel or chain may come after its time
+    uint32_t just = 0;                  // frames a just frame (':') may be off its own frame
+    bool firstAnyLength = false;        // a motion's first step may last any time: its gap to the
+                                        // next counts from its last frame (not a dash's)
+    std::vector<WindowMotion> motions;  // in the order the game prefers them
+};
+
 struct GameProfile {
     std::string name;
     std::string about;
@@ -63,6 +87,7 @@ struct GameProfile {
     std::vector<ProfileGroup> groups;
     std::vector<ProfilePrefix> prefixes;
     ProfileTimings timings;
+    ProfileWindows windows;
 };
 
 struct ProfileError {

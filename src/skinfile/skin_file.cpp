@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "text/resource_ids.h"
 #include "text/text.h"
@@ -39,6 +40,14 @@ bool OpenSkinBytes(std::vector<uint8_t> bytes, SkinFile& skin, std::string& erro
 }
 
 bool OpenSkinFile(const char* path, SkinFile& skin, std::string& error) {
+    // A skin is a file: a FIFO would wait for a writer for ever, a device never end.
+    std::error_code status;
+    const auto kind = std::filesystem::status(path, status).type();
+    if (!status && kind != std::filesystem::file_type::regular &&
+        kind != std::filesystem::file_type::directory) {
+        error = "cannot open: not a file";
+        return false;
+    }
     std::FILE* f = std::fopen(path, "rb");
     if (!f) {
         error = std::string("cannot open: ") + std::strerror(errno);

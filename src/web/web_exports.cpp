@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,42 @@
 
 namespace {
 
+// The GIF of the last capture: planned while surveyed, then written out frame by frame.
+struct GifMaking {
+    std::u16string command;
+    GifPlanner planner;
+    size_t surveyed = 0;
+    GifPlan plan;
+    std::vector<uint32_t> picture;  // the picture replayed last, 0xAARRGGBB
+    std::vector<uint8_t> indices;   // the frame asked for last, as palette indices
+    int32_t frame[7] = {};          // picture, delay, left, top, width, height, repeat
+};
+
+// The module's one record: the page's programs (shells, each one panel with its playback:
+// the page's own, and any its overlay view or downloads play beside it), the one the calls act
+// on, and what the exports hand back to JavaScript, each kept until the next call that sets it.
+struct Exports {
+    std::vector<std::unique_ptr<WebShell>> shells;
+    size_t current = 0;
+    std::string message, title, button, played, reason, sheetRefusal, recorded;
+    WebTranslation translation;
+    std::string translated;
+    Capture capture;
+    SheetImage sheet;
+    int sheetWidth = 0, sheetHeight = 0;
+    GifMaking gif;
+    std::vector<uint8_t> skinBytes;
+    std::vector<uint8_t> glyphBytes;
+    std::vector<int> missingGlyphs;
+};
+Exports exports;
+
+// The shell the calls act on; shell 0 is made at the first call.
+WebShell& Shell() {
+    if (exports.shells.empty()) exports.shells.push_back(std::make_unique<WebShell>());
+    return *exports.shells[exports.current];
+}
+
 std::u16string Text(const char16_t* units, int length) {
     return units && length > 0 ? std::u16string(units, static_cast<size_t>(length)) : u"";
 }
@@ -31,13 +68,10 @@ const char* Out(std::string& slot, std::string text) {
 // Warning `i`, or an empty one out of range.
 const ListingWarning& Warning(int i) {
     static const ListingWarning kNone;
-    const std::vector<ListingWarning>& all = ListingWarnings();
+    const std::vector<ListingWarning>& all = ListingWarnings(Shell());
     return i >= 0 && static_cast<size_t>(i) < all.size() ? all[static_cast<size_t>(i)] : kNone;
 }
 
-std::string message, title, button, played, reason, sheetRefusal, recorded;
-WebTranslation translation;
-std::string translated;
 // The built-in skins, read once when first asked for.
 const std::vector<OfferedSkin>& BuiltinSkins() {
     static const std::vector<OfferedSkin> skins = BuiltinSkinChoices();
@@ -62,27 +96,14 @@ const WebGame& Game(int i) {
 // Note `i` of the last translation, its error for -1, or an empty one out of range.
 const ListingWarning& TranslationNote(int i) {
     static const ListingWarning kNone;
-    if (i == -1) return translation.error;
-    const std::vector<ListingWarning>& all = translation.notes;
+    if (i == -1) return exports.translation.error;
+    const std::vector<ListingWarning>& all = exports.translation.notes;
     return i >= 0 && static_cast<size_t>(i) < all.size() ? all[static_cast<size_t>(i)] : kNone;
 }
-Recording recording;
-SheetImage sheet;
-int sheetWidth = 0, sheetHeight = 0;
-// The GIF of the last recording: planned while surveyed, then encoded frame by frame.
-struct GifMaking {
-    std::u16string command;
-    GifPlanner planner;
-    size_t surveyed = 0;
-    GifPlan plan;
-    std::vector<uint32_t> picture;  // the picture replayed last, 0xAARRGGBB
-    std::vector<uint8_t> indices;   // the frame asked for last, as palette indices
-    int32_t frame[7] = {};          // picture, delay, left, top, width, height, repeat
-} gif;
 
-// The panel's picture as the plan's pixels.
+// The panel's picture as the GIF plan's pixels.
 void TakePicture(std::vector<uint32_t>& picture) {
-    const std::vector<uint8_t>& rgba = PanelRgba();
+    const std::vector<uint8_t>& rgba = PanelRgba(Shell());
     picture.resize(rgba.size() / 4);
     for (size_t i = 0; i < picture.size(); ++i) {
         const uint8_t* p = &rgba[4 * i];
@@ -90,56 +111,68 @@ void TakePicture(std::vector<uint32_t>& picture) {
                      (static_cast<uint32_t>(p[1]) << 8) | p[2];
     }
 }
-std::vector<uint8_t> skinBytes;
-std::vector<uint8_t> glyphBytes;
-std::vector<int> missingGlyphs;
 
 }  // namespace
 
 extern "C" {
 
+// Several programs in one module: kz_select_shell(n) makes the calls after it act on shell n
+// (0 is the page's own; a new one is made on its first selection, as a page just loaded, and
+// needs kz_start). Returns 0 for a number past the shells there are, which changes nothing.
+EMSCRIPTEN_KEEPALIVE int kz_select_shell(int n) {
+    Shell();
+    if (n < 0 || static_cast<size_t>(n) > exports.shells.size()) return 0;
+    if (static_cast<size_t>(n) == exports.shells.size())
+        exports.shells.push_back(std::make_unique<WebShell>());
+    exports.current = static_cast<size_t>(n);
+    return 1;
+}
+EMSCRIPTEN_KEEPALIVE int kz_shells() {
+    Shell();
+    return static_cast<int>(exports.shells.size());
+}
 EMSCRIPTEN_KEEPALIVE void kz_start() {
-    StartWebShell();
+    StartWebShell(Shell());
 }
 EMSCRIPTEN_KEEPALIVE void kz_panel_fill(int pixel) {
-    SetPanelFill(static_cast<uint32_t>(pixel));
+    SetPanelFill(Shell(), static_cast<uint32_t>(pixel));
 }
 EMSCRIPTEN_KEEPALIVE void kz_toggle(const char16_t* command, int length) {
-    TogglePlayback(Text(command, length));
+    TogglePlayback(Shell(), Text(command, length));
 }
 EMSCRIPTEN_KEEPALIVE void kz_play(const char16_t* command, int length) {
-    PlayWebCommand(Text(command, length));
+    PlayWebCommand(Shell(), Text(command, length));
 }
 EMSCRIPTEN_KEEPALIVE void kz_stop() {
-    StopWebPlayback();
+    StopWebPlayback(Shell());
 }
 EMSCRIPTEN_KEEPALIVE int kz_playing() {
-    return WebPlaying() ? 1 : 0;
+    return WebPlaying(Shell()) ? 1 : 0;
 }
 // Tick counts travel as doubles: exact up to 2^53.
 EMSCRIPTEN_KEEPALIVE double kz_deliver(double ticks) {
-    return static_cast<double>(DeliverTicks(static_cast<uint64_t>(ticks)));
+    return static_cast<double>(DeliverTicks(Shell(), static_cast<uint64_t>(ticks)));
 }
 EMSCRIPTEN_KEEPALIVE const char* kz_message() {
-    return Out(message, MessagePaneText());
+    return Out(exports.message, MessagePaneText(Shell()));
 }
 EMSCRIPTEN_KEEPALIVE const char* kz_title() {
-    return Out(title, WindowTitle());
+    return Out(exports.title, WindowTitle(Shell()));
 }
 EMSCRIPTEN_KEEPALIVE const char* kz_button() {
-    return Out(button, PlayButtonText());
+    return Out(exports.button, PlayButtonText(Shell()));
 }
 EMSCRIPTEN_KEEPALIVE const char* kz_played_text(const char16_t* command, int length) {
-    return Out(played, Utf16ToUtf8(PlayedText(Text(command, length))));
+    return Out(exports.played, Utf16ToUtf8(PlayedText(Text(command, length))));
 }
 
 // The warnings of the command last played; their texts stay valid until the next play or
 // skin change.
 EMSCRIPTEN_KEEPALIVE double kz_warnings_serial() {
-    return static_cast<double>(ListingWarningsSerial());
+    return static_cast<double>(ListingWarningsSerial(Shell()));
 }
 EMSCRIPTEN_KEEPALIVE int kz_warnings() {
-    return static_cast<int>(ListingWarnings().size());
+    return static_cast<int>(ListingWarnings(Shell()).size());
 }
 EMSCRIPTEN_KEEPALIVE int kz_warning_column(int i) {
     return static_cast<int>(Warning(i).column);
@@ -157,35 +190,38 @@ EMSCRIPTEN_KEEPALIVE const char* kz_warning_caret(int i) {
 // The parse error of the command last played: 1 when there is one, then its place (-1 where
 // it is not known), column, text, line and caret.
 EMSCRIPTEN_KEEPALIVE int kz_error_failed() {
-    return ParseErrorPlace().failed ? 1 : 0;
+    return ParseErrorPlace(Shell()).failed ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE int kz_error_unit() {
-    return ParseErrorPlace().placed ? static_cast<int>(ParseErrorPlace().unit) : -1;
+    return ParseErrorPlace(Shell()).placed ? static_cast<int>(ParseErrorPlace(Shell()).unit) : -1;
 }
 EMSCRIPTEN_KEEPALIVE int kz_error_column() {
-    return static_cast<int>(ParseErrorPlace().column);
+    return static_cast<int>(ParseErrorPlace(Shell()).column);
 }
 EMSCRIPTEN_KEEPALIVE const char* kz_error_text() {
-    return ParseErrorPlace().text.c_str();
+    return ParseErrorPlace(Shell()).text.c_str();
 }
 EMSCRIPTEN_KEEPALIVE const char* kz_error_line() {
-    return ParseErrorPlace().line.c_str();
+    return ParseErrorPlace(Shell()).line.c_str();
 }
 EMSCRIPTEN_KEEPALIVE const char* kz_error_caret() {
-    return ParseErrorPlace().caret.c_str();
+    return ParseErrorPlace(Shell()).caret.c_str();
 }
 
 // A skin file: the page writes its bytes into kz_skin_bytes(size), then kz_use_skin hands them
 // on, so that the module holds one copy of a file besides the skin in use.
 EMSCRIPTEN_KEEPALIVE uint8_t* kz_skin_bytes(int size) {
-    skinBytes.clear();
-    skinBytes.shrink_to_fit();
-    skinBytes.resize(size > 0 ? static_cast<size_t>(size) : 0);
-    return skinBytes.data();
+    exports.skinBytes.clear();
+    exports.skinBytes.shrink_to_fit();
+    exports.skinBytes.resize(size > 0 ? static_cast<size_t>(size) : 0);
+    return exports.skinBytes.data();
 }
 EMSCRIPTEN_KEEPALIVE int kz_use_skin(const char16_t* name, int nameLength) {
-    reason.clear();
-    return UseSkinBytes(std::exchange(skinBytes, {}), Text(name, nameLength), reason) ? 1 : 0;
+    exports.reason.clear();
+    return UseSkinBytes(Shell(), std::exchange(exports.skinBytes, {}), Text(name, nameLength),
+                        exports.reason)
+               ? 1
+               : 0;
 }
 // The built-in skins: how many, each one's name and game family, and using one by its name.
 EMSCRIPTEN_KEEPALIVE int kz_builtin_skins() {
@@ -198,15 +234,15 @@ EMSCRIPTEN_KEEPALIVE const char* kz_builtin_skin_family(int i) {
     return Builtin(i).family.c_str();
 }
 EMSCRIPTEN_KEEPALIVE int kz_use_builtin_skin(int i) {
-    reason.clear();
+    exports.reason.clear();
     // An index out of range names no skin: nothing changes.
-    return UseBuiltinSkin(Builtin(i).name) ? 1 : 0;
+    return UseBuiltinSkin(Shell(), Builtin(i).name) ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE void kz_use_default_skin() {
-    UseDefaultSkin();
+    UseDefaultSkin(Shell());
 }
 EMSCRIPTEN_KEEPALIVE const char* kz_reason() {
-    return reason.c_str();
+    return exports.reason.c_str();
 }
 
 // The glyph atlas: the font's cell once, then the blocks that a command's texts need (its
@@ -216,87 +252,91 @@ EMSCRIPTEN_KEEPALIVE void kz_glyph_cell(int ascent, int height) {
     SetGlyphAtlasCell(PanelCell{ascent, height});
 }
 EMSCRIPTEN_KEEPALIVE int kz_glyphs_missing(const char16_t* command, int length) {
-    missingGlyphs = MissingGlyphBlocks(PlayedText(Text(command, length)) + u' ');
-    return static_cast<int>(missingGlyphs.size());
+    exports.missingGlyphs = MissingGlyphBlocks(PlayedText(Text(command, length)) + u' ');
+    return static_cast<int>(exports.missingGlyphs.size());
 }
 EMSCRIPTEN_KEEPALIVE int kz_glyphs_missing_block(int i) {
-    return i >= 0 && static_cast<size_t>(i) < missingGlyphs.size()
-               ? missingGlyphs[static_cast<size_t>(i)]
+    return i >= 0 && static_cast<size_t>(i) < exports.missingGlyphs.size()
+               ? exports.missingGlyphs[static_cast<size_t>(i)]
                : -1;
 }
 EMSCRIPTEN_KEEPALIVE uint8_t* kz_glyph_block_bytes(int size) {
-    glyphBytes.assign(size > 0 ? static_cast<size_t>(size) : 0, 0);
-    return glyphBytes.data();
+    exports.glyphBytes.assign(size > 0 ? static_cast<size_t>(size) : 0, 0);
+    return exports.glyphBytes.data();
 }
 EMSCRIPTEN_KEEPALIVE int kz_glyph_block(int block) {
-    const bool loaded = LoadGlyphBlock(block, glyphBytes.data(), glyphBytes.size());
-    glyphBytes = {};
+    const bool loaded = LoadGlyphBlock(block, exports.glyphBytes.data(), exports.glyphBytes.size());
+    exports.glyphBytes = {};
     return loaded ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const uint8_t* kz_panel_rgba() {
-    return PanelRgba().data();
+    return PanelRgba(Shell()).data();
 }
 EMSCRIPTEN_KEEPALIVE int kz_panel_width() {
-    return PanelWidth();
+    return PanelWidth(Shell());
 }
 EMSCRIPTEN_KEEPALIVE int kz_panel_height() {
-    return PanelHeight();
+    return PanelHeight(Shell());
 }
 EMSCRIPTEN_KEEPALIVE double kz_presents() {
-    return static_cast<double>(PanelPresents());
+    return static_cast<double>(PanelPresents(Shell()));
 }
 
-// Recording for the GIF (playback/gif_plan.h), with ticks of 1/60 s when `ticksPerSecond` is
+// The capture for the GIF (playback/gif_plan.h), with ticks of 1/60 s when `ticksPerSecond` is
 // 60, else the program's 16 ms; 0 when the command does not parse. Then kz_gif_survey replays
 // the pictures into the plan, kz_gif_frame gives each frame of it and kz_gif_indices its
 // pixels, the frames asked for in order.
-EMSCRIPTEN_KEEPALIVE int kz_record(const char16_t* command, int length, double ticksPerSecond) {
+EMSCRIPTEN_KEEPALIVE int kz_capture(const char16_t* command, int length, double ticksPerSecond) {
+    GifMaking& gif = exports.gif;
     gif = GifMaking{};
-    if (!RecordCommand(Text(command, length), recording)) return 0;
+    if (!CaptureCommand(Shell(), Text(command, length), exports.capture)) return 0;
     const TickRate rate = ticksPerSecond == 60 ? kVideoTickRate : kProgramTickRate;
     gif.command = Text(command, length);
-    gif.planner = StartGifPlan(GifTimings(recording.frameStartTicks, recording.totalTicks, rate),
-                               PanelWidth(), PanelHeight(), false);
-    BeginReplay(gif.command);
+    gif.planner =
+        StartGifPlan(GifTimings(exports.capture.frameStartTicks, exports.capture.totalTicks, rate),
+                     PanelWidth(Shell()), PanelHeight(Shell()), false);
+    BeginReplay(Shell(), gif.command);
     return 1;
 }
 // Surveys up to `count` more pictures; how many are left (at 0 the plan is made).
 EMSCRIPTEN_KEEPALIVE int kz_gif_survey(int count) {
+    GifMaking& gif = exports.gif;
     const std::vector<GifFrameTiming>& timings = gif.planner.timings;
     for (; count > 0 && gif.surveyed < timings.size(); --count, ++gif.surveyed) {
-        ReplayToTick(recording.frameStartTicks[timings[gif.surveyed].frame]);
+        ReplayToTick(Shell(), exports.capture.frameStartTicks[timings[gif.surveyed].frame]);
         TakePicture(gif.picture);
         AddGifPicture(gif.planner, gif.picture.data());
     }
     const size_t left = timings.size() - gif.surveyed;
     if (left == 0 && !timings.empty()) {
         gif.plan = FinishGifPlan(gif.planner);
-        BeginReplay(gif.command);
+        BeginReplay(Shell(), gif.command);
     }
     return static_cast<int>(left);
 }
 EMSCRIPTEN_KEEPALIVE int kz_gif_pictures() {
-    return static_cast<int>(gif.planner.timings.size());
+    return static_cast<int>(exports.gif.planner.timings.size());
 }
 EMSCRIPTEN_KEEPALIVE int kz_gif_frames() {
-    return static_cast<int>(gif.plan.frames.size());
+    return static_cast<int>(exports.gif.plan.frames.size());
 }
 EMSCRIPTEN_KEEPALIVE const uint32_t* kz_gif_palette() {
-    return gif.plan.palette.colors.data();
+    return exports.gif.plan.palette.colors.data();
 }
 EMSCRIPTEN_KEEPALIVE int kz_gif_palette_size() {
-    return static_cast<int>(gif.plan.palette.colors.size());
+    return static_cast<int>(exports.gif.plan.palette.colors.size());
 }
 EMSCRIPTEN_KEEPALIVE int kz_gif_transparent() {
-    return gif.plan.palette.transparent;
+    return exports.gif.plan.palette.transparent;
 }
 EMSCRIPTEN_KEEPALIVE int kz_gif_clears() {
-    return gif.plan.clearsEachFrame ? 1 : 0;
+    return exports.gif.plan.clearsEachFrame ? 1 : 0;
 }
 // Frame `i` as seven numbers: its picture, delay, rectangle (left, top, width, height) and 1
 // for a repeat.
 EMSCRIPTEN_KEEPALIVE const int32_t* kz_gif_frame(int i) {
+    GifMaking& gif = exports.gif;
     if (i < 0 || static_cast<size_t>(i) >= gif.plan.frames.size()) return nullptr;
     const GifPlanFrame& f = gif.plan.frames[static_cast<size_t>(i)];
     const int32_t values[7] = {static_cast<int32_t>(f.picture),
@@ -312,10 +352,11 @@ EMSCRIPTEN_KEEPALIVE const int32_t* kz_gif_frame(int i) {
 // Frame `i`'s rectangle of its picture as palette indices, both `scale` times larger (an
 // opaque repeat: its one pixel).
 EMSCRIPTEN_KEEPALIVE const uint8_t* kz_gif_indices(int i, int scale) {
+    GifMaking& gif = exports.gif;
     if (i < 0 || static_cast<size_t>(i) >= gif.plan.frames.size() || scale < 1) return nullptr;
     const GifPlanFrame& f = gif.plan.frames[static_cast<size_t>(i)];
     if (!f.repeat) {
-        ReplayToTick(recording.frameStartTicks[f.picture]);
+        ReplayToTick(Shell(), exports.capture.frameStartTicks[f.picture]);
         TakePicture(gif.picture);
     }
     if (f.repeat && !gif.plan.clearsEachFrame) scale = 1;
@@ -334,67 +375,74 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* kz_gif_indices(int i, int scale) {
     }
     return gif.indices.data();
 }
-EMSCRIPTEN_KEEPALIVE int kz_record_frames() {
-    return static_cast<int>(recording.frameStartTicks.size());
+EMSCRIPTEN_KEEPALIVE int kz_capture_frames() {
+    return static_cast<int>(exports.capture.frameStartTicks.size());
 }
-EMSCRIPTEN_KEEPALIVE double kz_record_start(int frame) {
-    if (frame < 0 || static_cast<size_t>(frame) >= recording.frameStartTicks.size()) return 0;
-    return static_cast<double>(recording.frameStartTicks[static_cast<size_t>(frame)]);
+EMSCRIPTEN_KEEPALIVE double kz_capture_start(int frame) {
+    if (frame < 0 || static_cast<size_t>(frame) >= exports.capture.frameStartTicks.size()) return 0;
+    return static_cast<double>(exports.capture.frameStartTicks[static_cast<size_t>(frame)]);
 }
-EMSCRIPTEN_KEEPALIVE double kz_record_total() {
-    return static_cast<double>(recording.totalTicks);
+EMSCRIPTEN_KEEPALIVE double kz_capture_total() {
+    return static_cast<double>(exports.capture.totalTicks);
 }
 // The sheet of a command at `scale`, from a fresh panel: laid out (1; its size once scaled in
 // kz_sheet_width and kz_sheet_height), or 0 when it does not parse, or 2 when it is too
 // large (kz_sheet_refusal says why). kz_sheet_draw then gives its RGBA pixels, unscaled.
 EMSCRIPTEN_KEEPALIVE int kz_sheet_layout(const char16_t* command, int length, int scale) {
-    sheet = SheetImage{};
-    sheetWidth = sheetHeight = 0;
-    if (LayOutWebSheet(Text(command, length), scale < 1 ? 1 : scale, sheetWidth, sheetHeight,
-                       sheetRefusal))
+    exports.sheet = SheetImage{};
+    exports.sheetWidth = exports.sheetHeight = 0;
+    if (LayOutWebSheet(Shell(), Text(command, length), scale < 1 ? 1 : scale, exports.sheetWidth,
+                       exports.sheetHeight, exports.sheetRefusal))
         return 1;
-    return sheetRefusal.empty() ? 0 : 2;
+    return exports.sheetRefusal.empty() ? 0 : 2;
+}
+// The game and the line of its notation whose windows give the next sheet its bands.
+EMSCRIPTEN_KEEPALIVE void kz_sheet_windows(const char16_t* game, int gameLength,
+                                           const char16_t* notation, int length) {
+    SetWebSheetWindows(Shell(), Utf16ToUtf8(Text(game, gameLength)), Text(notation, length));
 }
 EMSCRIPTEN_KEEPALIVE const char* kz_sheet_refusal() {
-    return sheetRefusal.c_str();
+    return exports.sheetRefusal.c_str();
 }
 EMSCRIPTEN_KEEPALIVE int kz_sheet_width() {
-    return sheetWidth;
+    return exports.sheetWidth;
 }
 EMSCRIPTEN_KEEPALIVE int kz_sheet_height() {
-    return sheetHeight;
+    return exports.sheetHeight;
 }
 EMSCRIPTEN_KEEPALIVE const uint8_t* kz_sheet_draw() {
-    DrawWebSheet(sheet);
-    return sheet.rgba.data();
+    DrawWebSheet(Shell(), exports.sheet);
+    return exports.sheet.rgba.data();
 }
 // Lets go of the pixels once the page has them.
 EMSCRIPTEN_KEEPALIVE void kz_sheet_free() {
-    sheet = SheetImage{};
+    exports.sheet = SheetImage{};
 }
 EMSCRIPTEN_KEEPALIVE void kz_replay_begin(const char16_t* command, int length) {
-    BeginReplay(Text(command, length));
+    BeginReplay(Shell(), Text(command, length));
 }
 EMSCRIPTEN_KEEPALIVE void kz_replay_to(double tick) {
-    ReplayToTick(static_cast<uint64_t>(tick));
+    ReplayToTick(Shell(), static_cast<uint64_t>(tick));
 }
 
 // Live recording (web_shell.h): the letters of buttons 0..9 in order, then a tick at a time
 // (1: kept and shown, 0: the command is full), then the command.
 EMSCRIPTEN_KEEPALIVE void kz_live_begin(const char16_t* letters, int length) {
-    BeginLiveRecording(Text(letters, length));
+    BeginLiveRecording(Shell(), Text(letters, length));
 }
 EMSCRIPTEN_KEEPALIVE int kz_live_tick(int lever, int buttons) {
-    return LiveRecordTick(static_cast<uint32_t>(lever), static_cast<uint32_t>(buttons)) ? 1 : 0;
+    return LiveRecordTick(Shell(), static_cast<uint32_t>(lever), static_cast<uint32_t>(buttons))
+               ? 1
+               : 0;
 }
 EMSCRIPTEN_KEEPALIVE const char* kz_live_end(int idle) {
-    return Out(recorded, EndLiveRecording(idle != 0));
+    return Out(exports.recorded, EndLiveRecording(Shell(), idle != 0));
 }
 EMSCRIPTEN_KEEPALIVE int kz_live_recording() {
-    return LiveRecording() ? 1 : 0;
+    return LiveRecording(Shell()) ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE double kz_live_ticks() {
-    return static_cast<double>(LiveRecordedTicks());
+    return static_cast<double>(LiveRecordedTicks(Shell()));
 }
 
 // The Notation choice: the games, and a line translated as one of them writes it. kz_translate
@@ -416,16 +464,17 @@ EMSCRIPTEN_KEEPALIVE const char* kz_game_letters(int i) {
 }
 EMSCRIPTEN_KEEPALIVE int kz_translate(const char16_t* game, int gameLength,
                                       const char16_t* notation, int length) {
-    TranslateForPage(Utf16ToUtf8(Text(game, gameLength)), Text(notation, length), translation);
-    translated = Utf16ToUtf8(translation.command);
-    if (!translation.known) return -1;
-    return translation.failed ? 0 : 1;
+    TranslateForPage(Utf16ToUtf8(Text(game, gameLength)), Text(notation, length),
+                     exports.translation);
+    exports.translated = Utf16ToUtf8(exports.translation.command);
+    if (!exports.translation.known) return -1;
+    return exports.translation.failed ? 0 : 1;
 }
 EMSCRIPTEN_KEEPALIVE const char* kz_translation() {
-    return translated.c_str();
+    return exports.translated.c_str();
 }
 EMSCRIPTEN_KEEPALIVE int kz_translation_notes() {
-    return static_cast<int>(translation.notes.size());
+    return static_cast<int>(exports.translation.notes.size());
 }
 EMSCRIPTEN_KEEPALIVE int kz_translation_note_column(int i) {
     return static_cast<int>(TranslationNote(i).column);

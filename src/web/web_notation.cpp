@@ -2,6 +2,7 @@
 
 #include "script/caret_line.h"
 #include "script/game_profile.h"
+#include "script/input_windows.h"
 #include "script/notation.h"
 
 namespace {
@@ -52,4 +53,10 @@ void TranslateForPage(const std::string& game, const std::u16string& notation,
     out.command = std::move(t.command);
     for (const NotationNote& n : t.notes)
         out.notes.push_back(Placed(line, n.unit, n.column, n.text));
+    // What the game would not take of the translation, as kazanami-cli translate warns of it.
+    WindowJudgement judged;
+    JudgeNotationWindows(profile, line, out.command, judged);
+    for (const WindowFinding& f : judged.findings)
+        if (f.warning)
+            out.notes.push_back(Placed(line, f.unit, ColumnOf(line, f.unit), "warning: " + f.text));
 }

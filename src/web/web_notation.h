@@ -1,8 +1,9 @@
 #pragma once
 // The page's Notation choice around the portable core: the games it offers, and a line of a
 // game's notation translated (script/notation.h) with its notes as the page shows warnings
-// (their column, text, and the line with a caret under the place). Plain values returned to
-// the caller; nothing can fail but memory.
+// (their column, text, and the line with a caret under the place), and after them what the
+// game's input windows would not take of it (script/input_windows.h), as "warning: TEXT". Plain
+// values returned to the caller; nothing can fail but memory.
 #include <string>
 #include <vector>
 

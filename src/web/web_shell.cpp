@@ -6,17 +6,12 @@
 #include <utility>
 
 #include "display/combo_sheet.h"
-#include "display/panel.h"
-#include "display/panel_compose.h"
 #include "display/picture.h"
 #include "display/player.h"
 #include "display/sprite_sheet.h"
-#include "playback/headless.h"
-#include "playback/playback_control.h"
-#include "playback/playback_state.h"
 #include "script/caret_line.h"
 #include "script/command_analysis.h"
-#include "script/event_list.h"
+#include "script/input_windows.h"
 #include "script/record_command.h"
 #include "skinfile/builtin_skins.h"
 #include "skinfile/skin_file.h"
@@ -26,22 +21,8 @@
 
 namespace {
 
-struct WebShell {
-    std::unique_ptr<SkinFile> skin;  // the skin in use, null for the default
-    std::string skinName932;
-    std::vector<uint8_t> rgba;
-    uint64_t replayTick = 0;
-    std::vector<ListingWarning> warnings;
-    ListingError error;
-    uint64_t warningsSerial = 0;
-    SheetLayout sheet;  // laid out, to be drawn
-    CommandRecording live;
-    bool recording = false;
-};
-WebShell shell;
-
-HostWindow Window() {
-    return &headlessWindow;
+HostWindow Window(WebShell& shell) {
+    return &shell.window;
 }
 
 std::string SkinName932(const std::u16string& name) {
@@ -52,21 +33,23 @@ std::string SkinName932(const std::u16string& name) {
     return out;
 }
 
-void SetWarnings(std::vector<ListingWarning> warnings, ListingError error = {}) {
+void SetWarnings(WebShell& shell, std::vector<ListingWarning> warnings, ListingError error = {}) {
     shell.warnings = std::move(warnings);
     shell.error = std::move(error);
     ++shell.warningsSerial;
 }
 
 // The analysis reads exactly what the parser was given: the first line after the cut.
-std::vector<ListingWarning> WarningsOf(const std::u16string& command, ListingError& error) {
+std::vector<ListingWarning> WarningsOf(const WebShell& shell, const std::u16string& command,
+                                       ListingError& error) {
+    const ScriptContext& script = shell.player.playback.script;
     const std::u16string played = PlayedText(command);
     CommandAnalysis analysis;
     AnalyseCommand(command, played, analysis);
     std::vector<ListingWarning> out;
-    if (scriptContext.errorText[0]) {
+    if (script.errorText[0]) {
         error.failed = true;
-        error.text = Utf8From932(scriptContext.errorText);
+        error.text = Utf8From932(script.errorText);
         // Should the analysis ever read otherwise than the parser, the message stands alone.
         if (analysis.failed) {
             ShownPlace shown = ShowPlace(command, played, analysis.errorUnit);
@@ -86,126 +69,109 @@ std::vector<ListingWarning> WarningsOf(const std::u16string& command, ListingErr
     return out;
 }
 
-void Play(const std::u16string& command) {
+void Play(WebShell& shell, const std::u16string& command) {
     shell.recording = false;  // a playback takes the panel: a live recording ends unfinished
-    PlayCommand(Window(), command.c_str());
+    PlayCommand(shell.player, Window(shell), command.c_str());
     ListingError error;
-    std::vector<ListingWarning> warnings = WarningsOf(command, error);
-    SetWarnings(std::move(warnings), std::move(error));
+    std::vector<ListingWarning> warnings = WarningsOf(shell, command, error);
+    SetWarnings(shell, std::move(warnings), std::move(error));
 }
 
 }  // namespace
 
-void StartWebShell() {
-    headlessWindow = HeadlessWindow{};
-    SetWarnings({});
-    StartHeadlessPanel(shell.skin.get(), shell.skinName932.c_str());
+void StartWebShell(WebShell& shell) {
+    shell.window = HeadlessWindow{};
+    SetWarnings(shell, {});
+    StartHeadlessPanel(shell.player, shell.skin.get(), shell.skinName932.c_str());
 }
 
-void SetPanelFill(uint32_t pixel) {
-    panelBackground = pixel;
+void SetPanelFill(WebShell& shell, uint32_t pixel) {
+    shell.player.panel.background = pixel;
 }
 
-void TogglePlayback(const std::u16string& command) {
-    if (PlaybackRunning()) {
-        StopPlaying(Window());
+void TogglePlayback(WebShell& shell, const std::u16string& command) {
+    if (Playing(shell.player)) {
+        StopPlaying(shell.player, Window(shell));
     } else {
-        Play(command);
+        Play(shell, command);
     }
 }
 
-void PlayWebCommand(const std::u16string& command) {
-    StopWebPlayback();
-    StartWebShell();
-    Play(command);
+void PlayWebCommand(WebShell& shell, const std::u16string& command) {
+    StopWebPlayback(shell);
+    StartWebShell(shell);
+    Play(shell, command);
 }
 
-void StopWebPlayback() {
-    if (PlaybackRunning()) StopPlaying(Window());
+void StopWebPlayback(WebShell& shell) {
+    if (Playing(shell.player)) StopPlaying(shell.player, Window(shell));
 }
 
-bool WebPlaying() {
-    return PlaybackRunning();
+bool WebPlaying(const WebShell& shell) {
+    return Playing(shell.player);
 }
 
-uint64_t DeliverTicks(uint64_t ticks) {
-    uint64_t delivered = 0;
-    while (delivered < ticks && PlaybackRunning()) {
-        if (playbackState.waitCounter > 0) {
-            uint64_t skip = std::min<uint64_t>(playbackState.waitCounter, ticks - delivered);
-            playbackState.waitCounter -= static_cast<uint32_t>(skip);
-            delivered += skip;
-            continue;
-        }
-        HandlePlaybackTick(Window(), playbackControl.serial);
-        ++delivered;
-    }
-    return delivered;
+uint64_t DeliverTicks(WebShell& shell, uint64_t ticks) {
+    return DeliverTicks(shell.player, Window(shell), ticks);
 }
 
-std::string MessagePaneText() {
-    return Utf8From932(headlessWindow.messagePane);
+std::string MessagePaneText(const WebShell& shell) {
+    return Utf8From932(shell.window.messagePane);
 }
 
-std::string WindowTitle() {
-    return Utf8From932(headlessWindow.title.empty() ? LoadText(kStrIdleTitle)
-                                                    : headlessWindow.title);
+std::string WindowTitle(const WebShell& shell) {
+    return Utf8From932(shell.window.title.empty() ? LoadText(kStrIdleTitle) : shell.window.title);
 }
 
-std::string PlayButtonText() {
-    return Utf8From932(headlessWindow.playButton.empty() ? LoadText(kStrIdleButton)
-                                                         : headlessWindow.playButton);
+std::string PlayButtonText(const WebShell& shell) {
+    return Utf8From932(shell.window.playButton.empty() ? LoadText(kStrIdleButton)
+                                                       : shell.window.playButton);
 }
 
 std::u16string PlayedText(const std::u16string& command) {
-    char box[kCommandBoxBytes + 1];
-    if (!CommandBoxBytes(command.c_str(), box)) return std::u16string();
-    char16_t* wide = ToWide(box);
-    if (!wide) return std::u16string();
-    std::u16string text = wide;
-    FreeText(wide);
-    return text.substr(0, text.find(u'\n'));
+    return PlayedLine(command.c_str());
 }
 
-const std::vector<ListingWarning>& ListingWarnings() {
+const std::vector<ListingWarning>& ListingWarnings(const WebShell& shell) {
     return shell.warnings;
 }
 
-uint64_t ListingWarningsSerial() {
+uint64_t ListingWarningsSerial(const WebShell& shell) {
     return shell.warningsSerial;
 }
 
-const ListingError& ParseErrorPlace() {
+const ListingError& ParseErrorPlace(const WebShell& shell) {
     return shell.error;
 }
 
-bool UseSkinBytes(std::vector<uint8_t> bytes, const std::u16string& name, std::string& reason) {
+bool UseSkinBytes(WebShell& shell, std::vector<uint8_t> bytes, const std::u16string& name,
+                  std::string& reason) {
     std::string name932 = SkinName932(name);
     auto candidate = std::make_unique<SkinFile>();
     bool opened = OpenSkinBytes(std::move(bytes), *candidate, reason);
     if (opened) {
         // The sheet lets go of the old skin before its bytes are freed.
-        UnloadSkin();
+        UnloadSkin(shell.player.panel);
         shell.skin = std::move(candidate);
         shell.skinName932 = name932;
-        ActivateSkin(shell.skin.get(), shell.skinName932.c_str());
+        ActivateSkin(shell.player, shell.skin.get(), shell.skinName932.c_str());
     }
     std::string message = name932 + LoadText(opened ? kStrSkinLoaded : kStrSkinLoadFailed);
-    headlessWindow.messagePane = message;
-    SetWarnings({});
-    RedrawPanel();
+    shell.window.messagePane = message;
+    SetWarnings(shell, {});
+    RedrawPanel(shell.player);
     return opened;
 }
 
-void UseDefaultSkin() {
+void UseDefaultSkin(WebShell& shell) {
     if (shell.skin) {
-        RestoreDefaultSkin();
+        RestoreDefaultSkin(shell.player);
         shell.skin.reset();
         shell.skinName932.clear();
-        headlessWindow.messagePane = LoadText(kStrDefaultSkinLoaded);
-        SetWarnings({});
+        shell.window.messagePane = LoadText(kStrDefaultSkinLoaded);
+        SetWarnings(shell, {});
     }
-    RedrawPanel();
+    RedrawPanel(shell.player);
 }
 
 std::vector<OfferedSkin> BuiltinSkinChoices() {
@@ -219,19 +185,20 @@ std::vector<OfferedSkin> BuiltinSkinChoices() {
     return choices;
 }
 
-bool UseBuiltinSkin(const std::string& name) {
+bool UseBuiltinSkin(WebShell& shell, const std::string& name) {
     for (size_t i = 0; i < BuiltinSkinCount(); ++i) {
         BuiltinSkin b = BuiltinSkinAt(i);
         if (b.name != name) continue;
         std::u16string fileName(b.fileName.begin(), b.fileName.end());  // ASCII
         std::string reason;
-        return UseSkinBytes(std::vector<uint8_t>(b.dll.data, b.dll.data + b.dll.size), fileName,
-                            reason);
+        return UseSkinBytes(shell, std::vector<uint8_t>(b.dll.data, b.dll.data + b.dll.size),
+                            fileName, reason);
     }
     return false;
 }
 
-const std::vector<uint8_t>& PanelRgba() {
+const std::vector<uint8_t>& PanelRgba(WebShell& shell) {
+    const Surface& backBuffer = shell.player.panel.backBuffer;
     const size_t count = static_cast<size_t>(backBuffer.width) * backBuffer.height;
     shell.rgba.resize(count * 4);
     const size_t rowBytes = static_cast<size_t>(backBuffer.width) * 4;
@@ -241,37 +208,45 @@ const std::vector<uint8_t>& PanelRgba() {
     return shell.rgba;
 }
 
-int PanelWidth() {
-    return backBuffer.width;
+int PanelWidth(const WebShell& shell) {
+    return shell.player.panel.backBuffer.width;
 }
 
-int PanelHeight() {
-    return backBuffer.height;
+int PanelHeight(const WebShell& shell) {
+    return shell.player.panel.backBuffer.height;
 }
 
-uint64_t PanelPresents() {
-    return headlessPanel.presents;
+uint64_t PanelPresents(const WebShell& shell) {
+    return shell.player.panel.headless.presents;
 }
 
-bool RecordCommand(const std::u16string& command, Recording& recording) {
-    recording = Recording{};
-    PlayWebCommand(command);
-    if (!PlaybackRunning() && scriptContext.errorText[0]) return false;
-    PanelRecording recorded = RecordToStop(Window(), false);
-    for (const RecordedFrame& frame : recorded.frames)
-        recording.frameStartTicks.push_back(frame.startTick);
-    recording.totalTicks = recorded.totalTicks;
+bool CaptureCommand(WebShell& shell, const std::u16string& command, Capture& capture) {
+    capture = Capture{};
+    PlayWebCommand(shell, command);
+    if (!Playing(shell.player) && shell.player.playback.script.errorText[0]) return false;
+    PanelCapture captured = CaptureToStop(shell.player, Window(shell), false);
+    for (const CapturedFrame& frame : captured.frames)
+        capture.frameStartTicks.push_back(frame.startTick);
+    capture.totalTicks = captured.totalTicks;
     return true;
 }
 
-bool LayOutWebSheet(const std::u16string& command, int scale, int& width, int& height,
-                    std::string& refusal) {
+bool LayOutWebSheet(WebShell& shell, const std::u16string& command, int scale, int& width,
+                    int& height, std::string& refusal) {
     shell.sheet = SheetLayout{};
     refusal.clear();
-    StartWebShell();
+    StartWebShell(shell);
     ComboSteps steps;
-    if (!RecordComboSteps(Window(), command.c_str(), steps)) return false;
+    if (!CaptureComboSteps(shell.player, Window(shell), command.c_str(), steps)) return false;
     SheetLayout layout = LayOutSheet(steps, kSheetDefaultWidth / scale);
+    GameProfile game;
+    if (!shell.sheetNotation.empty() && FindBuiltinProfile(shell.sheetGame, game)) {
+        WindowJudgement judged;
+        JudgeNotationWindows(game, shell.sheetNotation, command, judged);
+        AddSlackBands(layout, SlackOfSteps(steps, judged.slack));
+    }
+    shell.sheetGame.clear();
+    shell.sheetNotation.clear();
     width = layout.width * scale;
     height = layout.height * scale;
     refusal = SheetTooLarge(layout.width, layout.height, scale);
@@ -280,31 +255,37 @@ bool LayOutWebSheet(const std::u16string& command, int scale, int& width, int& h
     return true;
 }
 
-void DrawWebSheet(SheetImage& image) {
+void SetWebSheetWindows(WebShell& shell, const std::string& game, const std::u16string& notation) {
+    shell.sheetGame = game;
+    shell.sheetNotation = notation;
+}
+
+void DrawWebSheet(WebShell& shell, SheetImage& image) {
     image = SheetImage{};
     if (shell.sheet.width <= 0) return;
     // The layout goes as it is drawn: the picture is all that the sheet keeps.
-    SheetPicture picture = DrawComboSheet(std::exchange(shell.sheet, SheetLayout{}), false);
+    SheetPicture picture =
+        DrawComboSheet(shell.player.panel, std::exchange(shell.sheet, SheetLayout{}), false);
     image.width = picture.width;
     image.height = picture.height;
     image.rgba.resize(picture.argb.size() * 4);
     OpaqueBytes(picture.argb.data(), picture.argb.size(), 4, image.rgba.data());
 }
 
-void BeginReplay(const std::u16string& command) {
+void BeginReplay(WebShell& shell, const std::u16string& command) {
     shell.replayTick = 0;
-    PlayWebCommand(command);
+    PlayWebCommand(shell, command);
 }
 
-void ReplayToTick(uint64_t tick) {
-    if (tick > shell.replayTick) shell.replayTick += DeliverTicks(tick - shell.replayTick);
+void ReplayToTick(WebShell& shell, uint64_t tick) {
+    if (tick > shell.replayTick) shell.replayTick += DeliverTicks(shell, tick - shell.replayTick);
     // Past the stop the idle picture stays.
-    if (!PlaybackRunning()) shell.replayTick = tick;
+    if (!Playing(shell.player)) shell.replayTick = tick;
 }
 
-void BeginLiveRecording(const std::u16string& letters) {
-    StopWebPlayback();
-    StartWebShell();
+void BeginLiveRecording(WebShell& shell, const std::u16string& letters) {
+    StopWebPlayback(shell);
+    StartWebShell(shell);
     RecordLetters given;
     for (size_t n = 0; n < letters.size() && n < kRecordButtons; ++n)
         given.forButton[n] = letters[n];
@@ -312,33 +293,27 @@ void BeginLiveRecording(const std::u16string& letters) {
     shell.recording = true;
 }
 
-bool LiveRecordTick(uint32_t lever, uint32_t buttons) {
+bool LiveRecordTick(WebShell& shell, uint32_t lever, uint32_t buttons) {
     if (!shell.recording) return false;
     if (RecordState(shell.live, lever, buttons, 1) == 0) return false;
     // The state as recorded (a lever out of range is neutral); the panel draws only a change.
-    const uint32_t shownLever = shell.live.started ? shell.live.lever : 5;
-    const uint32_t shownButtons = shell.live.started ? shell.live.buttons : 0;
-    if (playbackState.lever != shownLever || playbackState.buttonMask != shownButtons) {
-        playbackState.lever = static_cast<uint8_t>(shownLever);
-        playbackState.buttonMask = shownButtons;
-        RedrawPanel();
-    }
+    ShowLiveState(shell.player, shell.live.started ? shell.live.lever : 5,
+                  shell.live.started ? shell.live.buttons : 0);
     return true;
 }
 
-std::string EndLiveRecording(bool idle) {
+std::string EndLiveRecording(WebShell& shell, bool idle) {
     if (!shell.recording) return std::string();
     shell.recording = false;
     EndCommandRecording(shell.live, idle ? RecordEnd::kIdle : RecordEnd::kStopped);
-    ResetPlaybackState();
-    RedrawPanel();
+    ShowIdleState(shell.player);
     return RecordedCommand(shell.live);
 }
 
-bool LiveRecording() {
+bool LiveRecording(const WebShell& shell) {
     return shell.recording;
 }
 
-uint64_t LiveRecordedTicks() {
+uint64_t LiveRecordedTicks(const WebShell& shell) {
     return shell.live.totalTicks;
 }

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "playback/playback_control.h"
+#include "display/player.h"
 #include "text/text.h"
 
 namespace {
@@ -220,7 +220,7 @@ int main(int argc, char** argv) {
     SetDlgItemTextW(window, 1001, command.c_str());
     double playCpu0 = CpuMs(), playT0 = NowMs();
     SendMessageW(window, WM_COMMAND, MAKEWPARAM(40010, 1), 0);
-    while (PlaybackRunning()) PumpFor(50);
+    while (Playing(ProgramPlayer())) PumpFor(50);
     double playMs = NowMs() - playT0;
     printf("CPU while playing: %.2f%% over %.0f ms\n", 100.0 * (CpuMs() - playCpu0) / playMs,
            playMs);

@@ -9,12 +9,12 @@
 DisplayDouble displayDouble;
 
 namespace {
-void PaintCell(int kind, int index, uint32_t extra) {
-    if (!spriteSheet.image.pixels) return;
+void PaintCell(SpriteSheet& sheet, int kind, int index, uint32_t extra) {
+    if (!sheet.image.pixels) return;
     Rect r = CellRect(kind, index);
     for (int y = r.top; y < r.bottom; ++y)
         for (int x = r.left; x < r.right; ++x)
-            *PixelAt(spriteSheet.image, x, y) =
+            *PixelAt(sheet.image, x, y) =
                 DoubleCellPixel(kind, index, x - r.left, y - r.top) | extra;
 }
 }  // namespace
@@ -27,14 +27,14 @@ void DrawPanelText(Surface& target, Rect r, const char* text932, uint32_t backgr
 void OpenPanelFont() {}
 void ClosePanelFont() {}
 
-void DrawBuiltinCell(int kind, int index) {
+void DrawBuiltinCell(SpriteSheet& sheet, int kind, int index) {
     displayDouble.builtinCellsDrawn.push_back(kind * 16 + index);
-    PaintCell(kind, index, 0);
+    PaintCell(sheet, kind, index, 0);
 }
 
-int DrawSkinCell(HostModule module, int kind, int index) {
-    if (!module || !spriteSheet.image.pixels) return 0;
-    PaintCell(kind, index, kDoubleSkinBit);
+int DrawSkinCell(SpriteSheet& sheet, HostModule module, int kind, int index) {
+    if (!module || !sheet.image.pixels) return 0;
+    PaintCell(sheet, kind, index, kDoubleSkinBit);
     return 1;
 }
 
@@ -51,6 +51,6 @@ void LoadSkinModuleString(HostModule module, uint32_t id, char (&out)[kSkinStrin
     for (; i < kSkinStringSize; ++i) out[i] = 0;
 }
 
-void ReleaseCellIcons() {}
+void ReleaseCellIcons(SpriteSheet&) {}
 
 void ReleaseSkinModule(HostModule) {}

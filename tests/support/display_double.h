@@ -2,7 +2,7 @@
 // Recording doubles of the display's icon and text faces for unit tests: each cell is painted
 // with a pattern unique to its kind, index and pixel position (a skin's with bit 23 as well),
 // the built-in cells drawn and the texts are recorded instead of rasterised. The memory is the
-// headless face's (headlessPanel gives the panel's size).
+// headless face's (the panel record's headless size).
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -675,9 +675,9 @@ describe('notation', () => {
     const lines = r.stderr.split('\n');
     const notes = [];
     lines.forEach((line, i) => {
-      const m = /^1:(\d+): (note|error): (.*)$/.exec(line);
+      const m = /^1:(\d+): (note|error|warning): (.*)$/.exec(line);
       if (!m) return;
-      notes.push({ note: `Column ${m[1]}: ${m[2] === 'error' ? 'error: ' : ''}${m[3]}`, place: `${lines[i + 1].slice(2)}\n${lines[i + 2].slice(2)}` });
+      notes.push({ note: `Column ${m[1]}: ${m[2] === 'note' ? '' : `${m[2]}: `}${m[3]}`, place: `${lines[i + 1].slice(2)}\n${lines[i + 2].slice(2)}` });
     });
     return { status: r.status, command: r.stdout.replace(/\n$/, ''), notes };
   }
@@ -699,7 +699,8 @@ describe('notation', () => {
     assert.deepEqual(await choice.evaluate((s) => [...s.options].map((o) => o.value)),
       ['', 'sf6', 'sf6-modern', 'tekken', 'anime', 'snk', 'numbered']);
     assert.deepEqual(await translated(page), { hidden: true, command: '' });
-    for (const [gameName, notation] of [['sf6', '5LP > 2MP xx 236P'], ['tekken', 'df+1, 2 ws4'], ['anime', 'j.H, 2K > 5S']]) {
+    // sf6's windows take no delay after a link: translate warns, and so does the page.
+    for (const [gameName, notation] of [['sf6', '5LP > 2MP xx 236P'], ['sf6', '5LP, dl.5LP'], ['tekken', 'df+1, 2 ws4'], ['anime', 'j.H, 2K > 5S']]) {
       await choice.selectOption(gameName);
       const box = page.getByRole('textbox', { name: 'Command' });
       await box.fill(notation);
@@ -1238,6 +1239,20 @@ describe('downloads', () => {
       await page.close();
     });
   }
+
+  test('a game\'s line gives the sheet of kazanami-cli sheet --windows, with its bands', async () => {
+    const page = await openPage();
+    await page.getByRole('combobox', { name: 'Notation' }).selectOption('sf6');
+    const line = '5LP, 5MP xx 623HP';
+    await page.getByRole('textbox', { name: 'Command' }).fill(line);
+    const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: 'Download sheet' }).click()]);
+    const file = join(scratch, 'sheet-windows.png');
+    const r = cli('sheet', '--game', 'sf6', '--windows', 'sf6', line, '-o', file, '-q');
+    assert.equal(r.status, 0, r.stderr);
+    assertSamePicture(await pngPixels(page, await download.path()), await pngPixels(page, file), line);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
 
   // The sheets of the command box's tallest commands: as tall as this browser makes a picture,
   // kazanami-cli's size; taller, a message before anything is drawn, and the page goes on.

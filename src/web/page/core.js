@@ -186,15 +186,15 @@ export class Core {
   // A recording from a fresh panel, its GIF timed at 62.5 or 60 ticks a second: false when the
   // command does not parse.
   record(command, ticksPerSecond = 62.5) {
-    return this.withText(command, (p, n) => this.m._kz_record(p, n, ticksPerSecond)) === 1;
+    return this.withText(command, (p, n) => this.m._kz_capture(p, n, ticksPerSecond)) === 1;
   }
   get recordedStarts() {
     const starts = [];
-    for (let i = 0; i < this.m._kz_record_frames(); ++i) starts.push(this.m._kz_record_start(i));
+    for (let i = 0; i < this.m._kz_capture_frames(); ++i) starts.push(this.m._kz_capture_start(i));
     return starts;
   }
-  get recordedTotal() { return this.m._kz_record_total(); }
-  // The recording's GIF plan (playback/gif_plan.h), made by gifSurvey(count) a few pictures at
+  get recordedTotal() { return this.m._kz_capture_total(); }
+  // The capture's GIF plan (playback/gif_plan.h), made by gifSurvey(count) a few pictures at
   // a time (it says how many are left). Then gifPalette (0xRRGGBB numbers), gifTransparent
   // (an index, or -1), gifClears, gifFrames, gifFrame(i) ({picture, delay, x, y, w, h,
   // repeat}) and gifIndices(i, scale) (the frame's pixels as palette indices, `scale` times
@@ -235,6 +235,10 @@ export class Core {
     return new ImageData(new Uint8ClampedArray(this.m.HEAPU8.buffer, pointer, width * height * 4), width, height);
   }
   freeSheet() { this.m._kz_sheet_free(); }
+  // The next sheet's bands: game `game`'s input windows over its line `notation` ('': none).
+  sheetWindows(game, notation) {
+    this.withText(game, (g, gn) => this.withText(notation, (p, n) => this.m._kz_sheet_windows(g, gn, p, n)));
+  }
   // Live recording (web_shell.h): the letters of panel buttons 0..9 in order (a space for none),
   // then each tick's lever and buttons (false: the command is full, the tick not kept), then the
   // command, empty when nothing was recorded.

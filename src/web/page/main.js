@@ -458,7 +458,7 @@ async function downloadSheet() {
   }
   let reply;
   try {
-    reply = await working('Making the sheet', (say) => ask({ sheet: command, scale: downloadScale() }, say));
+    reply = await working('Making the sheet', (say) => ask({ sheet: command, scale: downloadScale(), game: game(), notation: game() ? ui.command.value : '' }, say));
   } catch (error) {
     notice(`No sheet: the recorder failed (${error.message}).`);
     return;

@@ -5,8 +5,9 @@
 //                                          by its name, 'file' with its bytes)
 //   {id, gif: COMMAND, ticksPerSecond, scale} -> {id, gif: Uint8Array} or {id, failed: MESSAGE}
 //                                             (ticks of 16 ms at 62.5, the default, or 1/60 s)
-//   {id, sheet: COMMAND, scale}            -> {id, sheet: Blob (PNG)} or {id, failed: MESSAGE}
-//                                             or {id, refused: WHY}
+//   {id, sheet: COMMAND, scale, game, notation} -> {id, sheet: Blob (PNG)} or
+//                                             {id, failed: MESSAGE} or {id, refused: WHY}
+//                                             (game and notation: the windows' bands)
 // and while a request runs it gets {id, progress: FRACTION} now and then. MESSAGE is the
 // program's message pane, one line; WHY says why a sheet cannot be made. Anything that goes
 // wrong otherwise is {id, error: TEXT}, after which the page starts a new worker.
@@ -46,9 +47,10 @@ function canvasHolds(canvas) {
   return ctx.getImageData(canvas.width - 1, canvas.height - 1, 1, 1).data[3] === 255;
 }
 
-async function sheet(id, command, scale) {
+async function sheet(id, command, scale, game, notation) {
   const glyphs = await core.loadGlyphs(command);
   if (glyphs) return { id, failed: `the panel font's glyphs could not be loaded (${glyphs})` };
+  core.sheetWindows(game ?? '', notation ?? '');
   const laid = core.layOutSheet(command, scale);
   if (!laid) return { id, failed: paneLine() };
   if (laid.refusal) return { id, refused: laid.refusal };
@@ -91,7 +93,7 @@ async function handle(request) {
       if (gif) postMessage({ id, gif }, [gif.buffer]);
       else postMessage({ id, failed: paneLine() });
     } else if (request.sheet !== undefined) {
-      const reply = await sheet(id, request.sheet, request.scale);
+      const reply = await sheet(id, request.sheet, request.scale, request.game, request.notation);
       postMessage(reply);
     }
   } catch (error) {

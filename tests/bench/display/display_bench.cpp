@@ -10,25 +10,26 @@
 #include "display/sprite_sheet.h"
 #include "display_double.h"
 #include "playback/playback_state.h"
+#include "test_player.h"
 
 namespace {
 
 void BM_RecomposeSteppingTick(benchmark::State& state) {
-    SetUpDisplay(nullptr);
-    FillSheetWithBuiltinCells();
-    shownState = ShownState{};
-    ResetPlaybackState();
-    RecomposePanel(playbackState);
+    SetUpDisplay(testPlayer.panel, nullptr);
+    FillSheetWithBuiltinCells(testPlayer.panel);
+    testPlayer.panel.shown = ShownState{};
+    ResetPlaybackState(testPlayer.playback.state);
+    RecomposePanel(testPlayer.panel, testPlayer.playback.state);
     uint32_t tick = 0;
     for (auto _ : state) {
         ++tick;
-        playbackState.lever = static_cast<uint8_t>(1 + tick % 9);
-        playbackState.buttonMask = tick & 0x7F;
-        RecomposePanel(playbackState);
-        benchmark::DoNotOptimize(backBuffer.pixels);
+        testPlayer.playback.state.lever = static_cast<uint8_t>(1 + tick % 9);
+        testPlayer.playback.state.buttonMask = tick & 0x7F;
+        RecomposePanel(testPlayer.panel, testPlayer.playback.state);
+        benchmark::DoNotOptimize(testPlayer.panel.backBuffer.pixels);
         benchmark::ClobberMemory();
     }
-    TearDownDisplay();
+    TearDownDisplay(testPlayer.panel);
 }
 BENCHMARK(BM_RecomposeSteppingTick);
 

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "playback/frame_stepper.h"
+#include "playback/headless.h"
+#include "playback/playback.h"
 #include "playback/playback_control.h"
 #include "playback/playback_state.h"
 #include "playback/text_filter.h"
@@ -13,10 +15,13 @@
 
 namespace {
 
-HostWindow const kMainWindow = reinterpret_cast<HostWindow>(0x1234);
+PlaybackContext testPlayback;
+
+HeadlessWindow window;
+HostWindow const kMainWindow = &window;
 
 void Prepare() {
-    LoadDefaultFilterSet(LoadText(kStrFilterSet));
+    LoadDefaultFilterSet(testPlayback.filters, LoadText(kStrFilterSet));
 }
 
 enum class Mix { Keys, Typical, CaptionEveryTick };
@@ -38,22 +43,22 @@ std::u16string TypicalCommand(Mix mix) {
 void SteppingTicks(benchmark::State& state, Mix mix) {
     Prepare();
     std::u16string command = TypicalCommand(mix);
-    if (ParseScript(scriptContext, command.c_str()) != 0) {
+    if (ParseScript(testPlayback.script, command.c_str()) != 0) {
         state.SkipWithError("command does not parse");
         return;
     }
-    playbackControl.playing = 1;
-    ResetPlaybackState();
+    testPlayback.control.playing = 1;
+    ResetPlaybackState(testPlayback.state);
     for (auto _ : state) {
-        if (!scriptContext.cursor) {
-            scriptContext.cursor = scriptContext.head;
-            ResetPlaybackState();
+        if (!testPlayback.script.cursor) {
+            testPlayback.script.cursor = testPlayback.script.head;
+            ResetPlaybackState(testPlayback.state);
         }
-        benchmark::DoNotOptimize(StepPlayback());
-        benchmark::DoNotOptimize(playbackState);
+        benchmark::DoNotOptimize(StepPlayback(testPlayback));
+        benchmark::DoNotOptimize(testPlayback.state);
     }
-    playbackControl.playing = 0;
-    ClearEvents(scriptContext);
+    testPlayback.control.playing = 0;
+    ClearEvents(testPlayback.script);
     state.counters["ticks"] = static_cast<double>(state.iterations());
 }
 
@@ -75,18 +80,18 @@ void BM_WholePlayback(benchmark::State& state) {
     while (command.size() + body.size() < 1000) command += body;
     int64_t ticks = 0;
     for (auto _ : state) {
-        if (ParseCommand(kMainWindow, command.c_str()) != 0 ||
-            StartPlayback(kMainWindow) != kStarted) {
+        if (ParseCommand(testPlayback, kMainWindow, command.c_str()) != 0 ||
+            StartPlayback(testPlayback, kMainWindow) != kStarted) {
             state.SkipWithError("command does not play");
             return;
         }
-        uint32_t playback = playbackControl.serial;
-        while (playbackControl.playing) {
-            benchmark::DoNotOptimize(OnPlaybackTick(kMainWindow, playback));
+        uint32_t playback = testPlayback.control.serial;
+        while (testPlayback.control.playing) {
+            benchmark::DoNotOptimize(OnPlaybackTick(testPlayback, kMainWindow, playback));
             ++ticks;
         }
     }
-    ClearEvents(scriptContext);
+    ClearEvents(testPlayback.script);
     state.counters["ticks_per_playback"] =
         static_cast<double>(ticks) / static_cast<double>(state.iterations());
 }

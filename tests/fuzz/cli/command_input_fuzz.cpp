@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/check.h"
+#include "cli/command_check.h"
 #include "cli/command_input.h"
 #include "cli/diagnostics.h"
 #include "cli/terminal_text.h"

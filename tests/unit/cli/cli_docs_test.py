@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""kazanami-cli's --help text, man page and bash completion against their one usage file.
+"""kazanami-cli's --help text, man page and bash completion against the --help text made from
+the usage file and the tables of options.
 
-  cli_docs_test.py GEN_CLI_DOCS USAGE KAZANAMI_CLI MAN_PAGE COMPLETION EXAMPLES_FILE
+  cli_docs_test.py GEN_CLI_DOCS HELP_TEXT KAZANAMI_CLI MAN_PAGE COMPLETION EXAMPLES_FILE
 """
+import json
 import os
 import re
 import subprocess
@@ -46,11 +48,15 @@ def render(page):
     return shown, warnings
 
 
-def generate(what, usage_text, out_name, *extra):
+def generate(what, usage_text, out_name, *extra, tables=None):
     folder = tempfile.mkdtemp()
     usage = os.path.join(folder, "usage.txt")
     with open(usage, "w", encoding="utf-8") as f:
         f.write(usage_text)
+    if tables is not None:
+        with open(os.path.join(folder, "tables.json"), "w", encoding="utf-8") as f:
+            json.dump(tables, f)
+        extra = (*extra, "--tables", os.path.join(folder, "tables.json"))
     out = os.path.join(folder, out_name)
     result = subprocess.run([sys.executable, GEN, what, usage, out, *extra], capture_output=True,
                             text=True)
@@ -122,26 +128,65 @@ for text, reason in (("kazanami-cli --help\n", "must start with a 'Usage:' line"
     expect(result.returncode == 1 and reason in result.stderr,
            f"{text!r}: exit {result.returncode}, {result.stderr!r}")
 
-# The completion offers what the usage file names, and files where a form takes one.
+
+# The options' entries come from the tables, and the usage forms must name what the tables
+# hold: no option a subcommand lacks, none it has left out.
+def option(name, metavar=None, help=None, short=None):
+    return {"name": name, "short": short, "metavar": metavar, "help": help}
+
+
+def taken(name, values=None):
+    return {"name": name, "short": None, "values": values}
+
+
+TABLES = {"options": [option("-o", "OUT"), option("--scale", "N", "Enlarges.\nTwice."),
+                      option("--help", None, "Says how.", "-h")],
+          "program": [taken("--help")],
+          "subcommands": [{"name": "draw", "options": [taken("-o", "OUT"), taken("--scale", "N")]}]}
+GOOD = ("Usage:\n  kazanami-cli draw X -o OUT [--scale N]\n  kazanami-cli --help\n\n"
+        "Options:\n  Values follow.\n@options\n")
+result, out = generate("help", GOOD, "help.txt", tables=TABLES)
+expect(result.returncode == 0, f"the tables' help: {result.stderr}")
+if result.returncode == 0:
+    with open(out, encoding="utf-8") as f:
+        made = f.read()
+    expect(made.endswith("  Values follow.\n  --scale N\n      Enlarges.\n      Twice.\n"
+                         "  -h, --help\n      Says how.\n"), f"the tables' entries: {made!r}")
+for text, reason in (
+        (GOOD.replace("[--scale N]", "[--scale N] [--width W]"), "draw takes no --width"),
+        (GOOD.replace(" [--scale N]", ""), "no usage form of draw shows its --scale"),
+        (GOOD.replace("  kazanami-cli --help\n", "  kazanami-cli --version\n"),
+         "kazanami-cli takes no --version"),
+        (GOOD.replace("  kazanami-cli --help\n", ""), "no usage form of kazanami-cli shows its --help"),
+        (GOOD.replace("draw X", "paint X"), "a usage form of no subcommand"),
+        (GOOD.replace("@options\n", ""), "must have one line '@options'")):
+    result, _ = generate("header", text, "bad.h", tables=TABLES)
+    expect(result.returncode == 1 and reason in result.stderr,
+           f"{text!r}: exit {result.returncode}, {result.stderr!r}")
+
+# The completion offers what the tables name, and files where a form takes one.
 folder = tempfile.mkdtemp()
 for name in ("arcade.dll", "LOUD.DLL", "notes.txt"):
     open(os.path.join(folder, name), "w").close()
 os.mkdir(os.path.join(folder, "skins"))
 CASES = [
-    ("kazanami-cli ", "--games --help --version check render sheet translate"),
+    ("kazanami-cli ", "--games --help --skin --version check render sheet translate"),
+    ("kazanami-cli --skin ", "list"),
     ("kazanami-cli ren", "render"),
-    ("kazanami-cli check -", "--encoding --game --no-warnings --profile --strict -f"),
+    ("kazanami-cli check -",
+     "--encoding --game --no-warnings --profile --rate --strict --windows -f"),
     ("kazanami-cli check 236A --encoding ", "cp932 utf-8"),
     ("kazanami-cli render 236A --s", "--scale --skin"),
-    ("kazanami-cli render 236A -o out.gif --f", "--form --fps --frames-only"),
+    ("kazanami-cli render 236A -o out.gif --f", "--form --fps --frames-only --from-first-input"),
     ("kazanami-cli render 236A --skin ",
      "LOUD.DLL anime arcade arcade.dll notes.txt numbered sf6 sf6-modern skins snk tekken"),
     ("kazanami-cli sheet 236A --skin ar", "arcade arcade.dll"),
     ("kazanami-cli render 236A -o ", "LOUD.DLL arcade.dll notes.txt skins"),
     ("kazanami-cli render 236A -o - --form ", "gif webp"),
     ("kazanami-cli render 236A --",
-     "--background --encoding --form --fps --frames-only --game --merge-short --profile --rate "
-     "--scale --skin --transparent"),
+     "--background --encoding --form --fps --frames-only --from-first-input --game --lead "
+     "--max-frames --merge-short --outline --profile --progress --rate --scale --skin "
+     "--transparent"),
     ("kazanami-cli render 236A --rate ", "60 62.5"),
     ("kazanami-cli render 236A --background ", ""),
     ("kazanami-cli render 236A --fps ", ""),
@@ -149,9 +194,10 @@ CASES = [
     ("kazanami-cli check -f n", "notes.txt"),
     ("kazanami-cli render 236A 2", ""),
     ("kazanami-cli sheet 236A --",
-     "--encoding --form --game --names --profile --scale --skin --steps --transparent --width"),
+     "--encoding --form --game --names --profile --scale --skin --steps --transparent --width "
+     "--windows"),
     # The games after --game, profile files after --profile.
-    ("kazanami-cli translate 5LP --", "--encoding --game --profile --strict"),
+    ("kazanami-cli translate 5LP --", "--encoding --game --games --profile --strict --timing"),
     ("kazanami-cli translate 5LP --game ", "anime numbered sf6 sf6-modern snk tekken"),
     ("kazanami-cli sheet 5LP --game s", "sf6 sf6-modern snk"),
     ("kazanami-cli translate 5LP --profile ", "notes.txt skins"),

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -458,6 +459,102 @@ TEST(Output, TwoRunsAtOnceLeaveTheFolderOfOneOfThem) {
     fs::remove_all(folder);
     fs::remove(many);
     fs::remove(few);
+}
+
+// A process id that no process has: a child's, once it has been waited for.
+pid_t GonePid() {
+    pid_t pid = fork();
+    if (pid == 0) _exit(0);
+    waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+TEST(Output, AFileOfTheUsersNamedAsTheLockIsRefusedAndKept) {
+    const std::string folder = Temp("userlock"), file = Temp("userlock.txt");
+    Write(file, Commands({"6"}));
+    const std::string lock = folder + "/.kazanami-cli.lock";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const std::vector<Case> cases = {
+        {"a file with the user's text", [&] { Write(lock, "my notes\n"); }},
+        {"an empty file", [&] { Write(lock, ""); }},
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(lock.c_str(), 0644), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::create_directories(folder);
+        c.make();
+        const auto before = Held(folder);
+        for (const char* sub : {"sheet", "render"}) {
+            SCOPED_TRACE(sub);
+            std::vector<std::string> args = std::string(sub) == "sheet"
+                                                ? Into({"sheet", "-f", "FILE"}, file, folder)
+                                                : Into({"render", "6"}, file, folder);
+            CliRun r = Cli(args);
+            EXPECT_EQ(r.status, 2);
+            EXPECT_NE(r.err.find(lock + ": is"), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find(kMoveIt), std::string::npos) << r.err;
+            EXPECT_EQ(Held(folder), before);
+        }
+        fs::remove_all(folder);
+    }
+    fs::remove(file);
+}
+
+TEST(Output, WhatAKilledRunLeftIsRemovedByTheNextRun) {
+    const std::string folder = Temp("killed"), file = Temp("killed.txt");
+    Write(file, Commands({"6", "4"}));
+    fs::create_directories(folder);
+    const std::string gone = std::to_string(GonePid()), alive = std::to_string(getpid());
+    // As a run killed while it staged its sheets leaves them, beside hidden files that are
+    // not that run's: a living process's, a name no manifest lists, the user's own.
+    Write(folder + "/.kazanami-cli.lock", "kazanami-cli lock " + gone + "\n");
+    Write(folder + "/.line_0001.png." + gone + ".a1B2c3", "half");
+    Write(folder + "/.sheets.txt." + gone + ".Zz9yY8", "half");
+    const std::set<std::string> kept = {".line_0002.png." + alive + ".q1w2e3",
+                                        ".notes.txt." + gone + ".a1B2c3", ".line_0003.png.x"};
+    for (const std::string& name : kept) Write(folder + "/" + name, "keep");
+    CliRun r = Cli(Into({"sheet", "-f", "FILE"}, file, folder));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("kazanami-cli: " + folder +
+                         "/: removed 3 files that a stopped run had left there"),
+              std::string::npos)
+        << r.err;
+    const auto held = Held(folder);
+    std::set<std::string> hidden;
+    for (const std::string& name : Hidden(folder)) hidden.insert(name);
+    EXPECT_EQ(hidden, kept);
+    EXPECT_TRUE(held.count("line_0001.png") && held.count("line_0002.png"));
+    fs::remove_all(folder);
+    fs::remove(file);
+}
+
+TEST(Output, ARunKilledMidWayLeavesNothingAfterTheNextRun) {
+    const std::string base = Temp("kill9"), file = Temp("kill9.txt"), err = Temp("kill9.err");
+    std::string lines;
+    for (int i = 0; i < 40; ++i) lines += Alternating(200) + "\n";
+    Write(file, lines);
+    fs::create_directories(base);
+    pid_t pid = Spawn({"sheet", "-f", file, "--scale", "2", "-o", base + "/"}, err);
+    bool staging = WaitFor([&] {
+        for (const std::string& name : Hidden(base))
+            if (name.rfind(".line_", 0) == 0) return true;
+        return false;
+    });
+    EXPECT_TRUE(staging);
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    EXPECT_FALSE(Hidden(base).empty());
+    Write(file, Commands({"6"}));
+    CliRun r = Cli({"sheet", "-f", file, "-o", base + "/"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("that a stopped run had left there"), std::string::npos) << r.err;
+    EXPECT_EQ(Hidden(base), std::vector<std::string>{});
+    fs::remove_all(base);
+    fs::remove(file);
+    fs::remove(err);
 }
 
 }  // namespace

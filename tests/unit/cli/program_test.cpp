@@ -357,6 +357,19 @@ TEST(Program, NoControlCharacterReachesTheTerminal) {
          "",
          "kazanami-cli: ?[2J: no built-in skin of that name (there are arcade, sf6, sf6-modern, "
          "tekken, anime, snk, numbered) and no such file\n"},
+        // Direction controls (U+202E, U+2066) would reorder what follows them on the screen.
+        {{"check",
+          "\"\xE2\x80\xAE"
+          "abc\xE2\x81\xA6\" 6"},
+         0,
+         "?abc?\nKey(6)\n",
+         ""},
+        // A line break in a name cannot start a line that looks like the program's own.
+        {{"render", "6", "-o", "x\nkazanami-cli: error: y.txt"},
+         2,
+         "",
+         "kazanami-cli: x?kazanami-cli: error: y.txt: not a form render writes; -o takes "
+         "NAME.gif, NAME.webp, NAME.mp4, NAME.webm, NAME.mov or a folder NAME/ for PNG frames\n"},
         {{"sheet", "#FF0000 \"a\x1B\xC2\x80\" 6", "--steps"},
          0,
          "tick\tticks\tlever\tbuttons\tcaption\n1\t1\t6\t-\t#FF0000 a  \n",
@@ -372,6 +385,53 @@ TEST(Program, NoControlCharacterReachesTheTerminal) {
         EXPECT_FALSE(HoldsAControl(r.err));
     }
     std::filesystem::remove(named);
+}
+
+// A code page 932 lead byte whose trail is a NUL or missing is a bad byte of its own: the
+// NUL still ends the command and says so, and every column lies within the line shown.
+TEST(Program, ALeadByteBeforeANulKeepsTheNulsWarning) {
+    const std::string nul = "warning: a NUL character ends the command here; the rest is not read";
+    struct Case {
+        const char* what;
+        std::vector<std::string> options;
+        std::string line;
+        std::string err;  // what standard error must hold
+        std::string notErr;
+    } cases[] = {
+        {"lead byte, NUL, by choice",
+         {"--encoding", "cp932"},
+         std::string("2 3 \x82\0 6 A a", 12),
+         "-:1:6: " + nul,
+         "Key(6)"},
+        {"lead byte, NUL, read as 932",
+         {},
+         std::string("2 3 \x82\0 6 A a", 12),
+         "-:1:6: " + nul,
+         ""},
+        {"plain NUL, by choice",
+         {"--encoding", "cp932"},
+         std::string("2 3 \0 6", 7),
+         "-:1:5: " + nul,
+         ""},
+        // The bad byte past the NUL is not in what is read: it is named without a column.
+        {"bad byte after the NUL",
+         {},
+         std::string("2\0\xFF", 3),
+         "-:1: warning: not UTF-8 (byte 0xFF)",
+         "-:1:3:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {"check", "-"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        CliRun r = Cli(args, c.line + "\n");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+        if (!c.notErr.empty()) {
+            EXPECT_EQ(r.err.find(c.notErr), std::string::npos) << r.err;
+        }
+        EXPECT_EQ(r.out.find("Key(6)"), std::string::npos) << r.out;
+    }
 }
 
 TEST(Program, CheckSaysWhichLinesAreNotUtf8AndReadsThemAsChosen) {
@@ -795,6 +855,9 @@ TEST(Program, RenderTimesEachTickAndRefusesOptionsThatDoNotFit) {
         {{"--rate", "60", "--fps", "120"}, "f.mp4", " (74 frames, 0.617 s, "},
         {{"--fps", "125.0"}, "g.webm", " (74 frames, 0.592 s, "},
         {{"--transparent", "--fps", "62.5"}, "h.mov", " (37 frames, 0.592 s, "},
+        // --rate and --fps read numbers alike: by their value, however written.
+        {{"--rate", "60.0", "--fps", "060"}, "i.mp4", " (37 frames, 0.617 s, "},
+        {{"--rate", "62.50", "--fps", "0125"}, "j.mp4", " (74 frames, 0.592 s, "},
     };
     for (const auto& c : written) {
         SCOPED_TRACE(c.out);
@@ -812,7 +875,9 @@ TEST(Program, RenderTimesEachTickAndRefusesOptionsThatDoNotFit) {
         std::string said;
     } refused[] = {
         {{"--rate", "50"}, "x.gif", "--rate takes 62.5 or 60"},
-        {{"--rate", "62.50"}, "x.gif", "--rate takes 62.5 or 60"},
+        {{"--rate", "62.5.0"}, "x.gif", "--rate takes 62.5 or 60"},
+        {{"--rate", ".5"}, "x.gif", "--rate takes 62.5 or 60"},
+        {{"--rate", "60."}, "x.gif", "--rate takes 62.5 or 60"},
         {{"--fps", "120"}, "x.gif", "--fps is for video outputs (NAME.mp4, NAME.webm, NAME.mov)"},
         {{"--fps", "90", "--rate", "60"},
          "x.mp4",
@@ -1054,7 +1119,7 @@ TEST(Program, BuiltInSkinsByNameAndSkinFilesByPath) {
 TEST(Program, HelpAndVersionComeFromTheirSources) {
     CliRun help = Cli({"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out, ReadFileBytes(std::string(KZ_SOURCE_DIR) + "/src/cli/usage.txt"));
+    EXPECT_EQ(help.out, ReadFileBytes(KZ_CLI_HELP));
     CliRun version = Cli({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, std::string("kazanami-cli ") + KZ_PROJECT_VERSION + "\n");
@@ -1115,6 +1180,76 @@ TEST(Program, WrongUseExitsWith2AndSaysWhy) {
         Cli({"render", "6", "--frames-only", "--skin", SkinPath("expected/121_16.rgb")});
     EXPECT_EQ(notSkin.err, "kazanami-cli: " + SkinPath("expected/121_16.rgb") +
                                ": not a Windows module (no MZ header)\n");
+}
+
+// A FIFO with no writer, given where a file is read, is answered at once: a skin is refused
+// as no file, a command file or a profile reads as empty.
+TEST(Program, AFifoWithNoWriterIsAnsweredAtOnce) {
+    const std::string fifo = Temp("nowriter.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        const char* err;
+    } cases[] = {
+        {{"check", "-f", fifo}, 0, ""},
+        {{"sheet", "-f", fifo, "-o", Temp("fifo_sheets/")}, 0, "wrote 0 sheets"},
+        {{"render", "6", "--frames-only", "--skin", fifo}, 2, "not a file"},
+        {{"translate", "--profile", fifo, "5LP"}, 2, "the profile has no name line"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        CliRun r = Cli(c.args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    }
+    std::filesystem::remove(fifo);
+    std::filesystem::remove_all(Temp("fifo_sheets"));
+}
+
+// A video's work is bounded before it starts: a playback longer than an hour of video (or
+// than --max-frames) is refused with its length, and nothing is written.
+TEST(Program, AVideoLongerThanItsBoundIsRefusedBeforeAnyWork) {
+    const std::string path = Temp("bounded.mp4");
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    } cases[] = {
+        {{"render", "2 [999999999] 3", "-o", path},
+         2,
+         "kazanami-cli: " + path +
+             ": the playback lasts 4444 h 26 min, 1000000003 video frames, more than an hour's "
+             "(--max-frames N allows more)\n"},
+        {{"render", "2 [225000] 3", "-o", path, "--rate", "60", "--fps", "120"},
+         2,
+         "kazanami-cli: " + path +
+             ": the playback lasts 1 h 2 min, 450008 video frames, more than an hour's "
+             "(--max-frames N allows more)\n"},
+        {{"render", "2 [100] 3", "-o", path, "--max-frames", "103"},
+         2,
+         "kazanami-cli: " + path +
+             ": the playback lasts 1.664 s, 104 video frames, more than the 103 that "
+             "--max-frames allows\n"},
+        {{"render", "2 [100] 3", "-o", path, "--max-frames", "0"},
+         2,
+         "kazanami-cli: --max-frames takes a whole number from 1 to 999999999\nTry "
+         "'kazanami-cli --help'.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        CliRun r = Cli(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+    // At the bound it is written; with --progress, a line says how far it got though standard
+    // error is a file.
+    CliRun at = Cli({"render", "2 [100] 3", "-o", path, "--max-frames", "104", "--progress"});
+    EXPECT_EQ(at.status, 0) << at.err;
+    EXPECT_EQ(at.err.rfind("kazanami-cli: writing frame ", 0), 0u) << at.err;
+    EXPECT_EQ(at.err.find('\r'), std::string::npos);
+    std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "cli/render.h"
 #include "display/panel_compose.h"
 #include "display/sprite_sheet.h"
+#include "test_player.h"
 
 namespace {
 
@@ -82,12 +83,13 @@ TEST(Render, EquivalentCommandsGiveTheSamePictures) {
     }
 }
 
-// The region `r` of a frame against the same-sized region of the sprite sheet at (sx, sy).
+// The region `r` of a frame against the same-sized region of the test player's sprite sheet
+// at (sx, sy).
 bool ShowsCell(const Playback& p, const Frame& f, Rect r, int sx, int sy) {
     for (int y = r.top; y < r.bottom; ++y)
         for (int x = r.left; x < r.right; ++x)
             if (f.pixels[y * p.width + x] !=
-                *PixelAt(spriteSheet.image, sx + x - r.left, sy + y - r.top))
+                *PixelAt(testPlayer.panel.sheet.image, sx + x - r.left, sy + y - r.top))
                 return false;
     return true;
 }
@@ -108,6 +110,9 @@ int PixelsOf(const Playback& p, const Frame& f, Rect r, uint32_t pixel) {
 
 TEST(Render, PicturesShowLeverButtonsAndHistory) {
     Playback p = Render("2 3 6+A");
+    // The cells to compare with: a panel's sheet as the render starts it, every cell drawn.
+    StartHeadlessPanel(testPlayer, nullptr, nullptr);
+    DrawPendingCells(testPlayer.panel);
     ASSERT_EQ(p.frames.size(), 4u);
     EXPECT_EQ(p.width, 306);
     EXPECT_EQ(p.height, 92);

@@ -17,39 +17,25 @@
 #include "cli_run.h"
 #include "display/picture.h"
 #include "display/sprite_sheet.h"
+#include "png_pixels.h"
 #include "skin_test_files.h"
 #include "skinfile/skin_file.h"
+#include "test_player.h"
 
 namespace {
 
-// A PNG file's pixels as 0xAARRGGBB.
-struct Decoded {
-    int width = 0, height = 0;
-    std::vector<uint32_t> argb;
-};
-Decoded ReadPng(const std::string& path) {
-    Decoded d;
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str())) return d;
-    png.format = PNG_FORMAT_BGRA;  // 0xAARRGGBB in little-endian memory
-    d.width = static_cast<int>(png.width);
-    d.height = static_cast<int>(png.height);
-    d.argb.resize(static_cast<size_t>(d.width) * d.height);
-    if (!png_image_finish_read(&png, nullptr, d.argb.data(), 0, nullptr)) d.argb.clear();
-    return d;
-}
+using Decoded = PngPixels;
 
 // The sheet as the display room draws it, in this process (the same font face as the program),
 // and its number of steps.
 SheetPicture Drawn(const std::string& command, int scale, bool transparent,
                    size_t* stepCount = nullptr) {
     ComboSteps steps;
-    ParseOutcome o = RecordSteps(CommandText(command), nullptr, nullptr, steps);
+    ParseOutcome o = CaptureSteps(testPlayer, CommandText(command), nullptr, nullptr, steps);
     EXPECT_FALSE(o.failed);
     if (stepCount) *stepCount = steps.steps.size();
     SheetLayout layout = LayOutSheet(steps, kSheetDefaultWidth / scale);
-    SheetPicture p = DrawComboSheet(layout, transparent);
+    SheetPicture p = DrawComboSheet(testPlayer.panel, layout, transparent);
     p.argb = ScalePicture(p.argb, p.width, p.height, scale);
     p.width *= scale;
     p.height *= scale;

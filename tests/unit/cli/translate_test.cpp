@@ -6,8 +6,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
+#include "cli/notation_input.h"
 #include "cli_run.h"
 
 namespace {
@@ -117,17 +119,17 @@ TEST(Translate, TheGamesAndAProfileOfOnesOwn) {
               "snk, numbered\n");
 
     const std::string mine = WriteTemp(
-        "mine.txt", "name two\nnotation numpad\nbutton W 0 A\nbutton X 3 B\ntiming tap 2\n");
-    CliRun own = Cli({"translate", "--profile", mine, "5W, 2X"});
+        "mine.txt", "name two\nnotation numpad\nbutton Y 0 A\nbutton Z 3 B\ntiming tap 2\n");
+    CliRun own = Cli({"translate", "--profile", mine, "5Y, 2Z"});
     EXPECT_EQ(own.status, 0) << own.err;
     EXPECT_EQ(own.out,
-              "\"5W, 2X\" (A0 B3) #FFD040 \"5W\" 5+A [0] a [11] #90D0FF \"2X\" 2+B [0] b\n");
-    const std::string wrong = WriteTemp("wrong.txt", "name two\nnotation numpad\nbutton W 0 a\n");
-    CliRun mistake = Cli({"translate", "--profile", wrong, "5W"});
+              "\"5Y, 2Z\" (A0 B3) #FFD040 \"5Y\" 5+A [0] a [11] #90D0FF \"2Z\" 2+B [0] b\n");
+    const std::string wrong = WriteTemp("wrong.txt", "name two\nnotation numpad\nbutton Y 0 a\n");
+    CliRun mistake = Cli({"translate", "--profile", wrong, "5Y"});
     EXPECT_EQ(mistake.status, 2);
     EXPECT_EQ(mistake.err,
               "kazanami-cli: " + wrong + ":3: error: the letter 'a' is not one capital A to Z\n");
-    CliRun missing = Cli({"translate", "--profile", Temp("absent.txt"), "5W"});
+    CliRun missing = Cli({"translate", "--profile", Temp("absent.txt"), "5Y"});
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.err.find("No such file or directory"), std::string::npos);
     std::filesystem::remove(mine);
@@ -195,6 +197,22 @@ TEST(Translate, HostileLinesAreAnsweredLineByLine) {
         << r.err.substr(0, 400);
     EXPECT_NE(r.err.find(file + ":2:1: error: the command would take"), std::string::npos);
     std::filesystem::remove(file);
+}
+
+// A line of thousands of notes says the first of them, each with the line about its place,
+// and counts the rest in one: a few kilobytes, not megabytes.
+TEST(Translate, ALineOfManyNotesSaysAFewAndCountsTheRest) {
+    std::string line;
+    for (int i = 0; i < 2048; ++i) line += "LP";
+    CliRun r = Cli({"check", "--game", "sf6", line});
+    size_t notes = 0, pos = 0;
+    while ((pos = r.err.find(": note: ", pos)) != std::string::npos) ++notes, ++pos;
+    EXPECT_LE(notes, kNotesShownPerLine + 1);
+    EXPECT_NE(r.err.find(" more notes on this line are not shown"), std::string::npos)
+        << r.err.substr(0, 400);
+    EXPECT_LT(r.err.size(), 8000u);
+    std::istringstream lines(r.err);
+    for (std::string l; std::getline(lines, l);) EXPECT_LE(l.size(), 200u) << l;
 }
 
 TEST(Translate, WrongUseExitsWith2AndSaysWhy) {

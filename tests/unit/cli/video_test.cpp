@@ -38,6 +38,9 @@ struct Decoded {
     int width = 0, height = 0;
     AVRational timeBase{0, 1};
     AVRational frameRate{0, 1};
+    AVColorPrimaries primaries = AVCOL_PRI_UNSPECIFIED;  // as the container names them
+    AVColorTransferCharacteristic transfer = AVCOL_TRC_UNSPECIFIED;
+    AVColorSpace matrix = AVCOL_SPC_UNSPECIFIED;
     std::vector<DecodedFrame> frames;
 };
 
@@ -58,6 +61,9 @@ Decoded DecodeVideo(const std::string& path, const char* decoder = nullptr, bool
     d.codec = avcodec_get_name(stream->codecpar->codec_id);
     d.width = stream->codecpar->width;
     d.height = stream->codecpar->height;
+    d.primaries = stream->codecpar->color_primaries;
+    d.transfer = stream->codecpar->color_trc;
+    d.matrix = stream->codecpar->color_space;
     const AVCodec* codec = decoder ? avcodec_find_decoder_by_name(decoder)
                                    : avcodec_find_decoder(stream->codecpar->codec_id);
     AVCodecContext* context = avcodec_alloc_context3(codec);
@@ -239,6 +245,23 @@ TEST(Video, EveryTickIsOneFrameAtItsExactTime) {
 
 // Under --transparent the forms that carry alpha keep it: nothing where the panel's background
 // was, every icon pixel opaque. ProRes keeps alpha exactly; VP9 keeps it as lossy video.
+// Every form names its colours, BT.709, so that an editor does not guess them.
+TEST(Video, EveryFormNamesItsColoursAsBt709) {
+    const Playback p = Recorded(kCommand);
+    for (const VideoForm* form : {&kMp4Video, &kWebmVideo, &kMovVideo}) {
+        SCOPED_TRACE(form->muxer);
+        const std::string path = Temp(std::string("colours.") + form->muxer);
+        std::string error;
+        ASSERT_TRUE(WriteVideo(path, *form, p, OutputSettings{}, error)) << error;
+        Decoded d = DecodeVideo(path, nullptr, false);
+        ASSERT_TRUE(d.ok);
+        EXPECT_EQ(d.primaries, AVCOL_PRI_BT709);
+        EXPECT_EQ(d.transfer, AVCOL_TRC_BT709);
+        EXPECT_EQ(d.matrix, AVCOL_SPC_BT709);
+        std::filesystem::remove(path);
+    }
+}
+
 TEST(Video, TransparentFormsCarryAlpha) {
     const Playback p = Recorded(kCommand, Backdrop{true});
     ASSERT_TRUE(p.alpha);

@@ -25,7 +25,7 @@ class ComboSheet : public PanelFixture {
 protected:
     ComboSteps Steps(const char16_t* command) {
         ComboSteps steps;
-        EXPECT_TRUE(RecordComboSteps(kWindow, command, steps));
+        EXPECT_TRUE(CaptureComboSteps(testPlayer, kWindow, command, steps));
         return steps;
     }
 };
@@ -91,11 +91,11 @@ TEST_F(ComboSheet, StepsAreTheRowsTheHistoryStripGains) {
 TEST_F(ComboSheet, ACommandThatDoesNotParseHasNoSteps) {
     ComboSteps steps;
     steps.title932 = "old";
-    EXPECT_FALSE(RecordComboSteps(kWindow, u"(A12)", steps));
+    EXPECT_FALSE(CaptureComboSteps(testPlayer, kWindow, u"(A12)", steps));
     EXPECT_EQ(steps.title932, "");
     EXPECT_TRUE(steps.steps.empty());
     EXPECT_EQ(headlessWindow.messagePane, "Illegal occurrence of '2' within Let clause.");
-    EXPECT_FALSE(PlaybackRunning());
+    EXPECT_FALSE(Playing(testPlayer));
 }
 
 // A white picture of the layout's size with the sheet's cells put where a reader expects them.
@@ -117,7 +117,7 @@ struct Expected {
         for (int dy = 0; dy < c.bottom - c.top; ++dy)
             for (int dx = 0; dx < c.right - c.left; ++dx)
                 pixels[static_cast<size_t>(y + dy) * width + x + dx] =
-                    *PixelAt(spriteSheet.image, c.left + dx, c.top + dy);
+                    *PixelAt(testPlayer.panel.sheet.image, c.left + dx, c.top + dy);
     }
     std::vector<uint32_t> Opaque() const {
         std::vector<uint32_t> out = pixels;
@@ -204,8 +204,8 @@ TEST_F(ComboSheet, SmallSheetsArePutTogetherFromTheCells) {
         ASSERT_EQ(layout.width, c.width);
         ASSERT_EQ(layout.height, c.height);
         displayDouble.texts.clear();
-        SheetPicture picture = DrawComboSheet(layout, false);
-        DrawPendingCells();
+        SheetPicture picture = DrawComboSheet(testPlayer.panel, layout, false);
+        DrawPendingCells(testPlayer.panel);
         Expected e(c.width, c.height);
         for (const auto& [rect, pixel] : c.labels) e.Label(rect, pixel);
         for (const Placed& p : c.cells) e.Cell(p.kind, p.index, p.x, p.y);
@@ -227,7 +227,7 @@ TEST_F(ComboSheet, TheSkinsButtonNamesGoUnderTheirCells) {
     const char16_t command[] = u"(A0 B1 C6) 6+A+B+C";
     for (bool named : {true, false}) {
         SCOPED_TRACE(named ? "named" : "the default skin");
-        if (named) ActivateSkin(const_cast<DoubleSkin*>(&kNamed), "named.dll");
+        if (named) ActivateSkin(testPlayer, const_cast<DoubleSkin*>(&kNamed), "named.dll");
         ComboSteps steps = Steps(command);
         EXPECT_EQ(ComboStepsText(steps), kHeader + "2\t1\t6\t0+1+6\t-\n");
         EXPECT_EQ(ComboStepsText(steps, true),
@@ -237,12 +237,12 @@ TEST_F(ComboSheet, TheSkinsButtonNamesGoUnderTheirCells) {
         // The lever at (8, 8), buttons 0, 1 and 6 beside it from x 56, 32 apart, 8 lower.
         EXPECT_EQ(layout.width, 160);
         EXPECT_EQ(layout.height, 76);
-        DrawComboSheet(layout, false);
+        DrawComboSheet(testPlayer.panel, layout, false);
         std::vector<Written> texts;
         if (named) texts = {{{88, 48, 120, 58}, "LP"}, {{120, 48, 152, 58}, "HK"}};
         texts.push_back({{8, 58, 152, 68}, "1"});
         EXPECT_EQ(TextsDrawn(), texts);
-        RestoreDefaultSkin();
+        RestoreDefaultSkin(testPlayer);
     }
 }
 
@@ -283,7 +283,7 @@ TEST_F(ComboSheet, WithoutStepsOnlyTheTitleIsDrawn) {
     SheetLayout bare = LayOutSheet(Steps(u"[10]"), 512);
     EXPECT_EQ(bare.width, 64);
     EXPECT_EQ(bare.height, 16);
-    SheetPicture picture = DrawComboSheet(bare, false);
+    SheetPicture picture = DrawComboSheet(testPlayer.panel, bare, false);
     EXPECT_EQ(picture.argb, std::vector<uint32_t>(64 * 16, 0xFFFFFFFFu));
     SheetLayout titled = LayOutSheet(Steps(u"\"Wait\" [10]"), 512);
     EXPECT_EQ(titled.height, 26);
@@ -293,7 +293,7 @@ TEST_F(ComboSheet, WithoutStepsOnlyTheTitleIsDrawn) {
 
 TEST_F(ComboSheet, OnNothingOnlyCellsLabelsAndGlyphsAreOpaque) {
     SheetLayout layout = LayOutSheet(Steps(u"#FF8000 \"Go\" 6"), 512);
-    SheetPicture picture = DrawComboSheet(layout, true);
+    SheetPicture picture = DrawComboSheet(testPlayer.panel, layout, true);
     auto alpha = [&](int x, int y) { return picture.argb[y * picture.width + x] >> 24; };
     EXPECT_EQ(alpha(0, 0), 0u);       // margin
     EXPECT_EQ(alpha(8, 8), 0xFFu);    // the label's frame
@@ -303,8 +303,8 @@ TEST_F(ComboSheet, OnNothingOnlyCellsLabelsAndGlyphsAreOpaque) {
     EXPECT_EQ(alpha(30, 75), 0u);              // under the ticks, where no glyph is
     // The cells were drawn over black for their transparency; the panel's sheet is back to
     // its own state, every cell to be drawn over white.
-    EXPECT_EQ(spriteSheet.pendingCells, (uint64_t{1} << kSheetCellCount) - 1);
-    EXPECT_EQ(*PixelAt(spriteSheet.image, 0, 0), kWhitePixel);
+    EXPECT_EQ(testPlayer.panel.sheet.pendingCells, (uint64_t{1} << kSheetCellCount) - 1);
+    EXPECT_EQ(*PixelAt(testPlayer.panel.sheet.image, 0, 0), kWhitePixel);
 }
 
 // The one size rule of every shell, at its edge and where 32 bits would overflow.

@@ -58,7 +58,7 @@ TEST_F(NotationSteps, TheStatedTicksArePlayedExactly) {
         TranslateNotation(profile, line, t);
         ASSERT_FALSE(t.failed) << t.errorText;
         ComboSteps steps;
-        ASSERT_TRUE(RecordComboSteps(kWindow, t.command.c_str(), steps));
+        ASSERT_TRUE(CaptureComboSteps(testPlayer, kWindow, t.command.c_str(), steps));
         const std::string text = ComboStepsText(steps);
         EXPECT_EQ(text.substr(text.find('\n') + 1), c.steps);
     }

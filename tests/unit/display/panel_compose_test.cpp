@@ -10,6 +10,7 @@
 #include "display/panel.h"
 #include "display_double.h"
 #include "playback/playback_state.h"
+#include "test_player.h"
 
 namespace {
 
@@ -58,10 +59,11 @@ std::vector<uint32_t> Paint(const Picture& p) {
     const auto expected = Paint(p);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x)
-            if (*PixelAt(backBuffer, x, y) != expected[y * kW + x])
+            if (*PixelAt(testPlayer.panel.backBuffer, x, y) != expected[y * kW + x])
                 return ::testing::AssertionFailure()
                        << "first difference at (" << x << "," << y << "): 0x" << std::hex
-                       << *PixelAt(backBuffer, x, y) << " instead of 0x" << expected[y * kW + x];
+                       << *PixelAt(testPlayer.panel.backBuffer, x, y) << " instead of 0x"
+                       << expected[y * kW + x];
     return ::testing::AssertionSuccess();
 }
 
@@ -76,19 +78,19 @@ class Panel : public ::testing::Test {
 protected:
     void SetUp() override {
         displayDouble = DisplayDouble{};
-        SetUpDisplay(nullptr);
-        FillSheetWithBuiltinCells();
-        shownState = ShownState{};
-        ResetPlaybackState();
-        RecomposePanel(playbackState);
+        SetUpDisplay(testPlayer.panel, nullptr);
+        FillSheetWithBuiltinCells(testPlayer.panel);
+        testPlayer.panel.shown = ShownState{};
+        ResetPlaybackState(testPlayer.playback.state);
+        RecomposePanel(testPlayer.panel, testPlayer.playback.state);
     }
-    void TearDown() override { TearDownDisplay(); }
+    void TearDown() override { TearDownDisplay(testPlayer.panel); }
 
     // One tick that changes lever or mask, with the picture kept in step.
     void Step(Picture& p, int lever, uint32_t mask) {
-        playbackState.lever = static_cast<uint8_t>(lever);
-        playbackState.buttonMask = mask;
-        RecomposePanel(playbackState);
+        testPlayer.playback.state.lever = static_cast<uint8_t>(lever);
+        testPlayer.playback.state.buttonMask = mask;
+        RecomposePanel(testPlayer.panel, testPlayer.playback.state);
         p.lever = lever;
         p.mask = mask;
         p.rows.push_back({lever, mask});
@@ -99,8 +101,8 @@ protected:
 TEST_F(Panel, IdleAfterCreationShowsOneHistoryRowAndWhiteStrips) {
     EXPECT_TRUE(PanelShows({5, 0, {{5, 0}}}));
     EXPECT_TRUE(displayDouble.texts.empty());
-    EXPECT_EQ(shownState.historyLever, 5u);
-    EXPECT_EQ(shownState.titleDrawn, 1u);
+    EXPECT_EQ(testPlayer.panel.shown.historyLever, 5u);
+    EXPECT_EQ(testPlayer.panel.shown.titleDrawn, 1u);
 }
 
 // The start draws only the cells the idle panel shows, each once: the large and the small
@@ -114,43 +116,43 @@ TEST_F(Panel, TheFirstCompositionDrawsOnlyTheCellsItShows) {
     std::sort(shown.begin(), shown.end());
     EXPECT_EQ(drawn, shown);
 
-    playbackState.lever = 6;
-    playbackState.buttonMask = 1u << 4;
-    RecomposePanel(playbackState);
-    RecomposePanel(playbackState);
+    testPlayer.playback.state.lever = 6;
+    testPlayer.playback.state.buttonMask = 1u << 4;
+    RecomposePanel(testPlayer.panel, testPlayer.playback.state);
+    RecomposePanel(testPlayer.panel, testPlayer.playback.state);
     EXPECT_EQ(displayDouble.builtinCellsDrawn.size(),
               16u + 4u);  // lever 6 and pressed 4, both sizes
 }
 
 TEST_F(Panel, PressingButton2AddsOneRowWithTheSmallPressedCellAt230) {
-    playbackState.buttonMask = 1u << 2;
-    RecomposePanel(playbackState);
+    testPlayer.playback.state.buttonMask = 1u << 2;
+    RecomposePanel(testPlayer.panel, testPlayer.playback.state);
     EXPECT_TRUE(PanelShows({5, 1u << 2, {{5, 0}, {5, 1u << 2}}}));
     for (int dy = 0; dy < 10; ++dy)
         for (int dx = 0; dx < 10; ++dx)
-            ASSERT_EQ(*PixelAt(backBuffer, 230 + dx, 70 + dy),
+            ASSERT_EQ(*PixelAt(testPlayer.panel.backBuffer, 230 + dx, 70 + dy),
                       DoubleCellPixel(kSmallPressedButton, 2, dx, dy));
 }
 
 TEST_F(Panel, AMaskBitAbove6AddsARowThatLooksLikeThePreviousOne) {
-    playbackState.buttonMask = 1u << 7;
-    RecomposePanel(playbackState);
+    testPlayer.playback.state.buttonMask = 1u << 7;
+    RecomposePanel(testPlayer.panel, testPlayer.playback.state);
     EXPECT_TRUE(PanelShows({5, 0, {{5, 0}, {5, 0}}}));
     // A bit far above the shown ones counts too: the whole mask is compared.
-    playbackState.buttonMask = (1u << 7) | (1u << 31);
-    RecomposePanel(playbackState);
+    testPlayer.playback.state.buttonMask = (1u << 7) | (1u << 31);
+    RecomposePanel(testPlayer.panel, testPlayer.playback.state);
     EXPECT_TRUE(PanelShows({5, 0, {{5, 0}, {5, 0}, {5, 0}}}));
 }
 
 TEST_F(Panel, TicksWithoutLeverOrMaskChangeAddNoRow) {
     Picture p{5, 0, {{5, 0}}};
     Step(p, 3, 1u << 1);
-    SetText(playbackState.caption, "x");  // a caption change
-    playbackState.captionOn = 1;
-    RecomposePanel(playbackState);
-    playbackState.buttonMap[0] = 4;  // a Let event
-    RecomposePanel(playbackState);
-    RecomposePanel(playbackState);
+    SetText(testPlayer.playback.state.caption, "x");  // a caption change
+    testPlayer.playback.state.captionOn = 1;
+    RecomposePanel(testPlayer.panel, testPlayer.playback.state);
+    testPlayer.playback.state.buttonMap[0] = 4;  // a Let event
+    RecomposePanel(testPlayer.panel, testPlayer.playback.state);
+    RecomposePanel(testPlayer.panel, testPlayer.playback.state);
     EXPECT_TRUE(PanelShows(p));
 }
 
@@ -183,9 +185,10 @@ TEST_F(Panel, ButtonsAreDrawnInOrderSoLaterOnesCoverOverlaps) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "(" << c.x << "," << c.y << ") mask " << c.mask);
-        playbackState.buttonMask = c.mask;
-        RecomposePanel(playbackState);
-        EXPECT_EQ(*PixelAt(backBuffer, c.x, c.y), DoubleCellPixel(c.kind, c.index, c.dx, c.dy));
+        testPlayer.playback.state.buttonMask = c.mask;
+        RecomposePanel(testPlayer.panel, testPlayer.playback.state);
+        EXPECT_EQ(*PixelAt(testPlayer.panel.backBuffer, c.x, c.y),
+                  DoubleCellPixel(c.kind, c.index, c.dx, c.dy));
     }
 }
 
@@ -207,10 +210,10 @@ TEST_F(Panel, CaptionStripFollowsColourFlagAndText) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        playbackState.captionColor = c.colorRef;
-        playbackState.captionOn = c.on;
-        SetText(playbackState.caption, c.text);
-        RecomposePanel(playbackState);
+        testPlayer.playback.state.captionColor = c.colorRef;
+        testPlayer.playback.state.captionOn = c.on;
+        SetText(testPlayer.playback.state.caption, c.text);
+        RecomposePanel(testPlayer.panel, testPlayer.playback.state);
         Picture p{5, 0, {{5, 0}}};
         p.captionPixel = c.stripPixel;
         EXPECT_TRUE(PanelShows(p));
@@ -226,79 +229,80 @@ TEST_F(Panel, CaptionStripFollowsColourFlagAndText) {
             EXPECT_TRUE(displayDouble.texts.empty());
         }
         // Unchanged on the next tick: not drawn again.
-        FillPixels(backBuffer, kCaptionStrip, 0x010101);
-        RecomposePanel(playbackState);
-        EXPECT_EQ(*PixelAt(backBuffer, 0, 0), 0x010101u);
+        FillPixels(testPlayer.panel.backBuffer, kCaptionStrip, 0x010101);
+        RecomposePanel(testPlayer.panel, testPlayer.playback.state);
+        EXPECT_EQ(*PixelAt(testPlayer.panel.backBuffer, 0, 0), 0x010101u);
         EXPECT_EQ(displayDouble.texts.size(), c.textDrawn ? 1u : 0u);
         TearDown();
     }
 }
 
 TEST_F(Panel, CaptionRedrawsOnEachChangeOfTextFlagOrColour) {
-    playbackState.captionColor = 0x0000FF;
-    playbackState.captionOn = 1;
-    SetText(playbackState.caption, "one");
-    RecomposePanel(playbackState);
-    SetText(playbackState.caption, "two");
-    RecomposePanel(playbackState);
-    playbackState.captionColor = 0x00FF00;
-    RecomposePanel(playbackState);
+    testPlayer.playback.state.captionColor = 0x0000FF;
+    testPlayer.playback.state.captionOn = 1;
+    SetText(testPlayer.playback.state.caption, "one");
+    RecomposePanel(testPlayer.panel, testPlayer.playback.state);
+    SetText(testPlayer.playback.state.caption, "two");
+    RecomposePanel(testPlayer.panel, testPlayer.playback.state);
+    testPlayer.playback.state.captionColor = 0x00FF00;
+    RecomposePanel(testPlayer.panel, testPlayer.playback.state);
     ASSERT_EQ(displayDouble.texts.size(), 3u);
     EXPECT_EQ(displayDouble.texts[1].text, "two");
     EXPECT_EQ(displayDouble.texts[2].backgroundColorRef, 0x00FF00u);
-    EXPECT_EQ(*PixelAt(backBuffer, 191, 9), 0x00FF00u);
-    playbackState.captionOn = 0;
-    RecomposePanel(playbackState);
-    EXPECT_EQ(*PixelAt(backBuffer, 191, 9), kWhitePixel);
+    EXPECT_EQ(*PixelAt(testPlayer.panel.backBuffer, 191, 9), 0x00FF00u);
+    testPlayer.playback.state.captionOn = 0;
+    RecomposePanel(testPlayer.panel, testPlayer.playback.state);
+    EXPECT_EQ(*PixelAt(testPlayer.panel.backBuffer, 191, 9), kWhitePixel);
     EXPECT_EQ(displayDouble.texts.size(), 3u);
-    EXPECT_STREQ(shownState.shownCaption, "two");
+    EXPECT_STREQ(testPlayer.panel.shown.shownCaption, "two");
 }
 
 TEST_F(Panel, TitleIsDrawnOnlyAtTheFirstRecompositionAfterAReset) {
     // Bytes of code page 932 go through untouched, including a second byte 0x5C.
     const char* title = "\x83\x5C&T";
-    SetText(playbackState.description, title);
-    RecomposePanel(playbackState);  // the title was drawn (empty) at creation
+    SetText(testPlayer.playback.state.description, title);
+    RecomposePanel(testPlayer.panel,
+                   testPlayer.playback.state);  // the title was drawn (empty) at creation
     EXPECT_TRUE(displayDouble.texts.empty());
 
-    ResetShownState();
-    FillPixels(backBuffer, kTitleStrip, 0x010101);
-    RecomposePanel(playbackState);
+    ResetShownState(testPlayer.panel);
+    FillPixels(testPlayer.panel.backBuffer, kTitleStrip, 0x010101);
+    RecomposePanel(testPlayer.panel, testPlayer.playback.state);
     ASSERT_EQ(displayDouble.texts.size(), 1u);
     EXPECT_EQ(displayDouble.texts[0].text, title);
     EXPECT_TRUE(displayDouble.texts[0].rect.left == 200 &&
                 displayDouble.texts[0].rect.right == 300 && displayDouble.texts[0].rect.top == 0 &&
                 displayDouble.texts[0].rect.bottom == 10);
     EXPECT_EQ(displayDouble.texts[0].backgroundColorRef, kWhiteColorRef);
-    EXPECT_EQ(*PixelAt(backBuffer, 200, 0), kWhitePixel);
-    EXPECT_EQ(*PixelAt(backBuffer, 299, 9), kWhitePixel);
-    EXPECT_EQ(*PixelAt(backBuffer, 300, 0), kWhitePixel);
+    EXPECT_EQ(*PixelAt(testPlayer.panel.backBuffer, 200, 0), kWhitePixel);
+    EXPECT_EQ(*PixelAt(testPlayer.panel.backBuffer, 299, 9), kWhitePixel);
+    EXPECT_EQ(*PixelAt(testPlayer.panel.backBuffer, 300, 0), kWhitePixel);
 
     // Later ticks leave the strip as it is, whatever the description becomes.
-    FillPixels(backBuffer, kTitleStrip, 0x010101);
-    SetText(playbackState.description, "later");
-    RecomposePanel(playbackState);
-    EXPECT_EQ(*PixelAt(backBuffer, 250, 5), 0x010101u);
+    FillPixels(testPlayer.panel.backBuffer, kTitleStrip, 0x010101);
+    SetText(testPlayer.playback.state.description, "later");
+    RecomposePanel(testPlayer.panel, testPlayer.playback.state);
+    EXPECT_EQ(*PixelAt(testPlayer.panel.backBuffer, 250, 5), 0x010101u);
     EXPECT_EQ(displayDouble.texts.size(), 1u);
 
     // An empty description at the first recomposition gives a white strip and no text.
-    ResetShownState();
-    SetText(playbackState.description, "");
-    RecomposePanel(playbackState);
-    EXPECT_EQ(*PixelAt(backBuffer, 250, 5), kWhitePixel);
+    ResetShownState(testPlayer.panel);
+    SetText(testPlayer.playback.state.description, "");
+    RecomposePanel(testPlayer.panel, testPlayer.playback.state);
+    EXPECT_EQ(*PixelAt(testPlayer.panel.backBuffer, 250, 5), kWhitePixel);
     EXPECT_EQ(displayDouble.texts.size(), 1u);
 }
 
 TEST_F(Panel, ResetShownStateStartsTheHistoryFromTheIdleValues) {
     Picture p{5, 0, {{5, 0}}};
     Step(p, 2, 3);
-    ResetShownState();
-    EXPECT_EQ(shownState.historyLever, 5u);
-    EXPECT_EQ(shownState.historyMask, 0u);
-    EXPECT_EQ(shownState.titleDrawn, 0u);
+    ResetShownState(testPlayer.panel);
+    EXPECT_EQ(testPlayer.panel.shown.historyLever, 5u);
+    EXPECT_EQ(testPlayer.panel.shown.historyMask, 0u);
+    EXPECT_EQ(testPlayer.panel.shown.titleDrawn, 0u);
     // A playback whose first tick keeps lever 5 and no button adds no row.
-    ResetPlaybackState();
-    RecomposePanel(playbackState);
+    ResetPlaybackState(testPlayer.playback.state);
+    RecomposePanel(testPlayer.panel, testPlayer.playback.state);
     p.lever = 5;
     p.mask = 0;
     EXPECT_TRUE(PanelShows(p));
@@ -306,40 +310,41 @@ TEST_F(Panel, ResetShownStateStartsTheHistoryFromTheIdleValues) {
 
 TEST_F(Panel, MissingSurfacesMakeRecompositionDoNothing) {
     // Without the sheet, cells are not copied: the lever keeps its old picture.
-    ReleaseSpriteSheet();
-    playbackState.lever = 1;
-    RecomposePanel(playbackState);
-    EXPECT_EQ(*PixelAt(backBuffer, 10, 15), DoubleCellPixel(kLargeLever, 5, 0, 0));
+    ReleaseSpriteSheet(testPlayer.panel);
+    testPlayer.playback.state.lever = 1;
+    RecomposePanel(testPlayer.panel, testPlayer.playback.state);
+    EXPECT_EQ(*PixelAt(testPlayer.panel.backBuffer, 10, 15), DoubleCellPixel(kLargeLever, 5, 0, 0));
     // After tear-down a late tick touches nothing.
-    TearDownDisplay();
-    ShownState before = shownState;
-    playbackState.lever = 2;
-    RecomposePanel(playbackState);
-    EXPECT_EQ(std::memcmp(&before, &shownState, sizeof before), 0);
+    TearDownDisplay(testPlayer.panel);
+    ShownState before = testPlayer.panel.shown;
+    testPlayer.playback.state.lever = 2;
+    RecomposePanel(testPlayer.panel, testPlayer.playback.state);
+    EXPECT_EQ(std::memcmp(&before, &testPlayer.panel.shown, sizeof before), 0);
 }
 
 TEST(PanelSize, ASmallerPanelCutsTheLayoutOff) {
     displayDouble = DisplayDouble{};
-    headlessPanel.width = 230;
-    headlessPanel.height = 40;
-    SetUpDisplay(nullptr);
-    FillSheetWithBuiltinCells();
-    shownState = ShownState{};
-    ResetPlaybackState();
+    testPlayer.panel.headless.width = 230;
+    testPlayer.panel.headless.height = 40;
+    SetUpDisplay(testPlayer.panel, nullptr);
+    FillSheetWithBuiltinCells(testPlayer.panel);
+    testPlayer.panel.shown = ShownState{};
+    ResetPlaybackState(testPlayer.playback.state);
     for (int lever = 1; lever <= 9; ++lever) {
-        playbackState.lever = static_cast<uint8_t>(lever);
-        playbackState.buttonMask = 0x7F;
-        SetText(playbackState.caption, "c");
-        playbackState.captionOn = 1;
-        RecomposePanel(playbackState);
+        testPlayer.playback.state.lever = static_cast<uint8_t>(lever);
+        testPlayer.playback.state.buttonMask = 0x7F;
+        SetText(testPlayer.playback.state.caption, "c");
+        testPlayer.playback.state.captionOn = 1;
+        RecomposePanel(testPlayer.panel, testPlayer.playback.state);
     }
-    EXPECT_EQ(*PixelAt(backBuffer, 10, 15), DoubleCellPixel(kLargeLever, 9, 0, 0));
-    EXPECT_EQ(*PixelAt(backBuffer, 170, 39), DoubleCellPixel(kLargePressedButton, 6, 22, 1));
+    EXPECT_EQ(*PixelAt(testPlayer.panel.backBuffer, 10, 15), DoubleCellPixel(kLargeLever, 9, 0, 0));
+    EXPECT_EQ(*PixelAt(testPlayer.panel.backBuffer, 170, 39),
+              DoubleCellPixel(kLargePressedButton, 6, 22, 1));
     // The history rows are drawn below the cut-off edge and never scroll into view.
-    EXPECT_EQ(*PixelAt(backBuffer, 229, 39), kWhitePixel);
-    EXPECT_EQ(*PixelAt(backBuffer, 200, 10), kWhitePixel);
-    TearDownDisplay();
-    headlessPanel = HeadlessPanel{};
+    EXPECT_EQ(*PixelAt(testPlayer.panel.backBuffer, 229, 39), kWhitePixel);
+    EXPECT_EQ(*PixelAt(testPlayer.panel.backBuffer, 200, 10), kWhitePixel);
+    TearDownDisplay(testPlayer.panel);
+    testPlayer.panel.headless = HeadlessPanel{};
 }
 
 }  // namespace

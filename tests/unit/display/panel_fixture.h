@@ -9,7 +9,10 @@
 #include "playback/headless.h"
 #include "playback/playback_control.h"
 #include "script/event_list.h"
+#include "test_player.h"
 
+// The window texts of the tests' headless window.
+inline HeadlessWindow headlessWindow;
 inline HostWindow const kWindow = &headlessWindow;
 
 class PanelFixture : public ::testing::Test {
@@ -17,12 +20,12 @@ protected:
     void SetUp() override {
         displayDouble = DisplayDouble{};
         headlessWindow = HeadlessWindow{};
-        SetUpPanel(nullptr);
-        ShowFirstPanel();
+        SetUpPanel(testPlayer, nullptr);
+        ShowFirstPanel(testPlayer);
     }
     void TearDown() override {
-        if (PlaybackRunning()) StopPlaying(kWindow);
-        ClearEvents(scriptContext);
-        TearDownDisplay();
+        if (Playing(testPlayer)) StopPlaying(testPlayer, kWindow);
+        ClearEvents(testPlayer.playback.script);
+        TearDownDisplay(testPlayer.panel);
     }
 };

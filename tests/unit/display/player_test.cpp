@@ -21,90 +21,91 @@ namespace {
 
 class Player : public PanelFixture {
 protected:
-    void Tick() { HandlePlaybackTick(kWindow, playbackControl.serial); }
+    void Tick() { HandlePlaybackTick(testPlayer, kWindow, testPlayer.playback.control.serial); }
 };
 
 TEST_F(Player, APlaybackDrawsOnItsTicksAndEndsIdle) {
-    uint64_t presents = headlessPanel.presents;
-    shownState.titleDrawn = 1;
-    PlayCommand(kWindow, u"6A");
-    EXPECT_TRUE(PlaybackRunning());
+    uint64_t presents = testPlayer.panel.headless.presents;
+    testPlayer.panel.shown.titleDrawn = 1;
+    PlayCommand(testPlayer, kWindow, u"6A");
+    EXPECT_TRUE(Playing(testPlayer));
     EXPECT_EQ(headlessWindow.title, "Kazanami ->-");
     EXPECT_EQ(headlessWindow.messagePane, "Key(6)\r\nKey(A)\r\n");
-    EXPECT_EQ(shownState.titleDrawn, 0u) << "a start redraws the title strip";
-    EXPECT_EQ(headlessPanel.presents, presents) << "the first picture comes with the first tick";
+    EXPECT_EQ(testPlayer.panel.shown.titleDrawn, 0u) << "a start redraws the title strip";
+    EXPECT_EQ(testPlayer.panel.headless.presents, presents)
+        << "the first picture comes with the first tick";
 
     Tick();
-    EXPECT_EQ(headlessPanel.presents, presents + 1);
-    EXPECT_EQ(shownState.historyLever, 6u);
-    EXPECT_EQ(shownState.historyMask, 1u);
+    EXPECT_EQ(testPlayer.panel.headless.presents, presents + 1);
+    EXPECT_EQ(testPlayer.panel.shown.historyLever, 6u);
+    EXPECT_EQ(testPlayer.panel.shown.historyMask, 1u);
 
     Tick();
-    EXPECT_FALSE(PlaybackRunning());
-    EXPECT_EQ(headlessPanel.presents, presents + 2) << "the stop shows the idle panel";
+    EXPECT_FALSE(Playing(testPlayer));
+    EXPECT_EQ(testPlayer.panel.headless.presents, presents + 2) << "the stop shows the idle panel";
     EXPECT_EQ(headlessWindow.title, "Kazanami");
     EXPECT_EQ(headlessWindow.playButton, ">");
-    EXPECT_EQ(shownState.historyLever, 5u);
+    EXPECT_EQ(testPlayer.panel.shown.historyLever, 5u);
 
     // A tick of the finished playback changes nothing.
     Tick();
-    EXPECT_EQ(headlessPanel.presents, presents + 2);
+    EXPECT_EQ(testPlayer.panel.headless.presents, presents + 2);
 }
 
 TEST_F(Player, AFaultyCommandShowsOnlyItsMessage) {
-    uint64_t presents = headlessPanel.presents;
-    PlayCommand(kWindow, u"(A12)");
-    EXPECT_FALSE(PlaybackRunning());
-    EXPECT_EQ(headlessWindow.messagePane, std::string(scriptContext.errorText));
+    uint64_t presents = testPlayer.panel.headless.presents;
+    PlayCommand(testPlayer, kWindow, u"(A12)");
+    EXPECT_FALSE(Playing(testPlayer));
+    EXPECT_EQ(headlessWindow.messagePane, std::string(testPlayer.playback.script.errorText));
     EXPECT_NE(headlessWindow.messagePane, "");
     EXPECT_EQ(headlessWindow.title, "");
-    EXPECT_EQ(headlessPanel.presents, presents);
+    EXPECT_EQ(testPlayer.panel.headless.presents, presents);
 }
 
 TEST_F(Player, ACommandWithoutEventsRedrawsTheIdlePanelAtOnce) {
-    uint64_t presents = headlessPanel.presents;
-    shownState.titleDrawn = 1;
-    PlayCommand(kWindow, u"   ");
-    EXPECT_FALSE(PlaybackRunning());
-    EXPECT_EQ(headlessPanel.presents, presents + 1);
-    EXPECT_EQ(shownState.titleDrawn, 1u) << "nothing started, so the title strip stays";
+    uint64_t presents = testPlayer.panel.headless.presents;
+    testPlayer.panel.shown.titleDrawn = 1;
+    PlayCommand(testPlayer, kWindow, u"   ");
+    EXPECT_FALSE(Playing(testPlayer));
+    EXPECT_EQ(testPlayer.panel.headless.presents, presents + 1);
+    EXPECT_EQ(testPlayer.panel.shown.titleDrawn, 1u) << "nothing started, so the title strip stays";
 }
 
 TEST_F(Player, PlayingAgainStopsTheRunningPlaybackFirst) {
-    PlayCommand(kWindow, u"2 3 6");
+    PlayCommand(testPlayer, kWindow, u"2 3 6");
     Tick();
-    uint32_t first = playbackControl.serial;
-    PlayCommand(kWindow, u"8");
-    EXPECT_TRUE(PlaybackRunning());
-    EXPECT_NE(playbackControl.serial, first);
-    HandlePlaybackTick(kWindow, first);  // a tick still queued from the first playback
-    EXPECT_EQ(playbackState.lever, 5);
+    uint32_t first = testPlayer.playback.control.serial;
+    PlayCommand(testPlayer, kWindow, u"8");
+    EXPECT_TRUE(Playing(testPlayer));
+    EXPECT_NE(testPlayer.playback.control.serial, first);
+    HandlePlaybackTick(testPlayer, kWindow, first);  // a tick still queued from the first playback
+    EXPECT_EQ(testPlayer.playback.state.lever, 5);
     Tick();
-    EXPECT_EQ(playbackState.lever, 8);
+    EXPECT_EQ(testPlayer.playback.state.lever, 8);
 }
 
 TEST_F(Player, ASkinFillsEveryCellAndItsSetsAndTheDefaultTakesThemBack) {
     static const DoubleSkin kSkin = {"#", "\\", {}};
     displayDouble.builtinCellsDrawn.clear();
-    ActivateSkin(const_cast<DoubleSkin*>(&kSkin), "test.dll");
-    EXPECT_STREQ(skinState.currentSkinName, "test.dll");
-    DrawPendingCells();
+    ActivateSkin(testPlayer, const_cast<DoubleSkin*>(&kSkin), "test.dll");
+    EXPECT_STREQ(testPlayer.panel.skin.currentSkinName, "test.dll");
+    DrawPendingCells(testPlayer.panel);
     EXPECT_TRUE(displayDouble.builtinCellsDrawn.empty());
     for (const SheetCell& c : kSheetCells) {
         Rect r = CellRect(c.kind, c.index);
-        EXPECT_EQ(*PixelAt(spriteSheet.image, r.left, r.top),
+        EXPECT_EQ(*PixelAt(testPlayer.panel.sheet.image, r.left, r.top),
                   DoubleCellPixel(c.kind, c.index, 0, 0) | kDoubleSkinBit);
     }
-    EXPECT_EQ(std::u16string(filterSets.skinSet), u"#");
-    EXPECT_EQ(std::u16string(filterSets.skinExemptions), u"\\");
+    EXPECT_EQ(std::u16string(testPlayer.playback.filters.skinSet), u"#");
+    EXPECT_EQ(std::u16string(testPlayer.playback.filters.skinExemptions), u"\\");
 
-    RestoreDefaultSkin();
-    EXPECT_STREQ(skinState.currentSkinName, "");
-    EXPECT_EQ(skinState.skinModule, nullptr);
-    DrawPendingCells();
+    RestoreDefaultSkin(testPlayer);
+    EXPECT_STREQ(testPlayer.panel.skin.currentSkinName, "");
+    EXPECT_EQ(testPlayer.panel.skin.skinModule, nullptr);
+    DrawPendingCells(testPlayer.panel);
     EXPECT_EQ(displayDouble.builtinCellsDrawn.size(), 46u);
-    EXPECT_EQ(filterSets.skinSet[0], 0);
-    EXPECT_EQ(filterSets.skinExemptions[0], 0);
+    EXPECT_EQ(testPlayer.playback.filters.skinSet[0], 0);
+    EXPECT_EQ(testPlayer.playback.filters.skinExemptions[0], 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "display_double.h"
 #include "sheet_cells.h"
+#include "test_player.h"
 
 namespace {
 
@@ -105,28 +106,29 @@ TEST(SheetCellNumber, IsEachCellsPlaceInTheFillOrder) {
 // A fill whitens the sheet and draws nothing; each cell is drawn once, when it is first
 // needed, and the rest on request in the fill order.
 TEST(SpriteSheet, BuiltinFillWhitensAndDrawsEachCellOnceWhenNeeded) {
-    CreateSpriteSheet(nullptr, {0, 0, kSheetWidth, kSheetHeight});
-    FillPixels(spriteSheet.image, {0, 0, kSheetWidth, kSheetHeight}, 0x123456);  // a previous skin
+    CreateSpriteSheet(testPlayer.panel, nullptr, {0, 0, kSheetWidth, kSheetHeight});
+    FillPixels(testPlayer.panel.sheet.image, {0, 0, kSheetWidth, kSheetHeight},
+               0x123456);  // a previous skin
     displayDouble.builtinCellsDrawn.clear();
-    FillSheetWithBuiltinCells();
+    FillSheetWithBuiltinCells(testPlayer.panel);
     EXPECT_TRUE(displayDouble.builtinCellsDrawn.empty());
     for (int y = 0; y < kSheetHeight; ++y)
         for (int x = 0; x < kSheetWidth; ++x)
-            ASSERT_EQ(*PixelAt(spriteSheet.image, x, y), kWhitePixel) << x << "," << y;
+            ASSERT_EQ(*PixelAt(testPlayer.panel.sheet.image, x, y), kWhitePixel) << x << "," << y;
 
     const Cell first{kSmallReleasedButton, 3};
-    DrawCellIfPending(first.kind, first.index);
-    DrawCellIfPending(first.kind, first.index);
-    DrawCellIfPending(kLargeLever, 0);  // no such cell
+    DrawCellIfPending(testPlayer.panel, first.kind, first.index);
+    DrawCellIfPending(testPlayer.panel, first.kind, first.index);
+    DrawCellIfPending(testPlayer.panel, kLargeLever, 0);  // no such cell
     EXPECT_EQ(displayDouble.builtinCellsDrawn, std::vector<int>{Code(first)});
 
-    DrawPendingCells();
-    DrawPendingCells();
+    DrawPendingCells(testPlayer.panel);
+    DrawPendingCells(testPlayer.panel);
     std::vector<int> expectedOrder{Code(first)};
     for (Cell c : AllCells())
         if (Code(c) != Code(first)) expectedOrder.push_back(Code(c));
     EXPECT_EQ(displayDouble.builtinCellsDrawn, expectedOrder);
-    EXPECT_EQ(spriteSheet.pendingCells, 0u);
+    EXPECT_EQ(testPlayer.panel.sheet.pendingCells, 0u);
 
     std::vector<bool> inCell(kSheetWidth * kSheetHeight, false);
     for (Cell c : AllCells()) {
@@ -134,56 +136,57 @@ TEST(SpriteSheet, BuiltinFillWhitensAndDrawsEachCellOnceWhenNeeded) {
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x) {
                 inCell[y * kSheetWidth + x] = true;
-                ASSERT_EQ(*PixelAt(spriteSheet.image, x, y),
+                ASSERT_EQ(*PixelAt(testPlayer.panel.sheet.image, x, y),
                           DoubleCellPixel(c.kind, c.index, x - r.left, y - r.top));
             }
     }
     for (int y = 0; y < kSheetHeight; ++y) {
         for (int x = 0; x < kSheetWidth; ++x) {
             if (!inCell[y * kSheetWidth + x]) {
-                ASSERT_EQ(*PixelAt(spriteSheet.image, x, y), kWhitePixel) << x << "," << y;
+                ASSERT_EQ(*PixelAt(testPlayer.panel.sheet.image, x, y), kWhitePixel)
+                    << x << "," << y;
             }
         }
     }
-    ReleaseSpriteSheet();
+    ReleaseSpriteSheet(testPlayer.panel);
 }
 
 // Cells drawn from a skin stay when it is unloaded; cells it never drew come from the
 // program's own icons, and a new fill makes every cell pending again.
 TEST(SpriteSheet, UnloadKeepsTheSkinsDrawnCellsAndDrawsTheRestBuiltIn) {
     static const DoubleSkin kSkin = {"", "", {}};
-    CreateSpriteSheet(nullptr, {0, 0, kSheetWidth, kSheetHeight});
+    CreateSpriteSheet(testPlayer.panel, nullptr, {0, 0, kSheetWidth, kSheetHeight});
     displayDouble.builtinCellsDrawn.clear();
-    ActivateSkin(const_cast<DoubleSkin*>(&kSkin), "a.dll");
-    DrawCellIfPending(kLargeLever, 5);
-    UnloadSkin();
-    EXPECT_EQ(skinState.skinModule, nullptr);
-    EXPECT_STREQ(skinState.currentSkinName, "");
-    DrawPendingCells();
+    ActivateSkin(testPlayer, const_cast<DoubleSkin*>(&kSkin), "a.dll");
+    DrawCellIfPending(testPlayer.panel, kLargeLever, 5);
+    UnloadSkin(testPlayer.panel);
+    EXPECT_EQ(testPlayer.panel.skin.skinModule, nullptr);
+    EXPECT_STREQ(testPlayer.panel.skin.currentSkinName, "");
+    DrawPendingCells(testPlayer.panel);
     EXPECT_EQ(displayDouble.builtinCellsDrawn.size(), 45u);
     Rect kept = CellRect(kLargeLever, 5);
-    EXPECT_EQ(*PixelAt(spriteSheet.image, kept.left, kept.top),
+    EXPECT_EQ(*PixelAt(testPlayer.panel.sheet.image, kept.left, kept.top),
               DoubleCellPixel(kLargeLever, 5, 0, 0) | kDoubleSkinBit);
     Rect other = CellRect(kSmallLever, 5);
-    EXPECT_EQ(*PixelAt(spriteSheet.image, other.left, other.top),
+    EXPECT_EQ(*PixelAt(testPlayer.panel.sheet.image, other.left, other.top),
               DoubleCellPixel(kSmallLever, 5, 0, 0));
 
-    FillSheetWithBuiltinCells();
-    EXPECT_EQ(*PixelAt(spriteSheet.image, kept.left, kept.top), kWhitePixel);
-    EXPECT_EQ(spriteSheet.pendingCells, (uint64_t{1} << kSheetCellCount) - 1);
-    ReleaseSpriteSheet();
-    EXPECT_EQ(spriteSheet.pendingCells, 0u);
+    FillSheetWithBuiltinCells(testPlayer.panel);
+    EXPECT_EQ(*PixelAt(testPlayer.panel.sheet.image, kept.left, kept.top), kWhitePixel);
+    EXPECT_EQ(testPlayer.panel.sheet.pendingCells, (uint64_t{1} << kSheetCellCount) - 1);
+    ReleaseSpriteSheet(testPlayer.panel);
+    EXPECT_EQ(testPlayer.panel.sheet.pendingCells, 0u);
 }
 
 TEST(SpriteSheet, CreatingEmptiesTheSkinNameAndAMissingSheetIgnoresDrawing) {
-    std::strcpy(skinState.currentSkinName, "a.dll");
-    CreateSpriteSheet(nullptr, {0, 0, kSheetWidth, kSheetHeight});
-    EXPECT_STREQ(skinState.currentSkinName, "");
-    ReleaseSpriteSheet();
-    ASSERT_EQ(spriteSheet.image.pixels, nullptr);
-    FillSheetWithBuiltinCells();  // must not touch freed memory
-    ReleaseSpriteSheet();         // safe to repeat
-    EXPECT_EQ(spriteSheet.image.pixels, nullptr);
+    std::strcpy(testPlayer.panel.skin.currentSkinName, "a.dll");
+    CreateSpriteSheet(testPlayer.panel, nullptr, {0, 0, kSheetWidth, kSheetHeight});
+    EXPECT_STREQ(testPlayer.panel.skin.currentSkinName, "");
+    ReleaseSpriteSheet(testPlayer.panel);
+    ASSERT_EQ(testPlayer.panel.sheet.image.pixels, nullptr);
+    FillSheetWithBuiltinCells(testPlayer.panel);  // must not touch freed memory
+    ReleaseSpriteSheet(testPlayer.panel);         // safe to repeat
+    EXPECT_EQ(testPlayer.panel.sheet.image.pixels, nullptr);
 }
 
 }  // namespace

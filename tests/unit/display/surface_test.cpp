@@ -129,4 +129,41 @@ TEST(Picture, OpaqueBytesAreRedGreenBlueInOrder) {
     }
 }
 
+// The edge of a transparent picture: transparent pixels beside a visible one take the colour
+// that stands out from it; what is not beside anything visible stays transparent.
+TEST(Picture, OutlineEdgesWhatATransparentPictureShows) {
+    constexpr uint32_t kClear = 0x00FFFFFF, kBlack = 0xFF000000, kWhite = 0xFFFFFFFF;
+    const struct {
+        const char* what;
+        uint32_t middle;  // the one pixel shown, at (1, 1) of a 4 x 3 picture
+        uint32_t edge;    // what its neighbours become
+    } cases[] = {
+        {"black text gets a white edge", 0xFF101010, kWhite},
+        {"white gets a black edge", 0xFFF0F0F0, kBlack},
+        {"a light colour gets black", 0xFFFFD040, kBlack},
+        {"a dark colour gets white", 0xFF2040A0, kWhite},
+        {"half transparent counts as shown", 0x80000000, kWhite},
+        {"fainter than half does not", 0x7F000000, kClear},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint32_t> p(12, kClear);
+        p[1 * 4 + 1] = c.middle;
+        OutlinePicture(p, 4, 3);
+        EXPECT_EQ(p[1 * 4 + 1], c.middle);
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 4; ++x) {
+                if (x == 1 && y == 1) continue;
+                EXPECT_EQ(p[y * 4 + x], x <= 2 ? c.edge : kClear) << x << "," << y;
+            }
+        }
+    }
+    // At the picture's own edges nothing is read outside it; opaque pixels are kept as they
+    // are. Both edge pixels stand out from the black one on average, so one turns black for
+    // the grey: each shown pixel has an edge that stands out from it.
+    std::vector<uint32_t> corner = {kBlack, kClear, kClear, 0xFF808080};
+    OutlinePicture(corner, 2, 2);
+    EXPECT_EQ(corner, (std::vector<uint32_t>{kBlack, kBlack, kWhite, 0xFF808080}));
+}
+
 }  // namespace

@@ -84,12 +84,13 @@ TEST_F(PlaybackTest, WorkedTimingsTickByTick) {
         Ticks seen = PlayThrough(c.command, 100);
         EXPECT_EQ(seen, c.ticks);
         // After the stop the timer is gone and the idle titles are back.
-        EXPECT_EQ(playbackControl.timerId, 0u);
+        EXPECT_EQ(testPlayback.control.timerId, 0u);
         EXPECT_EQ(playbackTitle, "Kazanami");
         EXPECT_EQ(playbackButtonText, ">");
-        EXPECT_EQ(playbackPaneText, scriptContext.listingText);
+        EXPECT_EQ(playbackPaneText, testPlayback.script.listingText);
         // A tick that still arrives after the stop does nothing.
-        EXPECT_EQ(OnPlaybackTick(kMainWindow, playbackControl.serial), kTickIdle);
+        EXPECT_EQ(OnPlaybackTick(testPlayback, kMainWindow, testPlayback.control.serial),
+                  kTickIdle);
         TearDown();
     }
 }
@@ -99,8 +100,8 @@ TEST_F(PlaybackTest, StartShowsPlayingTitlesAndDrawsNothingUntilTheFirstTick) {
     EXPECT_EQ(playbackCalls, (std::vector<std::string>{"Pane Key(6)\r\n", "Title Kazanami ->-",
                                                        "Button -", "StartTimer 1"}));
     EXPECT_EQ(start, kStarted);
-    EXPECT_TRUE(PlaybackRunning());
-    EXPECT_EQ(playbackControl.timerId, 1u);
+    EXPECT_TRUE(PlaybackRunning(testPlayback));
+    EXPECT_EQ(testPlayback.control.timerId, 1u);
     playbackCalls.clear();
     EXPECT_EQ(Tick(), "L6 M0 W0 draw");
     EXPECT_TRUE(playbackCalls.empty());
@@ -111,8 +112,8 @@ TEST_F(PlaybackTest, StartShowsPlayingTitlesAndDrawsNothingUntilTheFirstTick) {
 
 TEST_F(PlaybackTest, StartResetsWhatTheLastPlaybackLeft) {
     Toggle(u"(A1) 3 A [5]");
-    while (playbackState.waitCounter == 0) Tick();  // lever 3, button 1 held, waiting
-    Toggle(u"");                                    // the user stops mid-wait
+    while (testPlayback.state.waitCounter == 0) Tick();  // lever 3, button 1 held, waiting
+    Toggle(u"");                                         // the user stops mid-wait
     EXPECT_EQ(DescribeState(false), "L5 M0 W0 idle");
     Toggle(u"A");  // no Let clause this time: A is button 0 again
     EXPECT_EQ(Tick(), "L5 M1 W0 draw");
@@ -135,11 +136,11 @@ TEST_F(PlaybackTest, ToggleWhilePlayingStopsWithoutReadingTheBox) {
 
 TEST_F(PlaybackTest, ParseErrorShowsOnlyTheMessage) {
     Toggle(u"(A12)");
-    ASSERT_STRNE(scriptContext.errorText, "");
+    ASSERT_STRNE(testPlayback.script.errorText, "");
     EXPECT_EQ(playbackCalls,
-              (std::vector<std::string>{std::string("Pane ") + scriptContext.errorText}));
-    EXPECT_FALSE(PlaybackRunning());
-    EXPECT_EQ(playbackControl.serial, 0u);
+              (std::vector<std::string>{std::string("Pane ") + testPlayback.script.errorText}));
+    EXPECT_FALSE(PlaybackRunning(testPlayback));
+    EXPECT_EQ(testPlayback.control.serial, 0u);
 }
 
 TEST_F(PlaybackTest, CommandWithoutEventsStopsAtOnce) {
@@ -151,7 +152,7 @@ TEST_F(PlaybackTest, CommandWithoutEventsStopsAtOnce) {
         Toggle(command);
         EXPECT_EQ(playbackCalls, (std::vector<std::string>{"Pane ", "Title Kazanami", "Button >"}));
         EXPECT_EQ(start, kNothingToPlay);
-        EXPECT_FALSE(PlaybackRunning());
+        EXPECT_FALSE(PlaybackRunning(testPlayback));
         EXPECT_EQ(DescribeState(false), "L5 M0 W0 idle");
     }
 }
@@ -163,37 +164,37 @@ TEST_F(PlaybackTest, NoTimerMeansBackToIdle) {
               (std::vector<std::string>{"Pane Key(6)\r\n", "Title Kazanami ->-", "Button -",
                                         "StartTimer 1", "Title Kazanami", "Button >"}));
     EXPECT_EQ(start, kNoTimer);
-    EXPECT_FALSE(PlaybackRunning());
+    EXPECT_FALSE(PlaybackRunning(testPlayback));
     EXPECT_EQ(playbackPaneText, "Key(6)\r\n");
 }
 
 TEST_F(PlaybackTest, BusyContextIgnoresToggle) {
-    scriptContext.busy = 1;
+    testPlayback.script.busy = 1;
     Toggle(u"6");
     EXPECT_TRUE(playbackCalls.empty());
-    scriptContext.busy = 0;
+    testPlayback.script.busy = 0;
 }
 
 TEST_F(PlaybackTest, TickAfterThePlayingFlagWasClearedDoesNothing) {
     Toggle(u"2 3");
     EXPECT_EQ(Tick(), "L2 M0 W0 draw");
-    playbackControl.playing = 0;  // a stop has begun but the timer is not yet killed
-    Event* cursor = scriptContext.cursor;
+    testPlayback.control.playing = 0;  // a stop has begun but the timer is not yet killed
+    Event* cursor = testPlayback.script.cursor;
     playbackCalls.clear();
-    EXPECT_EQ(OnPlaybackTick(kMainWindow, playbackControl.serial), kTickIdle);
-    EXPECT_EQ(StepPlayback(), kTickIdle);
+    EXPECT_EQ(OnPlaybackTick(testPlayback, kMainWindow, testPlayback.control.serial), kTickIdle);
+    EXPECT_EQ(StepPlayback(testPlayback), kTickIdle);
     EXPECT_TRUE(playbackCalls.empty());
-    EXPECT_EQ(scriptContext.cursor, cursor);
+    EXPECT_EQ(testPlayback.script.cursor, cursor);
     EXPECT_EQ(DescribeState(false), "L2 M0 W0 idle");
 }
 
 TEST_F(PlaybackTest, StaleTicksOfAnEarlierPlaybackAreDropped) {
     Toggle(u"2 3 6");
-    uint32_t first = playbackControl.serial;
+    uint32_t first = testPlayback.control.serial;
     EXPECT_EQ(TickOf(first), "L2 M0 W0 draw");
     Toggle(u"");  // stop; ticks of the first playback may still be queued
     Toggle(u"8 9");
-    uint32_t second = playbackControl.serial;
+    uint32_t second = testPlayback.control.serial;
     ASSERT_NE(first, second);
     EXPECT_EQ(TickOf(first), "L5 M0 W0");  // dropped: the new playback has not begun
     EXPECT_EQ(TickOf(second), "L8 M0 W0 draw");
@@ -219,9 +220,9 @@ TEST_F(PlaybackTest, WaitRunsSaturateAtTheLargestCount) {
         SetUp();
         Toggle(c.command);
         Tick();
-        EXPECT_EQ(playbackState.waitCounter, c.counter);
+        EXPECT_EQ(testPlayback.state.waitCounter, c.counter);
         Tick();
-        EXPECT_EQ(playbackState.waitCounter, c.counter - 1);
+        EXPECT_EQ(testPlayback.state.waitCounter, c.counter - 1);
         TearDown();
     }
 }
@@ -248,7 +249,7 @@ TEST_F(PlaybackTest, DisplayTextsAreCutAt255BytesInWholeCharacters) {
             Toggle(form + text + u"\"");
             Tick();
             const char* target =
-                form[0] == u'#' ? playbackState.caption : playbackState.description;
+                form[0] == u'#' ? testPlayback.state.caption : testPlayback.state.description;
             EXPECT_EQ(std::strlen(target), c.bytes);
             EXPECT_EQ(std::string(target), To932(text).substr(0, c.bytes));
             EXPECT_EQ(target[255], '\0');

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "playback/frame_stepper.h"
+#include "playback/playback.h"
 #include "playback/playback_control.h"
 #include "playback/playback_state.h"
 #include "playback/text_filter.h"
@@ -18,11 +19,14 @@
 
 inline HostWindow const kMainWindow = reinterpret_cast<HostWindow>(0x1234);
 
+// The playback these tests drive.
+inline PlaybackContext testPlayback;
+
 // "L6 M1 W0" (lever, mask in hex, wait), then the caption "C1#0000FF'Hi'" (flag, COLORREF,
 // text) when anything of it is set, the title "T'x'", the button map "map:A1B2", "draw" when
 // the tick asks for the panel to be redrawn, "idle" when the playback has stopped.
 inline std::string DescribeState(bool drawn) {
-    const PlaybackState& s = playbackState;
+    const PlaybackState& s = testPlayback.state;
     char head[64];
     std::snprintf(head, sizeof head, "L%u M%X W%u", unsigned{s.lever}, unsigned{s.buttonMask},
                   unsigned{s.waitCounter});
@@ -45,7 +49,7 @@ inline std::string DescribeState(bool drawn) {
     }
     if (!map.empty()) out += " map:" + map;
     if (drawn) out += " draw";
-    if (!playbackControl.playing) out += " idle";
+    if (!testPlayback.control.playing) out += " idle";
     return out;
 }
 
@@ -53,45 +57,46 @@ class PlaybackTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetPlaybackDoubles();
-        playbackControl.playing = 0;
-        playbackControl.timerId = 0;
-        playbackControl.serial = 0;
-        ClearEvents(scriptContext);
-        ZeroFill(scriptContext.errorText, sizeof scriptContext.errorText);
-        ZeroFill(scriptContext.listingText, sizeof scriptContext.listingText);
-        scriptContext.busy = 0;
-        EmptySkinSets();
-        LoadDefaultFilterSet(LoadText(kStrFilterSet));
-        ResetPlaybackState();
+        testPlayback.control.playing = 0;
+        testPlayback.control.timerId = 0;
+        testPlayback.control.serial = 0;
+        ClearEvents(testPlayback.script);
+        ZeroFill(testPlayback.script.errorText, sizeof testPlayback.script.errorText);
+        ZeroFill(testPlayback.script.listingText, sizeof testPlayback.script.listingText);
+        testPlayback.script.busy = 0;
+        EmptySkinSets(testPlayback.filters);
+        LoadDefaultFilterSet(testPlayback.filters, LoadText(kStrFilterSet));
+        ResetPlaybackState(testPlayback.state);
     }
     void TearDown() override {
-        ClearEvents(scriptContext);
-        EmptySkinSets();
+        ClearEvents(testPlayback.script);
+        EmptySkinSets(testPlayback.filters);
     }
 
     // Types `command` into the box and presses play/stop: the toggle's steps, which stop a
     // running playback without reading the box, or parse it and start.
     void Toggle(const std::u16string& command) {
-        if (scriptContext.busy) return;
-        if (PlaybackRunning()) {
-            StopPlayback(kMainWindow);
+        if (testPlayback.script.busy) return;
+        if (PlaybackRunning(testPlayback)) {
+            StopPlayback(testPlayback, kMainWindow);
             return;
         }
-        if (ParseCommand(kMainWindow, command.c_str()) == 0) start = StartPlayback(kMainWindow);
+        if (ParseCommand(testPlayback, kMainWindow, command.c_str()) == 0)
+            start = StartPlayback(testPlayback, kMainWindow);
     }
     StartResult start = kNothingToPlay;
 
     // Delivers one tick of the running playback and describes what it left.
-    std::string Tick() { return TickOf(playbackControl.serial); }
+    std::string Tick() { return TickOf(testPlayback.control.serial); }
     std::string TickOf(uint32_t playback) {
-        TickResult tick = OnPlaybackTick(kMainWindow, playback);
+        TickResult tick = OnPlaybackTick(testPlayback, kMainWindow, playback);
         return DescribeState(tick == kTickDrew || tick == kTickFinal);
     }
 
     std::vector<std::string> PlayThrough(const std::u16string& command, int maxTicks) {
         Toggle(command);
         std::vector<std::string> ticks;
-        while (playbackControl.playing && static_cast<int>(ticks.size()) < maxTicks)
+        while (testPlayback.control.playing && static_cast<int>(ticks.size()) < maxTicks)
             ticks.push_back(Tick());
         return ticks;
     }

@@ -25,22 +25,24 @@ const FilterCase kFilterCases[] = {
 TEST_F(PlaybackTest, FilterBlanksListedUnitsUnlessExempted) {
     for (const FilterCase& c : kFilterCases) {
         SCOPED_TRACE(ToUtf8(c.text));
-        EmptySkinSets();
-        if (c.skinFilter) SetSkinSets(To932(c.skinFilter).c_str(), To932(c.skinExemption).c_str());
+        EmptySkinSets(testPlayback.filters);
+        if (c.skinFilter)
+            SetSkinSets(testPlayback.filters, To932(c.skinFilter).c_str(),
+                        To932(c.skinExemption).c_str());
         std::u16string text = c.text;
-        FilterDisplayText(text.data());
+        FilterDisplayText(testPlayback.filters, text.data());
         EXPECT_EQ(ToUtf8(text), ToUtf8(c.shown));
     }
-    FilterDisplayText(nullptr);  // an absent text is left alone
+    FilterDisplayText(testPlayback.filters, nullptr);  // an absent text is left alone
 }
 
 TEST_F(PlaybackTest, SkinSetsComeAndGoWithTheSkin) {
-    SetSkinSets("#", nullptr);
+    SetSkinSets(testPlayback.filters, "#", nullptr);
     Toggle(u"\"a#b\" #FF \"c#d\" 6");
     EXPECT_EQ(Tick(), "L5 M0 W0 T'a b' draw");
     EXPECT_EQ(Tick(), "L6 M0 W0 C1#FF0000'c d' T'a b' draw");
     Tick();
-    EmptySkinSets();  // back to the default skin
+    EmptySkinSets(testPlayback.filters);  // back to the default skin
     Toggle(u"\"a#b\"");
     EXPECT_EQ(Tick(), "L5 M0 W0 T'a#b' draw");
 }
@@ -54,31 +56,31 @@ TEST_F(PlaybackTest, SetsHoldAt255Units) {
     std::u16string many(300, u'\u2200');
     many[254] = u'q';
     many[255] = u'r';
-    LoadDefaultFilterSet(To932(many).c_str());
-    EXPECT_EQ(filterSets.defaultSet[254], u'q');
-    EXPECT_EQ(filterSets.defaultSet[255], 0);
-    SetSkinSets(To932(many).c_str(), To932(many).c_str());
-    EXPECT_EQ(filterSets.skinSet[254], u'q');
-    EXPECT_EQ(filterSets.skinSet[255], 0);
-    EXPECT_EQ(filterSets.skinExemptions[255], 0);
+    LoadDefaultFilterSet(testPlayback.filters, To932(many).c_str());
+    EXPECT_EQ(testPlayback.filters.defaultSet[254], u'q');
+    EXPECT_EQ(testPlayback.filters.defaultSet[255], 0);
+    SetSkinSets(testPlayback.filters, To932(many).c_str(), To932(many).c_str());
+    EXPECT_EQ(testPlayback.filters.skinSet[254], u'q');
+    EXPECT_EQ(testPlayback.filters.skinSet[255], 0);
+    EXPECT_EQ(testPlayback.filters.skinExemptions[255], 0);
     std::u16string text = u"qrs";
-    EmptySkinSets();
-    FilterDisplayText(text.data());
+    EmptySkinSets(testPlayback.filters);
+    FilterDisplayText(testPlayback.filters, text.data());
     EXPECT_EQ(ToUtf8(text), " rs");  // the unit beyond the 255th was never stored
 }
 
 TEST_F(PlaybackTest, ResetGivesTheIdleForm) {
-    playbackState.buttonMask = 0x3FF;
-    playbackState.captionColor = 0xFF;
-    playbackState.waitCounter = 9;
-    playbackState.lever = 2;
-    playbackState.captionOn = 1;
-    playbackState.buttonMap[25] = 9;
-    playbackState.description[0] = 'x';
-    playbackState.caption[254] = 'y';
-    ResetPlaybackState();
+    testPlayback.state.buttonMask = 0x3FF;
+    testPlayback.state.captionColor = 0xFF;
+    testPlayback.state.waitCounter = 9;
+    testPlayback.state.lever = 2;
+    testPlayback.state.captionOn = 1;
+    testPlayback.state.buttonMap[25] = 9;
+    testPlayback.state.description[0] = 'x';
+    testPlayback.state.caption[254] = 'y';
+    ResetPlaybackState(testPlayback.state);
     EXPECT_EQ(DescribeState(false), "L5 M0 W0 idle");
-    EXPECT_EQ(playbackState.caption[254], 0);
+    EXPECT_EQ(testPlayback.state.caption[254], 0);
 }
 
 }  // namespace

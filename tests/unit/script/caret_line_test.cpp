@@ -79,4 +79,45 @@ TEST(CaretLine, PastTheLineReadTheColumnCountsWhatWasTyped) {
     EXPECT_EQ(half.line, "6?");
 }
 
+// A long line is shown about the place: 80 units of it, the cut ends marked, the caret under
+// the same character as in the whole line, the column the whole line's.
+TEST(CaretLine, ALongLineIsShownAboutThePlace) {
+    std::u16string line;
+    for (int i = 0; i < 100; ++i) line += static_cast<char16_t>(u'a' + i % 26);
+    line += u"\U0001F600";  // a pair at units 100 and 101
+    for (int i = 0; i < 100; ++i) line += u'z';
+    const struct {
+        const char* what;
+        size_t unit;
+        bool cutBefore, cutAfter;
+    } cases[] = {
+        {"near the start", 3, false, true},
+        {"in the middle", 120, true, true},
+        {"at the end", line.size() - 1, true, false},
+        {"past the end", line.size() + 4, true, false},
+        {"the window starts on the pair's second half", 141, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShownPlace whole = ShowPlace(line, line, c.unit);
+        ShownPlace around = ShowPlaceAround(line, line, c.unit);
+        EXPECT_EQ(around.column, whole.column);
+        EXPECT_EQ(around.line.rfind("...", 0) == 0, c.cutBefore) << around.line;
+        EXPECT_EQ(around.line.size() >= 3 && around.line.substr(around.line.size() - 3) == "...",
+                  c.cutAfter)
+            << around.line;
+        EXPECT_LE(around.line.size(), 80u + 6u + 2u);
+        // The character over the caret is the one over it in the whole line.
+        const size_t caret = around.caret.size() - 1, wholeCaret = whole.caret.size() - 1;
+        const auto at = [](const std::string& text, size_t cell) {
+            return cell < text.size() ? text.substr(cell, 1) : std::string();
+        };
+        if (c.unit < 100) {
+            EXPECT_EQ(at(around.line, caret), at(whole.line, wholeCaret)) << around.line;
+        }
+        EXPECT_EQ(around.line.find("\xED"), std::string::npos);  // no half of the pair
+    }
+    EXPECT_EQ(ShowPlaceAround(u"5LP > 5MP", u"5LP > 5MP", 4).line, "5LP > 5MP");
+}
+
 }  // namespace

@@ -47,6 +47,7 @@ TEST_F(ScriptTest, ClearingFreesTextsAndEventsAndNullsHeadAndCursor) {
 }
 
 TEST(ScriptContextAtStart, IsReadyWithAnEmptyList) {
+    const ScriptContext scriptContext{};
     EXPECT_EQ(scriptContext.state, Ready);
     EXPECT_EQ(scriptContext.head, nullptr);
     EXPECT_EQ(scriptContext.cursor, nullptr);
@@ -55,7 +56,7 @@ TEST(ScriptContextAtStart, IsReadyWithAnEmptyList) {
     EXPECT_STREQ(scriptContext.listingText, "");
 }
 
-// What the exit handler frees is checked by at_exit_test.cpp, a program of its own.
+// What a playback frees at exit is checked by playback/at_exit_test.cpp, a program of its own.
 
 // A parse rebuilds the list: the events and texts of the previous one are freed.
 TEST_F(ScriptTest, EachParseReplacesThePreviousList) {

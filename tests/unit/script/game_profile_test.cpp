@@ -110,12 +110,13 @@ TEST(GameProfile, ReadsEverySettingOfASmallProfile) {
 }
 
 struct MistakeCase {
-    const char* text;
+    std::string text;
     size_t line;
     const char* error;
 };
 
 #define HEAD "name g\nnotation numpad\n"
+using namespace std::string_literals;
 const MistakeCase kMistakes[] = {
     {"", 0, "the profile has no name line"},
     {"name g\nbutton A 1 A", 2, "the notation line comes before the buttons"},
@@ -124,7 +125,7 @@ const MistakeCase kMistakes[] = {
     {"name g\nbutton", 2, "button takes NAME PANEL LETTER, as in: button LP 1 A"},
     {HEAD "colour red", 3,
      "'colour' is no setting; the settings are name, about, notation, skin, button, group, "
-     "prefix and timing"},
+     "prefix, timing and window"},
     {HEAD "name h", 3, "name is given twice"},
     {"name two words\n", 1, "name takes one word of letters, digits, '-' and '_' (at most 32)"},
     {"name g\nnotation stick", 2, "notation is numpad or tekken"},
@@ -168,6 +169,11 @@ const MistakeCase kMistakes[] = {
      "delay, crouch, run, sidestep"},
     {HEAD "about \xff", 3, "the line is not UTF-8"},
     {HEAD "about a\nabout b", 4, "about is given twice"},
+    // A button X would make x3 a press and three, W12 a press and a wait.
+    {HEAD "button X 1 A", 3, "'X' is a word of the notation itself"},
+    {HEAD "button w 1 A", 3, "'w' is a word of the notation itself"},
+    // A NUL is shown, so that the message goes on past it.
+    {HEAD "button A\0B 1 A"s, 3, "'A?B' is no button name: a name is 1 to 8 letters and digits"},
 };
 #undef HEAD
 
@@ -180,6 +186,18 @@ TEST(GameProfile, AMistakeNamesItsLine) {
         EXPECT_EQ(error.line, c.line);
         EXPECT_EQ(error.text, c.error);
     }
+}
+
+// Some editors save UTF-8 with a byte order mark: it is no part of the first setting.
+TEST(GameProfile, AByteOrderMarkAtTheStartIsSkipped) {
+    GameProfile p;
+    ProfileError error;
+    EXPECT_TRUE(ReadGameProfile("\xEF\xBB\xBFname g\nnotation numpad\nbutton LP 1 A\n", p, error))
+        << error.text;
+    EXPECT_EQ(p.name, "g");
+    // Anywhere else it is what it was: text that is no setting.
+    EXPECT_FALSE(ReadGameProfile("name g\n\xEF\xBB\xBFnotation numpad\n", p, error));
+    EXPECT_EQ(error.line, 2u);
 }
 
 TEST(GameProfile, BinaryIsRefusedWithoutACrash) {

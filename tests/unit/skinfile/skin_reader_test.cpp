@@ -12,6 +12,7 @@
 #include "playback/text_filter.h"
 #include "skin_test_files.h"
 #include "skinfile/skin_file.h"
+#include "test_player.h"
 #include "test_text.h"
 #include "text/text.h"
 
@@ -130,15 +131,15 @@ TEST(SkinReader, SheetTakesEveryCellFromTheSkinElseTheBuiltInIcon) {
     SkinFile skin;
     std::string error;
     ASSERT_TRUE(OpenSkinFile(SkinPath("skin64.dll").c_str(), skin, error)) << error;
-    SetUpDisplay(nullptr);
-    ActivateSkin(&skin, "skin64.dll");
-    EXPECT_STREQ(skinState.currentSkinName, "skin64.dll");
-    EXPECT_EQ(std::u16string(filterSets.skinSet), u"\u2200\u3042");
-    EXPECT_EQ(std::u16string(filterSets.skinExemptions), u"\u2200");
+    SetUpDisplay(testPlayer.panel, nullptr);
+    ActivateSkin(testPlayer, &skin, "skin64.dll");
+    EXPECT_STREQ(testPlayer.panel.skin.currentSkinName, "skin64.dll");
+    EXPECT_EQ(std::u16string(testPlayer.playback.filters.skinSet), u"\u2200\u3042");
+    EXPECT_EQ(std::u16string(testPlayer.playback.filters.skinExemptions), u"\u2200");
 
-    DrawPendingCells();
-    std::vector<uint32_t> sheet(spriteSheet.image.pixels,
-                                spriteSheet.image.pixels + kSheetWidth * kSheetHeight);
+    DrawPendingCells(testPlayer.panel);
+    std::vector<uint32_t> sheet(testPlayer.panel.sheet.image.pixels,
+                                testPlayer.panel.sheet.image.pixels + kSheetWidth * kSheetHeight);
     std::vector<uint32_t> builtin(sheet.size(), kWhitePixel);
     Surface b{builtin.data(), kSheetWidth, kSheetHeight, kSheetWidth};
     auto cellOf = [](const std::vector<uint32_t>& pixels, int kind, int index) {
@@ -164,14 +165,15 @@ TEST(SkinReader, SheetTakesEveryCellFromTheSkinElseTheBuiltInIcon) {
             }
         }
     }
-    RestoreDefaultSkin();
-    EXPECT_EQ(skinState.currentSkinName[0], 0);
-    EXPECT_EQ(filterSets.skinSet[0], 0);
-    DrawPendingCells();
-    std::vector<uint32_t> restored(spriteSheet.image.pixels,
-                                   spriteSheet.image.pixels + kSheetWidth * kSheetHeight);
+    RestoreDefaultSkin(testPlayer);
+    EXPECT_EQ(testPlayer.panel.skin.currentSkinName[0], 0);
+    EXPECT_EQ(testPlayer.playback.filters.skinSet[0], 0);
+    DrawPendingCells(testPlayer.panel);
+    std::vector<uint32_t> restored(
+        testPlayer.panel.sheet.image.pixels,
+        testPlayer.panel.sheet.image.pixels + kSheetWidth * kSheetHeight);
     EXPECT_EQ(restored, builtin);
-    TearDownDisplay();
+    TearDownDisplay(testPlayer.panel);
 }
 
 struct HostileCase {
@@ -311,9 +313,9 @@ TEST(SkinReader, OneImageThatEveryCellNamesIsDecodedOnceUpToItsLastRow) {
     SkinFile skin;
     std::string error;
     ASSERT_TRUE(OpenSkinFile(SkinPath("bomb.dll").c_str(), skin, error)) << error;
-    SetUpDisplay(nullptr);
-    ActivateSkin(&skin, "bomb.dll");
-    DrawPendingCells();
+    SetUpDisplay(testPlayer.panel, nullptr);
+    ActivateSkin(testPlayer, &skin, "bomb.dll");
+    DrawPendingCells(testPlayer.panel);
     ASSERT_EQ(skin.decoded.size(), 1u);
     EXPECT_TRUE(skin.decoded[0].ok) << skin.decoded[0].error;
     EXPECT_EQ(skin.decoded[0].picture.width, 16);
@@ -321,10 +323,10 @@ TEST(SkinReader, OneImageThatEveryCellNamesIsDecodedOnceUpToItsLastRow) {
     std::vector<uint32_t> cell;
     for (int y = small.top; y < small.bottom; ++y)
         for (int x = small.left; x < small.right; ++x)
-            cell.push_back(*PixelAt(spriteSheet.image, x, y));
+            cell.push_back(*PixelAt(testPlayer.panel.sheet.image, x, y));
     EXPECT_EQ(cell, Expected(405, 16));  // the picture of skin64's PNG icon 405
-    RestoreDefaultSkin();
-    TearDownDisplay();
+    RestoreDefaultSkin(testPlayer);
+    TearDownDisplay(testPlayer.panel);
 }
 
 // Every cut and many corruptions of a good skin: reading must stay inside the bytes (the

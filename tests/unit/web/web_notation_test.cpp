@@ -46,4 +46,20 @@ TEST(WebNotation, TranslatesWithNotesAndErrorsPlacedAsWarnings) {
     EXPECT_EQ(t.command, u"");
 }
 
+TEST(WebNotation, WhatTheGameWouldNotTakeIsAWarningAfterTheNotes) {
+    WebTranslation t;
+    TranslateForPage("sf6", u"5LP, dl.5LP", t);
+    ASSERT_FALSE(t.failed);
+    ASSERT_EQ(t.notes.size(), 3u);
+    EXPECT_EQ(t.notes[2].column, 6u);
+    EXPECT_EQ(t.notes[2].text,
+              "warning: 5LP to dl.5LP comes 10 frames late; sf6 takes it at most 0 frames after "
+              "its time");
+    EXPECT_EQ(t.notes[2].line, "5LP, dl.5LP");
+    EXPECT_EQ(t.notes[2].caret, "     ^");
+    // A step at the edge is a note of check's, not a warning of the page's.
+    TranslateForPage("tekken", u"1:2", t);
+    for (const ListingWarning& n : t.notes) EXPECT_EQ(n.text.find("warning"), std::string::npos);
+}
+
 }  // namespace

@@ -1,5 +1,5 @@
 // The web page's shell without a browser: the page's clock delivers ticks as the program's
-// timer would, its GIF recording sees the frames that kazanami-cli records, its sheet is
+// timer would, its GIF capture sees the frames that kazanami-cli captures, its sheet is
 // kazanami-cli's, a skin file it is given replaces the skin in use only when the reader
 // accepts it, and the warnings it gives are those of the command played, for as long as its
 // listing is shown.
@@ -15,6 +15,8 @@
 #include "display/picture.h"
 #include "display/sprite_sheet.h"
 #include "playback/playback_state.h"
+#include "script/input_windows.h"
+#include "script/notation.h"
 #include "script/record_command.h"
 #include "skin_test_files.h"
 #include "skinfile/builtin_skins.h"
@@ -22,12 +24,15 @@
 
 namespace {
 
+// The page's program these tests drive.
+WebShell page;
+
 // Ticks until the playback stops, delivered in steps of `step`.
 uint64_t TicksToStop(const std::u16string& command, uint64_t step) {
-    StartWebShell();
-    TogglePlayback(command);
+    StartWebShell(page);
+    TogglePlayback(page, command);
     uint64_t ticks = 0;
-    while (WebPlaying()) ticks += DeliverTicks(step);
+    while (WebPlaying(page)) ticks += DeliverTicks(page, step);
     return ticks;
 }
 
@@ -55,80 +60,81 @@ TEST(WebShell, DeliversTicksAsTheTimerWould) {
 }
 
 TEST(WebShell, TogglesLikeThePlayButton) {
-    StartWebShell();
-    EXPECT_EQ(WindowTitle(), "Kazanami");
-    EXPECT_EQ(PlayButtonText(), ">");
-    TogglePlayback(u"[100]");
-    EXPECT_TRUE(WebPlaying());
-    EXPECT_EQ(WindowTitle(), "Kazanami ->-");
-    EXPECT_EQ(PlayButtonText(), "-");
-    EXPECT_EQ(MessagePaneText(), "Wait(100)\r\n");
-    TogglePlayback(u"6");  // stops; the box is not read
-    EXPECT_FALSE(WebPlaying());
-    EXPECT_EQ(WindowTitle(), "Kazanami");
-    EXPECT_EQ(MessagePaneText(), "Wait(100)\r\n");
-    TogglePlayback(u"(A1");
-    EXPECT_EQ(MessagePaneText(), "Let clause does not end with ')'.");
+    StartWebShell(page);
+    EXPECT_EQ(WindowTitle(page), "Kazanami");
+    EXPECT_EQ(PlayButtonText(page), ">");
+    TogglePlayback(page, u"[100]");
+    EXPECT_TRUE(WebPlaying(page));
+    EXPECT_EQ(WindowTitle(page), "Kazanami ->-");
+    EXPECT_EQ(PlayButtonText(page), "-");
+    EXPECT_EQ(MessagePaneText(page), "Wait(100)\r\n");
+    TogglePlayback(page, u"6");  // stops; the box is not read
+    EXPECT_FALSE(WebPlaying(page));
+    EXPECT_EQ(WindowTitle(page), "Kazanami");
+    EXPECT_EQ(MessagePaneText(page), "Wait(100)\r\n");
+    TogglePlayback(page, u"(A1");
+    EXPECT_EQ(MessagePaneText(page), "Let clause does not end with ')'.");
 }
 
-TEST(WebShell, RecordsTheFramesKazanamiCliRecords) {
+TEST(WebShell, CapturesTheFramesKazanamiCliCaptures) {
     for (const char* command : {"2 3 6+A", "\"Fireball\" (A1) #FF8000 \"x\" 2 3 6+A [30] _ 5a [20]",
                                 "", "[5]", "#FF0000 _ #00FF00 \"a\""}) {
         SCOPED_TRACE(command);
         Playback cli;
         ASSERT_FALSE(RenderCommand(CommandText(command), nullptr, nullptr, cli).failed);
-        Recording web;
-        ASSERT_TRUE(RecordCommand(CommandText(command), web));
+        Capture web;
+        ASSERT_TRUE(CaptureCommand(page, CommandText(command), web));
         std::vector<uint64_t> starts;
         for (const Frame& f : cli.frames) starts.push_back(f.startTick);
         EXPECT_EQ(web.frameStartTicks, starts);
         EXPECT_EQ(web.totalTicks, cli.totalTicks);
-        // The replay shows each recorded picture.
-        BeginReplay(CommandText(command));
+        // The replay shows each captured picture.
+        BeginReplay(page, CommandText(command));
         for (const Frame& f : cli.frames) {
-            ReplayToTick(f.startTick);
+            ReplayToTick(page, f.startTick);
             std::vector<uint32_t> pixels;
-            const std::vector<uint8_t>& rgba = PanelRgba();
+            const std::vector<uint8_t>& rgba = PanelRgba(page);
             for (size_t i = 0; i < rgba.size(); i += 4)
                 pixels.push_back(uint32_t{rgba[i]} << 16 | uint32_t{rgba[i + 1]} << 8 |
                                  rgba[i + 2]);
             EXPECT_EQ(pixels, f.pixels) << "tick " << f.startTick;
         }
     }
-    Recording failed;
-    EXPECT_FALSE(RecordCommand(u"(A1", failed));
+    Capture failed;
+    EXPECT_FALSE(CaptureCommand(page, u"(A1", failed));
 }
 
 TEST(WebShell, ARefusedSkinFileKeepsTheSkinInUse) {
-    StartWebShell();
+    StartWebShell(page);
     std::string reason;
-    ASSERT_TRUE(UseSkinBytes(ReadFileVector(SkinPath("skin64.dll")), u"good.dll", reason));
-    EXPECT_EQ(MessagePaneText(), "good.dll をロードしました。");
-    DrawPendingCells();  // every cell of the skin, not only those the panel shows
-    std::vector<uint32_t> sheet(spriteSheet.image.pixels,
-                                spriteSheet.image.pixels + kSheetWidth * kSheetHeight);
+    ASSERT_TRUE(UseSkinBytes(page, ReadFileVector(SkinPath("skin64.dll")), u"good.dll", reason));
+    EXPECT_EQ(MessagePaneText(page), "good.dll をロードしました。");
+    DrawPendingCells(page.player.panel);  // every cell of the skin, not only those the panel shows
+    std::vector<uint32_t> sheet(page.player.panel.sheet.image.pixels,
+                                page.player.panel.sheet.image.pixels + kSheetWidth * kSheetHeight);
     std::vector<uint8_t> cut = ReadFileVector(SkinPath("skin64.dll"));
     cut.resize(256);  // its headers point past the end
     const std::vector<uint8_t> refused[] = {cut, std::vector<uint8_t>(100, 0x41), {}};
     for (const auto& bytes : refused) {
         SCOPED_TRACE(bytes.size());
-        EXPECT_FALSE(UseSkinBytes(bytes, u"bad.dll", reason));
+        EXPECT_FALSE(UseSkinBytes(page, bytes, u"bad.dll", reason));
         EXPECT_FALSE(reason.empty());
-        EXPECT_EQ(MessagePaneText(), "bad.dll のロードに失敗しました。");
-        EXPECT_STREQ(skinState.currentSkinName, "good.dll");
-        DrawPendingCells();
-        EXPECT_EQ(std::vector<uint32_t>(spriteSheet.image.pixels,
-                                        spriteSheet.image.pixels + kSheetWidth * kSheetHeight),
+        EXPECT_EQ(MessagePaneText(page), "bad.dll のロードに失敗しました。");
+        EXPECT_STREQ(page.player.panel.skin.currentSkinName, "good.dll");
+        DrawPendingCells(page.player.panel);
+        EXPECT_EQ(std::vector<uint32_t>(
+                      page.player.panel.sheet.image.pixels,
+                      page.player.panel.sheet.image.pixels + kSheetWidth * kSheetHeight),
                   sheet);
     }
-    UseDefaultSkin();
-    EXPECT_EQ(MessagePaneText(), "デフォルトをロードしました。");
-    EXPECT_STREQ(skinState.currentSkinName, "");
+    UseDefaultSkin(page);
+    EXPECT_EQ(MessagePaneText(page), "デフォルトをロードしました。");
+    EXPECT_STREQ(page.player.panel.skin.currentSkinName, "");
 }
 
 // The skin menu's built-in skins: each is its DLL, used as that file dropped would be.
 TEST(WebShell, OffersTheBuiltInSkinsAsTheirFiles) {
-    StartWebShell();
+    StartWebShell(page);
     std::vector<OfferedSkin> offered = BuiltinSkinChoices();
     ASSERT_EQ(offered.size(), BuiltinSkinCount());
     std::string reason;
@@ -137,30 +143,74 @@ TEST(WebShell, OffersTheBuiltInSkinsAsTheirFiles) {
         SCOPED_TRACE(b.name);
         EXPECT_EQ(offered[i].name, b.name);
         EXPECT_FALSE(offered[i].family.empty());
-        ASSERT_TRUE(UseBuiltinSkin(b.name));
-        EXPECT_EQ(MessagePaneText(), b.fileName + " をロードしました。");
-        EXPECT_STREQ(skinState.currentSkinName, b.fileName.c_str());
-        DrawPendingCells();
-        std::vector<uint32_t> sheet(spriteSheet.image.pixels,
-                                    spriteSheet.image.pixels + kSheetWidth * kSheetHeight);
-        UseDefaultSkin();
-        ASSERT_TRUE(UseSkinBytes(ReadFileVector(std::string(KZ_PLUGIN_DIR) + "/" + b.fileName),
+        ASSERT_TRUE(UseBuiltinSkin(page, b.name));
+        EXPECT_EQ(MessagePaneText(page), b.fileName + " をロードしました。");
+        EXPECT_STREQ(page.player.panel.skin.currentSkinName, b.fileName.c_str());
+        DrawPendingCells(page.player.panel);
+        std::vector<uint32_t> sheet(
+            page.player.panel.sheet.image.pixels,
+            page.player.panel.sheet.image.pixels + kSheetWidth * kSheetHeight);
+        UseDefaultSkin(page);
+        ASSERT_TRUE(UseSkinBytes(page,
+                                 ReadFileVector(std::string(KZ_PLUGIN_DIR) + "/" + b.fileName),
                                  u"dropped.dll", reason));
-        DrawPendingCells();
-        EXPECT_TRUE(sheet ==
-                    std::vector<uint32_t>(spriteSheet.image.pixels,
-                                          spriteSheet.image.pixels + kSheetWidth * kSheetHeight));
+        DrawPendingCells(page.player.panel);
+        EXPECT_TRUE(sheet == std::vector<uint32_t>(page.player.panel.sheet.image.pixels,
+                                                   page.player.panel.sheet.image.pixels +
+                                                       kSheetWidth * kSheetHeight));
     }
     EXPECT_EQ(offered[1].family.rfind("Street Fighter 6", 0), 0u);
     // A name that is none of them changes nothing.
-    EXPECT_FALSE(UseBuiltinSkin("sf6.dll"));
-    EXPECT_FALSE(UseBuiltinSkin(""));
-    EXPECT_STREQ(skinState.currentSkinName, "dropped.dll");
-    UseDefaultSkin();
+    EXPECT_FALSE(UseBuiltinSkin(page, "sf6.dll"));
+    EXPECT_FALSE(UseBuiltinSkin(page, ""));
+    EXPECT_STREQ(page.player.panel.skin.currentSkinName, "dropped.dll");
+    UseDefaultSkin(page);
 }
 
 // The page's sheet against kazanami-cli's steps, layout and drawing at the same scale, with the
 // default skin and with a skin file, which the page keeps for its fresh panel.
+// The page's pixels of a sheet laid out now, as 0xAARRGGBB.
+std::vector<uint32_t> WebSheetPixels(const std::u16string& command) {
+    int width = 0, height = 0;
+    std::string refusal;
+    EXPECT_TRUE(LayOutWebSheet(page, command, 1, width, height, refusal));
+    SheetImage image;
+    DrawWebSheet(page, image);
+    std::vector<uint32_t> pixels;
+    for (size_t i = 0; i < image.rgba.size(); i += 4)
+        pixels.push_back(uint32_t{image.rgba[i + 3]} << 24 | uint32_t{image.rgba[i]} << 16 |
+                         uint32_t{image.rgba[i + 1]} << 8 | image.rgba[i + 2]);
+    return pixels;
+}
+
+TEST(WebShell, ASheetWithAGamesWindowsHasKazanamiClisBands) {
+    GameProfile sf6;
+    ASSERT_TRUE(FindBuiltinProfile("sf6", sf6));
+    const std::u16string line = u"5LP, 5MP xx 623HP";
+    NotationTranslation t;
+    TranslateNotation(sf6, line, t);
+    ASSERT_FALSE(t.failed);
+    ComboSteps steps;
+    Player cliPlayer;
+    ASSERT_FALSE(CaptureSteps(cliPlayer, t.command, nullptr, "", steps).failed);
+    SheetLayout layout = LayOutSheet(steps, kSheetDefaultWidth);
+    const SheetPicture plain = DrawComboSheet(cliPlayer.panel, layout, false);
+    WindowJudgement judged;
+    JudgeNotationWindows(sf6, line, t.command, judged);
+    AddSlackBands(layout, SlackOfSteps(steps, judged.slack));
+    const SheetPicture banded = DrawComboSheet(cliPlayer.panel, layout, false);
+    ASSERT_FALSE(banded.argb == plain.argb);
+
+    StartWebShell(page);
+    UseDefaultSkin(page);
+    SetWebSheetWindows(page, "sf6", line);
+    EXPECT_TRUE(WebSheetPixels(t.command) == banded.argb);
+    // For that one sheet: the next has no bands, nor has one of a game the page lacks.
+    EXPECT_TRUE(WebSheetPixels(t.command) == plain.argb);
+    SetWebSheetWindows(page, "sf7", line);
+    EXPECT_TRUE(WebSheetPixels(t.command) == plain.argb);
+}
+
 TEST(WebShell, TheSheetIsKazanamiClisSheet) {
     SkinFile skin;
     std::string error;
@@ -173,74 +223,76 @@ TEST(WebShell, TheSheetIsKazanamiClisSheet) {
                 SCOPED_TRACE(std::string(command) + (skinned ? " skinned " : " ") +
                              std::to_string(scale));
                 ComboSteps steps;
-                ASSERT_FALSE(RecordSteps(CommandText(command), skinned ? &skin : nullptr,
-                                         "skin64.dll", steps)
+                Player cliPlayer;
+                ASSERT_FALSE(CaptureSteps(cliPlayer, CommandText(command),
+                                          skinned ? &skin : nullptr, "skin64.dll", steps)
                                  .failed);
-                SheetPicture cli =
-                    DrawComboSheet(LayOutSheet(steps, kSheetDefaultWidth / scale), false);
+                SheetPicture cli = DrawComboSheet(
+                    cliPlayer.panel, LayOutSheet(steps, kSheetDefaultWidth / scale), false);
 
-                StartWebShell();
+                StartWebShell(page);
                 std::string reason;
                 if (skinned) {
-                    ASSERT_TRUE(UseSkinBytes(ReadFileVector(SkinPath("skin64.dll")), u"skin64.dll",
-                                             reason));
+                    ASSERT_TRUE(UseSkinBytes(page, ReadFileVector(SkinPath("skin64.dll")),
+                                             u"skin64.dll", reason));
                 } else {
-                    UseDefaultSkin();
+                    UseDefaultSkin(page);
                 }
                 int width = 0, height = 0;
                 std::string refusal;
-                ASSERT_TRUE(LayOutWebSheet(CommandText(command), scale, width, height, refusal));
+                ASSERT_TRUE(
+                    LayOutWebSheet(page, CommandText(command), scale, width, height, refusal));
                 EXPECT_EQ(width, cli.width * scale);
                 EXPECT_EQ(height, cli.height * scale);
                 EXPECT_EQ(refusal, "");
                 // Drawn unscaled: the page enlarges it.
-                SheetImage page;
-                DrawWebSheet(page);
-                EXPECT_EQ(page.width, cli.width);
-                EXPECT_EQ(page.height, cli.height);
+                SheetImage image;
+                DrawWebSheet(page, image);
+                EXPECT_EQ(image.width, cli.width);
+                EXPECT_EQ(image.height, cli.height);
                 std::vector<uint32_t> pixels;
-                for (size_t i = 0; i < page.rgba.size(); i += 4) {
-                    pixels.push_back(uint32_t{page.rgba[i + 3]} << 24 |
-                                     uint32_t{page.rgba[i]} << 16 |
-                                     uint32_t{page.rgba[i + 1]} << 8 | page.rgba[i + 2]);
+                for (size_t i = 0; i < image.rgba.size(); i += 4) {
+                    pixels.push_back(uint32_t{image.rgba[i + 3]} << 24 |
+                                     uint32_t{image.rgba[i]} << 16 |
+                                     uint32_t{image.rgba[i + 1]} << 8 | image.rgba[i + 2]);
                 }
                 EXPECT_TRUE(pixels == cli.argb);
                 // Drawn once: the layout is not kept.
-                DrawWebSheet(page);
-                EXPECT_EQ(page.width, 0);
-                EXPECT_TRUE(page.rgba.empty());
+                DrawWebSheet(page, image);
+                EXPECT_EQ(image.width, 0);
+                EXPECT_TRUE(image.rgba.empty());
             }
         }
     }
-    UseDefaultSkin();
+    UseDefaultSkin(page);
     int width = 0, height = 0;
     std::string refusal;
-    EXPECT_FALSE(LayOutWebSheet(u"(A1", 2, width, height, refusal));
-    EXPECT_EQ(MessagePaneText(), "Let clause does not end with ')'.");
+    EXPECT_FALSE(LayOutWebSheet(page, u"(A1", 2, width, height, refusal));
+    EXPECT_EQ(MessagePaneText(page), "Let clause does not end with ')'.");
     EXPECT_EQ(refusal, "");
     SheetImage none;
-    DrawWebSheet(none);
+    DrawWebSheet(page, none);
     EXPECT_TRUE(none.rgba.empty());
 }
 
 // A sheet past the size rule is refused before it is drawn, with kazanami-cli's reason; one
 // laid out before is not drawn after it.
 TEST(WebShell, ASheetTooLargeIsRefusedBeforeItIsDrawn) {
-    StartWebShell();
-    UseDefaultSkin();
+    StartWebShell(page);
+    UseDefaultSkin(page);
     int width = 0, height = 0;
     std::string refusal;
-    ASSERT_TRUE(LayOutWebSheet(u"6", 2, width, height, refusal));
+    ASSERT_TRUE(LayOutWebSheet(page, u"6", 2, width, height, refusal));
     // Each step alone in its row at the largest scale that leaves room for one.
     std::u16string alternating;
     for (int i = 0; i < 1000; ++i) alternating += i % 2 ? u'2' : u'8';
-    EXPECT_FALSE(LayOutWebSheet(alternating, 32, width, height, refusal));
+    EXPECT_FALSE(LayOutWebSheet(page, alternating, 32, width, height, refusal));
     EXPECT_EQ(refusal, "the sheet would be " + std::to_string(width) + "x" +
                            std::to_string(height) +
                            " pixels, more than the 100 million a PNG sheet may have");
     EXPECT_GT(uint64_t(width) * height, kSheetMaxPixels);
     SheetImage none;
-    DrawWebSheet(none);
+    DrawWebSheet(page, none);
     EXPECT_TRUE(none.rgba.empty());
 }
 
@@ -301,9 +353,9 @@ TEST(WebShell, WarnsOfWhatIsPlayed) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        StartWebShell();
-        PlayWebCommand(c.command);
-        EXPECT_EQ(Described(ListingWarnings()), c.warnings);
+        StartWebShell(page);
+        PlayWebCommand(page, c.command);
+        EXPECT_EQ(Described(ListingWarnings(page)), c.warnings);
     }
 }
 
@@ -325,9 +377,9 @@ TEST(WebShell, PlacesTheParseErrorAsKazanamiCliCheckDoes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        StartWebShell();
-        PlayWebCommand(c.command);
-        const ListingError& e = ParseErrorPlace();
+        StartWebShell(page);
+        PlayWebCommand(page, c.command);
+        const ListingError& e = ParseErrorPlace(page);
         std::string described;
         if (e.failed) {
             ASSERT_TRUE(e.placed);
@@ -337,11 +389,11 @@ TEST(WebShell, PlacesTheParseErrorAsKazanamiCliCheckDoes) {
         EXPECT_EQ(described, c.described);
     }
     // A skin's message in the pane takes the error away, as it takes the warnings.
-    PlayWebCommand(u"(A1 2");
-    EXPECT_TRUE(ParseErrorPlace().failed);
+    PlayWebCommand(page, u"(A1 2");
+    EXPECT_TRUE(ParseErrorPlace(page).failed);
     std::string reason;
-    EXPECT_FALSE(UseSkinBytes({}, u"bad.dll", reason));
-    EXPECT_FALSE(ParseErrorPlace().failed);
+    EXPECT_FALSE(UseSkinBytes(page, {}, u"bad.dll", reason));
+    EXPECT_FALSE(ParseErrorPlace(page).failed);
 }
 
 // The overlay view's two panels: composed over black, only the panel's background differs from
@@ -356,22 +408,23 @@ TEST(WebShell, OverBlackOnlyThePanelsBackgroundChanges) {
         SCOPED_TRACE(skin);
         std::vector<uint8_t> pictures[2];
         for (uint32_t fill : {kWhitePixel, 0u}) {
-            SetPanelFill(fill);
-            StartWebShell();
+            SetPanelFill(page, fill);
+            StartWebShell(page);
             if (*skin) {
-                ASSERT_TRUE(UseSkinBytes(ReadFileVector(SkinPath(skin)), u"skin.dll", reason));
+                ASSERT_TRUE(
+                    UseSkinBytes(page, ReadFileVector(SkinPath(skin)), u"skin.dll", reason));
             } else {
-                UseDefaultSkin();
+                UseDefaultSkin(page);
             }
             // Held on its caption, then at its end.
-            PlayWebCommand(command);
-            DeliverTicks(3);
-            std::vector<uint8_t> held = PanelRgba();
-            DeliverTicks(100);
-            held.insert(held.end(), PanelRgba().begin(), PanelRgba().end());
+            PlayWebCommand(page, command);
+            DeliverTicks(page, 3);
+            std::vector<uint8_t> held = PanelRgba(page);
+            DeliverTicks(page, 100);
+            held.insert(held.end(), PanelRgba(page).begin(), PanelRgba(page).end());
             pictures[fill == 0] = held;
         }
-        SetPanelFill(kWhitePixel);
+        SetPanelFill(page, kWhitePixel);
         const std::vector<uint8_t>& white = pictures[0];
         const std::vector<uint8_t>& black = pictures[1];
         ASSERT_EQ(white.size(), black.size());
@@ -395,7 +448,7 @@ TEST(WebShell, OverBlackOnlyThePanelsBackgroundChanges) {
             }
         }
         // The gap left of the lever, the title strip's ground and the corner are background.
-        const size_t width = static_cast<size_t>(PanelWidth());
+        const size_t width = static_cast<size_t>(PanelWidth(page));
         for (size_t at : {50 * width + 2, 5 * width + 205, 90 * width + 300}) {
             EXPECT_EQ(white[4 * at], 255) << at;
             EXPECT_EQ(black[4 * at], 0) << at;
@@ -412,42 +465,42 @@ TEST(WebShell, OverBlackOnlyThePanelsBackgroundChanges) {
 }
 
 TEST(WebShell, KeepsTheWarningsWhileTheListingShows) {
-    StartWebShell();
+    StartWebShell(page);
     std::string reason;
-    uint64_t serial = ListingWarningsSerial();
+    uint64_t serial = ListingWarningsSerial(page);
     auto changed = [&serial] {
-        bool is = ListingWarningsSerial() != serial;
-        serial = ListingWarningsSerial();
+        bool is = ListingWarningsSerial(page) != serial;
+        serial = ListingWarningsSerial(page);
         return is;
     };
-    PlayWebCommand(u"[100] 5L > 5M");  // three warnings: L, '>' and M
+    PlayWebCommand(page, u"[100] 5L > 5M");  // three warnings: L, '>' and M
     EXPECT_TRUE(changed());
-    EXPECT_EQ(ListingWarnings().size(), 3u);
-    TogglePlayback(u"6");  // stops: the listing stays, and so do its warnings
-    EXPECT_FALSE(WebPlaying());
+    EXPECT_EQ(ListingWarnings(page).size(), 3u);
+    TogglePlayback(page, u"6");  // stops: the listing stays, and so do its warnings
+    EXPECT_FALSE(WebPlaying(page));
     EXPECT_FALSE(changed());
-    EXPECT_EQ(ListingWarnings().size(), 3u);
-    UseDefaultSkin();  // already in use: the pane keeps the listing
-    EXPECT_EQ(ListingWarnings().size(), 3u);
+    EXPECT_EQ(ListingWarnings(page).size(), 3u);
+    UseDefaultSkin(page);  // already in use: the pane keeps the listing
+    EXPECT_EQ(ListingWarnings(page).size(), 3u);
 
     // The same command again is a new set all the same.
-    PlayWebCommand(u"5L > 5M");
+    PlayWebCommand(page, u"5L > 5M");
     EXPECT_TRUE(changed());
-    ASSERT_TRUE(UseSkinBytes(ReadFileVector(SkinPath("skin64.dll")), u"good.dll", reason));
+    ASSERT_TRUE(UseSkinBytes(page, ReadFileVector(SkinPath("skin64.dll")), u"good.dll", reason));
     EXPECT_TRUE(changed());
-    EXPECT_TRUE(ListingWarnings().empty());
-    PlayWebCommand(u"5L > 5M");
-    EXPECT_FALSE(UseSkinBytes({}, u"bad.dll", reason));
-    EXPECT_TRUE(ListingWarnings().empty());
-    PlayWebCommand(u"5L > 5M");
-    UseDefaultSkin();
-    EXPECT_TRUE(ListingWarnings().empty());
-    PlayWebCommand(u"5L > 5M");
-    PlayWebCommand(u"(A1 2");
-    EXPECT_TRUE(ListingWarnings().empty());
-    PlayWebCommand(u"5L > 5M");
-    StartWebShell();
-    EXPECT_TRUE(ListingWarnings().empty());
+    EXPECT_TRUE(ListingWarnings(page).empty());
+    PlayWebCommand(page, u"5L > 5M");
+    EXPECT_FALSE(UseSkinBytes(page, {}, u"bad.dll", reason));
+    EXPECT_TRUE(ListingWarnings(page).empty());
+    PlayWebCommand(page, u"5L > 5M");
+    UseDefaultSkin(page);
+    EXPECT_TRUE(ListingWarnings(page).empty());
+    PlayWebCommand(page, u"5L > 5M");
+    PlayWebCommand(page, u"(A1 2");
+    EXPECT_TRUE(ListingWarnings(page).empty());
+    PlayWebCommand(page, u"5L > 5M");
+    StartWebShell(page);
+    EXPECT_TRUE(ListingWarnings(page).empty());
 }
 
 // The lever and the buttons a tick at a time.
@@ -456,20 +509,20 @@ using TickStates = std::vector<std::pair<uint32_t, uint32_t>>;
 // What the playback of `command` shows after each tick up to its stop (not the stop's idle
 // picture), from the tick after the Let clause's on.
 TickStates PlayedTicks(const std::u16string& command) {
-    StartWebShell();
-    TogglePlayback(command);
+    StartWebShell(page);
+    TogglePlayback(page, command);
     TickStates out;
     bool letTick = command.starts_with(u"(");
-    while (WebPlaying()) {
-        DeliverTicks(1);
-        if (!WebPlaying()) break;
+    while (WebPlaying(page)) {
+        DeliverTicks(page, 1);
+        if (!WebPlaying(page)) break;
         if (letTick) {
-            EXPECT_EQ(playbackState.lever, 5u);
-            EXPECT_EQ(playbackState.buttonMask, 0u);
+            EXPECT_EQ(page.player.playback.state.lever, 5u);
+            EXPECT_EQ(page.player.playback.state.buttonMask, 0u);
             letTick = false;
             continue;
         }
-        out.emplace_back(playbackState.lever, playbackState.buttonMask);
+        out.emplace_back(page.player.playback.state.lever, page.player.playback.state.buttonMask);
     }
     return out;
 }
@@ -519,22 +572,22 @@ TEST(WebShell, ARecordedCommandPlaysBackTheStatesRecorded) {
         SCOPED_TRACE(run);
         const TickStates ticks = RandomTicks(random, run % 10 == 9 ? 400 : 1 + run % 40);
         const bool idle = run % 3 == 0;
-        StartWebShell();
-        BeginLiveRecording(run % 2 ? u"" : u" ABCDEF");
+        StartWebShell(page);
+        BeginLiveRecording(page, run % 2 ? u"" : u" ABCDEF");
         TickStates taken;
         for (const auto& [lever, buttons] : ticks) {
-            if (!LiveRecordTick(lever, buttons)) break;
+            if (!LiveRecordTick(page, lever, buttons)) break;
             taken.emplace_back(lever, buttons);
         }
         if (taken.size() < ticks.size()) ++cut;
         const TickStates kept = Kept(taken, idle);
-        const std::string command = EndLiveRecording(idle);
+        const std::string command = EndLiveRecording(page, idle);
         SCOPED_TRACE(command);
         EXPECT_LE(command.size(), kRecordMaxBytes);
-        EXPECT_EQ(LiveRecordedTicks(), kept.size());
+        EXPECT_EQ(LiveRecordedTicks(page), kept.size());
         EXPECT_EQ(PlayedTicks(CommandText(command.c_str())), kept);
         if (!command.empty()) {
-            EXPECT_EQ(Described(ListingWarnings()), "");
+            EXPECT_EQ(Described(ListingWarnings(page)), "");
         }
     }
     EXPECT_GT(cut, 10);  // the box's limit was met
@@ -547,24 +600,60 @@ TEST(WebShell, TheLivePanelShowsWhatThePlaybackShows) {
     std::mt19937 random(7);
     for (int run = 0; run < 20; ++run) {
         SCOPED_TRACE(run);
-        StartWebShell();
-        BeginLiveRecording(u"");
+        StartWebShell(page);
+        BeginLiveRecording(page, u"");
         const TickStates ticks = RandomTicks(random, 12);
-        for (const auto& [lever, buttons] : ticks) ASSERT_TRUE(LiveRecordTick(lever, buttons));
-        const std::vector<uint8_t> live = PanelRgba();
-        const std::string command = EndLiveRecording(false);
-        const std::vector<uint8_t> ended = PanelRgba();
+        for (const auto& [lever, buttons] : ticks)
+            ASSERT_TRUE(LiveRecordTick(page, lever, buttons));
+        const std::vector<uint8_t> live = PanelRgba(page);
+        const std::string command = EndLiveRecording(page, false);
+        const std::vector<uint8_t> ended = PanelRgba(page);
         if (command.empty()) continue;
         SCOPED_TRACE(command);
-        StartWebShell();
-        TogglePlayback(CommandText(command.c_str()));
-        DeliverTicks((command.starts_with("(") ? 1 : 0) + Kept(ticks, false).size());
-        ASSERT_TRUE(WebPlaying());
-        EXPECT_TRUE(PanelRgba() == live);
-        DeliverTicks(1);
-        ASSERT_FALSE(WebPlaying());
-        EXPECT_TRUE(PanelRgba() == ended);
+        StartWebShell(page);
+        TogglePlayback(page, CommandText(command.c_str()));
+        DeliverTicks(page, (command.starts_with("(") ? 1 : 0) + Kept(ticks, false).size());
+        ASSERT_TRUE(WebPlaying(page));
+        EXPECT_TRUE(PanelRgba(page) == live);
+        DeliverTicks(page, 1);
+        ASSERT_FALSE(WebPlaying(page));
+        EXPECT_TRUE(PanelRgba(page) == ended);
     }
+}
+
+// Two shells in one process, as the page's panel, its overlay's second panel and its downloads'
+// captures are: each plays on its own player, so the same command shows the same on both, a
+// capture on one leaves the other's playback where it was, and a background is its own panel's.
+TEST(WebShell, TwoShellsPlayTheSameCommandIndependently) {
+    const std::u16string command = u"\"T\" (A1 B2) #FF8000 \"Go\" 6+A [20] 2B 4a 8b";
+    WebShell first, second;
+    SetPanelFill(second, 0);
+    StartWebShell(first);
+    StartWebShell(second);
+    TogglePlayback(first, command);
+    TogglePlayback(second, command);
+    DeliverTicks(first, 2);
+    Capture captured;
+    ASSERT_TRUE(CaptureCommand(page, command, captured));
+    EXPECT_TRUE(WebPlaying(first)) << "a capture elsewhere leaves this playback running";
+    uint64_t ticks = 2;
+    ticks += DeliverTicks(first, 1000);
+    EXPECT_EQ(ticks, captured.totalTicks);
+    EXPECT_EQ(DeliverTicks(second, 1000), captured.totalTicks);
+    EXPECT_EQ(MessagePaneText(first), MessagePaneText(second));
+    EXPECT_EQ(PanelPresents(first), PanelPresents(second));
+    EXPECT_FALSE(PanelRgba(first) == PanelRgba(second)) << "black under the second panel";
+
+    // Tick for tick alike on two shells over the same background.
+    WebShell third;
+    PlayWebCommand(first, command);
+    PlayWebCommand(third, command);
+    while (WebPlaying(first)) {
+        ASSERT_EQ(DeliverTicks(first, 1), 1u);
+        ASSERT_EQ(DeliverTicks(third, 1), 1u);
+        ASSERT_TRUE(PanelRgba(first) == PanelRgba(third));
+    }
+    EXPECT_FALSE(WebPlaying(third));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/main_window.h"
 #include "app/skins.h"
 #include "display/panel.h"
 #include "display/player.h"
@@ -113,20 +114,22 @@ inline void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
 inline std::vector<uint32_t> SheetCell(int kind, int index) {
     Rect r = CellRect(kind, index);
     std::vector<uint32_t> pixels;
-    if (!spriteSheet.image.pixels) return pixels;
-    DrawCellIfPending(kind, index);
+    if (!ProgramPlayer().panel.sheet.image.pixels) return pixels;
+    DrawCellIfPending(ProgramPlayer().panel, kind, index);
     for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) pixels.push_back(*PixelAt(spriteSheet.image, x, y));
+        for (int x = r.left; x < r.right; ++x)
+            pixels.push_back(*PixelAt(ProgramPlayer().panel.sheet.image, x, y));
     return pixels;
 }
 
 // The whole sheet, every pending cell drawn first.
 inline std::vector<uint32_t> WholeSheet() {
     std::vector<uint32_t> pixels;
-    if (!spriteSheet.image.pixels) return pixels;
-    DrawPendingCells();
+    if (!ProgramPlayer().panel.sheet.image.pixels) return pixels;
+    DrawPendingCells(ProgramPlayer().panel);
     for (int y = 0; y < kSheetHeight; ++y)
-        for (int x = 0; x < kSheetWidth; ++x) pixels.push_back(*PixelAt(spriteSheet.image, x, y));
+        for (int x = 0; x < kSheetWidth; ++x)
+            pixels.push_back(*PixelAt(ProgramPlayer().panel.sheet.image, x, y));
     return pixels;
 }
 
@@ -148,10 +151,10 @@ struct ShellWindow {
                                0, 150, 300, 60, main,
                                reinterpret_cast<HMENU>(KZ_CONTROL_MESSAGE_PANE), nullptr, nullptr);
         ASSERT_TRUE(main && panel && box && pane);
-        SetUpPanel(panel);
+        SetUpPanel(ProgramPlayer(), panel);
     }
     void Destroy() {
-        TearDownDisplay();
+        TearDownDisplay(ProgramPlayer().panel);
         if (main) DestroyWindow(main);
         main = nullptr;
     }

@@ -10,6 +10,7 @@
 
 #include "app/main_window.h"
 #include "display/panel_compose.h"
+#include "display/player.h"
 #include "message_pump_win32.h"
 #include "playback/playback_control.h"
 #include "playback/playback_state.h"
@@ -80,16 +81,17 @@ TEST_F(MainWindow, StartsIdleWithThePanelComposedAndTheWindowCentred) {
     EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_SMALL, 0), 0);
     EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_BIG, 0), 0);
     EXPECT_FALSE(IsWindowVisible(window)) << "shown only by the program entry";
-    EXPECT_EQ(playbackState.lever, 5);
-    EXPECT_EQ(shownState.historyLever, 5u) << "the first composition added the idle row";
-    EXPECT_EQ(shownState.titleDrawn, 1u);
-    ASSERT_NE(backBuffer.pixels, nullptr);
-    EXPECT_GE(backBuffer.width, 300);
-    EXPECT_GE(backBuffer.height, 90);
+    EXPECT_EQ(ProgramPlayer().playback.state.lever, 5);
+    EXPECT_EQ(ProgramPlayer().panel.shown.historyLever, 5u)
+        << "the first composition added the idle row";
+    EXPECT_EQ(ProgramPlayer().panel.shown.titleDrawn, 1u);
+    ASSERT_NE(ProgramPlayer().panel.backBuffer.pixels, nullptr);
+    EXPECT_GE(ProgramPlayer().panel.backBuffer.width, 300);
+    EXPECT_GE(ProgramPlayer().panel.backBuffer.height, 90);
 
     // The default filter set is loaded: a backslash in a title is blanked.
     char16_t title[] = u"a\\\"b";
-    FilterDisplayText(title);
+    FilterDisplayText(ProgramPlayer().playback.filters, title);
     EXPECT_EQ(std::u16string(title), u"a \"b");
 
     RECT r;
@@ -118,11 +120,11 @@ TEST_F(MainWindow, RoutesTheButtonsClickAndTheAcceleratorCommandsOnly) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "code " << c.code << " id " << c.id);
-        bool before = PlaybackRunning();
+        bool before = Playing(ProgramPlayer());
         EXPECT_EQ(RoutedResult(c.code, c.id), c.result);
-        EXPECT_EQ(PlaybackRunning() != before, c.toggles);
+        EXPECT_EQ(Playing(ProgramPlayer()) != before, c.toggles);
     }
-    EXPECT_FALSE(PlaybackRunning());
+    EXPECT_FALSE(Playing(ProgramPlayer()));
 }
 
 TEST_F(MainWindow, AcceleratorCommandsReachTheClipboardCommands) {
@@ -144,20 +146,20 @@ TEST_F(MainWindow, PlaysAWholeCommandThroughTheRealTimer) {
     SetText(box, u"\"T\" (A1 B2) 236A");
     titlesSeen.clear();
     Command(1, KZ_COMMAND_TOGGLE_PLAYBACK);
-    ASSERT_TRUE(PumpUntil([] { return !PlaybackRunning(); }, 5000));
+    ASSERT_TRUE(PumpUntil([] { return !Playing(ProgramPlayer()); }, 5000));
     EXPECT_EQ(WindowText(pane), u"T\r\nA=>1 B=>2 \r\nKey(2)\r\nKey(3)\r\nKey(6)\r\nKey(A)\r\n");
     ASSERT_EQ(titlesSeen, (std::vector<std::u16string>{u"Kazanami ->-", u"Kazanami"}));
     EXPECT_EQ(WindowText(button), u">");
-    EXPECT_EQ(playbackState.lever, 5);
-    EXPECT_EQ(playbackState.buttonMask, 0u);
-    EXPECT_EQ(shownState.historyLever, 5u);
+    EXPECT_EQ(ProgramPlayer().playback.state.lever, 5);
+    EXPECT_EQ(ProgramPlayer().playback.state.buttonMask, 0u);
+    EXPECT_EQ(ProgramPlayer().panel.shown.historyLever, 5u);
 }
 
 TEST_F(MainWindow, AFaultyCommandShowsItsMessageAndStaysIdle) {
     SetText(box, u"(A12) 6");
     Command(BN_CLICKED, KZ_CONTROL_PLAY_BUTTON);
     EXPECT_EQ(WindowText(pane), u"Illegal occurrence of '2' within Let clause.");
-    EXPECT_FALSE(PlaybackRunning());
+    EXPECT_FALSE(Playing(ProgramPlayer()));
     EXPECT_EQ(WindowText(window), u"Kazanami");
 }
 
@@ -195,11 +197,11 @@ TEST_F(MainWindow, DragsByAbsoluteArithmeticFromTheAnchor) {
 TEST_F(MainWindow, ClosingDuringAPlaybackStopsItSavesAndEndsTheLoop) {
     SetText(box, u"6 [1000]");
     Command(1, KZ_COMMAND_TOGGLE_PLAYBACK);
-    ASSERT_TRUE(PumpUntil([] { return playbackState.lever == 6; }, 2000));
+    ASSERT_TRUE(PumpUntil([] { return ProgramPlayer().playback.state.lever == 6; }, 2000));
     SetWindowPos(window, HWND_TOP, -120, 40, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
     SendMessageW(window, WM_CLOSE, 0, 0);
-    EXPECT_FALSE(PlaybackRunning());
-    EXPECT_EQ(playbackControl.timerId, 0u);
+    EXPECT_FALSE(Playing(ProgramPlayer()));
+    EXPECT_EQ(ProgramPlayer().playback.control.timerId, 0u);
     EXPECT_FALSE(IsWindow(window));
     MSG msg;
     EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
@@ -223,16 +225,16 @@ TEST_F(MainWindow, APaintDuringAPlaybackPresentsWithoutRecomposing) {
     ShowWindow(window, SW_SHOWNOACTIVATE);
     SetText(box, u"6 [1000]");
     Command(1, KZ_COMMAND_TOGGLE_PLAYBACK);
-    ASSERT_TRUE(PumpUntil([] { return playbackState.waitCounter > 0; }, 2000));
+    ASSERT_TRUE(PumpUntil([] { return ProgramPlayer().playback.state.waitCounter > 0; }, 2000));
     // A mark where the lever is drawn: a recomposition would cover it.
     constexpr uint32_t kMark = 0x00123456;
     for (int y = 20; y < 30; ++y)
-        for (int x = 20; x < 30; ++x) *PixelAt(backBuffer, x, y) = kMark;
-    ShownState before = shownState;
+        for (int x = 20; x < 30; ++x) *PixelAt(ProgramPlayer().panel.backBuffer, x, y) = kMark;
+    ShownState before = ProgramPlayer().panel.shown;
     InvalidateRect(window, nullptr, TRUE);
     UpdateWindow(window);
-    EXPECT_EQ(*PixelAt(backBuffer, 25, 25), kMark);
-    EXPECT_EQ(std::memcmp(&before, &shownState, sizeof before), 0);
+    EXPECT_EQ(*PixelAt(ProgramPlayer().panel.backBuffer, 25, 25), kMark);
+    EXPECT_EQ(std::memcmp(&before, &ProgramPlayer().panel.shown, sizeof before), 0);
     HWND panel = GetDlgItem(window, KZ_CONTROL_PANEL);
     HDC dc = GetDC(panel);
     COLORREF shown = GetPixel(dc, 25, 25);

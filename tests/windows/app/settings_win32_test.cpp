@@ -33,7 +33,7 @@ TEST_F(Settings, FirstStartCentresAndTheFirstCloseWritesTheExample) {
     POINT at = WindowPlace(window_.main);
     EXPECT_EQ(at.x, centre.x);
     EXPECT_EQ(at.y, centre.y);
-    EXPECT_STREQ(skinState.currentSkinName, "");
+    EXPECT_STREQ(ProgramPlayer().panel.skin.currentSkinName, "");
 
     SaveSettings(window_.main);
     EXPECT_EQ(ReadFileBytes(SettingsFile()), Example(centre.x, centre.y, ""));
@@ -124,8 +124,8 @@ TEST_F(Settings, MissingEmptyAndUnreadableValuesTakeTheirDefaults) {
         POINT at = WindowPlace(window_.main);
         EXPECT_EQ(at.x, c.x);
         EXPECT_EQ(at.y, c.y);
-        EXPECT_STREQ(skinState.currentSkinName, "");
-        EXPECT_EQ(skinState.skinModule, nullptr);
+        EXPECT_STREQ(ProgramPlayer().panel.skin.currentSkinName, "");
+        EXPECT_EQ(ProgramPlayer().panel.skin.skinModule, nullptr);
     }
 }
 
@@ -133,16 +133,16 @@ TEST_F(Settings, TheStartupSkinIsLoadedAndAFailedOneIsNotSavedAgain) {
     PutProgramAsSkin(L"b.dll");
     WriteFileBytes(SettingsFile(), Example(10, 20, "b.dll"));
     RestoreSettings(window_.main);
-    EXPECT_STREQ(skinState.currentSkinName, "b.dll");
-    EXPECT_NE(skinState.skinModule, nullptr);
+    EXPECT_STREQ(ProgramPlayer().panel.skin.currentSkinName, "b.dll");
+    EXPECT_NE(ProgramPlayer().panel.skin.skinModule, nullptr);
     SaveSettings(window_.main);
     EXPECT_EQ(ReadFileBytes(SettingsFile()), Example(10, 20, "b.dll"));
 
-    RestoreDefaultSkin();
+    RestoreDefaultSkin(ProgramPlayer());
     WriteFileBytes(SettingsFile(), Example(10, 20, "bad.dll"));
     WriteFileBytes(PluginFolder() + L"bad.dll", "not a module");
     RestoreSettings(window_.main);
-    EXPECT_STREQ(skinState.currentSkinName, "");
+    EXPECT_STREQ(ProgramPlayer().panel.skin.currentSkinName, "");
     SaveSettings(window_.main);
     EXPECT_EQ(ReadFileBytes(SettingsFile()), Example(10, 20, ""));
 }
@@ -157,10 +157,10 @@ TEST_F(Settings, AJapaneseSkinNameSurvivesSaveAndRestore) {
     SaveSettings(window_.main);
     EXPECT_EQ(ReadFileBytes(SettingsFile()), Example(5, 6, name));
 
-    RestoreDefaultSkin();
+    RestoreDefaultSkin(ProgramPlayer());
     RestoreSettings(window_.main);
-    EXPECT_EQ(std::string(skinState.currentSkinName), name);
-    EXPECT_NE(skinState.skinModule, nullptr);
+    EXPECT_EQ(std::string(ProgramPlayer().panel.skin.currentSkinName), name);
+    EXPECT_NE(ProgramPlayer().panel.skin.skinModule, nullptr);
 }
 
 TEST_F(Settings, AJapaneseNameWrittenByHandIsReadAs932) {
@@ -168,7 +168,7 @@ TEST_F(Settings, AJapaneseNameWrittenByHandIsReadAs932) {
     std::string name = To932(kJapaneseSkin);
     WriteFileBytes(SettingsFile(), Example(1, 2, name));
     RestoreSettings(window_.main);
-    EXPECT_EQ(std::string(skinState.currentSkinName), name);
+    EXPECT_EQ(std::string(ProgramPlayer().panel.skin.currentSkinName), name);
 }
 
 }  // namespace

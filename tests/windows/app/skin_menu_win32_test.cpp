@@ -116,7 +116,7 @@ TEST_F(SkinMenu, WithoutAPluginFolderOnlyTheDefaultIsOffered) {
     SetWindowTextW(window_.pane, L"kept");
     Choose(kDefaultText);
     EXPECT_EQ(Pane(), u"kept");
-    EXPECT_STREQ(skinState.currentSkinName, "");
+    EXPECT_STREQ(ProgramPlayer().panel.skin.currentSkinName, "");
 }
 
 TEST_F(SkinMenu, FilesInListingOrderWithTheSkinInUseChecked) {
@@ -140,7 +140,7 @@ TEST_F(SkinMenu, ChoicesSwitchTheSkinAndReport) {
     Offered();
     Choose(u"b.dll");
     EXPECT_EQ(ToUtf8(Pane()), ToUtf8(u"b.dll" + kLoaded));
-    EXPECT_STREQ(skinState.currentSkinName, "b.dll");
+    EXPECT_STREQ(ProgramPlayer().panel.skin.currentSkinName, "b.dll");
 
     // The skin in use again: the pane keeps its text.
     SetWindowTextW(window_.pane, L"kept");
@@ -153,13 +153,13 @@ TEST_F(SkinMenu, ChoicesSwitchTheSkinAndReport) {
 
     Choose(u"bad.dll");
     EXPECT_EQ(ToUtf8(Pane()), ToUtf8(u"bad.dll" + kFailed));
-    EXPECT_STREQ(skinState.currentSkinName, "");
+    EXPECT_STREQ(ProgramPlayer().panel.skin.currentSkinName, "");
     for (const Item& item : Offered()) EXPECT_EQ(item.checked, item.id == 1) << ToUtf8(item.text);
 
     Choose(u"a.dll");
     Choose(kDefaultText);
     EXPECT_EQ(ToUtf8(Pane()), ToUtf8(kDefaultLoaded));
-    EXPECT_STREQ(skinState.currentSkinName, "");
+    EXPECT_STREQ(ProgramPlayer().panel.skin.currentSkinName, "");
     // The default while the default is in use: the pane keeps its text.
     SetWindowTextW(window_.pane, L"kept");
     Offered();
@@ -172,9 +172,9 @@ TEST_F(SkinMenu, ANameInAnotherSpellingIsKeptAsTheFolderSpellsIt) {
     PutSkin(L"arcade.dll", L"a.dll");
     for (const char* spelling : {"A.DLL", "a.dll."}) {
         SCOPED_TRACE(spelling);
-        RestoreDefaultSkin();
+        RestoreDefaultSkin(ProgramPlayer());
         ASSERT_EQ(LoadSkin(spelling), 1);
-        EXPECT_STREQ(skinState.currentSkinName, "a.dll");
+        EXPECT_STREQ(ProgramPlayer().panel.skin.currentSkinName, "a.dll");
         ExpectItems(
             Offered(),
             {{1, false, false, kDefaultText}, {0, true, false, u""}, {2, false, true, u"a.dll"}});
@@ -193,19 +193,19 @@ TEST_F(SkinMenu, EveryOfferedNameLoads) {
         Offered(),
         {{1, false, true, kDefaultText}, {0, true, false, u""}, {2, false, false, u"v1..2.dll"}});
     Choose(u"v1..2.dll");
-    EXPECT_STREQ(skinState.currentSkinName, "v1..2.dll");
+    EXPECT_STREQ(ProgramPlayer().panel.skin.currentSkinName, "v1..2.dll");
     EXPECT_EQ(ToUtf8(Pane()), ToUtf8(u"v1..2.dll" + kLoaded));
 }
 
 // The pixels of a cell of the program's sprite sheet as it stands (drawn first if pending).
 std::vector<uint32_t> CellPixels(int kind, int index, int shown) {
-    DrawCellIfPending(kind, index);
+    DrawCellIfPending(ProgramPlayer().panel, kind, index);
     GdiFlush();
     Rect r = CellRect(kind, index);
     std::vector<uint32_t> pixels;
     for (int y = r.top; y < r.top + shown; ++y)
         for (int x = r.left; x < r.left + shown; ++x)
-            pixels.push_back(*PixelAt(spriteSheet.image, x, y) & 0x00FFFFFFu);
+            pixels.push_back(*PixelAt(ProgramPlayer().panel.sheet.image, x, y) & 0x00FFFFFFu);
     return pixels;
 }
 
@@ -261,7 +261,7 @@ TEST_F(SkinMenu, JapaneseFileNamesListAndLoad) {
     ExpectItems(Offered(),
                 {{1, false, true, kDefaultText}, {0, true, false, u""}, {2, false, false, name}});
     Choose(name);
-    EXPECT_EQ(std::string(skinState.currentSkinName), To932(name));
+    EXPECT_EQ(std::string(ProgramPlayer().panel.skin.currentSkinName), To932(name));
     EXPECT_EQ(ToUtf8(Pane()), ToUtf8(name + kLoaded));
     ExpectItems(Offered(),
                 {{1, false, false, kDefaultText}, {0, true, false, u""}, {2, false, true, name}});
@@ -275,22 +275,23 @@ void CALLBACK DismissMenu(HWND, UINT, UINT_PTR, DWORD) {
 TEST_F(SkinMenu, ShowSkinMenuOffersNothingWhileAParseRuns) {
     UINT_PTR timer = SetTimer(nullptr, 0, 300, DismissMenu);
     SetWindowTextW(window_.pane, L"kept");
-    scriptContext.busy = 1;
+    ProgramPlayer().playback.script.busy = 1;
     EXPECT_EQ(ShowSkinMenu(window_.main), 0);
-    scriptContext.busy = 0;
+    ProgramPlayer().playback.script.busy = 0;
     // Offered and dismissed: nothing changes.
     ShowWindow(window_.main, SW_SHOW);
     EXPECT_EQ(ShowSkinMenu(window_.main), 1);
     KillTimer(nullptr, timer);
     EXPECT_EQ(Pane(), u"kept");
-    EXPECT_STREQ(skinState.currentSkinName, "");
+    EXPECT_STREQ(ProgramPlayer().panel.skin.currentSkinName, "");
 }
 
 // The back buffer's pixels inside `r`, row by row.
 std::vector<uint32_t> Strip(Rect r) {
     std::vector<uint32_t> pixels;
     for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) pixels.push_back(*PixelAt(backBuffer, x, y));
+        for (int x = r.left; x < r.right; ++x)
+            pixels.push_back(*PixelAt(ProgramPlayer().panel.backBuffer, x, y));
     return pixels;
 }
 
@@ -299,8 +300,8 @@ bool LeverShowsTheSheetCell(int lever) {
     Rect cell = CellRect(kLargeLever, lever);
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 48; ++x)
-            if (*PixelAt(backBuffer, kLeverX + x, kLeverY + y) !=
-                *PixelAt(spriteSheet.image, cell.left + x, cell.top + y))
+            if (*PixelAt(ProgramPlayer().panel.backBuffer, kLeverX + x, kLeverY + y) !=
+                *PixelAt(ProgramPlayer().panel.sheet.image, cell.left + x, cell.top + y))
                 return false;
     return true;
 }
@@ -317,10 +318,11 @@ const char16_t kSwitchCommand[] = u"\"T\" (A1 B2) #FF0000 \"cap\" 2 3 6+A 4 1+B 
 template <class Between>
 std::vector<TickPicture> PlayTicks(HWND main, int switchAfter, Between between) {
     std::vector<TickPicture> seen;
-    PlayCommand(main, kSwitchCommand);
-    for (int tick = 1; PlaybackRunning() && tick < 100; ++tick) {
-        HandlePlaybackTick(main, playbackControl.serial);
-        seen.push_back({playbackState.lever, playbackState.buttonMask});
+    PlayCommand(ProgramPlayer(), main, kSwitchCommand);
+    for (int tick = 1; Playing(ProgramPlayer()) && tick < 100; ++tick) {
+        HandlePlaybackTick(ProgramPlayer(), main, ProgramPlayer().playback.control.serial);
+        seen.push_back(
+            {ProgramPlayer().playback.state.lever, ProgramPlayer().playback.state.buttonMask});
         if (tick == switchAfter) between();
     }
     return seen;
@@ -331,26 +333,26 @@ std::vector<TickPicture> PlayTicks(HWND main, int switchAfter, Between between) 
 TEST_F(SkinMenu, ASkinChosenDuringAPlaybackShowsAtOnceAndChangesNoTick) {
     PutSkin(L"arcade.dll", L"a.dll");
     std::vector<TickPicture> reference = PlayTicks(window_.main, 0, [] {});
-    ASSERT_FALSE(PlaybackRunning());
+    ASSERT_FALSE(Playing(ProgramPlayer()));
     ASSERT_EQ(reference.size(), 12u) << "title, map, nine key ticks, the stop";
-    RestoreDefaultSkin();
+    RestoreDefaultSkin(ProgramPlayer());
 
     bool switchedMidway = false;
     std::vector<TickPicture> switched = PlayTicks(window_.main, 4, [this, &switchedMidway] {
         switchedMidway = true;
-        ASSERT_TRUE(PlaybackRunning());
+        ASSERT_TRUE(Playing(ProgramPlayer()));
         std::vector<uint32_t> history = Strip(kHistoryStrip);
         std::vector<uint32_t> title = Strip(kTitleStrip);
         std::vector<uint32_t> caption = Strip(kCaptionStrip);
-        ShownState shown = shownState;
+        ShownState shown = ProgramPlayer().panel.shown;
         Offered();
         Choose(u"a.dll");
-        EXPECT_STREQ(skinState.currentSkinName, "a.dll");
-        EXPECT_TRUE(LeverShowsTheSheetCell(playbackState.lever));
+        EXPECT_STREQ(ProgramPlayer().panel.skin.currentSkinName, "a.dll");
+        EXPECT_TRUE(LeverShowsTheSheetCell(ProgramPlayer().playback.state.lever));
         EXPECT_TRUE(Strip(kHistoryStrip) == history) << "no history row for a skin change";
         EXPECT_TRUE(Strip(kTitleStrip) == title);
         EXPECT_TRUE(Strip(kCaptionStrip) == caption);
-        EXPECT_EQ(std::memcmp(&shown, &shownState, sizeof shown), 0);
+        EXPECT_EQ(std::memcmp(&shown, &ProgramPlayer().panel.shown, sizeof shown), 0);
     });
     EXPECT_TRUE(switchedMidway);
     EXPECT_TRUE(switched == reference);
@@ -360,13 +362,13 @@ TEST_F(SkinMenu, ASkinChosenDuringAPlaybackShowsAtOnceAndChangesNoTick) {
 TEST_F(SkinMenu, ASkinChosenWhileIdleLeavesTheHistoryAsDrawn) {
     PutSkin(L"arcade.dll", L"a.dll");
     PlayTicks(window_.main, 0, [] {});
-    ASSERT_FALSE(PlaybackRunning());
+    ASSERT_FALSE(Playing(ProgramPlayer()));
     std::vector<uint32_t> history = Strip(kHistoryStrip);
     std::vector<uint32_t> lever = Strip({kLeverX, kLeverY, kLeverX + 48, kLeverY + 48});
     Offered();
     Choose(u"a.dll");
-    EXPECT_STREQ(skinState.currentSkinName, "a.dll") << ToUtf8(Pane());
-    EXPECT_EQ(playbackState.lever, 5);
+    EXPECT_STREQ(ProgramPlayer().panel.skin.currentSkinName, "a.dll") << ToUtf8(Pane());
+    EXPECT_EQ(ProgramPlayer().playback.state.lever, 5);
     EXPECT_TRUE(Strip(kHistoryStrip) == history);
     EXPECT_FALSE(Strip({kLeverX, kLeverY, kLeverX + 48, kLeverY + 48}) == lever);
     EXPECT_TRUE(LeverShowsTheSheetCell(5));

@@ -41,7 +41,7 @@ void ExpectCellsOf(const wchar_t* sample) {
 
 std::u16string Filtered(const std::u16string& text) {
     std::u16string copy = text;
-    FilterDisplayText(copy.data());
+    FilterDisplayText(ProgramPlayer().playback.filters, copy.data());
     return copy;
 }
 
@@ -76,23 +76,23 @@ TEST_F(Skins, SwitchingRefillsEveryCellAndTheSameNameChangesNothing) {
     PutSkin(L"arcade.dll", L"a.dll");
     PutSkin(L"b.dll", L"b.dll");
     ASSERT_EQ(LoadSkin("a.dll"), 1);
-    EXPECT_STREQ(skinState.currentSkinName, "a.dll");
+    EXPECT_STREQ(ProgramPlayer().panel.skin.currentSkinName, "a.dll");
     ExpectCellsOf(L"arcade.dll");
     ASSERT_EQ(LoadSkin("b.dll"), 1);
-    EXPECT_STREQ(skinState.currentSkinName, "b.dll");
+    EXPECT_STREQ(ProgramPlayer().panel.skin.currentSkinName, "b.dll");
     ExpectCellsOf(L"b.dll");
 
     // A mark on the sheet shows whether a load redraws.
-    *PixelAt(spriteSheet.image, 10, 10) = 0x00123456;
-    HostModule module = skinState.skinModule;
+    *PixelAt(ProgramPlayer().panel.sheet.image, 10, 10) = 0x00123456;
+    HostModule module = ProgramPlayer().panel.skin.skinModule;
     EXPECT_EQ(LoadSkin("b.dll"), 1);
-    EXPECT_EQ(*PixelAt(spriteSheet.image, 10, 10), 0x00123456u);
-    EXPECT_EQ(skinState.skinModule, module);
+    EXPECT_EQ(*PixelAt(ProgramPlayer().panel.sheet.image, 10, 10), 0x00123456u);
+    EXPECT_EQ(ProgramPlayer().panel.skin.skinModule, module);
     // The same file under other letters is another name: loaded again, and kept under the
     // folder's spelling.
     EXPECT_EQ(LoadSkin("B.DLL"), 1);
-    EXPECT_STREQ(skinState.currentSkinName, "b.dll");
-    EXPECT_NE(*PixelAt(spriteSheet.image, 10, 10), 0x00123456u);
+    EXPECT_STREQ(ProgramPlayer().panel.skin.currentSkinName, "b.dll");
+    EXPECT_NE(*PixelAt(ProgramPlayer().panel.sheet.image, 10, 10), 0x00123456u);
     ExpectCellsOf(L"b.dll");
 }
 
@@ -123,10 +123,10 @@ TEST_F(Skins, AFailedLoadLeavesTheDefaultSkin) {
         SCOPED_TRACE(name);
         ASSERT_EQ(LoadSkin("b.dll"), 1);
         EXPECT_EQ(LoadSkin(name.c_str()), 0);
-        EXPECT_STREQ(skinState.currentSkinName, "");
-        EXPECT_EQ(skinState.skinModule, nullptr);
+        EXPECT_STREQ(ProgramPlayer().panel.skin.currentSkinName, "");
+        EXPECT_EQ(ProgramPlayer().panel.skin.skinModule, nullptr);
         EXPECT_TRUE(WholeSheet() == defaultSheet);
-        EXPECT_EQ(filterSets.skinSet[0], 0);
+        EXPECT_EQ(ProgramPlayer().playback.filters.skinSet[0], 0);
     }
     DeleteFileW((ProgramFolder() + L"up.dll").c_str());
 }
@@ -161,12 +161,12 @@ TEST_F(Skins, StringsThirtyAndThirtyOneFillTheSkinSets) {
 
     EXPECT_EQ(Filtered(u"a#b"), u"a#b");
     ASSERT_EQ(LoadSkin("hash.dll"), 1);
-    EXPECT_EQ(std::u16string(filterSets.skinSet), U16(filter));
-    EXPECT_EQ(std::u16string(filterSets.skinExemptions), U16(exemption));
+    EXPECT_EQ(std::u16string(ProgramPlayer().playback.filters.skinSet), U16(filter));
+    EXPECT_EQ(std::u16string(ProgramPlayer().playback.filters.skinExemptions), U16(exemption));
     EXPECT_EQ(Filtered(u"a#b"), u"a b");
-    RestoreDefaultSkin();
-    EXPECT_EQ(filterSets.skinSet[0], 0);
-    EXPECT_EQ(filterSets.skinExemptions[0], 0);
+    RestoreDefaultSkin(ProgramPlayer());
+    EXPECT_EQ(ProgramPlayer().playback.filters.skinSet[0], 0);
+    EXPECT_EQ(ProgramPlayer().playback.filters.skinExemptions[0], 0);
     EXPECT_EQ(Filtered(u"a#b"), u"a#b");
     // A skin without the strings leaves both sets empty.
     ASSERT_EQ(LoadSkin("hash.dll"), 1);
@@ -174,7 +174,7 @@ TEST_F(Skins, StringsThirtyAndThirtyOneFillTheSkinSets) {
     SampleModule other(L"no403.dll");
     wchar_t none[256] = {};
     if (LoadStringW(other.module, 30, none, 256) == 0) {
-        EXPECT_EQ(filterSets.skinSet[0], 0);
+        EXPECT_EQ(ProgramPlayer().playback.filters.skinSet[0], 0);
     }
 }
 

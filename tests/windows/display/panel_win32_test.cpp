@@ -12,6 +12,7 @@
 #include "display/sprite_sheet.h"
 #include "display_win32_fixture.h"
 #include "playback/playback_state.h"
+#include "test_player.h"
 
 namespace {
 
@@ -31,62 +32,69 @@ protected:
     PanelWindow window;
     void SetUp() override {
         ASSERT_NE(window.panel, nullptr);
-        SetUpDisplay(window.panel);
-        FillSheetWithBuiltinCells();
-        shownState = ShownState{};
-        ResetPlaybackState();
+        SetUpDisplay(testPlayer.panel, window.panel);
+        FillSheetWithBuiltinCells(testPlayer.panel);
+        testPlayer.panel.shown = ShownState{};
+        ResetPlaybackState(testPlayer.playback.state);
     }
-    void TearDown() override { TearDownDisplay(); }
+    void TearDown() override { TearDownDisplay(testPlayer.panel); }
 };
 
 TEST_F(PanelOnWindow, SetUpMakesAWhiteBackBufferOfTheClientSizeAndTheSheet) {
-    ASSERT_NE(backBuffer.pixels, nullptr);
-    EXPECT_EQ(backBuffer.width, 306);
-    EXPECT_EQ(backBuffer.height, 98);
-    for (int y = 0; y < backBuffer.height; ++y)
-        for (int x = 0; x < backBuffer.width; ++x) ASSERT_EQ(Rgb(backBuffer, x, y), kWhitePixel);
-    EXPECT_NE(spriteSheet.image.pixels, nullptr);
-    EXPECT_STREQ(skinState.currentSkinName, "");
+    ASSERT_NE(testPlayer.panel.backBuffer.pixels, nullptr);
+    EXPECT_EQ(testPlayer.panel.backBuffer.width, 306);
+    EXPECT_EQ(testPlayer.panel.backBuffer.height, 98);
+    for (int y = 0; y < testPlayer.panel.backBuffer.height; ++y)
+        for (int x = 0; x < testPlayer.panel.backBuffer.width; ++x)
+            ASSERT_EQ(Rgb(testPlayer.panel.backBuffer, x, y), kWhitePixel);
+    EXPECT_NE(testPlayer.panel.sheet.image.pixels, nullptr);
+    EXPECT_STREQ(testPlayer.panel.skin.currentSkinName, "");
 }
 
 TEST_F(PanelOnWindow, TextIsOneCentredClippedLineInsideItsStrip) {
-    DrawPanelText(backBuffer, kCaptionStrip, "AB", kWhiteColorRef);
-    Rect plain = InkBox(backBuffer, {0, 0, backBuffer.width, backBuffer.height});
+    DrawPanelText(testPlayer.panel.backBuffer, kCaptionStrip, "AB", kWhiteColorRef);
+    Rect plain = InkBox(testPlayer.panel.backBuffer, {0, 0, testPlayer.panel.backBuffer.width,
+                                                      testPlayer.panel.backBuffer.height});
     ASSERT_GT(plain.right, plain.left) << "no text drawn";
     EXPECT_TRUE(Inside(plain, kCaptionStrip));
     EXPECT_NEAR((plain.left + plain.right) / 2.0, 96, 3);
 
     // '&' is a character of its own, not a prefix: "A&B" is wider than "AB".
-    FillPixels(backBuffer, kCaptionStrip, kWhitePixel);
-    DrawPanelText(backBuffer, kCaptionStrip, "A&B", kWhiteColorRef);
-    Rect amp = InkBox(backBuffer, {0, 0, backBuffer.width, backBuffer.height});
+    FillPixels(testPlayer.panel.backBuffer, kCaptionStrip, kWhitePixel);
+    DrawPanelText(testPlayer.panel.backBuffer, kCaptionStrip, "A&B", kWhiteColorRef);
+    Rect amp = InkBox(testPlayer.panel.backBuffer, {0, 0, testPlayer.panel.backBuffer.width,
+                                                    testPlayer.panel.backBuffer.height});
     EXPECT_TRUE(Inside(amp, kCaptionStrip));
     EXPECT_GT(amp.right - amp.left, plain.right - plain.left + 3);
 
     // A text wider than the strip is cut off at both of its ends.
-    FillPixels(backBuffer, kCaptionStrip, kWhitePixel);
-    DrawPanelText(backBuffer, kCaptionStrip, std::string(80, 'W').c_str(), kWhiteColorRef);
-    Rect wide = InkBox(backBuffer, {0, 0, backBuffer.width, backBuffer.height});
+    FillPixels(testPlayer.panel.backBuffer, kCaptionStrip, kWhitePixel);
+    DrawPanelText(testPlayer.panel.backBuffer, kCaptionStrip, std::string(80, 'W').c_str(),
+                  kWhiteColorRef);
+    Rect wide = InkBox(testPlayer.panel.backBuffer, {0, 0, testPlayer.panel.backBuffer.width,
+                                                     testPlayer.panel.backBuffer.height});
     EXPECT_TRUE(Inside(wide, kCaptionStrip));
     EXPECT_LE(wide.left, 1);
     EXPECT_GE(wide.right, 191);
 
     // Japanese text of code page 932 shows whatever the system's code page ("ソタ").
-    DrawPanelText(backBuffer, kTitleStrip, "\x83\x5C\x83\x5E", kWhiteColorRef);
-    Rect title = InkBox(backBuffer, kTitleStrip);
+    DrawPanelText(testPlayer.panel.backBuffer, kTitleStrip, "\x83\x5C\x83\x5E", kWhiteColorRef);
+    Rect title = InkBox(testPlayer.panel.backBuffer, kTitleStrip);
     EXPECT_GT(title.right - title.left, 8);
-    EXPECT_TRUE(
-        Inside(InkBox(backBuffer, {192, 0, backBuffer.width, backBuffer.height}), kTitleStrip));
+    EXPECT_TRUE(Inside(
+        InkBox(testPlayer.panel.backBuffer,
+               {192, 0, testPlayer.panel.backBuffer.width, testPlayer.panel.backBuffer.height}),
+        kTitleStrip));
 }
 
 TEST_F(PanelOnWindow, TextBackgroundIsTheStripColour) {
     const uint32_t red = 0x000000FF;
-    FillPixels(backBuffer, kCaptionStrip, PixelFromColorRef(red));
-    DrawPanelText(backBuffer, kCaptionStrip, "WWW", red);
+    FillPixels(testPlayer.panel.backBuffer, kCaptionStrip, PixelFromColorRef(red));
+    DrawPanelText(testPlayer.panel.backBuffer, kCaptionStrip, "WWW", red);
     int dark = 0;
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 192; ++x) {
-            uint32_t p = Rgb(backBuffer, x, y);
+            uint32_t p = Rgb(testPlayer.panel.backBuffer, x, y);
             ASSERT_NE(p, kWhitePixel) << x << "," << y;
             dark += display_test::Dark(p);
         }
@@ -98,7 +106,8 @@ void PaintFromSheet(std::vector<uint32_t>& image, int kind, int index, int x, in
     Rect c = CellRect(kind, index);
     for (int dy = 0; dy < h; ++dy)
         for (int dx = 0; dx < w; ++dx)
-            image[(y + dy) * 306 + x + dx] = *PixelAt(spriteSheet.image, c.left + dx, c.top + dy);
+            image[(y + dy) * 306 + x + dx] =
+                *PixelAt(testPlayer.panel.sheet.image, c.left + dx, c.top + dy);
 }
 
 TEST_F(PanelOnWindow, BackBufferHoldsTheCompositionOfTheSheetsCells) {
@@ -111,9 +120,9 @@ TEST_F(PanelOnWindow, BackBufferHoldsTheCompositionOfTheSheetsCells) {
     std::vector<State> rows;
     for (const State& s : states) {
         SCOPED_TRACE(::testing::Message() << "lever " << s.lever << " mask " << s.mask);
-        playbackState.lever = static_cast<uint8_t>(s.lever);
-        playbackState.buttonMask = s.mask;
-        RecomposePanel(playbackState);
+        testPlayer.playback.state.lever = static_cast<uint8_t>(s.lever);
+        testPlayer.playback.state.buttonMask = s.mask;
+        RecomposePanel(testPlayer.panel, testPlayer.playback.state);
         rows.push_back(s);
 
         std::vector<uint32_t> expected(306 * 98, kWhitePixel);
@@ -131,31 +140,33 @@ TEST_F(PanelOnWindow, BackBufferHoldsTheCompositionOfTheSheetsCells) {
         }
         for (int y = 0; y < 98; ++y)
             for (int x = 0; x < 306; ++x)
-                ASSERT_EQ(Rgb(backBuffer, x, y), expected[y * 306 + x] & 0x00FFFFFFu)
+                ASSERT_EQ(Rgb(testPlayer.panel.backBuffer, x, y),
+                          expected[y * 306 + x] & 0x00FFFFFFu)
                     << x << "," << y;
     }
 }
 
 TEST_F(PanelOnWindow, PresentCopiesTheBackBufferOntoTheControlInItsColours) {
     window.Show();
-    playbackState.lever = 9;
-    playbackState.captionOn = 1;
-    playbackState.captionColor = 0x000080FF;  // red FF, green 80, blue 00
-    RecomposePanel(playbackState);
-    PresentPanel();
+    testPlayer.playback.state.lever = 9;
+    testPlayer.playback.state.captionOn = 1;
+    testPlayer.playback.state.captionColor = 0x000080FF;  // red FF, green 80, blue 00
+    RecomposePanel(testPlayer.panel, testPlayer.playback.state);
+    PresentPanel(testPlayer.panel);
     EXPECT_EQ(window.ScreenPixel(5, 5), 0x00FF8000u);
     EXPECT_EQ(window.ScreenPixel(250, 5), kWhitePixel);
     for (int y = 15; y < 63; y += 5)
         for (int x = 10; x < 58; x += 5)
-            ASSERT_EQ(window.ScreenPixel(x, y), Rgb(backBuffer, x, y)) << x << "," << y;
+            ASSERT_EQ(window.ScreenPixel(x, y), Rgb(testPlayer.panel.backBuffer, x, y))
+                << x << "," << y;
 }
 
 TEST_F(PanelOnWindow, PaintEmptiesBothUpdateRegionsAndShowsTheBackBuffer) {
     window.Show();
-    FillPixels(backBuffer, {100, 80, 110, 90}, 0x0000FF00);
+    FillPixels(testPlayer.panel.backBuffer, {100, 80, 110, 90}, 0x0000FF00);
     InvalidateRect(window.main, nullptr, TRUE);
     InvalidateRect(window.panel, nullptr, TRUE);
-    PaintPanel(window.main);
+    PaintPanel(testPlayer.panel, window.main);
     EXPECT_FALSE(GetUpdateRect(window.main, nullptr, FALSE));
     EXPECT_FALSE(GetUpdateRect(window.panel, nullptr, FALSE));
     // With nothing left to paint, the control's own white background stays away.
@@ -165,15 +176,15 @@ TEST_F(PanelOnWindow, PaintEmptiesBothUpdateRegionsAndShowsTheBackBuffer) {
 }
 
 TEST_F(PanelOnWindow, AfterTearDownNothingIsTouched) {
-    TearDownDisplay();
-    EXPECT_EQ(backBuffer.pixels, nullptr);
-    EXPECT_EQ(spriteSheet.image.pixels, nullptr);
-    playbackState.lever = 2;
-    RecomposePanel(playbackState);
-    PresentPanel();
-    PaintPanel(window.main);
-    DrawPanelText(backBuffer, kCaptionStrip, "x", kWhiteColorRef);
-    TearDownDisplay();  // safe to repeat
+    TearDownDisplay(testPlayer.panel);
+    EXPECT_EQ(testPlayer.panel.backBuffer.pixels, nullptr);
+    EXPECT_EQ(testPlayer.panel.sheet.image.pixels, nullptr);
+    testPlayer.playback.state.lever = 2;
+    RecomposePanel(testPlayer.panel, testPlayer.playback.state);
+    PresentPanel(testPlayer.panel);
+    PaintPanel(testPlayer.panel, window.main);
+    DrawPanelText(testPlayer.panel.backBuffer, kCaptionStrip, "x", kWhiteColorRef);
+    TearDownDisplay(testPlayer.panel);  // safe to repeat
 }
 
 }  // namespace

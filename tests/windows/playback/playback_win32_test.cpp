@@ -14,6 +14,7 @@
 
 #include "message_pump_win32.h"
 #include "playback/host_window.h"
+#include "playback/playback.h"
 #include "playback/playback_control.h"
 #include "playback/playback_state.h"
 #include "playback/playback_timer.h"
@@ -23,6 +24,8 @@
 #include "window_text_win32.h"
 
 namespace {
+
+PlaybackContext testPlayback;
 
 struct TickSeen {
     uint32_t playback;
@@ -40,10 +43,11 @@ LRESULT CALLBACK TestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         LARGE_INTEGER now;
         QueryPerformanceCounter(&now);
         TickResult tick = kTickIdle;
-        if (forwardTicks) tick = OnPlaybackTick(window, static_cast<uint32_t>(wParam));
+        if (forwardTicks)
+            tick = OnPlaybackTick(testPlayback, window, static_cast<uint32_t>(wParam));
         ticksSeen.push_back({static_cast<uint32_t>(wParam), now.QuadPart,
-                             tick == kTickDrew || tick == kTickFinal, playbackState.lever,
-                             playbackState.waitCounter});
+                             tick == kTickDrew || tick == kTickFinal, testPlayback.state.lever,
+                             testPlayback.state.waitCounter});
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
@@ -78,8 +82,8 @@ protected:
         SendMessageW(box_, EM_SETLIMITTEXT, 0x10000, 0);
     }
     void TearDown() override {
-        if (PlaybackRunning()) StopPlayback(main_);
-        ClearEvents(scriptContext);
+        if (PlaybackRunning(testPlayback)) StopPlayback(testPlayback, main_);
+        ClearEvents(testPlayback.script);
         DestroyWindow(main_);
         PumpFor(20);
     }
@@ -92,11 +96,12 @@ protected:
 
     // The toggle's steps: stop a running playback, or parse the command and start.
     void Toggle(const std::u16string& command) {
-        if (PlaybackRunning()) {
-            StopPlayback(main_);
+        if (PlaybackRunning(testPlayback)) {
+            StopPlayback(testPlayback, main_);
             return;
         }
-        if (ParseCommand(main_, command.c_str()) == 0) (void)StartPlayback(main_);
+        if (ParseCommand(testPlayback, main_, command.c_str()) == 0)
+            (void)StartPlayback(testPlayback, main_);
     }
 
     size_t TicksOf(uint32_t playback) const {
@@ -113,11 +118,11 @@ protected:
 
 TEST_F(PlaybackWin32Test, LongWaitTicksArriveInOrderEvery16Ms) {
     Toggle(u"[1000]");
-    ASSERT_TRUE(PlaybackRunning());
+    ASSERT_TRUE(PlaybackRunning(testPlayback));
     EXPECT_EQ(WindowText(main_), u"Kazanami ->-");
     EXPECT_EQ(WindowText(button_), u"-");
     EXPECT_EQ(WindowText(pane_), u"Wait(1000)\r\n");
-    uint32_t playback = playbackControl.serial;
+    uint32_t playback = testPlayback.control.serial;
     ASSERT_TRUE(PumpUntil([] { return ticksSeen.size() >= 100; }, 10000));
     Toggle(u"");
 
@@ -153,12 +158,12 @@ TEST_F(PlaybackWin32Test, LongWaitTicksArriveInOrderEvery16Ms) {
 
 TEST_F(PlaybackWin32Test, StopDropsTheTicksStillQueued) {
     Toggle(u"[1000]");
-    uint32_t playback = playbackControl.serial;
+    uint32_t playback = testPlayback.control.serial;
     ASSERT_TRUE(PumpUntil([] { return ticksSeen.size() >= 3; }, 5000));
     Sleep(120);  // the main thread is busy: ticks pile up in the queue
     Toggle(u"");
-    EXPECT_FALSE(PlaybackRunning());
-    EXPECT_EQ(playbackControl.timerId, 0u);
+    EXPECT_FALSE(PlaybackRunning(testPlayback));
+    EXPECT_EQ(testPlayback.control.timerId, 0u);
     EXPECT_EQ(WindowText(main_), u"Kazanami");
     EXPECT_EQ(WindowText(button_), u">");
     size_t before = ticksSeen.size();
@@ -167,8 +172,8 @@ TEST_F(PlaybackWin32Test, StopDropsTheTicksStillQueued) {
     std::printf("stale ticks delivered after the stop: %zu\n", stale);
     EXPECT_GE(stale, 1u) << "the busy main thread should have left ticks in the queue";
     for (size_t i = before; i < ticksSeen.size(); ++i) EXPECT_FALSE(ticksSeen[i].drew);
-    EXPECT_EQ(playbackState.lever, 5);
-    EXPECT_EQ(playbackState.waitCounter, 0u);
+    EXPECT_EQ(testPlayback.state.lever, 5);
+    EXPECT_EQ(testPlayback.state.waitCounter, 0u);
     // The timer is gone: nothing more arrives.
     before = ticksSeen.size();
     PumpFor(200);
@@ -178,15 +183,15 @@ TEST_F(PlaybackWin32Test, StopDropsTheTicksStillQueued) {
 
 TEST_F(PlaybackWin32Test, QuickStopAndStartBeginsTheNewPlaybackAtTickOne) {
     Toggle(u"[1000]");
-    uint32_t first = playbackControl.serial;
+    uint32_t first = testPlayback.control.serial;
     ASSERT_TRUE(PumpUntil([] { return ticksSeen.size() >= 2; }, 5000));
     Sleep(120);
     Toggle(u"");
     Toggle(u"2 3 6");
-    uint32_t second = playbackControl.serial;
+    uint32_t second = testPlayback.control.serial;
     ASSERT_NE(first, second);
     size_t from = ticksSeen.size();
-    ASSERT_TRUE(PumpUntil([] { return !PlaybackRunning(); }, 5000));
+    ASSERT_TRUE(PumpUntil([] { return !PlaybackRunning(testPlayback); }, 5000));
     std::vector<int> drawnLevers;
     for (size_t i = from; i < ticksSeen.size(); ++i) {
         if (ticksSeen[i].playback == first) {
@@ -203,8 +208,8 @@ TEST_F(PlaybackWin32Test, QuickStopAndStartBeginsTheNewPlaybackAtTickOne) {
 
 TEST_F(PlaybackWin32Test, EndOfListStopKillsTheTimer) {
     Toggle(u"6");
-    ASSERT_TRUE(PumpUntil([] { return !PlaybackRunning(); }, 5000));
-    EXPECT_EQ(playbackControl.timerId, 0u);
+    ASSERT_TRUE(PumpUntil([] { return !PlaybackRunning(testPlayback); }, 5000));
+    EXPECT_EQ(testPlayback.control.timerId, 0u);
     EXPECT_EQ(WindowText(main_), u"Kazanami");
     EXPECT_EQ(WindowText(button_), u">");
     EXPECT_EQ(WindowText(pane_), u"Key(6)\r\n");

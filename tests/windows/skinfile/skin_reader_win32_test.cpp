@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "app/main_window.h"
 #include "app/skins.h"
 #include "display/icon_draw.h"
 #include "display/panel.h"
 #include "display/panel_compose.h"
+#include "display/player.h"
 #include "display/sprite_sheet.h"
 #include "playback/playback_state.h"
 #include "playback/text_filter.h"
@@ -196,8 +198,8 @@ const Moment kMoments[] = {{5, 0x00}, {2, 0x00}, {3, 0x01}, {6, 0x0B},
 
 // The program's whole sheet, every cell drawn.
 Pixels ProgramSheet() {
-    DrawPendingCells();
-    return Rgb(spriteSheet.image);
+    DrawPendingCells(ProgramPlayer().panel);
+    return Rgb(ProgramPlayer().panel.sheet.image);
 }
 
 class SkinReaderTest : public testing::Test {
@@ -209,13 +211,14 @@ protected:
         panel_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 306, 98, main_,
                                  reinterpret_cast<HMENU>(KZ_CONTROL_PANEL), nullptr, nullptr);
         ASSERT_TRUE(main_ && panel_);
-        SetUpDisplay(panel_);
-        ASSERT_TRUE(spriteSheet.image.pixels && backBuffer.pixels);
-        ASSERT_EQ(spriteSheet.image.stride, kSheetWidth);
-        RestoreDefaultSkin();
+        SetUpDisplay(ProgramPlayer().panel, panel_);
+        ASSERT_TRUE(ProgramPlayer().panel.sheet.image.pixels &&
+                    ProgramPlayer().panel.backBuffer.pixels);
+        ASSERT_EQ(ProgramPlayer().panel.sheet.image.stride, kSheetWidth);
+        RestoreDefaultSkin(ProgramPlayer());
     }
     void TearDown() override {
-        TearDownDisplay();
+        TearDownDisplay(ProgramPlayer().panel);
         if (main_) DestroyWindow(main_);
         RemovePluginFolder();
     }
@@ -238,18 +241,24 @@ protected:
     // caption and title strips left out (the text is the platform's, not the sheet's).
     static std::vector<Pixels> ComposeMoments() {
         std::vector<Pixels> frames;
-        FillPixels(backBuffer, {0, 0, backBuffer.width, backBuffer.height}, kWhitePixel);
-        ResetPlaybackState();
-        ResetShownState();
+        FillPixels(
+            ProgramPlayer().panel.backBuffer,
+            {0, 0, ProgramPlayer().panel.backBuffer.width, ProgramPlayer().panel.backBuffer.height},
+            kWhitePixel);
+        ResetPlaybackState(ProgramPlayer().playback.state);
+        ResetShownState(ProgramPlayer().panel);
         for (const Moment& m : kMoments) {
-            playbackState.lever = m.lever;
-            playbackState.buttonMask = m.buttons;
-            RecomposePanel(playbackState);
-            Pixels frame = Rgb(backBuffer);
+            ProgramPlayer().playback.state.lever = m.lever;
+            ProgramPlayer().playback.state.buttonMask = m.buttons;
+            RecomposePanel(ProgramPlayer().panel, ProgramPlayer().playback.state);
+            Pixels frame = Rgb(ProgramPlayer().panel.backBuffer);
             for (Rect strip : {kCaptionStrip, kTitleStrip})
-                for (int y = strip.top; y < strip.bottom && y < backBuffer.height; ++y)
-                    for (int x = strip.left; x < strip.right && x < backBuffer.width; ++x)
-                        frame[static_cast<size_t>(y) * backBuffer.width + x] = 0;
+                for (int y = strip.top;
+                     y < strip.bottom && y < ProgramPlayer().panel.backBuffer.height; ++y)
+                    for (int x = strip.left;
+                         x < strip.right && x < ProgramPlayer().panel.backBuffer.width; ++x)
+                        frame[static_cast<size_t>(y) * ProgramPlayer().panel.backBuffer.width + x] =
+                            0;
             frames.push_back(frame);
         }
         return frames;
@@ -258,8 +267,9 @@ protected:
     static void ExpectSamePanels(const Pixels& reader) {
         std::vector<Pixels> fromProgram = ComposeMoments();
         // No cell may be drawn over the reader's pixels.
-        DrawPendingCells();
-        std::memcpy(spriteSheet.image.pixels, reader.data(), reader.size() * sizeof(uint32_t));
+        DrawPendingCells(ProgramPlayer().panel);
+        std::memcpy(ProgramPlayer().panel.sheet.image.pixels, reader.data(),
+                    reader.size() * sizeof(uint32_t));
         std::vector<Pixels> fromReader = ComposeMoments();
         ASSERT_EQ(fromProgram.size(), fromReader.size());
         for (size_t i = 0; i < fromProgram.size(); ++i) {
@@ -318,8 +328,8 @@ TEST_F(SkinReaderTest, SkinStringsAreThoseTheProgramLoads) {
         SCOPED_TRACE(Narrow(c.file));
         std::string name = PutSample(c.folder, c.file);
         ASSERT_EQ(LoadSkin(name.c_str()), 1);
-        EXPECT_EQ(std::u16string(filterSets.skinSet), c.filterSet);
-        EXPECT_EQ(std::u16string(filterSets.skinExemptions), c.exemptionSet);
+        EXPECT_EQ(std::u16string(ProgramPlayer().playback.filters.skinSet), c.filterSet);
+        EXPECT_EQ(std::u16string(ProgramPlayer().playback.filters.skinExemptions), c.exemptionSet);
 
         SkinFile skin;
         OpenWithReader(c.file, skin);
@@ -329,7 +339,8 @@ TEST_F(SkinReaderTest, SkinStringsAreThoseTheProgramLoads) {
         const struct {
             uint32_t id;
             const char16_t* set;
-        } kStrings[] = {{30, filterSets.skinSet}, {31, filterSets.skinExemptions}};
+        } kStrings[] = {{30, ProgramPlayer().playback.filters.skinSet},
+                        {31, ProgramPlayer().playback.filters.skinExemptions}};
         for (const auto& s : kStrings) {
             SCOPED_TRACE(testing::Message() << "string " << s.id);
             // The entry itself, as the platform's string loader reads it.
@@ -368,9 +379,9 @@ TEST_F(SkinReaderTest, FilesThatAreNoSkinsFailBothWays) {
         ASSERT_EQ(LoadSkin(arcade.c_str()), 1);
         std::string name = PutSample(kTestSkins, c.file);
         EXPECT_EQ(LoadSkin(name.c_str()), 0);
-        EXPECT_EQ(skinState.skinModule, nullptr);
-        EXPECT_STREQ(skinState.currentSkinName, "");
-        EXPECT_EQ(std::u16string(filterSets.skinExemptions), u"");
+        EXPECT_EQ(ProgramPlayer().panel.skin.skinModule, nullptr);
+        EXPECT_STREQ(ProgramPlayer().panel.skin.currentSkinName, "");
+        EXPECT_EQ(std::u16string(ProgramPlayer().playback.filters.skinExemptions), u"");
         ExpectSameSheet(ProgramSheet(), defaultSheet);
 
         SkinFile skin;

@@ -20,6 +20,9 @@ struct CheckOptions {
     bool strict = false;         // --strict: a warning makes the exit status 1
     bool flushEachLine = false;  // answer each line at once (input from a pipe or a terminal)
     const GameProfile* game = nullptr;  // read each line as this game's notation
+    // Judge each playback against this game's input windows (--windows; the game's own with
+    // --game unless it says otherwise).
+    const GameProfile* windows = nullptr;
 };
 
 // Every line of `reader`, named `name` (the file, or "-") in what is printed.

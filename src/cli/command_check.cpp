@@ -1,4 +1,4 @@
-#include "cli/check.h"
+#include "cli/command_check.h"
 
 #include "cli/diagnostics.h"
 #include "cli/notation_input.h"
@@ -36,6 +36,7 @@ int CheckOne(const InputLine& line, const std::string* name, uint64_t lineNumber
     std::u16string text;
     InputLine read = line;
     size_t notes = 0;
+    std::u16string notation;  // the line as a game's notation, when it is one
     if (options.game) {
         // The line is a game's notation: its translation is the command checked, its notes
         // count as warnings.
@@ -44,6 +45,7 @@ int CheckOne(const InputLine& line, const std::string* name, uint64_t lineNumber
         if (t.failed) return kExitCommandError;
         notes = t.notes;
         text = t.command;
+        notation = t.line;
         read = WholeText(Utf16ToUtf8(text));
     } else {
         text = DecodeLine(line, options.encoding, note);
@@ -59,6 +61,17 @@ int CheckOne(const InputLine& line, const std::string* name, uint64_t lineNumber
     }
     PrintDiagnostics(err, name, lineNumber, d, options.warnings);
     if (d.failed) return kExitCommandError;
+    if (options.windows) {
+        WindowJudgement judged;
+        if (options.game) {
+            JudgeNotationWindows(*options.windows, notation, text, judged);
+        } else {
+            JudgeCommandWindows(*options.windows, text.substr(0, text.find(u'\n')), judged);
+        }
+        notes +=
+            SayWindowFindings(judged, options.game ? notation : text.substr(0, text.find(u'\n')),
+                              name, lineNumber, options.warnings);
+    }
     return options.strict && (d.warnings || notes) ? kExitCommandError : kExitOk;
 }
 
