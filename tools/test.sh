@@ -84,11 +84,14 @@ if [ "$fuzz_seconds" != 0 ] && ls tests/fuzz/*/CMakeLists.txt >/dev/null 2>&1; t
       # The script's, the playback's and kazanami-cli's inputs are commands: they use the
       # command tokens.
       dict=(); case $room in script|playback|cli) dict=(-dict=tests/fuzz/script/command.dict) ;; esac
+      # kazanami-cli's command files show each diagnostic with its whole line: their inputs stop
+      # a little past the command box's 1023 bytes, where the cost of a run grows fastest.
+      max_len=2048; [ "$name" = command_input_fuzz ] && max_len=1100
       runs=0 seconds=0 found=0
       : >"build/fuzz/$name.log"
       while [ "$seconds" -lt $((4 * fuzz_seconds)) ] && { [ "$seconds" = 0 ] || [ "$runs" -lt "$fuzz_runs" ]; }; do
         started=$(date +%s%N)
-        if ! "$target" "${dict[@]}" -max_total_time="$fuzz_seconds" -max_len=2048 -print_final_stats=1 \
+        if ! "$target" "${dict[@]}" -max_total_time="$fuzz_seconds" -max_len="$max_len" -print_final_stats=1 \
              "build/fuzz/corpus/$name" "${seeds[@]}" >>"build/fuzz/$name.log" 2>&1; then
           found=1; break
         fi
