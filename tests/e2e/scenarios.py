@@ -297,12 +297,17 @@ def scrolled_back(app, out, depths):
 
 
 # How far the pixels above are the label's row depends on the fonts: every depth up to six
-# lines is tried, in two tests that each stay short.
+# lines is tried, in three tests that each stay short.
 @scenario
-def short_command_after_two_to_four_lines(d, make_app, out):
-    scrolled_back(make_app().start(), out, range(2, 5))
+def short_command_after_two_or_three_lines(d, make_app, out):
+    scrolled_back(make_app().start(), out, range(2, 4))
 
 
 @scenario
-def short_command_after_five_or_six_lines(d, make_app, out):
-    scrolled_back(make_app().start(), out, range(5, 7))
+def short_command_after_four_or_five_lines(d, make_app, out):
+    scrolled_back(make_app().start(), out, range(4, 6))
+
+
+@scenario
+def short_command_after_six_lines(d, make_app, out):
+    scrolled_back(make_app().start(), out, range(6, 7))
