@@ -1,7 +1,6 @@
 #include "cli/frame_writers.h"
 
 #include <gif_lib.h>
-#include <png.h>
 #include <webp/encode.h>
 #include <webp/mux.h>
 
@@ -278,39 +277,6 @@ bool WriteWebp(const std::string& path, const Playback& playback, const OutputSe
     std::vector<uint8_t> bytes;
     return EncodeWebp(path, playback, settings, bytes, error, progress, pictures) &&
            WriteWholeFile(path, bytes.data(), bytes.size(), error);
-}
-
-bool EncodePng(const std::vector<uint32_t>& pixels, int width, int height,
-               std::vector<uint8_t>& bytes, std::string& error) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(width);
-    png.height = static_cast<png_uint_32>(height);
-    png.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
-    OpaqueBytes(pixels.data(), pixels.size(), 3, rgb.data());
-    png_alloc_size_t size = 0;
-    if (!png_image_write_get_memory_size(png, size, 0, rgb.data(), 0, nullptr)) {
-        error = png.message;
-        return false;
-    }
-    bytes.resize(size);
-    if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, rgb.data(), 0, nullptr)) {
-        error = png.message;
-        return false;
-    }
-    bytes.resize(size);
-    return true;
-}
-
-bool WritePng(const std::string& path, const std::vector<uint32_t>& pixels, int width, int height,
-              std::string& error) {
-    std::vector<uint8_t> bytes;
-    if (!EncodePng(pixels, width, height, bytes, error)) {
-        error = path + ": " + error;
-        return false;
-    }
-    return WriteWholeFile(path, bytes.data(), bytes.size(), error);
 }
 
 namespace {
