@@ -19,6 +19,7 @@ extern "C" {
 #include "cli/video_writer.h"
 #include "display/combo_sheet.h"
 #include "display/picture.h"
+#include "display/player.h"
 
 namespace {
 
@@ -253,8 +254,9 @@ SheetPicture LongSheet() {
     std::string c = "(A1 B2 C3 D4 E5 F6)";
     while (c.size() < 980) c += " 2 3 6+A [3] a 6 2 3+B [2] b 4 1 2+C [5] c 2+D d";
     ComboSteps steps;
-    (void)RecordSteps(CommandText(c), nullptr, "", steps);
-    return DrawComboSheet(LayOutSheet(steps, kSheetDefaultWidth / 8), false);
+    Player player;
+    (void)CaptureSteps(player, CommandText(c), nullptr, "", steps);
+    return DrawComboSheet(player.panel, LayOutSheet(steps, kSheetDefaultWidth / 8), false);
 }
 
 void BM_LongSheetPng(benchmark::State& state) {
