@@ -5,7 +5,7 @@
 # user gets them, builds the web page and runs its browser tests (headless chromium, against
 # kazanami-cli of the native build), then a bounded fuzz run.
 # KAZANAMI_FUZZ_SECONDS sets the fuzz time per target (default 60; 0 skips fuzzing); a target
-# short of KAZANAMI_FUZZ_RUNS runs (default 100000) in it goes on for up to four times that.
+# short of KAZANAMI_FUZZ_RUNS runs (default 100000) in it goes on for up to six times that.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -69,11 +69,11 @@ run_suite cli-release --timeout 300
 run_web
 
 fuzz_seconds=${KAZANAMI_FUZZ_SECONDS:-60}
-# A target short of fuzz_runs runs in its time fuzzes on, in steps of its time, up to four
+# A target short of fuzz_runs runs in its time fuzzes on, in steps of its time, up to six
 # times its time in all.
 fuzz_runs=${KAZANAMI_FUZZ_RUNS:-100000}
 if [ "$fuzz_seconds" != 0 ] && ls tests/fuzz/*/CMakeLists.txt >/dev/null 2>&1; then
-  echo "== fuzz: ${fuzz_seconds} s per target, or up to $((4 * fuzz_seconds)) s until ${fuzz_runs} runs"
+  echo "== fuzz: ${fuzz_seconds} s per target, or up to $((6 * fuzz_seconds)) s until ${fuzz_runs} runs"
   if cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j "$jobs" >build/fuzz-build.log 2>&1; then
     for target in build/fuzz/tests/fuzz/*/*_fuzz; do
       [ -x "$target" ] || continue
@@ -89,7 +89,7 @@ if [ "$fuzz_seconds" != 0 ] && ls tests/fuzz/*/CMakeLists.txt >/dev/null 2>&1; t
       max_len=2048; [ "$name" = command_input_fuzz ] && max_len=1100
       runs=0 seconds=0 found=0
       : >"build/fuzz/$name.log"
-      while [ "$seconds" -lt $((4 * fuzz_seconds)) ] && { [ "$seconds" = 0 ] || [ "$runs" -lt "$fuzz_runs" ]; }; do
+      while [ "$seconds" -lt $((6 * fuzz_seconds)) ] && { [ "$seconds" = 0 ] || [ "$runs" -lt "$fuzz_runs" ]; }; do
         started=$(date +%s%N)
         if ! "$target" "${dict[@]}" -max_total_time="$fuzz_seconds" -max_len="$max_len" -print_final_stats=1 \
              "build/fuzz/corpus/$name" "${seeds[@]}" >>"build/fuzz/$name.log" 2>&1; then
