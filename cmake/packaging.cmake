@@ -2,8 +2,8 @@
 #   Windows build: kazanami-<version>-win64.zip with kazanami.exe, plugin\ (the sample skins),
 #                  README.txt and LICENSE.txt (both CRLF, for Notepad).
 #   Linux build:   kazanami-cli_<version>_<arch>.deb with the program, its man page, the bash
-#                  completion, the sample skins, the examples file, the licence and a
-#                  changelog; `cmake --install` puts the same files under any prefix. With
+#                  completion, the sample skins, the examples files, the notation and skin
+#                  documents, the licence and a changelog; `cmake --install` puts the same files under any prefix. With
 #                  KAZANAMI_DEB_BUILDFLAGS the project's code is built with Debian's hardening
 #                  flags (dpkg-buildflags).
 # The version is project(VERSION) alone.
@@ -62,9 +62,22 @@ else()
   endif()
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kazanami-cli
           RENAME copyright)
-  # The commands that --help and the man page use in their examples.
-  install(FILES ${PROJECT_SOURCE_DIR}/examples/combos.txt
+  # The commands that --help and the man page use in their examples, and combos in each game's
+  # notation.
+  install(FILES ${PROJECT_SOURCE_DIR}/examples/combos.txt ${KAZANAMI_NOTATION_EXAMPLES}
           DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kazanami-cli/examples)
+  # What --help and the man page point to: every game's notation and the game profiles' format,
+  # and the skins. Compressed as Debian's tools compress documents (gzip -9, no name or time);
+  # configure_file makes an edit of the source run this again.
+  foreach(doc notation skins)
+    configure_file(${PROJECT_SOURCE_DIR}/docs/${doc}.md ${CMAKE_BINARY_DIR}/doc/${doc}.md COPYONLY)
+    execute_process(COMMAND gzip -9nf ${doc}.md WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/doc
+                    RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "gzip could not compress ${CMAKE_BINARY_DIR}/doc/${doc}.md")
+    endif()
+    install(FILES ${CMAKE_BINARY_DIR}/doc/${doc}.md.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kazanami-cli)
+  endforeach()
 
   # Who answers for the package (its Maintainer field and changelog). The default's address is
   # on the reserved .invalid domain: whoever publishes the package gives their own.

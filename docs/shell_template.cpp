@@ -1,13 +1,18 @@
-// shell_template.cpp: the seams of a new shell, in one file to copy from. It is built by no
-// target. A shell is a room on floor 4 (docs/architecture.md, "Adding a shell"); it reaches
-// playback through the display's player alone; only its faces include the seams' headers. Every
-// platform function the portable rooms call is listed below with what it must do, seam by seam; a
-// shell either links the face named beside it or writes its own. Each face is a file of its own
-// named for the seam and the platform (`panel_<platform>.cpp`), and CMake links exactly one.
+// shell_template.cpp: the seams of a new shell, in one file to copy from. No target builds it;
+// a test compiles it. A shell is a room on floor 4 (docs/architecture.md, "Adding a shell"); it
+// reaches playback through the display's player alone; only its faces include the seams' headers.
+// Every platform function the portable rooms call is listed below with what it must do, seam by
+// seam; a shell either links the face named beside it or writes its own. Each face is a file of its
+// own named for the seam and the platform (`panel_<platform>.cpp`), and CMake links exactly one.
 //
 // Then the shell itself: one Player per playback it shows, driven as at the end of this file.
+// The test shell_template_check keeps it true to the headers (a function whose signature
+// drifted from its seam's header has no previous declaration):
+//   g++ -std=c++20 -fsyntax-only -Wmissing-declarations -Werror
+//       -Isrc -Ibuild/native/src/text/generated docs/shell_template.cpp
 
 #include <cstdint>
+#include <vector>
 
 #include "display/cell_icons.h"       // the sheet's icons
 #include "display/panel.h"            // the back buffer and presenting it
@@ -136,6 +141,12 @@ void PaintPanel(Panel& panel, HostWindow mainWindow) {
     (void)mainWindow;
     PresentPanel(panel);
 }
+// The back buffer's pixels row after row (0x00RRGGBB), which CaptureToStop reads; a shell
+// without a window brings it with its face (the Windows program captures nothing).
+std::vector<uint32_t> BackBufferPixels(const Panel& panel) {
+    (void)panel;
+    return {};
+}
 
 // --- display/panel_text.h (faces: _win32.cpp, _freetype.cpp, web/panel_text_atlas.cpp) -----
 
@@ -144,6 +155,12 @@ void PaintPanel(Panel& panel, HostWindow mainWindow) {
 // glyph_line.h, so that every shell shows the same pixels.
 void DrawPanelText(Surface& target, Rect r, const char* text932, uint32_t backgroundColorRef) {
     (void)target, (void)r, (void)text932, (void)backgroundColorRef;
+}
+// The pixels the line takes across in the panel font, 0 while no font is open: a title is
+// chosen to fit its strip by it.
+int PanelTextWidth(const char* text932) {
+    (void)text932;
+    return 0;
 }
 void OpenPanelFont() {}
 void ClosePanelFont() {}

@@ -48,7 +48,7 @@ run_web() {
   fi
   echo "== web: browser tests"
   local log=build/web-test.log
-  (cd tests/web && timeout 900 node --test --test-concurrency=1 --test-reporter=tap page.test.mjs record.test.mjs core.test.mjs) 2>&1 | tee "$log"
+  (cd tests/web && timeout 900 node --test --test-concurrency=1 --test-reporter=tap page.test.mjs record.test.mjs core.test.mjs live.test.mjs) 2>&1 | tee "$log"
   [ "${PIPESTATUS[0]}" = 0 ] || status=1
   local pass fail skip
   pass=$(grep -E '^# pass [0-9]+' "$log" | tail -n 1 | awk '{print $3}')

@@ -163,26 +163,40 @@ bool EndsWith(const std::string& s, const char* suffix) {
 }
 
 bool ReadCommand(const InputLine& typed, Encoding encoding, const std::string* name,
-                 uint64_t lineNumber, std::u16string& text, const GameProfile* game) {
+                 uint64_t lineNumber, std::u16string& text, const GameProfile* game, size_t* notes,
+                 bool quiet) {
     if (game) {
         // A translation always parses: what there is to say about it are its notes.
         TranslatedLine t = TranslateTyped(*game, typed, encoding, name, lineNumber, true);
         text = t.command;
+        if (notes) *notes += t.notes;
         return !t.failed;
     }
     DecodeNote note;
     text = DecodeLine(typed, encoding, note);
     CommandDiagnosis d = DiagnoseCommand(text, typed, note);
-    // Only what concerns reading the command: the analysis's warnings are check's to give.
+    // What concerns reading the command, and letters that press no button of theirs: the
+    // analysis's other warnings are check's to give.
     std::vector<Diagnostic> said;
-    for (const Diagnostic& x : d.diagnostics)
-        if (x.error || x.text.rfind("not UTF-8", 0) == 0) said.push_back(x);
+    bool noButton = false;
+    for (const Diagnostic& x : d.diagnostics) {
+        noButton = noButton || x.noButton;
+        if (x.error || (x.noButton && !quiet) || x.text.rfind("not UTF-8", 0) == 0)
+            said.push_back(x);
+    }
     d.diagnostics = said;
+    if (!quiet) NoteLikelyGame(d);
     PrintDiagnostics(stderr, name, lineNumber, d, true);
+    if (notes && noButton) ++*notes;
     return !d.failed;
 }
 
 bool TypedCommand(const std::string& command, Encoding encoding, std::u16string& text,
-                  const GameProfile* game) {
-    return ReadCommand(WholeText(command), encoding, nullptr, 1, text, game);
+                  const GameProfile* game, size_t* notes, bool quiet) {
+    return ReadCommand(WholeText(command), encoding, nullptr, 1, text, game, notes, quiet);
+}
+
+void SayNothingToDraw(const std::string* name, uint64_t lineNumber) {
+    TerminalPrintf(stderr, "%s%llu: warning: %s\n", name ? (*name + ":").c_str() : "",
+                   static_cast<unsigned long long>(lineNumber), kNothingToDraw);
 }

@@ -136,10 +136,20 @@ void SayReclaimed(const std::string& folder, const std::vector<std::string>& nam
 // A command as the command box would hold it, decoded as chosen. An encoding warning goes to
 // stderr, and so does a parse error with its place (`name` null for a command given as an
 // argument); false then. With a `game` the line is that game's notation: its translation is
-// the command, its notes and error are said with their places.
+// the command, its notes and error are said with their places, and `notes` (if not null)
+// gains their number. Without a game, letters that have no button are warned of as check
+// does, with the game whose notation the line reads as (did you mean --game sf6?), and count
+// in `notes`; `quiet` says none of that.
 bool ReadCommand(const InputLine& typed, Encoding encoding, const std::string* name,
-                 uint64_t lineNumber, std::u16string& text, const GameProfile* game = nullptr);
+                 uint64_t lineNumber, std::u16string& text, const GameProfile* game = nullptr,
+                 size_t* notes = nullptr, bool quiet = false);
 
 // A command given as an argument, read as ReadCommand does.
 bool TypedCommand(const std::string& command, Encoding encoding, std::u16string& text,
-                  const GameProfile* game = nullptr);
+                  const GameProfile* game = nullptr, size_t* notes = nullptr, bool quiet = false);
+
+// What render and sheet say of a command whose playback has no step, with the place of its
+// line (`name` null for a command given as an argument).
+inline constexpr char kNothingToDraw[] =
+    "nothing to draw: the command presses nothing and moves no lever";
+void SayNothingToDraw(const std::string* name, uint64_t lineNumber);

@@ -51,6 +51,7 @@ int CheckOne(const InputLine& line, const std::string* name, uint64_t lineNumber
         text = DecodeLine(line, options.encoding, note);
     }
     CommandDiagnosis d = DiagnoseCommand(text, read, note);
+    if (!options.game) NoteLikelyGame(d);
     if (!d.failed) {
         if (name) {
             std::fprintf(out, "%s\n%s", TerminalText(Where(name, lineNumber)).c_str(),

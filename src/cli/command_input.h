@@ -8,10 +8,11 @@
 #include <cstdint>
 #include <string>
 
-// The bytes of a line that are kept. The command box holds 1023 bytes of code page 932; every
-// UTF-16 unit becomes at least one of them, and a unit comes from at most 3 bytes of UTF-8 (or
-// 2 of 932), so 1023 units need at most 3069 bytes of input.
-inline constexpr size_t kKeptLineBytes = 4096;
+#include "script/command_writer.h"
+
+// The bytes of a line that are kept (the command box holds 1023 units; a unit comes from at
+// most 3 bytes of UTF-8 or 2 of 932).
+inline constexpr size_t kKeptLineBytes = kLineBytesRead;
 
 enum class Encoding {
     kAuto,   // UTF-8 where the line is valid UTF-8, else code page 932 (with a warning)

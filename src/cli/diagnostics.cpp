@@ -8,6 +8,7 @@
 #include "playback/playback_control.h"
 #include "script/caret_line.h"
 #include "script/command_analysis.h"
+#include "script/notation.h"
 #include "text/text.h"
 #include "text/utf8.h"
 
@@ -79,6 +80,7 @@ CommandDiagnosis DiagnoseCommand(const std::u16string& text, const InputLine& li
             w.unit = n.unit;
             w.placed = n.unit <= d.parsed.size();
             w.text = NoteText(n);
+            w.noButton = n.kind == kNoteNoLetClause || n.kind == kNoteUnmappedLetter;
             d.diagnostics.push_back(w);
         }
     }
@@ -110,4 +112,21 @@ void PrintDiagnostics(std::FILE* err, const std::string* name, uint64_t lineNumb
         // The line keeps its tabs, over which the caret line has its own.
         std::fprintf(err, "  %s\n  %s\n", TerminalText(x.line, true).c_str(), x.caret.c_str());
     }
+}
+
+void NoteLikelyGame(CommandDiagnosis& d) {
+    if (d.failed) return;
+    bool noButton = false;
+    for (const Diagnostic& x : d.diagnostics) noButton = noButton || x.noButton;
+    if (!noButton) return;
+    const std::string game = GuessNotation(d.parsed);
+    if (game.empty()) return;
+    Diagnostic w;
+    w.text = "this reads as " + game + "'s notation: did you mean --game " + game + "?";
+    ShownPlace shown = ShowPlace(d.parsed, d.parsed, 0);
+    w.column = shown.column;
+    w.line = std::move(shown.line);
+    w.caret = std::move(shown.caret);
+    d.diagnostics.insert(d.diagnostics.begin(), w);
+    ++d.warnings;
 }

@@ -15,11 +15,12 @@
 
 struct Diagnostic {
     bool error = false;
-    size_t unit = 0;     // where in the command text (UTF-16 units)
-    size_t column = 0;   // the character position from 1; 0 where it is not known
-    bool placed = true;  // false: the position is past what the parser reads (no caret)
-    std::string text;    // UTF-8
-    std::string line;    // the line as the parser reads it and a caret under the column (UTF-8)
+    size_t unit = 0;        // where in the command text (UTF-16 units)
+    size_t column = 0;      // the character position from 1; 0 where it is not known
+    bool placed = true;     // false: the position is past what the parser reads (no caret)
+    bool noButton = false;  // a letter that has no button (it is button 0)
+    std::string text;       // UTF-8
+    std::string line;       // the line as the parser reads it and a caret under the column (UTF-8)
     std::string caret;
 };
 
@@ -34,6 +35,10 @@ struct CommandDiagnosis {
 // Parses and analyses a decoded command (`note` from DecodeLine, with `line` it came from).
 CommandDiagnosis DiagnoseCommand(const std::u16string& text, const InputLine& line,
                                  const DecodeNote& note);
+
+// When a letter of a command given without a game has no button and the line reads as a
+// built-in game's notation, a warning first that names the game: "did you mean --game sf6?".
+void NoteLikelyGame(CommandDiagnosis& d);
 
 // Prints the diagnostics (warnings too unless `warnings` is false), each with the line and a
 // caret; `name` null for a command given as an argument.

@@ -10,8 +10,11 @@
 #include "cli/command_check.h"
 #include "cli/skin_option.h"
 #include "cli/terminal_text.h"
+#include "display/panel_compose.h"
+#include "display/panel_text.h"
 #include "script/caret_line.h"
 #include "script/notation.h"
+#include "text/text.h"
 #include "text/utf8.h"
 
 namespace {
@@ -93,12 +96,20 @@ int ChooseGame(const std::string& option, const std::string& value, GameChoice& 
 void ListGames(std::FILE* out) {
     for (const BuiltinProfile& b : BuiltinProfiles()) {
         GameProfile p;
-        if (FindBuiltinProfile(b.name, p)) std::fprintf(out, "%s\t%s\n", b.name, p.about.c_str());
+        if (FindBuiltinProfile(b.name, p))
+            std::fprintf(out, "%s\t%s; its notation as on %s\n", b.name, p.about.c_str(),
+                         p.source.c_str());
     }
 }
 
+bool TitleStripFits(std::u16string_view title, void*) {
+    OpenPanelFont();
+    return TitleStripShowsWhole(title);
+}
+
 TranslatedLine TranslateTyped(const GameProfile& profile, const InputLine& typed, Encoding encoding,
-                              const std::string* name, uint64_t lineNumber, bool notes) {
+                              const std::string* name, uint64_t lineNumber, bool notes,
+                              const NotationTitle* title) {
     DecodeNote decoded;
     const std::u16string text = DecodeLine(typed, encoding, decoded);
     const std::u16string first = text.substr(0, text.find(u'\n'));
@@ -109,8 +120,10 @@ TranslatedLine TranslateTyped(const GameProfile& profile, const InputLine& typed
         PrintAtPlace(name, lineNumber, placed ? ColumnOf(first, decoded.unit) : 0, "warning",
                      warning, first, decoded.unit, placed);
     }
+    NotationTitle measured;
+    measured.fits = TitleStripFits;
     NotationTranslation t;
-    TranslateNotation(profile, text, t);
+    TranslateNotation(profile, text, t, title ? *title : measured);
     if (t.failed) {
         PrintAtPlace(name, lineNumber, t.errorColumn, "error", t.errorText, first, t.errorUnit,
                      true);

@@ -11,6 +11,7 @@
 #include "cli/command_input.h"
 #include "script/game_profile.h"
 #include "script/input_windows.h"
+#include "script/notation.h"
 #include "skinfile/skin_file.h"
 
 struct GameChoice {
@@ -32,13 +33,15 @@ struct TranslatedLine {
     std::u16string line;  // the first line, as decoded
 };
 
-// The notes said of one line at most; the rest are counted in one more.
-inline constexpr size_t kNotesShownPerLine = 20;
-
+// Whether `title` shows whole in the panel's title strip, measured with the panel's text face
+// (opened when it is not yet): NotationTitle's `fits`.
+bool TitleStripFits(std::u16string_view title, void* context);
 // Decodes `typed` as chosen and translates it with `profile`; says its notes (with `notes`),
-// a decoding warning and its error with their places.
+// a decoding warning and its error with their places. The title is `title`'s, or without one
+// the line as much as the title strip shows whole.
 TranslatedLine TranslateTyped(const GameProfile& profile, const InputLine& typed, Encoding encoding,
-                              const std::string* name, uint64_t lineNumber, bool notes);
+                              const std::string* name, uint64_t lineNumber, bool notes,
+                              const NotationTitle* title = nullptr);
 
 // The skin a game is shown with unless --skin says otherwise: its profile's skin when that is
 // built in, else the default skin (null), without a word, since skins come and go.

@@ -65,6 +65,9 @@ inline constexpr Option kOptions[] = {
     {.name = "--outline",
      .help = "render --transparent: a one-pixel edge of a contrasting colour around every text\n"
              "and icon, so that black text reads over dark footage and white over light."},
+    {.name = "--counts",
+     .help = "render: each row of the panel's history strip shows the ticks it has lasted to its\n"
+             "right, counting while it is the newest (999+ from a thousand on), in every form."},
     {.name = "--merge-short",
      .help = "render, GIF: pictures under 2 hundredths of a second are merged into the next (see\n"
              "render COMMAND -o OUT)."},
@@ -77,12 +80,13 @@ inline constexpr Option kOptions[] = {
      .metavar = "GAME",
      .help =
          "The game whose notation a COMMAND or NOTATION is written in: sf6, sf6-modern, tekken,\n"
-         "anime, snk or numbered (--games lists them)."},
+         "tekken8, anime, ggst, granblue, blazblue, snk, kof2002, kofxv or numbered (--games\n"
+         "lists them with their games and the pages their notation follows)."},
     {.name = "--profile",
      .metavar = "FILE.txt",
      .help = "A game profile of your own instead of --game: a file of the built-in profiles' form\n"
-             "(docs/notation.md). A mistake in it is an error naming its line, FILE:LINE: error: "
-             "TEXT."},
+             "(see Profiles above). A mistake in it is an error naming its line, FILE:LINE: "
+             "error:\nTEXT."},
     {.name = "--windows",
      .metavar = "GAME",
      .help =
@@ -99,7 +103,13 @@ inline constexpr Option kOptions[] = {
     {.name = "--strict",
      .help =
          "check: a warning (with --game, also a note) makes the exit status 1. translate: a note\n"
-         "makes the exit status 1."},
+         "makes the exit status 1. render, sheet: a command that plays no step (nothing to\n"
+         "draw), with --game a note, or without a game a letter that has no button, makes the\n"
+         "exit status 1; the file is still written."},
+    {.name = "--title",
+     .metavar = "TEXT",
+     .help = "translate: the title the command is given, instead of the line."},
+    {.name = "--no-title", .help = "translate: the command is given no title."},
     {.name = "--no-warnings",
      .help = "check: prints no warnings (with --strict they still count)."},
     {.name = "--encoding",
@@ -109,6 +119,9 @@ inline constexpr Option kOptions[] = {
          "page 932."},
     {.name = "--steps", .help = "sheet: prints the steps (see above)."},
     {.name = "--names", .help = "sheet --steps: the buttons by the names the skin gives them."},
+    {.name = "--names-from-titles",
+     .help = "sheet -f: each sheet named after its line's title, or the line itself where it has\n"
+             "none, instead of its number (see sheet -f FILE -o FOLDER/)."},
     {.name = "-q", .help = "Says nothing on success, nor that it waits for another run's folder."},
     {.name = "--frames-only"},
     {.name = "--help", .shortName = "-h"},

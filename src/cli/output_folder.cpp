@@ -9,9 +9,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+
+#include "text/utf8.h"
 
 namespace {
 
@@ -253,21 +256,115 @@ bool ReadManifest(OutputFolder& f, std::string& error) {
     }
     std::stringstream rest;
     rest << in.rdbuf();
-    f.earlier = ListedNames(first + "\n" + rest.str(), *f.manifest);
+    f.earlierLines = ListedLines(first + "\n" + rest.str(), *f.manifest);
+    for (const auto& [name, line] : f.earlierLines) f.earlier.insert(name);
     return true;
 }
 
 }  // namespace
 
-std::set<std::string> ListedNames(const std::string& text, const FolderManifest& manifest) {
-    std::set<std::string> names;
+std::map<std::string, std::string> ListedLines(const std::string& text,
+                                               const FolderManifest& manifest) {
+    std::map<std::string, std::string> listed;
     std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line)) {
         std::string name = line.substr(0, line.find(' '));
-        if (manifest.listable(name)) names.insert(name);
+        if (manifest.listable(name)) listed.emplace(name, line);
     }
+    return listed;
+}
+
+std::set<std::string> ListedNames(const std::string& text, const FolderManifest& manifest) {
+    std::set<std::string> names;
+    for (const auto& [name, line] : ListedLines(text, manifest)) names.insert(name);
     return names;
+}
+
+namespace {
+
+// Whether code point `c` has no place in a file name (SafeFileStem).
+bool UnsafeInName(uint32_t c) {
+    if (c < 0x80)
+        return c <= 0x20 || c == 0x7F || std::strchr("/\\:*?\"<>|", static_cast<int>(c)) != nullptr;
+    return c <= 0xA0 || c == 0xAD || c == 0x061C || c == 0x1680 || (c >= 0x180B && c <= 0x180E) ||
+           (c >= 0x2000 && c <= 0x200F) || (c >= 0x2028 && c <= 0x202F) ||
+           (c >= 0x205F && c <= 0x206F) || c == 0x3000 || c == 0xFEFF ||
+           (c >= 0xFFF0 && c <= 0xFFFF) || (c >= 0xD800 && c <= 0xDFFF);
+}
+
+// The code points of UTF-16 text; an unpaired surrogate stands as itself.
+std::vector<uint32_t> CodePoints(std::u16string_view text) {
+    std::vector<uint32_t> out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        uint32_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] < 0xE000)
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        out.push_back(c);
+    }
+    return out;
+}
+
+size_t Utf8Bytes(uint32_t c) {
+    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+}
+
+// Whether the part of `name` before its first '.' is a device's name on some system.
+bool DeviceName(const std::string& name) {
+    std::string base = name.substr(0, name.find('.'));
+    for (char& ch : base) ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
+    if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
+    return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
+           base[3] >= '1' && base[3] <= '9';
+}
+
+}  // namespace
+
+std::string SafeFileStem(std::u16string_view text) {
+    std::vector<uint32_t> kept;
+    size_t bytes = 0;
+    for (uint32_t c : CodePoints(text)) {
+        const bool edge = kept.empty() || kept.back() == '_';
+        if (UnsafeInName(c) || c == '_') {
+            if (!edge) kept.push_back('_'), ++bytes;
+            continue;
+        }
+        if (c == '.' && kept.empty()) continue;
+        if (bytes + Utf8Bytes(c) > kSafeStemBytes) break;
+        kept.push_back(c);
+        bytes += Utf8Bytes(c);
+    }
+    while (!kept.empty() && (kept.back() == '_' || kept.back() == '.')) kept.pop_back();
+    std::u16string out;
+    for (uint32_t c : kept) AppendUtf16(out, c);
+    std::string stem = Utf16ToUtf8(out);
+    if (DeviceName(stem))
+        stem.insert(stem.find('.') == std::string::npos ? stem.size() : stem.find('.'), "_");
+    return stem;
+}
+
+bool IsSafeFileName(const std::string& name) {
+    std::u16string text;
+    if (name.empty() || name.size() > kSafeStemBytes + 16 || name[0] == '.' || name.back() == '.' ||
+        !Utf8ToUtf16(name, text) || DeviceName(name))
+        return false;
+    for (uint32_t c : CodePoints(text))
+        if (UnsafeInName(c)) return false;
+    return true;
+}
+
+std::string UniqueFileName(const std::string& stem, const std::string& ending,
+                           std::set<std::string>& taken) {
+    auto lower = [](std::string s) {
+        for (char& ch : s) ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch + 32 : ch);
+        return s;
+    };
+    std::string name = stem + ending;
+    for (unsigned n = 2; taken.count(lower(name)); ++n)
+        name = std::string(stem).append("-").append(std::to_string(n)).append(ending);
+    taken.insert(lower(name));
+    return name;
 }
 
 bool OpenOutputFolder(const std::string& path, const FolderManifest& manifest, OutputFolder& folder,

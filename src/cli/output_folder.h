@@ -10,8 +10,10 @@
 // FOLDER/.kazanami-cli.lock (removed when it is done), so a second run into the same folder
 // waits for it. Failures return false with a reason naming the file.
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/output_file.h"
@@ -28,7 +30,8 @@ struct OutputFolder {
     std::string path;  // as given, for messages
     std::string base;  // the path with one '/' at its end
     const FolderManifest* manifest = nullptr;
-    std::set<std::string> earlier;  // the names the manifest there listed
+    std::set<std::string> earlier;                    // the names the manifest there listed
+    std::map<std::string, std::string> earlierLines;  // and the line that lists each
     std::vector<OutputFile> staged;
     std::set<std::string> stagedNames;
     std::vector<std::string> made;  // folders this run made, innermost last
@@ -71,3 +74,27 @@ void AbandonOutputFolder(OutputFolder& folder);
 
 // The names a manifest's text lists, as `manifest` allows them.
 std::set<std::string> ListedNames(const std::string& text, const FolderManifest& manifest);
+// The lines of a manifest's text that list a name `manifest` allows, by that name.
+std::map<std::string, std::string> ListedLines(const std::string& text,
+                                               const FolderManifest& manifest);
+
+// A file name's stem made from free text (a title), safe in a folder of any system the files
+// may be taken to: each run of spaces, control characters (C0, DEL, C1), invisible marks
+// (direction, zero width, byte order), U+FFFD and characters some system refuses in a name
+// (/ \ : * ? " < > |) becomes one '_'; no '.' or '_' is left at either end; it is cut between
+// characters to at most kSafeStemBytes bytes of UTF-8; a name a system keeps for a device
+// (CON, PRN, AUX, NUL, COM1-9, LPT1-9, in any case, before any '.') gets a '_' after it.
+// Other characters, UTF-8 as given, stay. Empty when nothing is left.
+inline constexpr size_t kSafeStemBytes = 80;
+std::string SafeFileStem(std::u16string_view text);
+
+// Whether `name` is safe as SafeFileStem's stems are (with an ending and a suffix such as
+// "-12.png" after it): valid UTF-8, no character SafeFileStem replaces, no '.' first, no
+// device name, at most kSafeStemBytes + 16 bytes.
+bool IsSafeFileName(const std::string& name);
+
+// `stem` + `ending`, or `stem`-2 + `ending`, -3... : the first that `taken` does not hold in
+// any case of its ASCII letters (a folder may not tell case apart); it is added to `taken`,
+// in lower case.
+std::string UniqueFileName(const std::string& stem, const std::string& ending,
+                           std::set<std::string>& taken);

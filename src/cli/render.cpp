@@ -32,11 +32,12 @@ ParseOutcome CheckCommand(const std::u16string& command) {
 namespace {
 
 // One playback of `command` on `player`, its panel drawn on `background`.
-ParseOutcome RenderOn(Player& player, uint32_t background, const std::u16string& command,
-                      const SkinFile* skin, const char* skinName, Playback& playback,
-                      RenderProgress progress) {
+ParseOutcome RenderOn(Player& player, uint32_t background, bool counts,
+                      const std::u16string& command, const SkinFile* skin, const char* skinName,
+                      Playback& playback, RenderProgress progress) {
     playback = Playback{};
     player.panel.background = background;
+    player.panel.historyCounts = counts;
     StartHeadlessPanel(player, const_cast<SkinFile*>(skin), skinName);
     playback.width = player.panel.backBuffer.width;
     playback.height = player.panel.backBuffer.height;
@@ -97,21 +98,22 @@ Playback Unblended(const Playback& overWhite, const Playback& overBlack) {
 
 ParseOutcome RenderCommand(const std::u16string& command, const SkinFile* skin,
                            const char* skinName, Playback& playback, RenderProgress progress,
-                           Backdrop backdrop) {
+                           Backdrop backdrop, bool counts) {
     if (!backdrop.transparent) {
         Player player;
-        return RenderOn(player, backdrop.color, command, skin, skinName, playback, progress);
+        return RenderOn(player, backdrop.color, counts, command, skin, skinName, playback,
+                        progress);
     }
     // Two players, one over white and one over black, of the same command.
     Player onWhite, onBlack;
     Playback overWhite, overBlack;
     ParseOutcome outcome =
-        RenderOn(onWhite, kWhitePixel, command, skin, skinName, overWhite, progress);
+        RenderOn(onWhite, kWhitePixel, counts, command, skin, skinName, overWhite, progress);
     if (outcome.failed) {
         playback = Playback{};
         return outcome;
     }
-    (void)RenderOn(onBlack, 0, command, skin, skinName, overBlack, progress);
+    (void)RenderOn(onBlack, 0, counts, command, skin, skinName, overBlack, progress);
     playback = Unblended(overWhite, overBlack);
     return outcome;
 }

@@ -53,12 +53,14 @@ ParseOutcome CheckCommand(const std::u16string& command);
 // Called now and then during long playbacks with the ticks simulated so far.
 using RenderProgress = CaptureProgress;
 
-// Plays `command` with `skin` (null: the program's own icons) on `backdrop`. On a parse error
-// returns the outcome with failed set and leaves `playback` empty. A command without events
-// gives one frame of one tick, the idle panel.
+// Plays `command` with `skin` (null: the program's own icons) on `backdrop`, with `counts`
+// each history row showing the ticks it has lasted. On a parse error returns the outcome with
+// failed set and leaves `playback` empty. A command without events gives one frame of one
+// tick, the idle panel.
 ParseOutcome RenderCommand(const std::u16string& command, const SkinFile* skin,
                            const char* skinName, Playback& playback,
-                           RenderProgress progress = nullptr, Backdrop backdrop = {});
+                           RenderProgress progress = nullptr, Backdrop backdrop = {},
+                           bool counts = false);
 
 // Plays `command` with `skin` on `player` from the program's start as RenderCommand does,
 // capturing its steps instead of its pictures. The player's panel stays set up with the skin

@@ -172,8 +172,8 @@ bool Supports(const OutputForm* form, unsigned what) {
 struct RenderArgs : Operands {
     std::string out, skin, form, fps, background;
     GameChoice game;
-    bool framesOnly = false, quiet = false, progressLines = false;
-    bool fromFirstInput = false, outline = false;
+    bool framesOnly = false, quiet = false, progressLines = false, strict = false;
+    bool fromFirstInput = false, outline = false, counts = false;
     long lead = -1;      // -1: not given
     long maxFrames = 0;  // 0: an hour's
     OutputSettings settings;
@@ -220,6 +220,7 @@ const OptionUse<RenderArgs> kRenderOptions[] = {
      }},
     {Opt("--transparent"),
      [](RenderArgs& a, const std::string&) { return a.backdrop.transparent = true, kGoOn; }},
+    {Opt("--strict"), [](RenderArgs& a, const std::string&) { return a.strict = true, kGoOn; }},
     {Opt("--max-frames"),
      [](RenderArgs& a, const std::string& v) {
          if (!ParseWholeNumber(v, 1, 999'999'999, a.maxFrames))
@@ -235,6 +236,7 @@ const OptionUse<RenderArgs> kRenderOptions[] = {
          return kGoOn;
      }},
     {Opt("--outline"), [](RenderArgs& a, const std::string&) { return a.outline = true, kGoOn; }},
+    {Opt("--counts"), [](RenderArgs& a, const std::string&) { return a.counts = true, kGoOn; }},
     {Opt("--progress"),
      [](RenderArgs& a, const std::string&) { return a.progressLines = true, kGoOn; }},
     {Opt("-q"), [](RenderArgs& a, const std::string&) { return a.quiet = true, kGoOn; }},
@@ -359,7 +361,7 @@ int RenderForm(RenderArgs& a, const OutputForm*& form) {
 }
 
 // --frames-only: each frame's start, ticks and picture hash on standard output.
-int ListFrames(const Playback& playback) {
+void ListFrames(const Playback& playback) {
     EndProgress();
     std::printf("# %zu frames, %llu ticks, %dx%d\n", playback.frames.size(),
                 static_cast<unsigned long long>(playback.totalTicks), playback.width,
@@ -369,7 +371,6 @@ int ListFrames(const Playback& playback) {
                     static_cast<unsigned long long>(f.ticks),
                     static_cast<unsigned long long>(PictureHash(f.pixels)));
     }
-    return kOk;
 }
 
 }  // namespace
@@ -397,27 +398,35 @@ int RunRender(int argc, char** argv) {
     }
 
     std::u16string text;
-    if (!TypedCommand(a.words[0], a.encoding, text, a.game.chosen ? &a.game.profile : nullptr))
+    size_t notes = 0;
+    if (!TypedCommand(a.words[0], a.encoding, text, a.game.chosen ? &a.game.profile : nullptr,
+                      &notes, a.quiet))
         return kCommandError;
     progress.terminal = !a.quiet && isatty(2) != 0;
     progress.lines = !a.quiet && a.progressLines && !progress.terminal;
-    // The first input's tick, from the steps a sheet would show.
-    uint64_t firstInput = 0;
-    if (a.fromFirstInput) {
-        ComboSteps steps;
+    // The steps a sheet would show: the first input's tick, and whether there is anything to
+    // draw. A playback without a step is still written, with a warning.
+    ComboSteps steps;
+    {
         Player player;
         if (CaptureSteps(player, text, skinUsed, skinName.c_str(), steps).failed)
             return kCommandError;
-        firstInput = FirstInputTick(steps);
     }
+    const uint64_t firstInput = a.fromFirstInput ? FirstInputTick(steps) : 0;
+    const bool nothing = steps.steps.empty();
+    if (nothing) SayNothingToDraw(nullptr, 1);
+    const int done = a.strict && (nothing || notes > 0) ? kCommandError : kOk;
     Playback playback;
     ParseOutcome o =
-        RenderCommand(text, skinUsed, skinName.c_str(), playback, ShowTicks, a.backdrop);
+        RenderCommand(text, skinUsed, skinName.c_str(), playback, ShowTicks, a.backdrop, a.counts);
     if (o.failed) return kCommandError;  // said above
     if (firstInput) StartAt(playback, firstInput, a.lead < 0 ? 0 : static_cast<uint64_t>(a.lead));
     if (a.outline)
         for (Frame& f : playback.frames) OutlinePicture(f.pixels, playback.width, playback.height);
-    if (!form) return ListFrames(playback);
+    if (!form) {
+        ListFrames(playback);
+        return done;
+    }
     // A video's work is its frames: a playback of days is refused before any is written.
     if (form->video) {
         const uint64_t frames = VideoFrameCount(playback, a.settings);
@@ -471,5 +480,5 @@ int RunRender(int argc, char** argv) {
     if (!a.quiet)
         SayWritten(request.path, frames, playback.totalTicks, a.settings.rate,
                    toStandardOutput ? bytes.size() : BytesWritten(a.out, *form, frames));
-    return kOk;
+    return done;
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,8 @@ struct SheetSettings {
     int scale = 2;
     int width = kSheetDefaultWidth;
     bool transparent = false;
-    bool names = false;  // --steps writes the skin's button names
+    bool names = false;   // --steps writes the skin's button names
+    bool strict = false;  // a command without a step, or a note, makes the exit status 1
     // --windows: the game whose input windows give each step its band and --steps its
     // earliest and latest; `notation` is the line a translated command comes from.
     const GameProfile* windows = nullptr;
@@ -48,6 +50,7 @@ struct SheetSettings {
 // What one sheet came to.
 struct SheetWritten {
     size_t steps = 0;
+    bool strictFailed = false;  // under --strict: nothing to draw, or a note
     int width = 0, height = 0;  // of the picture, scaled
 };
 
@@ -73,8 +76,9 @@ const std::vector<StepSlack>* JudgeSheet(const std::u16string& text, const Sheet
 }
 
 // Records the steps of `text` and, unless `path` is empty, writes its sheet there as `form`;
-// with `printSteps` the steps go to standard output. The exit status (a parse error has been
-// said by ReadCommand already; a write error is said here).
+// with `printSteps` the steps go to standard output. No step is a warning, and the sheet is
+// written all the same. The exit status (a parse error has been said by ReadCommand already;
+// a write error is said here).
 int MakeSheet(const std::u16string& text, const SheetSettings& s, const std::string& path,
               SheetForm form, bool printSteps, SheetWritten& written) {
     ComboSteps steps;
@@ -82,6 +86,10 @@ int MakeSheet(const std::u16string& text, const SheetSettings& s, const std::str
     ParseOutcome o = CaptureSteps(player, text, s.skin, s.skinName.c_str(), steps);
     if (o.failed) return kCommandError;
     written.steps = steps.steps.size();
+    if (steps.steps.empty()) {
+        SayNothingToDraw(nullptr, 1);
+        written.strictFailed = written.strictFailed || s.strict;
+    }
     WindowJudgement judged;
     const std::vector<StepSlack>* slack = JudgeSheet(text, s, s.notation, judged);
     if (printSteps)
@@ -100,22 +108,11 @@ int MakeSheet(const std::u16string& text, const SheetSettings& s, const std::str
     return kUsageError;
 }
 
-// The line number of a sheet file of a folder (line_0012.png: 12), or 0 for any other name.
-uint64_t SheetLineNumber(const std::string& name, const char* extension) {
-    const size_t ext = std::strlen(extension);
-    if (name.size() < 5 + 1 + ext || name.compare(0, 5, "line_") != 0 ||
-        name.compare(name.size() - ext, ext, extension) != 0)
-        return 0;
-    uint64_t n = 0;
-    for (size_t i = 5; i < name.size() - ext; ++i) {
-        if (name[i] < '0' || name[i] > '9' || n > UINT64_MAX / 10) return 0;
-        n = n * 10 + static_cast<uint64_t>(name[i] - '0');
-    }
-    return n;
-}
-
+// The names of sheets in a folder: a safe file name ending in .png or .svg (line_0012.png,
+// or one made from a title). Not sheets.txt, its lock, a hidden name or a path.
 bool IsSheetName(const std::string& name) {
-    return SheetLineNumber(name, ".png") > 0 || SheetLineNumber(name, ".svg") > 0;
+    return (EndsWith(name, ".png") || EndsWith(name, ".svg")) && name.size() > 4 &&
+           IsSafeFileName(name);
 }
 
 // The list of the sheets that sheet -f wrote into a folder, each with its line.
@@ -128,12 +125,26 @@ bool BlankLine(const std::string& bytes) {
     return true;
 }
 
-// sheet -f FILE -o FOLDER/: a sheet for every line that is not blank, named by its line, in an
-// output folder whose manifest is sheets.txt: the folder then holds the sheets of this file in
-// this form, and those of the other form that it held. A line that does not parse, or whose
-// PNG would be too large, is that line's error and has no sheet.
+// The stem of a line's sheet with --names-from-titles: its title as the sheet shows it, else
+// the line's text, made safe; `numbered` where neither leaves anything.
+std::string TitledStem(const ComboSteps& steps, const InputLine& line,
+                       const std::string& numbered) {
+    std::u16string title;
+    if (!Utf8ToUtf16(Utf8From932(steps.title932), title) || SafeFileStem(title).empty()) {
+        title = CommandText(line.kept);
+        title = title.substr(0, title.find(u'\n'));
+    }
+    const std::string stem = SafeFileStem(title);
+    return stem.empty() ? numbered : stem;
+}
+
+// sheet -f FILE -o FOLDER/: a sheet for every line that is not blank, named by its line (or,
+// with `titled`, by its title or text, each name once in the folder), in an output folder
+// whose manifest is sheets.txt: the folder then holds the sheets of this file in this form,
+// and those of the other form that it held. A line that does not parse, or whose PNG would be
+// too large, is that line's error and has no sheet.
 int SheetsOfFile(const std::string& file, const std::string& folder, SheetForm form,
-                 Encoding encoding, const SheetSettings& s, bool quiet) {
+                 Encoding encoding, const SheetSettings& s, bool quiet, bool titled) {
     LineReader reader;
     reader.fd = OpenInput(file.c_str());
     if (reader.fd < 0) {
@@ -160,24 +171,31 @@ int SheetsOfFile(const std::string& file, const std::string& folder, SheetForm f
     size_t sheets = 0;
     uint64_t bytes = 0;
     bool failed = false;
+    std::set<std::string> taken;  // the names given, in lower case
     InputLine line;
     for (uint64_t number = 1; !failed && ReadLine(reader, line); ++number) {
         if (BlankLine(line.kept) && line.length == line.kept.size()) continue;
         DecodeNote decoded;
         std::u16string text;
-        if (!ReadCommand(line, encoding, &file, number, text, s.game)) {
+        size_t notes = 0;
+        if (!ReadCommand(line, encoding, &file, number, text, s.game, &notes)) {
             status = kCommandError;
             continue;
         }
-        char name[48];
-        std::snprintf(name, sizeof name, "line_%04llu%s", static_cast<unsigned long long>(number),
-                      extension);
         ComboSteps steps;
         Player player;
         if (CaptureSteps(player, text, s.skin, s.skinName.c_str(), steps).failed) {
             status = kCommandError;
             continue;
         }
+        char numbered[48];
+        std::snprintf(numbered, sizeof numbered, "line_%04llu",
+                      static_cast<unsigned long long>(number));
+        const std::string name =
+            titled ? UniqueFileName(TitledStem(steps, line, numbered), extension, taken)
+                   : numbered + std::string(extension);
+        if (steps.steps.empty()) SayNothingToDraw(&file, number);
+        if (s.strict && (steps.steps.empty() || notes > 0)) status = kCommandError;
         SheetWritten written;
         SheetLayout layout = Layout(steps, s, written);
         WindowJudgement judged;
@@ -208,12 +226,12 @@ int SheetsOfFile(const std::string& file, const std::string& folder, SheetForm f
         error = file + ": " + std::strerror(reader.error);
         failed = true;
     }
-    // The sheets of the other form stay, still listed.
-    for (const std::string& name : out.earlier) {
+    // The sheets of the other form stay, still listed as they were.
+    for (const auto& [name, listed] : out.earlierLines) {
         struct stat st {};
-        if (!failed && SheetLineNumber(name, other) > 0 &&
-            lstat((out.base + name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
-            list += name + " " + std::to_string(SheetLineNumber(name, other)) + "\n";
+        if (!failed && EndsWith(name, other) && lstat((out.base + name).c_str(), &st) == 0 &&
+            S_ISREG(st.st_mode))
+            list += listed + "\n";
     }
     if (failed || !CommitOutputFolder(out, list, error)) {
         AbandonOutputFolder(out);
@@ -237,7 +255,7 @@ struct SheetArgs : Operands {
     std::string out, skin, file, form;
     GameChoice game;
     GameChoice windows;  // --windows: the game whose input windows give the bands
-    bool printSteps = false, quiet = false;
+    bool printSteps = false, quiet = false, namesFromTitles = false;
     SheetSettings settings;
     Encoding encoding = Encoding::kAuto;
 };
@@ -274,6 +292,10 @@ const OptionUse<SheetArgs> kSheetOptions[] = {
      [](SheetArgs& a, const std::string&) { return a.settings.transparent = true, kGoOn; }},
     {Opt("--names"),
      [](SheetArgs& a, const std::string&) { return a.settings.names = true, kGoOn; }},
+    {Opt("--strict"),
+     [](SheetArgs& a, const std::string&) { return a.settings.strict = true, kGoOn; }},
+    {Opt("--names-from-titles"),
+     [](SheetArgs& a, const std::string&) { return a.namesFromTitles = true, kGoOn; }},
     {Opt("-q"), [](SheetArgs& a, const std::string&) { return a.quiet = true, kGoOn; }},
     {Opt("--windows"),
      [](SheetArgs& a, const std::string& v) {
@@ -292,6 +314,7 @@ int SheetFormOf(const SheetArgs& a, SheetForm& form) {
     if (!fromFile && a.words.empty()) return Usage("sheet needs a COMMAND or -f FILE");
     if (fromFile && a.printSteps) return Usage("--steps takes one COMMAND, not -f FILE");
     if (a.settings.names && !a.printSteps) return Usage("--names is for --steps");
+    if (a.namesFromTitles && !fromFile) return Usage("--names-from-titles is for -f FILE");
     if (!fromFile && !a.form.empty())
         return Usage("--form is for -f FILE; the form of OUT comes from its name");
     if (a.out.empty() && !a.printSteps)
@@ -344,18 +367,24 @@ int RunSheet(int argc, char** argv) {
     } else {
         GameSkin(a.game, skin, settings.skinName, settings.skin);
     }
-    if (!a.file.empty()) return SheetsOfFile(a.file, a.out, form, a.encoding, settings, a.quiet);
+    if (!a.file.empty())
+        return SheetsOfFile(a.file, a.out, form, a.encoding, settings, a.quiet, a.namesFromTitles);
 
     std::u16string text;
-    if (!TypedCommand(a.words[0], a.encoding, text, settings.game)) return kCommandError;
+    size_t notes = 0;
+    if (!TypedCommand(a.words[0], a.encoding, text, settings.game, &notes, a.quiet))
+        return kCommandError;
     if (settings.game && !Utf8ToUtf16(a.words[0], settings.notation)) settings.notation.clear();
     SheetWritten written;
-    int status = MakeSheet(text, settings, a.out, form, a.printSteps, written);
-    if (status != kOk || a.out.empty() || a.quiet) return status;
+    written.strictFailed = settings.strict && notes > 0;
+    if (int status = MakeSheet(text, settings, a.out, form, a.printSteps, written); status != kOk)
+        return status;
+    const int status = written.strictFailed ? kCommandError : kOk;
+    if (a.out.empty() || a.quiet) return status;
     std::error_code e;
     TerminalPrintf(stderr, "kazanami-cli: wrote %s (%zu step%s, %dx%d, %llu bytes)\n",
                    a.out.c_str(), written.steps, written.steps == 1 ? "" : "s", written.width,
                    written.height,
                    static_cast<unsigned long long>(std::filesystem::file_size(a.out, e)));
-    return kOk;
+    return status;
 }

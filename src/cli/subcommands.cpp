@@ -13,10 +13,9 @@
 namespace {
 
 const Subcommand kTable[] = {
-    {"check", RunCheck, CheckOptionsShown},
-    {"render", RunRender, RenderOptionsShown},
-    {"sheet", RunSheet, SheetOptionsShown},
-    {"translate", RunTranslate, TranslateOptionsShown},
+    {"check", RunCheck, CheckOptionsShown},    {"render", RunRender, RenderOptionsShown},
+    {"sheet", RunSheet, SheetOptionsShown},    {"translate", RunTranslate, TranslateOptionsShown},
+    {"notate", RunNotate, NotateOptionsShown},
 };
 
 // What the words before a subcommand ask for.

@@ -13,12 +13,14 @@ int RunCheck(int argc, char** argv);
 int RunRender(int argc, char** argv);
 int RunSheet(int argc, char** argv);
 int RunTranslate(int argc, char** argv);
+int RunNotate(int argc, char** argv);
 
 // Each subcommand's options as the documentation lists them.
 std::vector<OptionShown> CheckOptionsShown();
 std::vector<OptionShown> RenderOptionsShown();
 std::vector<OptionShown> SheetOptionsShown();
 std::vector<OptionShown> TranslateOptionsShown();
+std::vector<OptionShown> NotateOptionsShown();
 
 struct Subcommand {
     const char* name;

@@ -18,6 +18,7 @@ namespace {
 
 struct TranslateOptions {
     Encoding encoding = Encoding::kAuto;
+    NotationTitle title;  // --title TEXT, --no-title, or the line as the title strip shows it
     bool strict = false;  // a note makes the exit status 1
     bool flushEachLine = false;
     int timing = 0;  // --timing: -1 fastest, 0 default, 1 slowest the game still takes
@@ -27,7 +28,8 @@ struct TranslateOptions {
 int TranslateOne(const GameProfile& profile, const InputLine& line, const std::string* name,
                  uint64_t number, const TranslateOptions& options) {
     const GameProfile timed = ProfileAtTiming(profile, options.timing);
-    TranslatedLine t = TranslateTyped(timed, line, options.encoding, name, number, true);
+    TranslatedLine t =
+        TranslateTyped(timed, line, options.encoding, name, number, true, &options.title);
     std::fputs(TerminalText(Utf16ToUtf8(t.command)).c_str(), stdout);
     std::fputc('\n', stdout);
     if (t.failed) return kExitCommandError;
@@ -80,6 +82,15 @@ const OptionUse<TranslateArgs> kTranslateOptions[] = {
      [](TranslateArgs& a, const std::string&) { return a.options.strict = true, kGoOn; }},
     {Opt("--games"),
      [](TranslateArgs& a, const std::string&) { return a.listGames = true, kGoOn; }},
+    {Opt("--title"),
+     [](TranslateArgs& a, const std::string& v) {
+         a.options.title.kind = NotationTitle::Kind::kGiven;
+         return Utf8ToUtf16(v, a.options.title.text) ? kGoOn : Usage("--title takes a UTF-8 text");
+     }},
+    {Opt("--no-title"),
+     [](TranslateArgs& a, const std::string&) {
+         return a.options.title.kind = NotationTitle::Kind::kNone, kGoOn;
+     }},
     {Opt("--timing"),
      [](TranslateArgs& a, const std::string& v) {
          if (v != "fastest" && v != "default" && v != "slowest")
@@ -97,6 +108,7 @@ std::vector<OptionShown> TranslateOptionsShown() {
 
 int RunTranslate(int argc, char** argv) {
     TranslateArgs a;
+    a.options.title.fits = TitleStripFits;
     if (int status = ReadArguments("translate", "NOTATION", kTranslateOptions, argc, argv, a);
         status != kGoOn)
         return status;

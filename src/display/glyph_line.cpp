@@ -1,13 +1,19 @@
 #include "display/glyph_line.h"
 
+int GlyphLineWidth(const char16_t* text, PanelGlyphLookup lookup, void* face) {
+    PanelGlyph glyph;
+    int width = 0;
+    for (const char16_t* u = text; u && *u; ++u) {
+        if (lookup(*u, false, glyph, face)) width += glyph.advance;
+    }
+    return width;
+}
+
 void DrawGlyphLine(Surface& target, Rect r, const char16_t* text, PanelCell cell,
                    PanelGlyphLookup lookup, void* face) {
     if (!target.pixels || !text) return;
     PanelGlyph glyph;
-    int width = 0;
-    for (const char16_t* u = text; *u; ++u) {
-        if (lookup(*u, false, glyph, face)) width += glyph.advance;
-    }
+    const int width = GlyphLineWidth(text, lookup, face);
     int penX = r.left + ((r.right - r.left) - width) / 2;
     const int baseline = r.top + ((r.bottom - r.top) - cell.height) / 2 + cell.ascent;
     for (const char16_t* u = text; *u; ++u) {

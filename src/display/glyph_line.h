@@ -29,6 +29,9 @@ struct PanelCell {
 // the face has no glyph for it: the unit is then left out, taking no room.
 using PanelGlyphLookup = bool (*)(char16_t unit, bool withBits, PanelGlyph& glyph, void* face);
 
+// The pixels `text` (NUL-terminated UTF-16) takes across: its advances summed.
+int GlyphLineWidth(const char16_t* text, PanelGlyphLookup lookup, void* face);
+
 // Draws `text` (NUL-terminated UTF-16) into `r` of `target`.
 void DrawGlyphLine(Surface& target, Rect r, const char16_t* text, PanelCell cell,
                    PanelGlyphLookup lookup, void* face);

@@ -28,8 +28,11 @@ void PresentPanel(Panel& panel);
 // The main window's paint request: empties both update regions, then presents.
 void PaintPanel(Panel& panel, HostWindow mainWindow);
 // At every playback start: history mask 0, history lever 5, caption flag and colour 0, the
-// title strip to be drawn again.
+// title strip to be drawn again; with the history's counts, the newest row counts from 0 again.
 void ResetShownState(Panel& panel);
+// With the history's counts, one tick more for the newest row, drawn; false when its count
+// shows no change (the counts off, or the count at its most).
+bool CountHistoryTick(Panel& panel);
 
 // The back buffer's pixels, row after row (0x00RRGGBB).
 std::vector<uint32_t> BackBufferPixels(const Panel& panel);

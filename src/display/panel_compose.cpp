@@ -1,9 +1,11 @@
 #include "display/panel_compose.h"
 
 #include <cstring>
+#include <string>
 
 #include "display/panel.h"
 #include "display/panel_text.h"
+#include "text/text.h"
 
 namespace {
 
@@ -26,15 +28,40 @@ bool Held(uint32_t mask, int button) {
     return (mask >> button) & 1u;
 }
 
+// The newest row's count, redrawn: blank before its first tick.
+void DrawNewestCount(Panel& panel) {
+    const Rect& c = kHistoryCounts;
+    const Rect cell{c.left, c.bottom - 10, c.right, c.bottom};
+    FillPixels(panel.backBuffer, cell, panel.background);
+    const uint32_t ticks = panel.shown.rowTicks[6];
+    if (ticks == 0) return;
+    char text[8];
+    if (ticks >= kMostCountedTicks) {
+        std::memcpy(text, "999+", 5);
+    } else {
+        int n = 0;
+        char digits[4];
+        for (uint32_t t = ticks; t > 0; t /= 10) digits[n++] = static_cast<char>('0' + t % 10);
+        for (int k = 0; k < n; ++k) text[k] = digits[n - 1 - k];
+        text[n] = 0;
+    }
+    DrawPanelText(panel.backBuffer, cell, text, PixelFromColorRef(panel.background));
+}
+
 void AddHistoryRow(Panel& panel, const PlaybackState& s) {
     ShownState& shown = panel.shown;
     Surface& backBuffer = panel.backBuffer;
     shown.historyLever = s.lever;
     shown.historyMask = s.buttonMask;
     const Rect& h = kHistoryStrip;
-    // One row up; the oldest row is overwritten.
-    CopyPixels(backBuffer, h.left, h.top, backBuffer, {h.left, h.top + 10, h.right, h.bottom});
-    FillPixels(backBuffer, {h.left, h.bottom - 10, h.right, h.bottom}, panel.background);
+    // One row up; the oldest row is overwritten. The counts move with their rows.
+    const int right = panel.historyCounts ? kHistoryCounts.right : h.right;
+    CopyPixels(backBuffer, h.left, h.top, backBuffer, {h.left, h.top + 10, right, h.bottom});
+    FillPixels(backBuffer, {h.left, h.bottom - 10, right, h.bottom}, panel.background);
+    if (panel.historyCounts) {
+        std::memmove(shown.rowTicks, shown.rowTicks + 1, sizeof shown.rowTicks - sizeof(uint32_t));
+        shown.rowTicks[6] = 0;
+    }
     CopyCell(panel, kSmallLever, s.lever, h.left, h.bottom - 10, 10, 10);
     for (int i = 0, x = h.left + 10; x < h.right; ++i, x += 10) {
         CopyCell(panel, Held(s.buttonMask, i) ? kSmallPressedButton : kSmallReleasedButton, i, x,
@@ -94,4 +121,25 @@ void ResetShownState(Panel& panel) {
     shown.shownCaptionOn = 0;
     shown.shownCaptionColor = 0;
     shown.titleDrawn = 0;
+    if (panel.historyCounts && panel.shown.rowTicks[6] != 0) {
+        shown.rowTicks[6] = 0;
+        if (panel.backBuffer.pixels) DrawNewestCount(panel);
+    }
+}
+
+bool CountHistoryTick(Panel& panel) {
+    uint32_t& ticks = panel.shown.rowTicks[6];
+    if (!panel.historyCounts || !panel.backBuffer.pixels || ticks >= kMostCountedTicks)
+        return false;
+    ++ticks;
+    DrawNewestCount(panel);
+    return true;
+}
+
+bool TitleStripShowsWhole(std::u16string_view title) {
+    char* bytes = ToMultiByte(std::u16string(title).c_str());
+    if (!bytes) return true;
+    const int width = PanelTextWidth(bytes);
+    FreeText(bytes);
+    return width <= kTitleStrip.right - kTitleStrip.left;
 }

@@ -6,6 +6,7 @@
 // tear-down (panel.h); while they are missing, recomposing does nothing. Only text goes
 // through a seam (panel_text.h).
 #include <cstdint>
+#include <string_view>
 
 #include "text/host.h"
 
@@ -21,7 +22,14 @@ struct ShownState {
     uint32_t shownCaptionOn;
     uint32_t shownCaptionColor;  // 0x00BBGGRR
     uint32_t titleDrawn;         // 1 once the title strip is drawn since the last playback start
+    // With the history's counts: the ticks each history row has lasted (up to
+    // kMostCountedTicks), the newest last; the newest counts from its row's tick on, or from
+    // the playback's start when the playback began on it.
+    uint32_t rowTicks[7];
 };
+
+// A history row's count stops here and shows as "999+".
+inline constexpr uint32_t kMostCountedTicks = 1000;
 
 // The headless face's panel: its size (what the program's dialog gets with the project's
 // fonts, 306x92: the template's font with MS Gothic's geometry) and how often it was presented
@@ -50,6 +58,10 @@ struct Panel {
     HostWindow control = nullptr;      // Windows: the panel control presented onto
     void* backBufferBitmap = nullptr;  // Windows: the back buffer's HBITMAP
     HeadlessPanel headless{};          // the headless face's size and counts
+    // Each history row shows to its right the ticks it has lasted, counting while it is the
+    // newest (ShownState::rowTicks). A setting of the shells without a window, set before
+    // a playback; the Windows program leaves it off.
+    bool historyCounts = false;
 
     Panel() = default;
     Panel(const Panel&) = delete;
@@ -59,7 +71,11 @@ struct Panel {
 // Panel layout, in panel client pixels.
 inline constexpr Rect kCaptionStrip{0, 0, 192, 10};
 inline constexpr Rect kTitleStrip{200, 0, 300, 10};
-inline constexpr Rect kHistoryStrip{200, 10, 280, 80};  // seven rows, the newest at y 70..80
+
+// Whether `title` shows whole in the title strip, in the panel font of the open text face.
+bool TitleStripShowsWhole(std::u16string_view title);
+inline constexpr Rect kHistoryStrip{200, 10, 280, 80};   // seven rows, the newest at y 70..80
+inline constexpr Rect kHistoryCounts{280, 10, 306, 80};  // each row's count, beside it
 inline constexpr int kLeverX = 10, kLeverY = 15;
 struct PanelPoint {
     int x, y;

@@ -15,6 +15,10 @@
 // nothing. (The Windows face draws through the back buffer's own DC.)
 void DrawPanelText(Surface& target, Rect r, const char* text932, uint32_t backgroundColorRef);
 
+// The pixels one line of code page 932 text takes across in the panel font (0 while no font
+// is open), so that a shell can choose a text that the strip shows whole.
+int PanelTextWidth(const char* text932);
+
 // The panel font: opened once (a missing font leaves the strips without text; the FreeType
 // face says so on standard error), and closed.
 void OpenPanelFont();

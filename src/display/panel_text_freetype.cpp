@@ -140,6 +140,20 @@ bool PanelFontGlyph(char16_t unit, bool withBits, PanelGlyph& glyph) {
     return true;
 }
 
+int PanelTextWidth(const char* text932) {
+    if (!font.face || !text932 || !text932[0]) return 0;
+    char16_t* wide = ToWide(text932);
+    if (!wide) return 0;
+    const int width = GlyphLineWidth(
+        wide,
+        [](char16_t unit, bool withBits, PanelGlyph& glyph, void*) {
+            return PanelFontGlyph(unit, withBits, glyph);
+        },
+        nullptr);
+    FreeText(wide);
+    return width;
+}
+
 void DrawPanelText(Surface& target, Rect r, const char* text932, uint32_t) {
     // The strip under the text already has the background colour, so only the glyphs are
     // drawn; the opaque text background would repaint the same colour.

@@ -4,6 +4,8 @@
 // OpenPanelFont, at the display's set-up, to ClosePanelFont, at its tear-down.
 #include <windows.h>
 
+#include <string>
+
 #include "display/panel_text.h"
 #include "display/panel_win32.h"
 #include "text/text.h"
@@ -59,6 +61,23 @@ void ClosePanelFont() {
 
 HFONT PanelFontHandle() {
     return panelFont;
+}
+
+int PanelTextWidth(const char* text932) {
+    if (!panelFont || !text932 || !text932[0]) return 0;
+    char16_t* text = ToWide(text932);
+    if (!text) return 0;
+    HDC dc = CreateCompatibleDC(nullptr);
+    SIZE size{};
+    if (dc) {
+        HGDIOBJ old = SelectObject(dc, panelFont);
+        GetTextExtentPoint32W(dc, reinterpret_cast<wchar_t*>(text),
+                              static_cast<int>(std::char_traits<char16_t>::length(text)), &size);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+    }
+    FreeText(text);
+    return static_cast<int>(size.cx);
 }
 
 void DrawPanelText(Surface& target, Rect r, const char* text932, uint32_t backgroundColorRef) {

@@ -54,8 +54,12 @@ void StopPlaying(Player& player, HostWindow mainWindow) {
 
 void HandlePlaybackTick(Player& player, HostWindow mainWindow, uint32_t playback) {
     TickResult tick = OnPlaybackTick(player.playback, mainWindow, playback);
+    if (tick == kTickIdle) return;
     // A drawing tick shows its picture; the final tick has stopped and shows the idle one.
-    if (tick == kTickDrew || tick == kTickFinal) RedrawPanel(player);
+    const bool drew = tick == kTickDrew || tick == kTickFinal;
+    if (drew) RecomposePanel(player.panel, player.playback.state);
+    // Every tick counts for the newest history row, the final one too.
+    if (CountHistoryTick(player.panel) || drew) PresentPanel(player.panel);
 }
 
 int ParsePlayerCommand(Player& player, HostWindow mainWindow, const char16_t* command) {
@@ -84,8 +88,10 @@ std::u16string PlayedLine(const char16_t* command) {
 namespace {
 
 // Lets up to `most` countdown ticks pass at once: they only count the wait down and draw
-// nothing. Returns how many passed.
+// nothing (unless the history's counts still count them). Returns how many passed.
 uint64_t PassWaits(Player& player, uint64_t most) {
+    const Panel& panel = player.panel;
+    if (panel.historyCounts && panel.shown.rowTicks[6] < kMostCountedTicks) return 0;
     uint32_t& waiting = player.playback.state.waitCounter;
     const uint64_t passed = std::min<uint64_t>(waiting, most);
     waiting -= static_cast<uint32_t>(passed);
@@ -119,10 +125,14 @@ uint64_t PlayToStop(Player& player, HostWindow mainWindow, AfterTick afterTick, 
 
 void ShowLiveState(Player& player, uint32_t lever, uint32_t buttons) {
     PlaybackState& state = player.playback.state;
-    if (Playing(player) || (state.lever == lever && state.buttonMask == buttons)) return;
-    state.lever = static_cast<uint8_t>(lever);
-    state.buttonMask = buttons;
-    RedrawPanel(player);
+    if (Playing(player)) return;
+    const bool changed = state.lever != lever || state.buttonMask != buttons;
+    if (changed) {
+        state.lever = static_cast<uint8_t>(lever);
+        state.buttonMask = buttons;
+        RecomposePanel(player.panel, state);
+    }
+    if (CountHistoryTick(player.panel) || changed) PresentPanel(player.panel);
 }
 
 void ShowIdleState(Player& player) {

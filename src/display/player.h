@@ -79,8 +79,9 @@ uint64_t DeliverTicks(Player& player, HostWindow mainWindow, uint64_t ticks);
 using AfterTick = void (*)(uint64_t tick, void* context);
 uint64_t PlayToStop(Player& player, HostWindow mainWindow, AfterTick afterTick, void* context);
 
-// Live input shown on the panel while no playback runs: the lever (1..9) and the buttons held
-// (bit n: button n), drawn when they change; ShowIdleState puts the idle panel back.
+// Live input shown on the panel while no playback runs, one tick of it: the lever (1..9) and
+// the buttons held (bit n: button n), drawn when they change, and the tick counted for the
+// newest history row with the history's counts; ShowIdleState puts the idle panel back.
 void ShowLiveState(Player& player, uint32_t lever, uint32_t buttons);
 void ShowIdleState(Player& player);
 

@@ -10,13 +10,14 @@
 
 #include "playback/frame_stepper.h"
 #include "playback/playback.h"
+#include "script/command_writer.h"
 #include "text/host.h"
 
 // WM_APP + 1: one playback tick, wParam = the serial of the playback it belongs to.
 inline constexpr unsigned kPlaybackTickMessage = 0x8001;
 
-// The command box's capacity: 1023 bytes of code page 932 text and the terminator.
-inline constexpr int kCommandBoxBytes = 1024;
+// The command box's capacity: kCommandBytes of code page 932 text and the terminator.
+inline constexpr int kCommandBoxBytes = static_cast<int>(kCommandBytes) + 1;
 
 // `command` (UTF-16, null reads as empty) as the command box holds it: code page 932, at most
 // 1023 bytes in whole characters, zero-filled to the end of `out`. False when memory runs out.

@@ -15,6 +15,10 @@
 // full-width character (and any character past U+FFFF), one under the rest, as a terminal's
 // cells fall. Past the end of `read` the caret stands after its last character and the
 // column goes on counting the characters typed.
+// The notes or warnings that the shells show of one line with their place; the rest are only
+// counted, so that a line of thousands stays readable.
+inline constexpr size_t kNotesShownPerLine = 20;
+
 struct ShownPlace {
     size_t column = 0;
     std::string line;   // UTF-8

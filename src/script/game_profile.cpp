@@ -375,6 +375,80 @@ struct Reader {
         return true;
     }
 
+    // A tag or mechanic name: 1 to 16 letters, digits, '!', '_' and '-', no button's name.
+    bool CheckWord(std::string_view name, const char* what) {
+        bool ok = !name.empty() && name.size() <= 16;
+        for (char c : name)
+            ok = ok && (IsAsciiLetter(c) || IsAsciiDigit(c) || c == '!' || c == '_' || c == '-');
+        if (!ok)
+            return Fail("'" + std::string(name) + "' is no " + what +
+                        " name: a name is 1 to 16 letters, digits, '!', '_' and '-'");
+        for (const ProfileButton& b : profile.buttons)
+            if (Narrow(b.name) == name)
+                return Fail("'" + std::string(name) + "' is a button of this profile already");
+        for (const ProfileGroup& g : profile.groups)
+            if (Narrow(g.name) == name)
+                return Fail("'" + std::string(name) + "' is a group of this profile already");
+        for (const ProfileTag& t : profile.tags)
+            if (Narrow(t.name) == name) return Fail("'" + std::string(name) + "' is a tag already");
+        return true;
+    }
+
+    bool Tag(const std::vector<std::string_view>& f, std::string note) {
+        if (f.size() != 2) return Fail("tag takes NAME [: NOTE], as in: tag CH : a counter hit");
+        if (!CheckWord(f[1], "tag")) return false;
+        for (const ProfileMechanic& m : profile.mechanics)
+            if (Narrow(m.name) == f[1])
+                return Fail("'" + std::string(f[1]) + "' is a mechanic already");
+        profile.tags.push_back(ProfileTag{Wide(f[1]), std::move(note)});
+        return true;
+    }
+
+    bool Mechanic(const std::vector<std::string_view>& f, std::string note) {
+        const bool cancel = f.size() > 2 && f[2] == "cancel";
+        const size_t first = cancel ? 3 : 2;
+        if (f.size() <= first)
+            return Fail("mechanic takes NAME [cancel] INPUT... [: NOTE], as in: mechanic DR 66");
+        if (!CheckWord(f[1], "mechanic")) return false;
+        ProfileMechanic m;
+        m.name = Wide(f[1]);
+        m.afterCancel = cancel;
+        m.note = std::move(note);
+        for (const ProfileMechanic& other : profile.mechanics)
+            if (other.name == m.name && other.afterCancel == cancel)
+                return Fail("the mechanic " + std::string(f[1]) + " is given already");
+        for (size_t i = first; i < f.size(); ++i) {
+            std::string_view input = f[i];
+            MechanicPart part;
+            size_t digits = 0;
+            while (digits < input.size() && input[digits] >= '1' && input[digits] <= '9') ++digits;
+            part.directions = Wide(input.substr(0, digits));
+            input.remove_prefix(digits);
+            if (!input.empty() && digits) {
+                if (input[0] != '+') return Fail("'" + std::string(f[i]) + "' is no input");
+                input.remove_prefix(1);
+            }
+            while (!input.empty()) {
+                const size_t plus = input.find('+');
+                const std::string_view one = input.substr(0, plus);
+                const ProfileButton* found = nullptr;
+                for (const ProfileButton& b : profile.buttons)
+                    if (Narrow(b.name) == one) found = &b;
+                if (!found)
+                    return Fail("'" + std::string(one) +
+                                "' in the mechanic is no button of this profile");
+                part.panels = static_cast<uint16_t>(part.panels | (1u << found->panel));
+                if (plus == std::string_view::npos) break;
+                input.remove_prefix(plus + 1);
+            }
+            if (part.directions.empty() && !part.panels)
+                return Fail("'" + std::string(f[i]) + "' is no input");
+            m.parts.push_back(part);
+        }
+        profile.mechanics.push_back(std::move(m));
+        return true;
+    }
+
     bool Timing(const std::vector<std::string_view>& f) {
         if (f.size() != 3) return Fail("timing takes NAME TICKS, as in: timing tap 4");
         for (const TimingName& t : kTimings) {
@@ -409,6 +483,11 @@ struct Reader {
             profile.about = std::string(Trimmed(text.substr(text.find("about") + 5)));
             return true;
         }
+        if (key == "source") {
+            if (!profile.source.empty()) return Fail("source is given twice");
+            profile.source = std::string(Trimmed(text.substr(text.find("source") + 6)));
+            return true;
+        }
         std::string note;
         size_t colon = text.find(':');
         if (colon != std::string_view::npos) {
@@ -426,8 +505,9 @@ struct Reader {
             if (colon != std::string_view::npos) return Fail("a note follows no setting");
             return true;
         }
-        if (colon != std::string_view::npos && key != "group" && key != "prefix")
-            return Fail("only group and prefix lines take a ': NOTE'");
+        if (colon != std::string_view::npos && key != "group" && key != "prefix" && key != "tag" &&
+            key != "mechanic")
+            return Fail("only group, prefix, tag and mechanic lines take a ': NOTE'");
         if (key == "name") {
             if (!Once(nameSeen, "name")) return false;
             bool ok = f.size() == 2 && f[1].size() <= 32;
@@ -459,14 +539,22 @@ struct Reader {
         if (key == "group") return Group(f, std::move(note));
         if (key == "prefix") return Prefix(f, std::move(note));
         if (key == "timing") return Timing(f);
+        if (key == "tag") return Tag(f, std::move(note));
+        if (key == "mechanic") return Mechanic(f, std::move(note));
+        if (key == "optional") {
+            if (f.size() != 2 || (f[1] != "play" && f[1] != "skip"))
+                return Fail("optional is play or skip");
+            profile.optionalPlayed = f[1] == "play";
+            return true;
+        }
         if (key == "window") {
             std::string why;
             ReadWindowLine(f, line, profile.windows, why);
             return why.empty() || Fail(why);
         }
         return Fail("'" + std::string(key) +
-                    "' is no setting; the settings are name, about, notation, skin, button, "
-                    "group, prefix, timing and window");
+                    "' is no setting; the settings are name, about, source, notation, skin, "
+                    "button, group, prefix, tag, mechanic, optional, timing and window");
     }
 };
 

@@ -38,6 +38,30 @@ struct ProfilePrefix {
     std::string note;
 };
 
+// A word of the notation that is no input: a state (CH, PC, FC), a placeholder (Starter) or
+// the like. It presses nothing; the note says what it is. A tag right before a '.' is a
+// stance whose move follows (SEN.3).
+struct ProfileTag {
+    std::u16string name;
+    std::string note;
+};
+
+// One input of a mechanic: lever directions (digits, a double tap written twice) and the
+// panel buttons pressed with the last of them.
+struct MechanicPart {
+    std::u16string directions;
+    uint16_t panels = 0;
+};
+
+// A word that stands for inputs of the game's system (DR, jc, dash): its parts one after the
+// other. One given `cancel` is read in its place right after a cancel ('>', 'xx').
+struct ProfileMechanic {
+    std::u16string name;  // '_' stands for a space (run_up is "run up")
+    bool afterCancel = false;
+    std::vector<MechanicPart> parts;
+    std::string note;
+};
+
 // What the notation leaves to the player, in ticks.
 struct ProfileTimings {
     uint32_t tap = 4;        // how long a button is held
@@ -86,6 +110,10 @@ struct GameProfile {
     std::vector<ProfileButton> buttons;
     std::vector<ProfileGroup> groups;
     std::vector<ProfilePrefix> prefixes;
+    std::vector<ProfileTag> tags;
+    std::vector<ProfileMechanic> mechanics;
+    bool optionalPlayed = true;  // a move in parentheses, (5K), is played; else skipped
+    std::string source;          // the page its notation follows
     ProfileTimings timings;
     ProfileWindows windows;
 };

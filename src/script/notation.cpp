@@ -1,12 +1,13 @@
 #include "script/notation.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "script/caret_line.h"
 #include "script/notation_items.h"
 
 void TranslateNotation(const GameProfile& profile, std::u16string_view line,
-                       NotationTranslation& out) {
+                       NotationTranslation& out, const NotationTitle& title) {
     out = NotationTranslation{};
     const size_t lineEnd = line.find(u'\n');
     std::u16string_view first = line.substr(0, lineEnd);
@@ -16,9 +17,11 @@ void TranslateNotation(const GameProfile& profile, std::u16string_view line,
     if (blank) return;
 
     notation::Reading reading{profile, first, out};
+    reading.title = &title;
     if (lineEnd != std::u16string_view::npos && lineEnd + 1 < line.size())
         reading.Note(lineEnd, "only the first line is read");
     const bool ok = notation::ReadItems(reading) && notation::PlayItems(reading);
+    out.skipped = reading.skipped;
     const std::u16string text(first);
     if (!ok) {
         out.command.clear();
@@ -45,4 +48,40 @@ void TranslateNotation(const GameProfile& profile, std::u16string_view line,
         unit = n.unit;
         n.column = column;
     }
+}
+
+std::string GuessNotation(std::u16string_view line) {
+    line = line.substr(0, line.find(u'\n'));
+    // A command's own quoted text or caption: no notation to guess.
+    if (line.find_first_of(u"\"#") != std::u16string_view::npos) return std::string();
+    // Only what a command of Kazanami's own would not have: a separator, a prefix's '.', or a
+    // name of two letters or more (HP). 236A and 6+A are commands as much as notation.
+    bool notationLike = line.find_first_of(u">,~.") != std::u16string_view::npos;
+    for (size_t i = 0; !notationLike && i + 1 < line.size(); ++i) {
+        const auto letter = [](char16_t c) {
+            return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+        };
+        notationLike = letter(line[i]) && letter(line[i + 1]);
+    }
+    if (!notationLike) return std::string();
+    // A wait of two digits or more, [100], is the command's own; [4] may be a charge.
+    for (size_t i = 0; i + 2 < line.size(); ++i)
+        if (line[i] == u'[' && line[i + 1] >= u'0' && line[i + 1] <= u'9' && line[i + 2] >= u'0' &&
+            line[i + 2] <= u'9')
+            return std::string();
+    std::string best;
+    size_t bestNotes = SIZE_MAX;
+    for (const BuiltinProfile& b : BuiltinProfiles()) {
+        if (std::string_view(b.name) == "numbered") continue;
+        GameProfile profile;
+        if (!FindBuiltinProfile(b.name, profile)) continue;
+        NotationTranslation t;
+        TranslateNotation(profile, line, t);
+        if (t.failed || t.command.empty() || t.skipped) continue;
+        if (t.notes.size() < bestNotes) {
+            bestNotes = t.notes.size();
+            best = b.name;
+        }
+    }
+    return best;
 }

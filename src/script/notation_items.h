@@ -71,7 +71,9 @@ struct Move {
     uint8_t jumpDirection = 9;
     bool leavesAir = true;  // a move on the ground ends the air time (TK starts one)
     bool startsAir = false;
-    bool tapLever = false;  // Tekken: a direction not held goes back to neutral after it
+    bool tapLever = false;   // Tekken: a direction not held goes back to neutral after it
+    bool continues = false;  // a mechanic's later input, under the caption of its first
+    uint32_t holdTicks = 0;  // Tekken's 1* and 1^: the buttons let go this long after the press
     bool DirectionOnly() const { return !press && !hold && !release && !releaseLever; }
 };
 
@@ -82,6 +84,7 @@ enum class Gap : uint8_t {
     kJust,    // ':' (Tekken)
     kNone,    // moves side by side with no separator
     kRepeat,  // between the repeats of xN
+    kPart,    // between the inputs of one mechanic (DR from neutral: a parry, then 66)
 };
 
 struct Item {
@@ -99,7 +102,9 @@ struct Reading {
     NotationTranslation& out;
     std::vector<Item> items{};
     std::vector<Move> moves{};
-    size_t movesPlaced = 0;  // move items, repeats written out
+    size_t movesPlaced = 0;                // move items, repeats written out
+    size_t skipped = 0;                    // words and groups that are no input
+    const NotationTitle* title = nullptr;  // how the title is chosen; null: the whole line
 
     void Note(size_t unit, std::string text) const;
     // Records the error (the first one only) and returns false.

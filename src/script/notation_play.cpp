@@ -7,8 +7,8 @@
 // lasts g ticks is followed by [g - 2].
 #include <algorithm>
 
+#include "script/command_writer.h"
 #include "script/notation_items.h"
-#include "text/text.h"
 
 namespace notation {
 
@@ -16,8 +16,6 @@ namespace {
 
 constexpr uint64_t kForever = UINT64_MAX;
 constexpr size_t kNone = static_cast<size_t>(-1);
-constexpr uint32_t kMaxWait = 999999999;  // the most a wait clause holds
-constexpr size_t kPanelText = 255;        // the bytes of a title or caption the panel shows
 // The caption colours, one move after the other: a warm yellow and a light blue.
 const char16_t* const kCaptionColours[] = {u"#FFD040", u"#90D0FF"};
 
@@ -56,110 +54,14 @@ std::string Ticks(uint64_t n) {
     return std::to_string(n) + (n == 1 ? " tick" : " ticks");
 }
 
-// Code page 932 bytes of one unit: 1 for ASCII, else what the conversion makes of it.
-size_t Bytes932(char16_t c) {
-    if (c < 0x80) return 1;
-    char bytes[4];
-    return static_cast<size_t>(WideCharTo932(c, bytes));
-}
-
-size_t Bytes932(std::u16string_view text) {
-    size_t n = 0;
-    for (char16_t c : text) n += Bytes932(c);
-    return n;
-}
-
-// A text as a quoted text of the command: '\' and '"' escaped, control characters as '?',
-// cut in whole characters to `room` bytes between the quotes. `cut` says whether it was.
-std::u16string QuotedText(std::u16string_view text, size_t room, bool& cut) {
-    std::u16string out;
-    out.reserve(std::min(text.size(), room) + 2);
-    out += u'"';
-    size_t used = 0;
-    cut = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char16_t c = text[i];
-        // Most of a line is ASCII that needs no escape: one byte each.
-        if (c >= 0x20 && c < 0x7F && c != u'\\' && c != u'"') {
-            if (used == room) {
-                cut = true;
-                break;
-            }
-            out += c;
-            ++used;
-            continue;
-        }
-        if (c < 0x20 || c == 0x7F) c = u'?';
-        const bool escaped = c == u'\\' || c == u'"';
-        // A surrogate pair goes whole or not at all.
-        const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() &&
-                          text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
-        size_t bytes = escaped ? 2 : Bytes932(c) + (pair ? Bytes932(text[i + 1]) : 0);
-        if (used + bytes > room) {
-            cut = true;
-            break;
-        }
-        if (escaped) out += u'\\';
-        out += c;
-        if (pair) out += text[++i];
-        used += bytes;
-    }
-    out += u'"';
-    return out;
-}
-
-// The bytes (and units) that AppendGap writes.
-size_t GapBytes(uint64_t gap) {
-    if (gap < 2) return 0;
-    size_t bytes = 0;
-    uint64_t count = gap - 2;
-    for (;;) {
-        uint64_t one = std::min<uint64_t>(count, kMaxWait);
-        size_t digits = 1;
-        for (uint64_t n = one; n >= 10; n /= 10) ++digits;
-        bytes += 3 + digits;
-        if (count == one) break;
-        count -= one + 1;
-    }
-    return bytes;
-}
-
-// The waits that make a state last `gap` ticks after its key run's tick.
-void AppendGap(std::u16string& out, uint64_t gap) {
-    if (gap < 2) return;
-    uint64_t count = gap - 2;
-    for (;;) {
-        // [n] lasts n + 1 ticks; a count beyond one wait clause is several of them.
-        uint64_t one = std::min<uint64_t>(count, kMaxWait);
-        char16_t text[16];
-        size_t k = sizeof text / sizeof text[0];
-        text[--k] = u']';
-        uint64_t n = one;
-        do {
-            text[--k] = static_cast<char16_t>(u'0' + n % 10);
-            n /= 10;
-        } while (n);
-        text[--k] = u'[';
-        text[--k] = u' ';
-        out.append(text + k, sizeof text / sizeof text[0] - k);
-        if (count == one) break;
-        count -= one + 1;
-    }
-}
-
-// The title, the Let clause and the events, each after a space but the first.
+// The title, the Let clause and the events, a space between each two.
 std::u16string Join(const std::u16string& title, const std::u16string& let,
                     std::u16string_view events) {
     std::u16string out;
-    out.reserve(title.size() + let.size() + events.size() + 1);
-    out = title;
-    if (!let.empty()) {
-        if (!out.empty()) out += u' ';
-        out += let;
-    }
-    // Every event comes with a space before it; the command does not start with one.
-    if (out.empty() && !events.empty()) events.remove_prefix(1);
-    out += events;
+    out.reserve(title.size() + let.size() + events.size() + 2);
+    AppendToken(out, title);
+    AppendToken(out, let);
+    AppendToken(out, events);
     return out;
 }
 
@@ -231,7 +133,7 @@ private:
     uint64_t waits_ = 0;
     size_t waitUnit_ = 0;
     uint64_t delays_ = 0;
-    std::string gapNotes_[12];   // by Gap, and for the spellings of a cancel after it
+    std::string gapNotes_[13];   // by Gap, and for the spellings of a cancel after it
     std::string jumpNotes_[10];  // by the jump's direction
 
     bool TooLong(size_t unit) {
@@ -330,6 +232,7 @@ private:
             case Gap::kCancel:
                 return t_.cancel;
             case Gap::kChain:
+            case Gap::kPart:
                 return t_.chain;
             case Gap::kJust:
                 return t_.just;
@@ -346,10 +249,10 @@ private:
         // A cancel's note names its separator: >, xx (in any case), -> or =>.
         size_t slot = static_cast<size_t>(gap);
         if (gap == Gap::kCancel && r_.text[unit] != u'>')
-            slot = r_.text[unit] == u'-' ? 6
+            slot = r_.text[unit] == u'-' ? 7
                    : r_.text[unit] == u'='
-                       ? 7
-                       : 8 + (r_.text[unit] == u'X') * 2 + (r_.text[unit + 1] == u'X');
+                       ? 8
+                       : 9 + (r_.text[unit] == u'X') * 2 + (r_.text[unit + 1] == u'X');
         std::string& text = gapNotes_[slot];
         if (text.empty()) {
             const std::string separator = gap == Gap::kCancel ? SeparatorText(unit) : std::string();
@@ -374,6 +277,10 @@ private:
                     break;
                 case Gap::kRepeat:
                     text = "between the repeats: a link, " + after + " (the profile's link)";
+                    break;
+                case Gap::kPart:
+                    text =
+                        "within the mechanic: its next input " + after + " (the profile's chain)";
                     break;
             }
         }
@@ -424,14 +331,16 @@ private:
                 return true;
             }
         }
-        if (gapNote) NoteGap(gapKind, sepSeen_ ? sepUnit_ : m.begin);
+        // Tekken's '<' has said its link and delay already.
+        if (gapNote && !(sepSeen_ && r_.text[sepUnit_] == u'<'))
+            NoteGap(gapKind, sepSeen_ ? sepUnit_ : m.begin);
         if (haveMove_ && t == lastInput_ + 1 && waitSeen_ && waits_ + delays_ == 0)
             r_.Note(waitUnit_, "0 ticks: the next move comes a tick later, the soonest it can");
         sepSeen_ = waitSeen_ = false;
         waits_ = delays_ = 0;
 
-        if (sequence) {
-            captions_.back().end = m.end;
+        if (sequence || (m.continues && !captions_.empty())) {
+            captions_.back().end = std::max(captions_.back().end, m.end);
         } else {
             captions_.push_back(Caption{t, m.begin, m.end});
         }
@@ -455,7 +364,9 @@ private:
         if (m.releaseLever) Lever(t, 5);
         for (uint8_t b = 0; b < 10; ++b) {
             const bool held = m.hold & (1u << b);
-            if ((m.press | m.hold) & (1u << b)) Press(b, t, held, m.begin);
+            if (!((m.press | m.hold) & (1u << b))) continue;
+            const uint64_t pressed = Press(b, t, held, m.begin);
+            if (m.holdTicks && !held) MoveRelease(b, pressed + m.holdTicks);
         }
         used_ = static_cast<uint16_t>(used_ | m.press | m.hold | m.release);
         if (m.tapLever && !m.steps.empty()) {
@@ -536,17 +447,17 @@ private:
         uint64_t at = 0;
         for (size_t i = 0; i < segments.size(); ++i) {
             const Segment& s = segments[i];
-            bytes += GapBytes(i == 0 ? (s.tick >= 1 ? s.tick + 1 : 0) : s.tick - at);
+            bytes += HoldBytes(i == 0 ? (s.tick >= 1 ? s.tick + 1 : 0) : s.tick - at);
             bytes += 1 + s.length;
             at = s.tick;
             ends.push_back(bytes);
         }
-        if (!segments.empty()) bytes += GapBytes(std::max(end_, at + 1) - at);
+        if (!segments.empty()) bytes += HoldBytes(std::max(end_, at + 1) - at);
         return bytes;
     }
 
-    // The events of the command, each after a space: the waits and the key runs, and with
-    // `withCaptions` the captions.
+    // The events of the command, a space between each two: the waits and the key runs, and
+    // with `withCaptions` the captions.
     std::u16string Events(const std::vector<Segment>& segments,
                           const std::vector<std::u16string>& captionTexts,
                           bool withCaptions) const {
@@ -557,22 +468,41 @@ private:
         for (size_t i = 0; i < segments.size(); ++i) {
             const Segment& s = segments[i];
             if (i == 0) {
-                if (s.tick >= 1) AppendGap(out, s.tick + 1);
+                if (s.tick >= 1) AppendHold(out, s.tick + 1);
             } else {
-                AppendGap(out, s.tick - at);
+                AppendHold(out, s.tick - at);
             }
-            if (s.move != kNone && withCaptions) {
-                out += u' ';
-                out += kCaptionColours[shown++ % 2];
-                out += u' ';
-                out += captionTexts[s.move];
-            }
-            out += u' ';
-            out.append(s.keys, s.length);
+            if (s.move != kNone && withCaptions)
+                AppendCaption(out, kCaptionColours[shown++ % 2], captionTexts[s.move]);
+            AppendToken(out, std::u16string_view(s.keys, s.length));
             at = s.tick;
         }
-        if (!segments.empty()) AppendGap(out, std::max(end_, at + 1) - at);
+        if (!segments.empty()) AppendHold(out, std::max(end_, at + 1) - at);
         return out;
+    }
+
+    // The title as chosen: the line when it shows whole in the title strip, else its start up
+    // to the end of the last move that fits with '…' after it.
+    std::u16string TitleText(std::u16string_view line) {
+        const NotationTitle* t = r_.title;
+        if (t && t->kind == NotationTitle::Kind::kNone) return std::u16string();
+        if (t && t->kind == NotationTitle::Kind::kGiven) return t->text;
+        if (!t || !t->fits || t->fits(line, t->context)) return std::u16string(line);
+        const size_t offset = static_cast<size_t>(line.data() - r_.text.data());
+        std::u16string best;
+        for (const Caption& c : captions_) {
+            if (c.end <= offset || c.end - offset > line.size()) continue;
+            // Nothing after the move: the whole line, which the strip clips.
+            if (c.end - offset == line.size() && best.empty()) return std::u16string(line);
+            std::u16string candidate(line.substr(0, c.end - offset));
+            while (!candidate.empty() && (candidate.back() == u' ' || candidate.back() == u','))
+                candidate.pop_back();
+            candidate += u'\u2026';
+            if (best.empty() || t->fits(candidate, t->context)) best = candidate;
+            if (!t->fits(candidate, t->context)) break;
+        }
+        // The title is no input: its cut goes without a note.
+        return best.empty() ? std::u16string(line) : best;
     }
 
     bool Emit() {
@@ -584,14 +514,12 @@ private:
         while (!line.empty() &&
                (line.back() == u' ' || line.back() == u'\t' || line.back() == u'\r'))
             line.remove_suffix(1);
-        std::u16string let;
-        for (const ProfileButton& b : r_.profile.buttons) {
-            if (!(used_ & (1u << b.panel))) continue;
-            let += let.empty() ? u"(" : u" ";
-            let += b.letter;
-            let += static_cast<char16_t>(u'0' + b.panel);
-        }
-        if (!let.empty()) let += u')';
+        LetEntry entries[10];
+        size_t used = 0;
+        for (const ProfileButton& b : r_.profile.buttons)
+            if ((used_ & (1u << b.panel)) && used < 10)
+                entries[used++] = LetEntry{b.letter, b.panel};
+        const std::u16string let = LetClause<std::u16string>(entries, used);
         // The events alone first: when they do not fit, nothing will.
         std::vector<size_t> ends;
         ends.reserve(segments.size());
@@ -618,31 +546,35 @@ private:
             const Caption& c = captions_[s.move];
             bool captionCut = false;
             captionTexts[s.move] =
-                QuotedText(r_.text.substr(c.begin, c.end - c.begin), kPanelText, captionCut);
+                QuotedText(r_.text.substr(c.begin, c.end - c.begin), kPanelTextBytes, captionCut);
             // The colour, its space and the space before it; the text's own bytes.
-            captionBytes += 9 + Bytes932(captionTexts[s.move]);
+            captionBytes += 9 + CommandBytes932(captionTexts[s.move]);
         }
+        const std::u16string titleText = TitleText(line);
+        line = titleText;
         bool cut = false;
-        std::u16string title = QuotedText(line, kPanelText, cut);
+        std::u16string title =
+            titleText.empty() ? std::u16string() : QuotedText(line, kPanelTextBytes, cut);
         const size_t bareBytes = plainBytes + captionBytes;
-        if (bareBytes + Bytes932(title) + 1 <= kCommandBytes) {
+        if (bareBytes + CommandBytes932(title) + 1 <= kCommandBytes) {
             if (cut) r_.Note(0, "the title is cut to the 255 bytes the panel shows");
             r_.out.command = Join(title, let, Events(segments, captionTexts, true));
             return true;
         }
         // Too long: the title gives way first, then the captions.
         constexpr size_t kShortestTitle = 8;
-        if (bareBytes + 3 + kShortestTitle <= kCommandBytes) {
+        if (!title.empty() && bareBytes + 3 + kShortestTitle <= kCommandBytes) {
             const size_t room = kCommandBytes - bareBytes - 3;
-            title = QuotedText(line, std::min(room, kPanelText), cut);
+            title = QuotedText(line, std::min(room, kPanelTextBytes), cut);
             r_.Note(0, "the title is cut to keep the command within its " +
                            std::to_string(kCommandBytes) + " bytes");
             r_.out.command = Join(title, let, Events(segments, captionTexts, true));
             return true;
         }
         if (bareBytes <= kCommandBytes) {
-            r_.Note(0, "the title is left out to keep the command within its " +
-                           std::to_string(kCommandBytes) + " bytes");
+            if (!title.empty())
+                r_.Note(0, "the title is left out to keep the command within its " +
+                               std::to_string(kCommandBytes) + " bytes");
             r_.out.command = Join(u"", let, Events(segments, captionTexts, true));
             return true;
         }

@@ -4,15 +4,8 @@
 
 namespace {
 
-// A wait event's count has at most nine digits; the stepper adds a run of them into its 32-bit
-// wait counter, kept below all bits set.
-constexpr uint64_t kMaxWaitCount = 999999999;
-constexpr uint64_t kMaxWaitRun = 0xFFFFFFFEu;
-
 void Append(std::string& text, const std::string& token) {
-    if (token.empty()) return;
-    if (!text.empty()) text += ' ';
-    text += token;
+    AppendToken(text, std::string_view(token));
 }
 
 bool Idle(uint32_t lever, uint32_t buttons) {
@@ -27,15 +20,10 @@ char Lower(char letter) {
     return static_cast<char>(letter - 'A' + 'a');
 }
 
-// Waits of `count` ticks in all, each event at most nine digits: "." and ".." are shorter
-// than "[1]" and "[2]".
+// Waits of `count` ticks in all: "." and ".." are shorter than "[1]" and "[2]".
 std::string Waits(uint64_t count) {
     std::string out;
-    while (count > 0) {
-        const uint64_t piece = std::min(count, kMaxWaitCount);
-        Append(out, piece == 1 ? "." : piece == 2 ? ".." : "[" + std::to_string(piece) + "]");
-        count -= piece;
-    }
+    AppendWaits(out, count, WaitSpelling::kDots);
     return out;
 }
 
@@ -81,21 +69,19 @@ Tokens Hold(const CommandRecording& r, uint64_t extra) {
     return out;
 }
 
-std::string LetClause(const CommandRecording& r) {
-    if (!r.usedButtons) return std::string();
-    std::string out = "(";
-    for (int n = 0; n < kRecordButtons; ++n) {
-        if (!((r.usedButtons >> n) & 1u)) continue;
-        if (out.size() > 1) out += ' ';
-        out += r.letter[n];
-        out += static_cast<char>('0' + n);
-    }
-    return out + ")";
+std::string LetClauseOf(const CommandRecording& r) {
+    LetEntry entries[kRecordButtons];
+    size_t count = 0;
+    for (int n = 0; n < kRecordButtons; ++n)
+        if ((r.usedButtons >> n) & 1u)
+            entries[count++] =
+                LetEntry{static_cast<char16_t>(r.letter[n]), static_cast<uint8_t>(n)};
+    return LetClause<std::string>(entries, count);
 }
 
 // The command with the current state lasting `ticks`.
 std::string Compose(const CommandRecording& r, uint64_t ticks) {
-    std::string out = LetClause(r);
+    std::string out = LetClauseOf(r);
     Append(out, r.body);
     Append(out, r.group);
     if (ticks > 1) Append(out, Hold(r, ticks - 1).text);
@@ -124,8 +110,7 @@ void Advance(CommandRecording& r, uint32_t lever, uint32_t buttons) {
     const uint32_t changed = buttons ^ r.buttons;
     for (int n = 0; n < kRecordButtons; ++n) {
         if (!((changed >> n) & 1u)) continue;
-        if (!keys.empty()) keys += '+';
-        keys += (buttons >> n) & 1u ? r.letter[n] : Lower(r.letter[n]);
+        JoinKey(keys, (buttons >> n) & 1u ? r.letter[n] : Lower(r.letter[n]));
     }
     // Letters right after a lever digit would be keys of the digit's tick.
     if (!moved && afterDigit) keys = std::string(1, LeverDigit(lever)) + '+' + keys;

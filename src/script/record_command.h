@@ -18,8 +18,10 @@
 #include <cstdint>
 #include <string>
 
-inline constexpr int kRecordButtons = 10;        // the Let clause's buttons 0..9
-inline constexpr size_t kRecordMaxBytes = 1023;  // what the command box plays of a line
+#include "script/command_writer.h"
+
+inline constexpr int kRecordButtons = 10;                 // the Let clause's buttons 0..9
+inline constexpr size_t kRecordMaxBytes = kCommandBytes;  // what the command box plays of a line
 inline constexpr uint32_t kRecordButtonMask = (1u << kRecordButtons) - 1;
 
 // The letter of each button: `forButton[n]` for button n. A letter outside A..Z, or one that

@@ -189,6 +189,15 @@ void ClearGlyphAtlas() {
     atlas = Atlas{};
 }
 
+int AtlasTextWidth(const char* text932) {
+    if (!text932 || !text932[0]) return 0;
+    char16_t* wide = ToWide(text932);
+    if (!wide) return 0;
+    const int width = GlyphLineWidth(wide, AtlasLookup, nullptr);
+    FreeText(wide);
+    return width;
+}
+
 void DrawAtlasText(Surface& target, Rect r, const char* text932) {
     if (!target.pixels || !text932 || !text932[0]) return;
     char16_t* wide = ToWide(text932);

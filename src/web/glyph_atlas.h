@@ -51,3 +51,5 @@ void ClearGlyphAtlas();
 // One line of code page 932 text in black into `r` of `target`, as the panel's strips draw
 // it (centred both ways, clipped to `r`).
 void DrawAtlasText(Surface& target, Rect r, const char* text932);
+// The pixels the same text takes across (the glyphs of blocks not loaded take none).
+int AtlasTextWidth(const char* text932);

@@ -3,10 +3,12 @@
 
   make_site.py vendor SRC.js NAME OUT.js
       a CommonJS file (one that assigns exports.NAME) as an ES module exporting NAME
-  make_site.py page INDEX.html README.md EXAMPLES.txt OUT.html
+  make_site.py page INDEX.html README.md EXAMPLES.txt OUT.html [notation-GAME.txt...]
       the page with its help filled in: <!-- examples --> becomes a button for each command
-      of the examples file, <!-- language --> the README's table of the command language
-      (its section "The command language"), both as static HTML
+      of the examples file, then a link for each line of each game's notation examples (a
+      notation link #n=LINE&game=GAME, which the page opens as it opens any), <!-- language
+      --> the README's table of the command language (its section "The command language"),
+      all as static HTML
   make_site.py gzip SITE
       FILE.gz beside every file of SITE that a static host sends compressed (HTML, CSS,
       JavaScript, WebAssembly, glyph blocks, texts), rewritten only when it changes
@@ -16,6 +18,7 @@ import html
 import os
 import re
 import sys
+import urllib.parse
 
 COMPRESSED = (".html", ".css", ".js", ".wasm", ".bin", ".txt", ".svg")
 
@@ -80,9 +83,33 @@ def examples(path):
     return "\n".join(out)
 
 
-def page(index, readme, examples_file, out):
+def notation_examples(paths):
+    """A link for each line of each game's notation examples (notation-GAME.txt), by game."""
+    if not paths:
+        return ""
+    out = ['<h3>In a game\'s notation</h3>', '<ul class="examples">']
+    for path in paths:
+        game = re.fullmatch(r"notation-([a-z0-9_-]+)\.txt", os.path.basename(path))
+        if not game:
+            sys.exit("make_site: %s is not named notation-GAME.txt" % path)
+        for line in open(path, encoding="utf-8").read().split("\n"):
+            notation = line.strip()
+            if not notation:
+                continue
+            link = "#n=%s&game=%s" % (urllib.parse.quote(notation, safe="!~*'()"), game.group(1))
+            out.append('<li><a class="button example" href="%s">'
+                       '<span class="example-title">%s</span> <code>%s</code></a></li>'
+                       % (html.escape(link), html.escape(game.group(1), quote=False),
+                          html.escape(notation, quote=False)))
+    out.append("</ul>")
+    return "\n".join(out)
+
+
+def page(index, readme, examples_file, out, notation_files=()):
     text = open(index, encoding="utf-8").read()
-    for mark, part in (("<!-- examples -->", examples(examples_file)), ("<!-- language -->", language(readme))):
+    help_examples = examples(examples_file) + "\n" + notation_examples(notation_files)
+    for mark, part in (("<!-- examples -->", help_examples.rstrip("\n")),
+                       ("<!-- language -->", language(readme))):
         if text.count(mark) != 1:
             sys.exit("make_site: %s should hold %s once" % (index, mark))
         text = text.replace(mark, part)
@@ -123,8 +150,8 @@ def write(path, text):
 if __name__ == "__main__":
     if len(sys.argv) == 5 and sys.argv[1] == "vendor":
         vendor(*sys.argv[2:])
-    elif len(sys.argv) == 6 and sys.argv[1] == "page":
-        page(*sys.argv[2:])
+    elif len(sys.argv) >= 6 and sys.argv[1] == "page":
+        page(*sys.argv[2:6], notation_files=sys.argv[6:])
     elif len(sys.argv) == 3 and sys.argv[1] == "gzip":
         compress(sys.argv[2])
     else:

@@ -9,6 +9,10 @@ void DrawPanelText(Surface& target, Rect r, const char* text932, uint32_t) {
     DrawAtlasText(target, r, text932);
 }
 
+int PanelTextWidth(const char* text932) {
+    return AtlasTextWidth(text932);
+}
+
 // The page hands the atlas its cell and blocks; nothing to open here.
 void OpenPanelFont() {}
 void ClosePanelFont() {}

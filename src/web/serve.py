@@ -8,12 +8,18 @@ PORT 0 takes a free port. The first line on standard output is the address serve
 else, or a path out of SITE, is 404. Where the client accepts gzip and the build left a
 compressed copy FILE.gz no older than FILE, that copy is sent with Content-Encoding: gzip.
 Responses say no-cache with an ETag, so that a browser asks again and a rebuilt page is seen
-at once, while an unchanged file costs a 304. Ctrl+C stops it.
+at once, while an unchanged file costs a 304. Every page but the overlay view's own
+(panel.html, made to be framed by other sites) says frame-ancestors 'self', so that no other
+site can frame it. Ctrl+C stops it.
 """
 import http.server
 import os
 import sys
 import urllib.parse
+
+# The pages that other sites may frame; the others only the page's own.
+EMBEDDABLE = {"panel.html"}
+FRAMED_BY_SELF = {"Content-Security-Policy": "frame-ancestors 'self'", "X-Frame-Options": "SAMEORIGIN"}
 
 TYPES = {
     ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8",
@@ -69,6 +75,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_header("Vary", "Accept-Encoding")
         if encoding:
             self.send_header("Content-Encoding", encoding)
+        if file.endswith(".html") and os.path.basename(file) not in EMBEDDABLE:
+            for name, value in FRAMED_BY_SELF.items():
+                self.send_header(name, value)
         self.end_headers()
         if with_body:
             with open(sent, "rb") as f:

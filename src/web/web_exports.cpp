@@ -46,6 +46,7 @@ struct Exports {
     GifMaking gif;
     std::vector<uint8_t> skinBytes;
     std::vector<uint8_t> glyphBytes;
+    std::vector<uint8_t> outline;
     std::vector<int> missingGlyphs;
 };
 Exports exports;
@@ -136,6 +137,9 @@ EMSCRIPTEN_KEEPALIVE void kz_start() {
 }
 EMSCRIPTEN_KEEPALIVE void kz_panel_fill(int pixel) {
     SetPanelFill(Shell(), static_cast<uint32_t>(pixel));
+}
+EMSCRIPTEN_KEEPALIVE void kz_counts(int on) {
+    SetHistoryCounts(Shell(), on != 0);
 }
 EMSCRIPTEN_KEEPALIVE void kz_toggle(const char16_t* command, int length) {
     TogglePlayback(Shell(), Text(command, length));
@@ -438,6 +442,22 @@ EMSCRIPTEN_KEEPALIVE int kz_live_tick(int lever, int buttons) {
 EMSCRIPTEN_KEEPALIVE const char* kz_live_end(int idle) {
     return Out(exports.recorded, EndLiveRecording(Shell(), idle != 0));
 }
+EMSCRIPTEN_KEEPALIVE void kz_live_view_begin() {
+    BeginLiveView(Shell());
+}
+EMSCRIPTEN_KEEPALIVE void kz_live_show(int lever, int buttons) {
+    ShowLiveTick(Shell(), static_cast<uint32_t>(lever), static_cast<uint32_t>(buttons));
+}
+// The outline of a transparent picture, in place: kz_outline_bytes gives room for its RGBA
+// bytes, kz_outline draws the edge into them.
+EMSCRIPTEN_KEEPALIVE uint8_t* kz_outline_bytes(int width, int height) {
+    exports.outline.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    return exports.outline.data();
+}
+EMSCRIPTEN_KEEPALIVE void kz_outline(int width, int height) {
+    if (exports.outline.size() == static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+        OutlineRgba(exports.outline.data(), width, height);
+}
 EMSCRIPTEN_KEEPALIVE int kz_live_recording() {
     return LiveRecording(Shell()) ? 1 : 0;
 }
@@ -475,6 +495,9 @@ EMSCRIPTEN_KEEPALIVE const char* kz_translation() {
 }
 EMSCRIPTEN_KEEPALIVE int kz_translation_notes() {
     return static_cast<int>(exports.translation.notes.size());
+}
+EMSCRIPTEN_KEEPALIVE int kz_translation_notes_total() {
+    return static_cast<int>(exports.translation.noteCount);
 }
 EMSCRIPTEN_KEEPALIVE int kz_translation_note_column(int i) {
     return static_cast<int>(TranslationNote(i).column);

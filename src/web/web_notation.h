@@ -24,8 +24,12 @@ struct WebTranslation {
     bool known = false;   // `game` is one of WebGames
     bool failed = false;  // the line cannot be read: `error` says where and why
     std::u16string command;
-    std::vector<ListingWarning> notes;  // in the order of the line
+    // In the order of the line, the first 20 of them; `noteCount` counts them all.
+    std::vector<ListingWarning> notes;
+    size_t noteCount = 0;
     ListingWarning error;
 };
-// Translates the first line of `notation` as game `game` writes it.
+// Translates the first line of `notation` as game `game` writes it, as far as kazanami-cli
+// reads a line (4096 bytes of UTF-8). A place in a long line is shown with the part of the
+// line around it.
 void TranslateForPage(const std::string& game, const std::u16string& notation, WebTranslation& out);

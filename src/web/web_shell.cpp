@@ -12,6 +12,7 @@
 #include "script/caret_line.h"
 #include "script/command_analysis.h"
 #include "script/input_windows.h"
+#include "script/notation.h"
 #include "script/record_command.h"
 #include "skinfile/builtin_skins.h"
 #include "skinfile/skin_file.h"
@@ -61,10 +62,23 @@ std::vector<ListingWarning> WarningsOf(const WebShell& shell, const std::u16stri
         }
         return out;
     }
+    bool noButton = false;
     for (const CommandNote& note : analysis.notes) {
         ShownPlace shown = ShowPlace(command, played, note.unit);
         out.push_back(
             {shown.column, NoteText(note), std::move(shown.line), std::move(shown.caret)});
+        noButton = noButton || note.kind == kNoteNoLetClause || note.kind == kNoteUnmappedLetter;
+    }
+    // Letters with no button in a line of a game's notation: the game it was meant for, first.
+    if (noButton) {
+        const std::string game = GuessNotation(played);
+        if (!game.empty()) {
+            ShownPlace shown = ShowPlace(command, played, 0);
+            out.insert(out.begin(),
+                       {shown.column,
+                        "this reads as " + game + "'s notation: did you mean --game " + game + "?",
+                        std::move(shown.line), std::move(shown.caret)});
+        }
     }
     return out;
 }
@@ -87,6 +101,10 @@ void StartWebShell(WebShell& shell) {
 
 void SetPanelFill(WebShell& shell, uint32_t pixel) {
     shell.player.panel.background = pixel;
+}
+
+void SetHistoryCounts(WebShell& shell, bool on) {
+    shell.player.panel.historyCounts = on;
 }
 
 void TogglePlayback(WebShell& shell, const std::u16string& command) {
@@ -316,4 +334,32 @@ bool LiveRecording(const WebShell& shell) {
 
 uint64_t LiveRecordedTicks(const WebShell& shell) {
     return shell.live.totalTicks;
+}
+
+void BeginLiveView(WebShell& shell) {
+    StopWebPlayback(shell);
+    StartWebShell(shell);
+}
+
+void ShowLiveTick(WebShell& shell, uint32_t lever, uint32_t buttons) {
+    if (Playing(shell.player)) StopPlaying(shell.player, Window(shell));
+    ShowLiveState(shell.player, lever >= 1 && lever <= 9 ? lever : 5, buttons);
+}
+
+void OutlineRgba(uint8_t* rgba, int width, int height) {
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    std::vector<uint32_t> argb(count);
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* p = rgba + 4 * i;
+        argb[i] = static_cast<uint32_t>(p[3]) << 24 | static_cast<uint32_t>(p[0]) << 16 |
+                  static_cast<uint32_t>(p[1]) << 8 | p[2];
+    }
+    OutlinePicture(argb, width, height);
+    for (size_t i = 0; i < count; ++i) {
+        uint8_t* p = rgba + 4 * i;
+        p[0] = static_cast<uint8_t>(argb[i] >> 16);
+        p[1] = static_cast<uint8_t>(argb[i] >> 8);
+        p[2] = static_cast<uint8_t>(argb[i]);
+        p[3] = static_cast<uint8_t>(argb[i] >> 24);
+    }
 }

@@ -26,6 +26,9 @@ void StartWebShell(WebShell& shell);
 // black for the second shell of the page's overlay view, which tells the panel's background
 // from the icons' white by comparing the two. From the next StartWebShell on.
 void SetPanelFill(WebShell& shell, uint32_t pixel);
+// Each history row with the ticks it has lasted beside it (panel_compose.h), from the next
+// playback or live tick on; off unless set.
+void SetHistoryCounts(WebShell& shell, bool on);
 
 // The command box's text (UTF-16; the first line is played): plays it, or stops the running
 // playback (the program's play/stop button).
@@ -145,6 +148,16 @@ std::string EndLiveRecording(WebShell& shell, bool idle);
 bool LiveRecording(const WebShell& shell);
 // The ticks the command holds, from the first state on.
 uint64_t LiveRecordedTicks(const WebShell& shell);
+
+// The live view: BeginLiveView shows a fresh panel with the skin in use (a playback stopped),
+// then each ShowLiveTick one tick of the player's input on it, nothing recorded (lever 1..9,
+// else neutral; bit n: button n held).
+void BeginLiveView(WebShell& shell);
+void ShowLiveTick(WebShell& shell, uint32_t lever, uint32_t buttons);
+
+// `rgba` (width x height, RGBA with alpha, as a canvas holds it) with the one-pixel edge of
+// OutlinePicture (display/picture.h) around what it shows.
+void OutlineRgba(uint8_t* rgba, int width, int height);
 
 // Plays `command` again from a fresh panel up to tick `tick` (0: before the first tick), for
 // the picture of a recorded frame; the pictures are read with PanelRgba. Ticks must come in

@@ -29,10 +29,13 @@ grep -qE '^[^<>]+ <[^@<> ]+@[^@<> ]+\.[^@<> ]+>$' <<<"$(field Maintainer)" || fa
 # Exactly these files, root's, the program executable and everything else read-only data: the
 # sample skin and the game panels beside it among them.
 skins=(arcade sf6 sf6-modern tekken anime snk numbered)
+games=(sf6 sf6-modern tekken anime snk)
+doc=usr/share/doc/kazanami-cli
 files=(usr/bin/kazanami-cli usr/share/man/man1/kazanami-cli.1.gz
-       usr/share/bash-completion/completions/kazanami-cli usr/share/doc/kazanami-cli/copyright
-       usr/share/doc/kazanami-cli/changelog.gz usr/share/doc/kazanami-cli/examples/combos.txt)
+       usr/share/bash-completion/completions/kazanami-cli "$doc/copyright" "$doc/changelog.gz"
+       "$doc/notation.md.gz" "$doc/skins.md.gz" "$doc/examples/combos.txt")
 for s in "${skins[@]}"; do files+=("usr/share/kazanami-cli/skins/$s.dll"); done
+for g in "${games[@]}"; do files+=("$doc/examples/notation-$g.txt"); done
 listing=$(dpkg-deb -c "$deb")
 held=$(awk '$1 !~ /^d/ {print $6}' <<<"$listing" | sed 's|^\./||' | sort)
 [ "$held" = "$(printf '%s\n' "${files[@]}" | sort)" ] || fail "the package holds:"$'\n'"$held"
@@ -84,6 +87,25 @@ shown=$(MANWIDTH=79 man -l -P cat "$tmp/root/usr/share/man/man1/kazanami-cli.1.g
 tr -s ' ' <<<"$shown" | grep -q 'Plays the command tick by tick' || fail "the man page does not read right"
 for heading in 'check COMMAND' 'render COMMAND -o OUT' 'sheet COMMAND -o OUT'; do
   grep -q "^ *$heading\$" <<<"$shown" || fail "the man page does not read right: no $heading"
+done
+# Its sections, SEE ALSO last, naming the documents the package holds; the notation document
+# (the game profiles' format) reads as it was written.
+sections=$(grep -E '^[A-Z][A-Z ]+$' <<<"$shown" | tr '\n' ,)
+[ "$sections" = "NAME,SYNOPSIS,DESCRIPTION,PROFILES,OPTIONS,EXIT STATUS,EXAMPLES,SEE ALSO," ] ||
+  fail "the man page's sections are $sections"
+see_also=$(sed -n '/^SEE ALSO$/,$p' <<<"$shown")
+for named in "$doc/notation.md.gz" "$doc/skins.md.gz" "$doc/examples/"; do
+  grep -qF "/$named" <<<"$see_also" || fail "SEE ALSO does not name /$named"
+  [ -e "$tmp/root/$named" ] || fail "SEE ALSO names /$named, which the package lacks"
+done
+zcat "$tmp/root/$doc/notation.md.gz" | grep -q '^## Game profiles$' || fail "notation.md.gz has no Game profiles section"
+"$program" --help | grep -qF "/$doc/notation.md.gz" || fail "--help does not point to /$doc/notation.md.gz"
+# The notation examples translate for their games, each line a command.
+for g in "${games[@]}"; do
+  lines=$(grep -c . "$tmp/root/$doc/examples/notation-$g.txt")
+  made=$("$program" translate --game "$g" -f "$tmp/root/$doc/examples/notation-$g.txt" 2>/dev/null | grep -c '^"') ||
+    fail "translate --game $g -f notation-$g.txt"
+  [ "$made" = "$lines" ] || fail "notation-$g.txt: $made commands for $lines lines"
 done
 offered=$(bash -c 'source "$1"; COMP_WORDS=(kazanami-cli ren); COMP_CWORD=1; _kazanami_cli; echo "${COMPREPLY[*]}"' \
   _ "$tmp/root/usr/share/bash-completion/completions/kazanami-cli")

@@ -14,6 +14,8 @@ cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 || { cat "$
 expected=$(printf '%s\n' bin/kazanami-cli share/man/man1/kazanami-cli.1.gz \
   share/bash-completion/completions/kazanami-cli share/doc/kazanami-cli/copyright \
   share/doc/kazanami-cli/changelog.gz share/doc/kazanami-cli/examples/combos.txt \
+  share/doc/kazanami-cli/{notation,skins}.md.gz \
+  share/doc/kazanami-cli/examples/notation-{sf6,sf6-modern,tekken,anime,snk}.txt \
   share/kazanami-cli/skins/{arcade,sf6,sf6-modern,tekken,anime,snk,numbered}.dll | sort)
 got=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)
 [ "$got" = "$expected" ] || fail "the prefix holds:"$'\n'"$got"
@@ -27,7 +29,7 @@ program="$prefix/bin/kazanami-cli"
 if nm -D "$program" 2>/dev/null | grep -q __asan_init; then fail "the installed program is a sanitizer build"; fi
 [ "$(man -M "$prefix/share/man" -w kazanami-cli)" = "$prefix/share/man/man1/kazanami-cli.1.gz" ] || fail "man does not find the page under the prefix"
 # shellcheck disable=SC1091
-offered=$(bash -c 'source "$1"; COMP_WORDS=(kazanami-cli render x --fr); COMP_CWORD=3; _kazanami_cli; echo "${COMPREPLY[*]}"' \
+offered=$(bash -c 'source "$1"; COMP_WORDS=(kazanami-cli render x --fra); COMP_CWORD=3; _kazanami_cli; echo "${COMPREPLY[*]}"' \
   _ "$prefix/share/bash-completion/completions/kazanami-cli")
 [ "$offered" = --frames-only ] || fail "the completion offers '$offered'"
 echo "package.install: cmake --install to a prefix: $(echo "$got" | wc -l) files, all in place"

@@ -1,6 +1,8 @@
 // Recording doubles of the display's icon and text faces (see display_double.h).
 #include "display_double.h"
 
+#include <cstring>
+
 #include "display/cell_icons.h"
 #include "display/panel_text.h"
 #include "display/sprite_sheet.h"
@@ -22,6 +24,11 @@ void PaintCell(SpriteSheet& sheet, int kind, int index, uint32_t extra) {
 void DrawPanelText(Surface& target, Rect r, const char* text932, uint32_t backgroundColorRef) {
     if (!target.pixels) return;
     displayDouble.texts.push_back({r, text932, backgroundColorRef});
+}
+
+// Six pixels a byte: a fixed face, so that a test knows what fits.
+int PanelTextWidth(const char* text932) {
+    return text932 ? 6 * static_cast<int>(std::strlen(text932)) : 0;
 }
 
 void OpenPanelFont() {}

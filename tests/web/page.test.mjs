@@ -129,9 +129,9 @@ function pngPixels(page, file) {
 }
 
 // kazanami-cli's frames of a command at the panel's own size: [{file, start, ticks}].
-function cliFrames(command) {
+function cliFrames(command, ...options) {
   const dir = mkdtempSync(join(scratch, 'frames-'));
-  const r = cli('render', command, '--scale', '1', '-o', `${dir}/`);
+  const r = cli('render', command, '--scale', '1', ...options, '-o', `${dir}/`);
   assert.equal(r.status, 0, r.stderr);
   return readFileSync(join(dir, 'timing.txt'), 'utf8').split('\n').filter((l) => l && !l.startsWith('#'))
     .map((l) => { const [file, start, ticks] = l.split(' '); return { file: join(dir, file), start: +start, ticks: +ticks }; });
@@ -258,6 +258,40 @@ describe('layout', () => {
     });
   }
 
+  test('on a touch screen every control is at least 44x44 px, the skin-file chooser and the sections opened included', async () => {
+    const page = await openScreen(screens[1]);
+    // Everything there is to touch: the sections open, the Embed box shown.
+    await page.getByRole('button', { name: 'Embed' }).click();
+    for (const summary of await page.locator('summary').all()) await summary.click();
+    const seen = await page.evaluate(() => [...document.querySelectorAll('button, select, textarea, input, summary, .button, a.example')]
+      .filter((e) => e.getClientRects().length > 0)
+      // A check box is touched through its label; any other control through its own box.
+      .map((e) => (e.matches('input[type="checkbox"]') ? e.closest('label') : e))
+      .map((e) => { const r = e.getBoundingClientRect(); return { what: e.id || e.outerHTML.slice(0, 50), width: r.width, height: r.height }; }));
+    assert.ok(seen.some((c) => c.what === 'skinfile'), 'the skin-file chooser');
+    assert.ok(seen.length >= 40, String(seen.length));
+    assert.deepEqual(seen.filter((c) => c.width < 44 || c.height < 44), []);
+    await page.close();
+  });
+
+  test('every collapsible section shows its disclosure mark, closed and open', async () => {
+    const page = await openPage();
+    const sections = page.locator('details');
+    assert.ok(await sections.count() >= 1);
+    const marks = () => sections.evaluateAll((all) => all.map((d) => {
+      const summary = d.querySelector('summary');
+      const style = getComputedStyle(summary);
+      return { section: summary.textContent, display: style.display, mark: style.listStyleType, content: getComputedStyle(summary, '::marker').content };
+    }));
+    for (const m of await marks()) assert.deepEqual({ display: m.display, mark: m.mark }, { display: 'list-item', mark: 'disclosure-closed' }, m.section);
+    for (const summary of await page.locator('summary').all()) await summary.click();
+    for (const m of await marks()) {
+      assert.deepEqual({ display: m.display, mark: m.mark }, { display: 'list-item', mark: 'disclosure-open' }, m.section);
+      assert.notEqual(m.content, 'none', m.section);
+    }
+    await page.close();
+  });
+
   test('on a phone, a tap on Play plays the command, and Enter of its keyboard does too', async () => {
     const page = await openScreen(screens[1]);
     const box = page.getByRole('textbox', { name: 'Command' });
@@ -336,6 +370,33 @@ describe('the page\'s server (tools/web.sh)', () => {
       assert.equal(again.status, 304, f.path);
       assert.equal(again.body.length, 0);
     }
+  });
+
+  test('lets other sites frame the overlay view\'s page alone', async () => {
+    for (const path of ['/', '/index.html', '/bench.html']) {
+      const r = await get(path);
+      assert.equal(r.headers['content-security-policy'], "frame-ancestors 'self'", path);
+      assert.equal(r.headers['x-frame-options'], 'SAMEORIGIN', path);
+    }
+    const overlay = await get('/panel.html');
+    assert.equal(overlay.status, 200);
+    assert.equal(overlay.headers['content-security-policy'], undefined);
+    assert.equal(overlay.headers['x-frame-options'], undefined);
+    // In a page of another origin: the page is refused, the overlay shown.
+    const host = await browser.context.newPage();
+    const hash = link('"Framed" 6');
+    await host.setContent(`<!doctype html><title>Host</title><iframe id="page" onload="window.pageLoaded = true" src="${server.url}${hash}"></iframe>` +
+      `<iframe id="overlay" src="${server.url}panel.html${hash}"></iframe>`);
+    const overlayFrame = host.frameLocator('#overlay');
+    await overlayFrame.getByRole('img', { name: 'Panel' }).waitFor();
+    await overlayFrame.locator('html').evaluate(() => new Promise((r) => {
+      const wait = () => (performance.getEntriesByName('kazanami-first-panel').length ? r() : setTimeout(wait, 20));
+      wait();
+    }));
+    await host.waitForFunction(() => window.pageLoaded);
+    const framed = await (await host.locator('#page').elementHandle()).contentFrame();
+    assert.ok(!framed.url().startsWith(server.url), framed.url());
+    await host.close();
   });
 
   test('answers 404 for anything that is not a file of the folder', async () => {
@@ -512,7 +573,7 @@ describe('warnings', () => {
   // Each command's warnings as kazanami-cli check gives them, `count` of them.
   const cases = [
     { command: '236p', count: 2 },
-    { command: '5L > 5M', count: 3 },
+    { command: '5L > 5M', count: 4 },
     { command: '[4]6+P', count: 2 },
     { command: '#GG0000 "x"', count: 4 },
     { command: '"波動拳" 6\t> 0', count: 2 },
@@ -697,7 +758,7 @@ describe('notation', () => {
     const page = await openPage();
     const choice = page.getByRole('combobox', { name: 'Notation' });
     assert.deepEqual(await choice.evaluate((s) => [...s.options].map((o) => o.value)),
-      ['', 'sf6', 'sf6-modern', 'tekken', 'anime', 'snk', 'numbered']);
+      ['', 'sf6', 'sf6-modern', 'tekken', 'tekken8', 'anime', 'ggst', 'granblue', 'blazblue', 'snk', 'kof2002', 'kofxv', 'numbered']);
     assert.deepEqual(await translated(page), { hidden: true, command: '' });
     // sf6's windows take no delay after a link: translate warns, and so does the page.
     for (const [gameName, notation] of [['sf6', '5LP > 2MP xx 236P'], ['sf6', '5LP, dl.5LP'], ['tekken', 'df+1, 2 ws4'], ['anime', 'j.H, 2K > 5S']]) {
@@ -738,6 +799,26 @@ describe('notation', () => {
     assert.match(await page.getByRole('status').textContent(), /^The notation cannot be read \(column 1\): nothing here reads/);
     await settles(() => listingText(page), 'tekken.dll をロードしました。');
     assert.equal(await page.title(), 'Kazanami');
+    await page.close();
+  });
+
+  test('each combo of the notation examples is a link that plays it with its game', async () => {
+    const games = ['sf6', 'sf6-modern', 'tekken', 'anime', 'snk'];
+    const lines = games.flatMap((g) => readFileSync(fileURLToPath(new URL(`../../examples/notation-${g}.txt`, import.meta.url)), 'utf8')
+      .split('\n').filter((l) => l.trim()).map((l) => [g, l]));
+    const page = await openPage();
+    const links = page.getByRole('link').and(page.locator('.example'));
+    assert.deepEqual(await links.evaluateAll((all) => all.map((a) => a.getAttribute('href'))),
+      lines.map(([g, l]) => notationLink(l, g)));
+    for (const [gameName, notation] of [lines[0], lines.find(([g]) => g === 'tekken')]) {
+      await links.filter({ has: page.locator('code', { hasText: notation }) }).first().click();
+      await page.waitForFunction(([n, g]) => document.getElementById('command').value === n &&
+        document.getElementById('notation').value === g, [notation, gameName]);
+      const expected = cliTranslation(gameName, notation);
+      await page.getByRole('region', { name: 'Listing' }).filter({ hasText: cliMessage(expected.command).split('\n')[0] }).waitFor();
+      assert.equal(await listingText(page), cliMessage(expected.command));
+    }
+    assert.deepEqual(page.errors, []);
     await page.close();
   });
 
@@ -783,7 +864,7 @@ describe('notation', () => {
   test('a link of an unknown game, or of notation that cannot be read, plays nothing', async () => {
     // A known game's link brings its skin, and then plays nothing.
     for (const [hash, said, listing] of [
-      [notationLink('5LP', 'sf7'), /^This link's game "sf7" is none of the games there are \(sf6, sf6-modern, tekken, anime, snk, numbered\)/, ''],
+      [notationLink('5LP', 'sf7'), /^This link's game "sf7" is none of the games there are \(sf6, sf6-modern, tekken, tekken8, anime, ggst, granblue, blazblue, snk, kof2002, kofxv, numbered\)/, ''],
       ['#n=%E0%A4&game=sf6', /not valid percent-encoded UTF-8/, null],
       [notationLink('(5LP', 'sf6'), /^The notation cannot be read \(column 1\): '\(' is not closed/, 'sf6.dll をロードしました。'],
     ]) {
@@ -1030,6 +1111,102 @@ describe('overlay view', () => {
     await page.close();
   });
 
+  // Each: the overlay's link, held at a tick, and kazanami-cli's render of the same panel.
+  const skinned = [
+    { what: '&skin=sf6', hash: `${link(command, 5)}&view=panel&skin=sf6`, cli: [command, '--skin', 'sf6'], tick: 5 },
+    { what: '&game=tekken', hash: `${link(command, 5)}&view=panel&game=tekken`, cli: [command, '--skin', 'tekken'], tick: 5 },
+    { what: 'a tekken notation', hash: `#n=${encodeURIComponent('df+1, 2')}&game=tekken&view=panel&t=3`, cli: ['df+1, 2', '--game', 'tekken'], tick: 3 },
+    // The link's skin wins over its game's.
+    { what: '&game=tekken&skin=sf6', hash: `${link(command, 5)}&game=tekken&skin=sf6&view=panel`, cli: [command, '--skin', 'sf6'], tick: 5 },
+  ];
+  for (const c of skinned) {
+    test(`the overlay with ${c.what} is kazanami-cli's frame with that skin at its tick`, async () => {
+      const at = (frames) => frames.find((f) => f.start <= c.tick && c.tick < f.start + f.ticks).file;
+      const page = await openScreen({ width: 800, height: 400 }, c.hash);
+      const expected = await pngPixels(page, at(cliFrames(...c.cli)));
+      // The skin shows: the default skin's frame is another picture.
+      assert.notDeepEqual(expected.pixels, (await pngPixels(page, at(cliFrames(c.cli[0])))).pixels);
+      assertSamePicture(await canvasPixels(page), expected, c.what);
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+  }
+
+  test('the Embed snippet reopens the picture of the page, with the skin chosen there', async () => {
+    const played = '"Skinned" (A1 B4) 2 3 6+A [8] B [8]';
+    const page = await openPage();
+    await page.getByLabel('Skin', { exact: true }).selectOption('sf6');
+    await page.getByRole('textbox', { name: 'Command' }).fill(played);
+    // Played from a fresh panel, as the overlay plays it: kazanami-cli's last frame.
+    const shown = await pngPixels(page, cliFrames(played, '--skin', 'sf6').at(-1).file);
+    await page.getByRole('button', { name: 'Embed' }).click();
+    await page.getByLabel('Background').selectOption('');
+    await page.getByLabel('Loop').uncheck();
+    const snippet = await page.getByLabel('Embed snippet (an iframe, for a web page)').inputValue();
+    assert.match(snippet, /&amp;skin=sf6/);
+    const host = await browser.context.newPage();
+    await host.setContent(`<!doctype html><title>Host</title><body style="margin:0">${snippet}</body>`);
+    const frame = host.frameLocator('iframe');
+    await frame.locator('html').evaluate(() => new Promise((r) => {
+      const wait = () => (performance.getEntriesByName('kazanami-played').length ? r() : setTimeout(wait, 20));
+      wait();
+    }));
+    assertSamePicture(await frame.getByRole('img', { name: 'Panel' }).evaluate((canvas) => {
+      const d = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      const out = [];
+      for (let i = 0; i < d.length; i += 4) out.push((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
+      return { width: canvas.width, height: canvas.height, pixels: out };
+    }), shown, 'the embedded panel');
+    await host.close();
+    // A skin file stays in the page: the link has no skin, and Embed says so.
+    await page.getByLabel('Open skin file').setInputFiles(join(root, 'build', 'web', 'plugin', 'arcade.dll'));
+    await page.getByRole('region', { name: 'Listing' }).filter({ hasText: 'arcade.dll' }).waitFor();
+    await page.getByRole('button', { name: 'Embed' }).click();
+    // Said once the snippet is copied.
+    await page.getByRole('status').filter({ hasText: 'is not in the link' }).waitFor();
+    assert.doesNotMatch(await page.getByLabel('Overlay link (for a browser source)').inputValue(), /skin=/);
+    assert.match(await page.getByRole('status').textContent(), /The skin file arcade\.dll is not in the link: the overlay draws the default skin\.$/);
+    await page.close();
+  });
+
+  test('a number given without its value is 1: &loop loops, &t holds at tick 1, &scale is 1x', async () => {
+    const page = await openScreen({ width: 800, height: 400 }, `${overlay('&loop&pause=100&scale')}`);
+    await page.waitForFunction(() => performance.getEntriesByName('kazanami-played').length >= 2, null, { timeout: 20000 });
+    assert.deepEqual(await page.getByRole('img', { name: 'Panel' }).evaluate((c) => [c.clientWidth, c.clientHeight]), [306, 92]);
+    const read = (hash) => page.evaluate(async (h) => (await import('/link.js')).readFragment(h), hash);
+    const bare = await read('#c=6&t&loop&pause&scale');
+    assert.deepEqual([bare.tick, bare.loop, bare.pause, bare.scale], [1, true, 1, 1]);
+    await page.close();
+    const held = await openScreen({ width: 800, height: 400 }, overlay('&t'));
+    const frame = cliFrames(command).find((f) => f.start <= 1 && 1 < f.start + f.ticks);
+    assertSamePicture(await canvasPixels(held), await pngPixels(held, frame.file), '&t');
+    await held.close();
+  });
+
+  // A link that asks for the overlay and has a mistake says so in the overlay: never the page.
+  const mistakes = [
+    { hash: '#c=6&view=panel&bg=blue', says: /^This link's background "bg=blue" is neither "transparent" nor a colour RRGGBB\.$/ },
+    { hash: '#c=6&view=panel&scale=0', says: /scale "scale=0" is not a whole number from 1 to 16/ },
+    { hash: '#c=6&view=panel&loop=yes', says: /"loop=yes" is neither 1 nor 0/ },
+    { hash: '#c=6&view=panel&loop=1&pause=-5', says: /pause "pause=-5" is not a whole number of milliseconds/ },
+    { hash: '#c=6&view=panel&t=9007199254740991', says: /tick "t=9007199254740991" is too large/ },
+    { hash: '#view=panel&scale=2', says: /^This link has no command \(c=\) and no notation \(n=\) to play\.$/ },
+    { hash: '#c=%E3%81&view=panel', says: /not valid percent-encoded UTF-8/ },
+    { hash: '#c=6&view=panel&skin=nosuch', says: /^This link's skin "nosuch" is none of the built-in skins/ },
+    { hash: '#c=6&view=panel&game=nosuch', says: /^This link's game "nosuch" is none of the games there are/ },
+    { hash: `#c=${'6'.repeat(20000)}&view=panel`, says: /too long/ },
+  ];
+  for (const c of mistakes) {
+    test(`a mistake in an overlay link is said in the overlay: ${c.hash.slice(0, 40)}`, async () => {
+      const page = await openScreen({ width: 800, height: 400 }, c.hash);
+      await page.getByRole('status').filter({ hasText: c.says }).waitFor({ timeout: 5000 });
+      assert.equal(await page.getByRole('button').count(), 0, 'the page\'s controls');
+      assert.ok(await page.evaluate(() => document.documentElement.classList.contains('view-panel')));
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+  }
+
   test('Embed copies an iframe of the overlay view; its link and snippet follow the choices', async () => {
     const page = await openPage();
     await page.getByRole('textbox', { name: 'Command' }).fill(`${command}\nnot played`);
@@ -1039,7 +1216,7 @@ describe('overlay view', () => {
     const snippet = await page.evaluate(() => navigator.clipboard.readText());
     assert.equal(await page.getByLabel('Embed snippet (an iframe, for a web page)').inputValue(), snippet);
     const overlayLink = await page.getByLabel('Overlay link (for a browser source)').inputValue();
-    assert.equal(overlayLink, `${server.url}${overlay('&scale=2&bg=transparent&loop=1')}`);
+    assert.equal(overlayLink, `${server.url}panel.html${overlay('&scale=2&bg=transparent&loop=1')}`);
     const frame = await page.evaluate((html) => {
       const f = new DOMParser().parseFromString(html, 'text/html').querySelector('iframe');
       return { src: f.getAttribute('src'), width: f.width, height: f.height, title: f.title };
@@ -1049,10 +1226,10 @@ describe('overlay view', () => {
     await page.getByLabel('Background').selectOption('00FF00');
     await page.getByLabel('Loop').uncheck();
     await page.getByLabel('Scale', { exact: true }).selectOption('3');
-    assert.equal(await page.getByLabel('Overlay link (for a browser source)').inputValue(), `${server.url}${overlay('&scale=3&bg=00FF00')}`);
+    assert.equal(await page.getByLabel('Overlay link (for a browser source)').inputValue(), `${server.url}panel.html${overlay('&scale=3&bg=00FF00')}`);
     await page.getByRole('button', { name: 'Copy link' }).click();
     await page.getByRole('status').filter({ hasText: 'Overlay link copied.' }).waitFor();
-    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), `${server.url}${overlay('&scale=3&bg=00FF00')}`);
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), `${server.url}panel.html${overlay('&scale=3&bg=00FF00')}`);
     // The snippet in a page of its own shows the panel at its size.
     const host = await browser.context.newPage();
     await host.setContent(`<!doctype html><title>Host</title><body style="margin:0">${snippet}</body>`);
@@ -1353,12 +1530,9 @@ describe('bad input', () => {
     { hash: '#c=%FF%FE', says: /not valid percent-encoded UTF-8/ },
     { hash: `#c=${'6'.repeat(100 * 1024)}`, says: /too long/ },
     { hash: '#c=6&t=-3', says: /not a whole number/ },
-    // The overlay view's: a mistake in one gives the whole page, which says what it is.
-    { hash: '#c=6&view=panel&bg=blue', says: /^This link's background "bg=blue" is neither "transparent" nor a colour RRGGBB\.$/ },
-    { hash: '#c=6&view=panel&scale=0', says: /scale "scale=0" is not a whole number from 1 to 16/ },
-    { hash: '#c=6&view=panel&loop=yes', says: /"loop=yes" is neither 1 nor 0/ },
-    { hash: '#c=6&view=panel&loop=1&pause=-5', says: /pause "pause=-5" is not a whole number of milliseconds/ },
+    { hash: '#c=6&t=9007199254740991', says: /^This link's tick "t=9007199254740991" is too large \(at most 1000000000000\)\.$/ },
     { hash: '#c=6&view=page', says: /view "view=page" is not one the page has/ },
+    { hash: '#c=6&skin=nosuch', says: /^This link's skin "nosuch" is none of the built-in skins \(arcade, sf6, .*\), so nothing was played\.$/ },
   ];
   for (const c of links) {
     test(`a link ${c.hash.slice(0, 24)}: a clear message, and the page stays usable`, async () => {
@@ -1405,6 +1579,88 @@ describe('bad input', () => {
     await page.getByRole('textbox', { name: 'Command' }).fill('6');
     await page.keyboard.press('Enter');
     await settles(() => listingText(page), cliMessage('6'));
+    await page.close();
+  });
+});
+
+describe('bounds', () => {
+  // A page whose long tasks are counted from its first script on: longTasks() gives their
+  // durations in milliseconds.
+  async function openWatched(hash, screen = { width: 1280, height: 900 }) {
+    const page = await browser.context.newPage();
+    await page.setViewportSize(screen);
+    await page.addInitScript(() => {
+      window.longTasks = [];
+      new PerformanceObserver((list) => {
+        for (const entry of list.getEntries()) window.longTasks.push(Math.round(entry.duration));
+      }).observe({ type: 'longtask', buffered: true });
+    });
+    page.errors = [];
+    page.on('pageerror', (e) => page.errors.push(e.message));
+    await page.goto(server.url + hash);
+    await page.waitForFunction(() => performance.getEntriesByName('kazanami-first-panel').length > 0);
+    page.longTasks = () => page.evaluate(() => window.longTasks);
+    return page;
+  }
+  const noteItems = (page) => page.getByRole('region', { name: 'Notation notes', includeHidden: true }).locator('li');
+
+  test('a share link of 4,001 notes shows a few with their place and counts the rest, no task over 100 ms', async () => {
+    const notation = `5LP${' z'.repeat(4000)}`;
+    const hash = `#n=${encodeURIComponent(notation)}&game=sf6`;
+    assert.ok(hash.length > 16000 && hash.length < 16384, String(hash.length));
+    const page = await openWatched(hash);
+    const items = noteItems(page);
+    assert.equal(await items.count(), 21);
+    assert.match(await items.last().textContent(), /^… and \d+ more notes \(\d+ in all\)\.$/);
+    // Each note's line is the part around its place, not the whole line again.
+    const placed = await items.locator('pre').allTextContents();
+    assert.ok(placed.every((text) => text.length < 300), JSON.stringify(placed.map((t) => t.length)));
+    assert.ok((await page.evaluate(() => document.body.textContent.length)) < 50000);
+    // Typing while that line is in the box.
+    const box = page.getByRole('textbox', { name: 'Command' });
+    await box.press('End');
+    await box.pressSequentially(' z z');
+    await page.waitForFunction(() => document.getElementById('notes').textContent.includes('in all'));
+    assert.deepEqual((await page.longTasks()).filter((ms) => ms > 100), []);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+    // The overlay view of the same notation.
+    const overlay = await openWatched(`${hash}&view=panel`, { width: 800, height: 400 });
+    await overlay.waitForFunction(() => performance.getEntriesByName('kazanami-played').length > 0);
+    assert.deepEqual((await overlay.longTasks()).filter((ms) => ms > 100), []);
+    assert.deepEqual(overlay.errors, []);
+    await overlay.close();
+  });
+
+  test('a command of 500 warnings shows the first 20 as kazanami-cli gives them and counts the rest, no task over 100 ms', async () => {
+    const command = 'p '.repeat(500);
+    const page = await openWatched('');
+    await page.getByRole('textbox', { name: 'Command' }).fill(command);
+    await page.keyboard.press('Enter');
+    const items = page.getByRole('region', { name: 'Warnings' }).locator('li');
+    await items.last().filter({ hasText: 'in all' }).waitFor();
+    assert.equal(await items.count(), 21);
+    const shown = await items.evaluateAll((all) => all.slice(0, -1).map((li) => ({ note: li.querySelector('p').textContent, place: li.querySelector('pre').textContent })));
+    assert.deepEqual(shown, cliWarnings(command).slice(0, 20));
+    assert.match(await items.last().textContent(), /^… and \d+ more warnings \((\d+) in all\)\.$/);
+    assert.deepEqual((await page.longTasks()).filter((ms) => ms > 100), []);
+    await page.close();
+  });
+
+  test('a notation line is read as far as kazanami-cli reads it: 4096 bytes', async () => {
+    const line = `5LP${' '.repeat(5000)}2MP`;
+    const expected = cli('translate', '--game', 'sf6', line);
+    assert.equal(expected.status, 0, expected.stderr);
+    const note = /^1:(\d+): note: (.*)$/m.exec(expected.stderr);
+    const page = await openPage();
+    await page.getByLabel('Notation', { exact: true }).selectOption('sf6');
+    await page.getByRole('textbox', { name: 'Command' }).fill(line);
+    const translated = page.getByRole('region', { name: 'Translation' }).locator('pre');
+    assert.equal(await translated.textContent(), expected.stdout.trim());
+    assert.doesNotMatch(await translated.textContent(), /2MP/);
+    assert.equal(await noteItems(page).locator('p').first().textContent(), `Column ${note[1]}: ${note[2]}`);
+    await page.keyboard.press('Enter');
+    assert.equal(await listingText(page), cliMessage(expected.stdout.trim()));
     await page.close();
   });
 });

@@ -344,3 +344,66 @@ describe('recording', () => {
     await page.close();
   });
 });
+
+describe('bounds', () => {
+  // The page's long tasks from its first script on, in milliseconds.
+  const watchLongTasks = (page) => page.addInitScript(() => {
+    window.longTasks = [];
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) window.longTasks.push(Math.round(entry.duration));
+    }).observe({ type: 'longtask', buffered: true });
+  });
+  const longTasks = (page) => page.evaluate(() => window.longTasks);
+
+  test('a burst of 40,000 key events in one tick is that tick\'s input, with no task over 100 ms', async () => {
+    const page = await openPage();
+    await watchLongTasks(page);
+    await page.reload();
+    await page.getByRole('button', { name: 'Record', exact: true }).and(page.locator(':enabled')).waitFor();
+    await page.getByRole('button', { name: 'Record', exact: true }).click();
+    // H down and up 20,000 times within tick 1, in tasks of 5,000 events (each well under
+    // 100 ms of the browser's own dispatching).
+    await page.evaluate(async (t0) => {
+      const n = 40000;
+      for (let b = 0; b < n; b += 5000) {
+        for (let i = b; i < b + 5000; ++i) {
+          window.kazanamiTestTime = t0 + 15 * i / n;
+          document.dispatchEvent(new KeyboardEvent(i % 2 ? 'keyup' : 'keydown', { code: 'KeyH', key: 'h', bubbles: true }));
+        }
+        await new Promise((r) => setTimeout(r, 0));
+      }
+    }, T0);
+    await setTime(page, timeOf(3));
+    await frames(page);
+    await stopAt(page, 4);
+    // Pressed and let go in tick 1: a press of button 0 for that tick.
+    assert.equal(await box(page).inputValue(), '(A0) A a');
+    assert.deepEqual((await longTasks(page)).filter((ms) => ms > 100), []);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('200,000 junk key mappings in local storage are refused unread and replaced, with no task over 100 ms', async () => {
+    const page = await openPage();
+    await page.evaluate(() => {
+      const junk = {};
+      for (let i = 0; i < 200000; ++i) junk[`K${i}`] = 'up';
+      localStorage.setItem('kazanami.record.keys', JSON.stringify(junk));
+      localStorage.setItem('kazanami.record.pad', JSON.stringify(Array(300000).fill(1)));
+    });
+    await watchLongTasks(page);
+    await page.reload();
+    await page.getByRole('button', { name: 'Record', exact: true }).and(page.locator(':enabled')).waitFor();
+    assert.deepEqual((await longTasks(page)).filter((ms) => ms > 100), []);
+    // The defaults, shown and stored in place of the junk.
+    await page.getByText('Record inputs').click();
+    assert.equal(await page.getByRole('row', { name: /^Up / }).getByRole('cell').first().textContent(), 'W, Space');
+    const stored = await page.evaluate(() => [localStorage.getItem('kazanami.record.keys'), localStorage.getItem('kazanami.record.pad')]);
+    assert.deepEqual(stored.map((text) => JSON.parse(text)), [
+      { KeyW: 'up', Space: 'up', KeyA: 'left', KeyS: 'down', KeyD: 'right', KeyH: 0, KeyU: 1, KeyI: 2, KeyO: 3, KeyJ: 4, KeyK: 5, KeyL: 6 },
+      [4, 5, 1, 2, 0, 3, null, 6],
+    ]);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+});

@@ -1,7 +1,8 @@
-// The portable core as the page uses it: one Core is one program (panel, skin, player) in its
-// own WebAssembly instance; the page keeps one for the panel it shows, and its recorder
-// (recorder.js, a worker) a second for the downloads, so that a download never disturbs the
-// panel nor holds up the page. TickClock advances a playback by elapsed time, 16 ms a tick
+// The portable core as the page uses it: one Core is one program (panel, skin, player), a
+// shell of a WebAssembly instance; the page keeps one for the panel it shows, and the
+// downloads' capture (capture.js, a worker) one in an instance of its own, so that a download
+// never disturbs the panel nor holds up the page; the overlay's second panel is a second shell
+// of its instance. TickClock advances a playback by elapsed time, 16 ms a tick
 // from performance.now(), whatever the frame rate. This module runs in the page and in the
 // worker alike.
 import createKazanami from './kazanami.js';
@@ -52,8 +53,33 @@ function fetchBlock(block) {
   return fetching;
 }
 
-// A core; `fill` (0xRRGGBB) composes its panel over that colour instead of white.
-export async function loadCore({ fill } = {}) {
+// The module's functions as those of one of its shells: while more than one core uses the
+// module, each kz_ call selects the core's shell first (the module alone is left as it is).
+function shellOf(m, shell) {
+  m.kazanamiCores = (m.kazanamiCores ?? 0) + 1;
+  const calls = new Map();
+  return new Proxy(m, {
+    get(target, name) {
+      const value = target[name];
+      if (typeof name !== 'string' || !name.startsWith('_kz_') || name === '_kz_select_shell') return value;
+      let call = calls.get(name);
+      if (!call) {
+        call = (...args) => {
+          if (target.kazanamiCores > 1) target._kz_select_shell(shell);
+          return value(...args);
+        };
+        calls.set(name, call);
+      }
+      return call;
+    },
+  });
+}
+
+// A core; `fill` (0xRRGGBB) composes its panel over that colour instead of white. With
+// `beside` (a core of this thread), the new core is another shell in that one's instance: a
+// panel and a playback of its own without an instance of its own.
+export async function loadCore({ fill, beside } = {}) {
+  if (beside) return new Core(beside.module, fill, beside.module._kz_shells());
   const module = await compileCore();
   const m = await createKazanami({
     instantiateWasm(imports, receive) {
@@ -65,11 +91,13 @@ export async function loadCore({ fill } = {}) {
 }
 
 export class Core {
-  constructor(m, fill) {
-    this.m = m;
-    if (fill !== undefined) m._kz_panel_fill(fill);
-    m._kz_start();
-    m._kz_glyph_cell(glyphAtlas.ascent, glyphAtlas.height);
+  // The core of shell `shell` of module `m` (0, the first, is made with the module).
+  constructor(m, fill, shell = 0) {
+    this.module = m;
+    this.m = shellOf(m, shell);
+    if (fill !== undefined) this.m._kz_panel_fill(fill);
+    this.m._kz_start();
+    this.m._kz_glyph_cell(glyphAtlas.ascent, glyphAtlas.height);
   }
 
   // Loads the glyphs that the panel may draw for `command` (its titles and captions); resolves
@@ -121,13 +149,14 @@ export class Core {
   get message() { return this.text(this.m._kz_message()); }
   get title() { return this.text(this.m._kz_title()); }
   get playButton() { return this.text(this.m._kz_button()); }
-  // The warnings of the command last played, [{column, text, line, caret}], and a serial that
-  // changes with each new set.
+  // The warnings of the command last played: how many, the first `most` of them as [{column,
+  // text, line, caret}], and a serial that changes with each new set.
   get warningsSerial() { return this.m._kz_warnings_serial(); }
-  get warnings() {
+  get warningCount() { return this.m._kz_warnings(); }
+  warnings(most = Infinity) {
     const m = this.m;
     const out = [];
-    for (let i = 0; i < m._kz_warnings(); ++i) {
+    for (let i = 0; i < Math.min(most, m._kz_warnings()); ++i) {
       out.push({
         column: m._kz_warning_column(i), text: this.text(m._kz_warning_text(i)),
         line: this.text(m._kz_warning_line(i)), caret: this.text(m._kz_warning_caret(i)),
@@ -246,6 +275,21 @@ export class Core {
   liveTick(lever, buttons) { return this.m._kz_live_tick(lever, buttons) === 1; }
   liveEnd(idle) { return this.text(this.m._kz_live_end(idle ? 1 : 0)); }
   get liveTicks() { return this.m._kz_live_ticks(); }
+  // The live view: a fresh panel with the skin in use, then one tick of input at a time on
+  // it, nothing recorded.
+  liveViewBegin() { this.m._kz_live_view_begin(); }
+  liveShow(lever, buttons) { this.m._kz_live_show(lever, buttons); }
+  // Each history row with the ticks it has lasted, from the next tick on.
+  setCounts(on) { this.m._kz_counts(on ? 1 : 0); }
+  // The picture `image` (an ImageData with alpha) with a one-pixel contrasting edge around
+  // what it shows, in place, as kazanami-cli's --outline draws it.
+  outline(image) {
+    const { width, height, data } = image;
+    const pointer = this.m._kz_outline_bytes(width, height);
+    this.m.HEAPU8.set(data, pointer);
+    this.m._kz_outline(width, height);
+    data.set(this.m.HEAPU8.subarray(pointer, pointer + data.length));
+  }
   replayBegin(command) { this.withText(command, (p, n) => this.m._kz_replay_begin(p, n)); }
   replayTo(tick) { this.m._kz_replay_to(tick); }
 
@@ -262,7 +306,8 @@ export class Core {
     return out;
   }
   // The first line of `notation` translated as game `game` writes it: {known, failed, command,
-  // notes: [{column, text, line, caret}], error (the same, or null)}.
+  // notes: [{column, text, line, caret}] (the first of them), noteCount (all of them), error
+  // (the same, or null)}.
   translate(game, notation) {
     const m = this.m;
     const result = this.withText(game, (g, gn) => this.withText(notation, (p, n) => m._kz_translate(g, gn, p, n)));
@@ -274,7 +319,7 @@ export class Core {
     for (let i = 0; i < m._kz_translation_notes(); ++i) notes.push(note(i));
     return {
       known: result !== -1, failed: result !== 1, command: this.text(m._kz_translation()),
-      notes, error: result === 0 ? note(-1) : null,
+      notes, noteCount: m._kz_translation_notes_total(), error: result === 0 ? note(-1) : null,
     };
   }
 }
@@ -282,8 +327,10 @@ export class Core {
 // A playback's clock: tick k is due k x 16 ms after the start. pump() delivers every tick
 // that is due at once, so a late frame, or a hidden tab coming back, catches up in one step.
 export class TickClock {
-  constructor(core) {
+  // `tickMs`: 16 (the program's ticks), or 1000 / 60 for the 60 Hz of a game's frames.
+  constructor(core, tickMs = TICK_MS) {
     this.core = core;
+    this.tickMs = tickMs;
     this.start = 0;
     this.done = 0;
     this.running = false;
@@ -291,7 +338,7 @@ export class TickClock {
 
   // Starts counting at tick `fromTick` (0 for a new playback; a held one resumes).
   run(fromTick = 0, at = now()) {
-    this.start = at - fromTick * TICK_MS;
+    this.start = at - fromTick * this.tickMs;
     this.done = fromTick;
     this.running = true;
   }
@@ -301,7 +348,7 @@ export class TickClock {
   // Returns the ticks due now; false once the playback has stopped.
   pump(at = now()) {
     if (!this.running) return false;
-    const due = Math.floor((at - this.start) / TICK_MS);
+    const due = Math.floor((at - this.start) / this.tickMs);
     if (due > this.done) {
       this.core.deliver(due - this.done);
       this.done = due;

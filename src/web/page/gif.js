@@ -1,7 +1,7 @@
 // The playback as an animated GIF, as kazanami-cli writes it: the recorder core plays the
 // command from a fresh panel and plans the GIF (playback/gif_plan.h: the timing shared with
 // the CLI, one palette, each picture's changed rectangle, long delays as repeats); here the
-// plan is only written out, with omggif. It runs in the recorder's worker (recorder.js), so
+// plan is only written out, with omggif. It runs in the downloads' worker (capture.js), so
 // however long it takes the page goes on.
 import { GifWriter } from './omggif.js';
 

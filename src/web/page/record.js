@@ -62,28 +62,45 @@ export function keyLabel(code) {
   return code.replace(/([a-z])([A-Z0-9])/g, '$1 $2');
 }
 
-function loadKeys() {
+// A mapping as the page stores it takes a few hundred characters: a stored value longer than
+// this is none, and is replaced by the defaults unread. Of a mapping's keys, at most MAX_KEYS
+// are read.
+const MAX_STORED = 4096;
+const MAX_KEYS = 64;
+
+// The stored value of `name` read as JSON; null for none, or for one that is not a mapping
+// (too long, or not JSON), which the defaults then replace.
+function readStored(name, defaults) {
+  let text = null;
   try {
-    const stored = JSON.parse(localStorage.getItem(KEYS_STORE));
-    if (!stored || typeof stored !== 'object' || Array.isArray(stored)) return { ...DEFAULT_KEYS };
-    const keys = {};
-    for (const [code, action] of Object.entries(stored)) {
-      if (/^[A-Za-z0-9]{1,32}$/.test(code) && ACTIONS.includes(action)) keys[code] = action;
-    }
-    return keys;
+    text = localStorage.getItem(name);
   } catch {
-    return { ...DEFAULT_KEYS };
+    return null;  // storage refused: the defaults, for as long as the page lasts
   }
+  if (text === null) return null;
+  try {
+    if (text.length <= MAX_STORED) return JSON.parse(text);
+  } catch {
+    // Not JSON: as too long.
+  }
+  store(name, defaults);
+  return null;
 }
 
-function loadPad() {
-  try {
-    const stored = JSON.parse(localStorage.getItem(PAD_STORE));
-    if (!Array.isArray(stored) || stored.length !== PAD_BUTTONS.length) return [...DEFAULT_PAD];
-    return stored.map((b) => (Number.isInteger(b) && b >= 0 && b < PANEL_BUTTONS ? b : null));
-  } catch {
-    return [...DEFAULT_PAD];
+export function loadKeys() {
+  const stored = readStored(KEYS_STORE, DEFAULT_KEYS);
+  if (!stored || typeof stored !== 'object' || Array.isArray(stored)) return { ...DEFAULT_KEYS };
+  const keys = {};
+  for (const [code, action] of Object.entries(stored).slice(0, MAX_KEYS)) {
+    if (/^[A-Za-z0-9]{1,32}$/.test(code) && ACTIONS.includes(action)) keys[code] = action;
   }
+  return keys;
+}
+
+export function loadPad() {
+  const stored = readStored(PAD_STORE, DEFAULT_PAD);
+  if (!Array.isArray(stored) || stored.length !== PAD_BUTTONS.length) return [...DEFAULT_PAD];
+  return stored.map((b) => (Number.isInteger(b) && b >= 0 && b < PANEL_BUTTONS ? b : null));
 }
 
 function store(name, value) {
@@ -98,6 +115,43 @@ function el(tag, props = {}, ...children) {
   const element = Object.assign(document.createElement(tag), props);
   element.append(...children);
   return element;
+}
+
+// The pads as they are now, through `mapping` (pad button -> panel button or null): the lever
+// of the first pad off neutral, the panel buttons that any pad holds, and what each pad is.
+export function readPads(mapping) {
+  let pads = [];
+  try {
+    pads = [...(navigator.getGamepads?.() ?? [])].filter((p) => p && p.connected !== false);
+  } catch {
+    // No pads where the browser does not allow them.
+  }
+  let lever = 5, buttons = 0;
+  const seen = [];
+  for (const pad of pads) {
+    if (pad.mapping !== 'standard') {
+      seen.push(`${pad.id}: not in the standard mapping, not read`);
+      continue;
+    }
+    seen.push(pad.id);
+    const down = (i) => Boolean(pad.buttons[i]?.pressed);
+    let padLever = leverOf(down(PAD_UP), down(PAD_DOWN), down(PAD_LEFT), down(PAD_RIGHT));
+    if (padLever === 5) padLever = stickLever(pad.axes[0] ?? 0, pad.axes[1] ?? 0);
+    if (lever === 5) lever = padLever;
+    mapping.forEach((panel, i) => { if (panel !== null && down(i)) buttons |= 1 << panel; });
+  }
+  return { lever, buttons, seen };
+}
+
+// The input of the keys held (codes) through `keys` (code -> action) and of the pads: the
+// keys' lever, else the pads'; the buttons of both.
+export function inputOf(held, keys, padInput) {
+  const on = (action) => { for (const code of held) if (keys[code] === action) return true; return false; };
+  let lever = leverOf(on('up'), on('down'), on('left'), on('right'));
+  let buttons = padInput.buttons;
+  for (let b = 0; b < PANEL_BUTTONS; ++b) if (on(b)) buttons |= 1 << b;
+  if (lever === 5) lever = padInput.lever;
+  return { lever, buttons };
 }
 
 const editable = (target) => target instanceof Element && target.closest('textarea, input, select, [contenteditable]:not([contenteditable="false"])');
@@ -194,11 +248,7 @@ export class InputRecorder {
 
   // Notes the input as it is now; the first input other than neutral starts the ticks.
   changed(force = false) {
-    const held = (action) => { for (const code of this.held) if (this.keys[code] === action) return true; return false; };
-    let lever = leverOf(held('up'), held('down'), held('left'), held('right'));
-    let buttons = this.padInput.buttons;
-    for (let b = 0; b < PANEL_BUTTONS; ++b) if (held(b)) buttons |= 1 << b;
-    if (lever === 5) lever = this.padInput.lever;
+    const { lever, buttons } = inputOf(this.held, this.keys, this.padInput);
     const before = this.input;
     if (!force && lever === before.lever && buttons === before.buttons) return;
     this.input = { lever, buttons };
@@ -210,8 +260,14 @@ export class InputRecorder {
       this.tick = 0;
       this.clock.run(0, at);
     }
-    // Presses are kept with their tick even when let go before it ends.
-    this.log.push({ at, lever, buttons, pressed: buttons & ~before.buttons });
+    // Presses are kept with their tick even when let go before it ends. The changes within one
+    // tick are one entry (the input at its end, every button pressed during it), so that a
+    // burst of events costs a tick no more than one change does.
+    const tick = Math.floor((at - this.clock.start) / TICK_MS) + 1;
+    const pressed = buttons & ~before.buttons;
+    const last = this.log.at(-1);
+    if (last && last.tick === tick) Object.assign(last, { lever, buttons, pressed: last.pressed | pressed });
+    else this.log.push({ at, tick, lever, buttons, pressed });
   }
 
   // Tick k covers the 16 ms from the first input's time + 16 (k - 1): the input as it is at
@@ -240,26 +296,7 @@ export class InputRecorder {
   }
 
   pollPads() {
-    let pads = [];
-    try {
-      pads = [...(navigator.getGamepads?.() ?? [])].filter((p) => p && p.connected !== false);
-    } catch {
-      // No pads where the browser does not allow them.
-    }
-    let lever = 5, buttons = 0;
-    const seen = [];
-    for (const pad of pads) {
-      if (pad.mapping !== 'standard') {
-        seen.push(`${pad.id}: not in the standard mapping, not read`);
-        continue;
-      }
-      seen.push(pad.id);
-      const down = (i) => Boolean(pad.buttons[i]?.pressed);
-      let padLever = leverOf(down(PAD_UP), down(PAD_DOWN), down(PAD_LEFT), down(PAD_RIGHT));
-      if (padLever === 5) padLever = stickLever(pad.axes[0] ?? 0, pad.axes[1] ?? 0);
-      if (lever === 5) lever = padLever;
-      this.pad.forEach((panel, i) => { if (panel !== null && down(i)) buttons |= 1 << panel; });
-    }
+    const { lever, buttons, seen } = readPads(this.pad);
     const text = seen.length ? `Pads: ${seen.join('; ')}.` : 'No pad seen yet (press one of its buttons).';
     if (text !== this.padText) this.padStatus.textContent = this.padText = text;
     if (lever !== this.padInput.lever || buttons !== this.padInput.buttons) {

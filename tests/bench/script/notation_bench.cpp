@@ -3,7 +3,9 @@
 //    once its title and captions are left out;
 //  - a dense combo (a move every six characters), read and played whole before it is found
 //    too long for one command;
-//  - a Tekken combo of the same length, also too long for one command.
+//  - a Tekken combo of the same length, also too long for one command;
+//  - lines as the wikis write them, with tags, mechanics, commentary and figures, read whole
+//    word by word (each word tried as a tag, a mechanic and a move).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -67,5 +69,17 @@ void TekkenComboTooLong(benchmark::State& state) {
     Translate(state, "tekken", u"df+1, 2 (2 hits), W60 f,F+2 ws4 (whiff), 1:2, ", false);
 }
 BENCHMARK(TekkenComboTooLong)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Least);
+
+void WikiLine(benchmark::State& state) {
+    Translate(state, "sf6",
+              u"PC 2MK xx DR 5HP (Corner carry, 3120) Starter > 5MP * 2 T! [2LP > 5LP] x1~3, ",
+              false);
+}
+BENCHMARK(WikiLine)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Least);
+
+void WikiTekkenLine(benchmark::State& state) {
+    Translate(state, "tekken8", u"[42] CH df+1,2 FC.df+1 ff+4 f,n,df#2 1<2 W! (x2) ", false);
+}
+BENCHMARK(WikiTekkenLine)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Least);
 
 }  // namespace

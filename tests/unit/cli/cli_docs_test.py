@@ -12,7 +12,9 @@ import sys
 import tempfile
 
 GEN, USAGE, PROGRAM, MAN_PAGE, COMPLETION, EXAMPLES = (os.path.abspath(a) for a in sys.argv[1:7])
-INSTALLED_EXAMPLES = "/usr/share/doc/kazanami-cli/examples/combos.txt"
+INSTALLED_DOCS = "/usr/share/doc/kazanami-cli/"
+INSTALLED_EXAMPLES = INSTALLED_DOCS + "examples/combos.txt"
+EXAMPLES_FOLDER = os.path.dirname(EXAMPLES) + "/"
 failures = []
 
 
@@ -94,12 +96,57 @@ bin_folder = tempfile.mkdtemp()
 os.symlink(PROGRAM, os.path.join(bin_folder, "kazanami-cli"))
 for example in examples:
     folder = tempfile.mkdtemp()
-    script = "set -o pipefail; " + example.replace(INSTALLED_EXAMPLES, EXAMPLES)
+    script = "set -o pipefail; " + example.replace(INSTALLED_DOCS + "examples/", EXAMPLES_FOLDER)
     env = dict(os.environ, PATH=bin_folder + os.pathsep + os.environ["PATH"])
     ran = subprocess.run(["bash", "-c", script], cwd=folder, env=env, capture_output=True,
                          text=True)
     expect(ran.returncode == 0 and "warning" not in ran.stderr,
            f"the example {example!r}: exit {ran.returncode}, {ran.stderr!r}")
+
+# The documents the package ships are named where they are installed, never in the source tree,
+# in a SEE ALSO section that ends the page; PROFILES tells the profile format, and its example
+# profile reads.
+usage_text = usage_bytes.decode("utf-8")
+expect("docs/" not in usage_text, "--help names a file of the source tree (docs/)")
+sections = re.findall(r"^([A-Z][A-Z ]+)$", shown, re.M)
+expect(sections[-1:] == ["SEE ALSO"], f"the page's sections end {sections[-3:]}, not SEE ALSO")
+expect("PROFILES" in sections, f"no PROFILES section among {sections}")
+see_also = shown.split("\nSEE ALSO\n", 1)[-1]
+for doc in ("notation.md.gz", "skins.md.gz", "examples/"):
+    expect(INSTALLED_DOCS + doc in see_also, f"SEE ALSO does not name {INSTALLED_DOCS + doc}")
+profiles = shown.split("\nPROFILES\n", 1)[-1].split("\nOPTIONS\n", 1)[0]
+for keyword in ("name", "about", "notation", "skin", "button", "group", "prefix", "timing",
+                "window"):
+    expect(re.search(rf"^ +{keyword} ", profiles, re.M), f"PROFILES does not tell the {keyword} line")
+sample = usage_text.split("A profile of three buttons:\n", 1)[-1].split("\n  /usr/", 1)[0]
+with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as f:
+    f.write("\n".join(line[4:] for line in sample.split("\n")) + "\n")
+read = subprocess.run([PROGRAM, "translate", "--profile", f.name, "cr.L, 5M xx 236H, LM"],
+                      capture_output=True, text=True)
+expect(read.returncode == 0 and read.stdout.startswith('"cr.L, 5M xx 236H, LM" (A1 B2 C3)'),
+       f"the man page's profile does not read: {read.returncode} {read.stdout!r} {read.stderr!r}")
+os.remove(f.name)
+
+# The combos in each game's notation (examples/notation-GAME.txt, one a game family): every line
+# translates for its game without an error, and needs no assumption but its separators' timing.
+games = subprocess.run([PROGRAM, "--games"], capture_output=True, text=True, check=True).stdout
+notation_files = sorted(n for n in os.listdir(EXAMPLES_FOLDER) if n.startswith("notation-"))
+expect(notation_files == sorted(f"notation-{g}.txt" for g in ("sf6", "sf6-modern", "tekken", "anime", "snk")),
+       f"the notation examples are {notation_files}")
+for name in notation_files:
+    game = name[len("notation-"):-len(".txt")]
+    expect(re.search(rf"^{re.escape(game)}\t", games, re.M), f"{name}: no game {game}")
+    path = EXAMPLES_FOLDER + name
+    lines = [line for line in open(path, encoding="utf-8").read().split("\n") if line]
+    expect(len(lines) >= 3, f"{name} has {len(lines)} combos")
+    ran = subprocess.run([PROGRAM, "translate", "--game", game, "-f", path], capture_output=True,
+                         text=True)
+    commands = ran.stdout.split("\n")[:-1]
+    expect(ran.returncode == 0 and len(commands) == len(lines) and all(commands),
+           f"{name}: exit {ran.returncode}, {len(commands)} commands for {len(lines)} lines")
+    said = [m for m in re.findall(r"^\S+: (?:note|warning|error): .*$", ran.stderr, re.M)
+            if not re.search(r"\(the profile's (link|cancel|chain)\)$", m)]
+    expect(not said, f"{name}: more than its separators' timing is assumed: {said}")
 
 # Texts that roff would otherwise read as requests, escapes or hyphens come out as typed.
 TRICKY = (
@@ -170,13 +217,13 @@ for name in ("arcade.dll", "LOUD.DLL", "notes.txt"):
     open(os.path.join(folder, name), "w").close()
 os.mkdir(os.path.join(folder, "skins"))
 CASES = [
-    ("kazanami-cli ", "--games --help --skin --version check render sheet translate"),
+    ("kazanami-cli ", "--games --help --skin --version check notate render sheet translate"),
     ("kazanami-cli --skin ", "list"),
     ("kazanami-cli ren", "render"),
     ("kazanami-cli check -",
      "--encoding --game --no-warnings --profile --rate --strict --windows -f"),
     ("kazanami-cli check 236A --encoding ", "cp932 utf-8"),
-    ("kazanami-cli render 236A --s", "--scale --skin"),
+    ("kazanami-cli render 236A --s", "--scale --skin --strict"),
     ("kazanami-cli render 236A -o out.gif --f", "--form --fps --frames-only --from-first-input"),
     ("kazanami-cli render 236A --skin ",
      "LOUD.DLL anime arcade arcade.dll notes.txt numbered sf6 sf6-modern skins snk tekken"),
@@ -184,8 +231,9 @@ CASES = [
     ("kazanami-cli render 236A -o ", "LOUD.DLL arcade.dll notes.txt skins"),
     ("kazanami-cli render 236A -o - --form ", "gif webp"),
     ("kazanami-cli render 236A --",
-     "--background --encoding --form --fps --frames-only --from-first-input --game --lead "
-     "--max-frames --merge-short --outline --profile --progress --rate --scale --skin "
+     "--background --counts --encoding --form --fps --frames-only --from-first-input --game "
+     "--lead --max-frames --merge-short --outline --profile --progress --rate --scale --skin "
+     "--strict "
      "--transparent"),
     ("kazanami-cli render 236A --rate ", "60 62.5"),
     ("kazanami-cli render 236A --background ", ""),
@@ -194,11 +242,13 @@ CASES = [
     ("kazanami-cli check -f n", "notes.txt"),
     ("kazanami-cli render 236A 2", ""),
     ("kazanami-cli sheet 236A --",
-     "--encoding --form --game --names --profile --scale --skin --steps --transparent --width "
-     "--windows"),
+     "--encoding --form --game --names --names-from-titles --profile --scale --skin --steps "
+     "--strict --transparent --width --windows"),
     # The games after --game, profile files after --profile.
-    ("kazanami-cli translate 5LP --", "--encoding --game --games --profile --strict --timing"),
-    ("kazanami-cli translate 5LP --game ", "anime numbered sf6 sf6-modern snk tekken"),
+    ("kazanami-cli translate 5LP --",
+     "--encoding --game --games --no-title --profile --strict --timing --title"),
+    ("kazanami-cli translate 5LP --game ",
+     "anime blazblue ggst granblue kof2002 kofxv numbered sf6 sf6-modern snk tekken tekken8"),
     ("kazanami-cli sheet 5LP --game s", "sf6 sf6-modern snk"),
     ("kazanami-cli translate 5LP --profile ", "notes.txt skins"),
     ("kazanami-cli sheet 236A --width ", ""),

@@ -19,7 +19,9 @@
 #include <sstream>
 #include <thread>
 
+#include "cli/output_folder.h"
 #include "cli_run.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -74,6 +76,71 @@ std::vector<std::string> Into(std::vector<std::string> args, const std::string& 
     return args;
 }
 
+// Titles made file names: safe in any folder (nothing that walks out of it, hides, is a device
+// or breaks a line), UTF-8 kept, bounded; and each name given once, whatever its case.
+TEST(Output, TitlesMadeSafeAndUniqueFileNames) {
+    const struct {
+        std::u16string title;
+        std::string stem;
+    } stems[] = {
+        {u"Fireball", "Fireball"},
+        {u"5LP > 2MP xx 236HP", "5LP_2MP_xx_236HP"},
+        {u"j.HP, cr.MK xx [4]6P", "j.HP,_cr.MK_xx_[4]6P"},
+        {u"../../etc/passwd", "etc_passwd"},
+        {u"a\\b:c*d?e\"f<g>h|i", "a_b_c_d_e_f_g_h_i"},
+        {u".hidden", "hidden"},
+        {u"  __ spaced  out. ", "spaced_out"},
+        {u"tab\tnew\nline\r\x7f\x85"
+         u"end",
+         "tab_new_line_end"},
+        {u"right\u202eleft\u200bzero\ufeffmark", "right_left_zero_mark"},
+        {u"\u6ce2\u52d5\u62f3 / \u6607\u9f8d\u62f3", "\u6ce2\u52d5\u62f3_\u6607\u9f8d\u62f3"},
+        {u"\U0001F525 fire", "\U0001F525_fire"},
+        {u"con", "con_"},
+        {u"NUL.txt", "NUL_.txt"},
+        {u"Com7", "Com7_"},
+        {u"COM0", "COM0"},
+        {u"console", "console"},
+        {u"...", ""},
+        {u"/ \\ |", ""},
+        {u"\xfffd", ""},
+        // Cut between characters: 26 of three bytes is 78, a 27th would pass 80.
+        {std::u16string(40, u'\u6ce2'),
+         [] {
+             std::string s;
+             for (int i = 0; i < 26; ++i) s += "\u6ce2";
+             return s;
+         }()},
+        {std::u16string(100, u'a'), std::string(80, 'a')},
+        {std::u16string(79, u'a') + u" b", std::string(79, 'a')},
+    };
+    for (const auto& c : stems) {
+        const std::string stem = SafeFileStem(c.title);
+        EXPECT_EQ(stem, c.stem) << Utf16ToUtf8(c.title);
+        if (!stem.empty()) {
+            EXPECT_TRUE(IsSafeFileName(stem + ".png")) << stem;
+        }
+    }
+    // What a manifest may list: safe names, never one that leaves the folder, hides or is a
+    // device, is not UTF-8 or is too long.
+    for (const char* name : {"Fireball.png", "line_0001.svg", "j.HP,_cr.MK.png", "\xe6\xb3\xa2.png",
+                             "Fireball-12.png"})
+        EXPECT_TRUE(IsSafeFileName(name)) << name;
+    for (const std::string& name : std::vector<std::string>{
+             "", "../x.png", "a/b.png", ".kazanami-cli.lock", ".png", "a b.png", "a\tb.png",
+             "CON.png", "lpt1.svg", "x.", "\xff.png", "\xc0\xaf.png", "a\xe2\x80\xae.png",
+             std::string(97, 'a') + ".png"})
+        EXPECT_FALSE(IsSafeFileName(name)) << name;
+
+    std::set<std::string> taken;
+    std::vector<std::string> names;
+    for (const char* stem : {"Jab", "jab", "JAB", "Jab-2", "Hop", "Jab"})
+        names.push_back(UniqueFileName(stem, ".png", taken));
+    EXPECT_EQ(names, (std::vector<std::string>{"Jab.png", "jab-2.png", "JAB-3.png", "Jab-2-2.png",
+                                               "Hop.png", "Jab-4.png"}));
+    EXPECT_EQ(UniqueFileName("Jab", ".svg", taken), "Jab.svg");
+}
+
 TEST(Output, TheUsersFilesInAFolderSurviveEveryRun) {
     struct Case {
         const char* what;
@@ -108,6 +175,14 @@ TEST(Output, TheUsersFilesInAFolderSurviveEveryRun) {
          {"line_0001.svg", "line_0002.svg", "line_0003.svg", "line_0004.svg", "sheets.txt"},
          "line_0003.svg",
          {"line_0001.svg", "sheets.txt"}},
+        {"sheet -f --names-from-titles",
+         {"sheet", "-f", "FILE", "--names-from-titles"},
+         {"sheet", "-f", "FILE", "--names-from-titles"},
+         Commands({"\"Jab\" 2", "\"jab\" 3", "\"Hop\" 6", "4"}),
+         Commands({"\"Jab\" 6"}),
+         {"Jab.png", "jab-2.png", "Hop.png", "4.png", "sheets.txt"},
+         "Hop.png",
+         {"Jab.png", "sheets.txt"}},
     };
     const std::string file = Temp("commands.txt");
     for (const Case& c : cases) {

@@ -207,7 +207,9 @@ TEST(Program, CheckWarnsWhereACommandIsProbablyNotWhatWasMeant) {
         {{"check", "-"},
          "6\n5L > 5M\n",
          0,
-         given("-:2:", 2, 'L', "5L > 5M") + Said("-:2:", 4, "warning", skipped, "5L > 5M") +
+         "-:2:1: warning: this reads as sf6-modern's notation: did you mean --game "
+         "sf6-modern?\n  5L > 5M\n  ^\n" +
+             given("-:2:", 2, 'L', "5L > 5M") + Said("-:2:", 4, "warning", skipped, "5L > 5M") +
              given("-:2:", 7, 'M', "5L > 5M")},
         // Each line of a file in order; an error has no warnings of its own.
         {{"check", "-", "--strict"},
@@ -659,7 +661,7 @@ TEST(Program, StandardOutputThatCannotBeWrittenExitsWith2) {
         CliRun r = Shell(script);
         EXPECT_EQ(r.status, 2);
         const std::string says = "kazanami-cli: cannot write standard output: ";
-        EXPECT_EQ(r.err.substr(0, says.size()), says);
+        EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
     }
     std::filesystem::remove(file);
 }
@@ -715,8 +717,10 @@ TEST(Program, TheOutputsFormComesFromItsNameAndOneLineSaysWhatWasWritten) {
             EXPECT_FALSE(std::filesystem::exists(path));
             continue;
         }
-        EXPECT_EQ(r.err, "kazanami-cli: wrote " + path + c.said + std::to_string(SizeOf(path)) +
-                             " bytes)\n");
+        EXPECT_EQ(r.err,
+                  "1:4: warning: A is given no button: it presses button 0\n  236A\n     ^\n"
+                  "kazanami-cli: wrote " +
+                      path + c.said + std::to_string(SizeOf(path)) + " bytes)\n");
         bool isFolder = std::filesystem::is_directory(path);
         EXPECT_NE(
             ReadFileBytes(isFolder ? path + "/frame_0001.png" : path).substr(0, 12).find(c.magic),
@@ -945,7 +949,11 @@ TEST(Program, RenderWritesToStandardOutputButNotToATerminal) {
         const std::string path = folder + "/" + c.file;
         ASSERT_EQ(Cli({"render", "236A", "-o", path, "--scale", "3", "-q"}).status, 0);
         EXPECT_EQ(piped.out, ReadFileBytes(path));  // the same bytes as the file
-        EXPECT_EQ(piped.err, "kazanami-cli: wrote standard output (4 frames, 0.064 s, " +
+        // A letter with no button is warned of, as check does, unless -q.
+        const std::string warned =
+            "1:4: warning: A is given no button: it presses button 0\n"
+            "  236A\n     ^\n";
+        EXPECT_EQ(piped.err, warned + "kazanami-cli: wrote standard output (4 frames, 0.064 s, " +
                                  std::to_string(piped.out.size()) + " bytes)\n");
         args.push_back("-q");
         EXPECT_EQ(Cli(args).err, "");
@@ -1147,7 +1155,7 @@ TEST(Program, WrongUseExitsWith2AndSaysWhy) {
         int status;
         const char* firstLine;
     } cases[] = {
-        {{}, 2, "kazanami-cli: missing a subcommand (check, render, sheet or translate)"},
+        {{}, 2, "kazanami-cli: missing a subcommand (check, render, sheet, translate or notate)"},
         {{"play"}, 2, "kazanami-cli: unknown subcommand play"},
         {{"check"}, 2, "kazanami-cli: check needs a COMMAND, -f FILE or -"},
         {{"render", "6"}, 2, "kazanami-cli: render needs -o OUT (or --frames-only)"},

@@ -284,7 +284,8 @@ TEST(Sheet, OneSheetALineOfAFileIntoAFolder) {
                   "line_0001.png 1\nline_0004.png 4\nline_0005.png 5\nline_0006.png "
                   "6\nline_0007.png 7\n");
     EXPECT_EQ(r.err,
-              file +
+              file + ":1:7: warning: A is given no button: it presses button 0\n  2 3 6+A\n" +
+                  "        ^\n" + file +
                   ":3:4: error: Illegal occurrence of '2' within Let clause.\n  (A12)\n     ^\n" +
                   file +
                   ":7:3: warning: not UTF-8 (byte 0x82), so the line is read as "
@@ -426,6 +427,109 @@ TEST(Sheet, WrongUseExitsWith2AndSaysWhy) {
     for (const char* name : {"x.png", "x.gif"}) EXPECT_FALSE(std::filesystem::exists(name));
     EXPECT_FALSE(std::filesystem::exists(Temp("huge.png")));
     EXPECT_FALSE(std::filesystem::exists(Temp("bad.png")));
+    std::filesystem::remove(file);
+}
+
+// A command that plays no step is drawn (or played) all the same, with a warning at its line;
+// --strict makes that, or a note of a translated line, the exit status 1.
+TEST(Sheet, ACommandWithoutAStepIsWrittenWithAWarning) {
+    const std::string nothing =
+        "warning: nothing to draw: the command presses nothing and moves no lever\n";
+    const std::string out = Temp("nothing");
+    struct Case {
+        std::vector<std::string> args;  // the file written is `out` with the ending given last
+        const char* ending;             // nullptr: nothing written
+        int status;
+        bool warned;
+    } cases[] = {
+        {{"sheet", "x"}, ".png", 0, true},
+        {{"sheet", "x", "--strict"}, ".png", 1, true},
+        {{"sheet", "\"Only a title\" 5 [30]", "--strict"}, ".svg", 1, true},
+        // Pressed and let go in one tick: the history strip never shows it.
+        {{"sheet", "(A1) A+a"}, ".png", 0, true},
+        {{"sheet", "x", "--steps", "--strict"}, nullptr, 1, true},
+        {{"sheet", "(A1) 6", "--strict"}, ".png", 0, false},
+        {{"sheet", "(A7) A [5] a", "--strict"}, ".png", 0, false},
+        {{"render", "x"}, ".gif", 0, true},
+        {{"render", "\"T\" 5 [3]", "--strict"}, ".webp", 1, true},
+        {{"render", "x", "--frames-only", "--strict"}, nullptr, 1, true},
+        {{"render", "(A1) 2 3 6+A .. a", "--strict"}, ".gif", 0, false},
+        // A note of the translation fails under --strict; a line read without one does not.
+        {{"sheet", "--game", "sf6", "5LP > 2MP", "--strict"}, ".png", 1, false},
+        {{"sheet", "--game", "sf6", "5LP"}, ".png", 0, false},
+        {{"sheet", "--game", "sf6", "5LP", "--strict"}, ".png", 0, false},
+        {{"render", "--game", "sf6", "5LP > 2MP", "--strict"}, ".gif", 1, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        const std::string path = c.ending ? out + c.ending : "";
+        if (c.ending) args.insert(args.end(), {"-o", path, "-q"});
+        SCOPED_TRACE(args[1] + " " + args[2]);
+        CliRun r = Cli(args);
+        EXPECT_EQ(r.status, c.status);
+        // (A letter with no button is warned of before it.)
+        EXPECT_EQ(r.err.find("1: " + nothing) != std::string::npos, c.warned) << r.err;
+        if (c.ending) {
+            EXPECT_TRUE(std::filesystem::exists(path));
+            std::filesystem::remove(path);
+        }
+    }
+    // Each line of a file at its own line; the others are drawn without a word.
+    const std::string folder = Temp("nothing_sheets"), file = Temp("nothing.txt");
+    std::ofstream(file) << "6\n\n5 [9]\n4\n";
+    CliRun lines = Cli({"sheet", "-f", file, "-o", folder + "/", "--strict", "-q"});
+    EXPECT_EQ(lines.status, 1);
+    EXPECT_EQ(lines.err, file + ":3: " + nothing);
+    EXPECT_EQ(ReadFileBytes(folder + "/sheets.txt"),
+              "# file line (sheets of kazanami-cli sheet -f)\nline_0001.png 1\nline_0003.png "
+              "3\nline_0004.png 4\n");
+    EXPECT_EQ(Cli({"sheet", "-f", file, "-o", folder + "/", "-q"}).status, 0);
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove(file);
+}
+
+// --names-from-titles: each sheet named after its title (a translated line's is the line), or
+// the line where it has none, made safe and unique; sheets.txt lists them as it lists numbered
+// ones, and a name it may not list (out of the folder, hidden) is never touched.
+TEST(Sheet, SheetsNamedAfterTheirTitles) {
+    const std::string parent = Temp("titled");
+    const std::string folder = parent + "/sheets", file = Temp("titled.txt");
+    std::filesystem::create_directories(folder);
+    const std::string header = "# file line (sheets of kazanami-cli sheet -f)\n";
+    std::ofstream(parent + "/outside.png") << "not the program's";
+    std::ofstream(folder + "/.hidden.png") << "not the program's";
+    std::ofstream(folder + "/sheets.txt")
+        << header + "../outside.png 1\n.hidden.png 2\nline_0003.png 3\n";
+    std::ofstream(folder + "/line_0003.png") << "from an earlier run";
+    std::ofstream(file) << "\"Fireball\" (A1) 2 3 6+A .. a\n\"FIREBALL\" (A1) 6\n(A1) 6+A a\n"
+                           "\"../../x\" 6\n\"nul\" 6\n\"...\" 4\n";
+    CliRun r = Cli({"sheet", "-f", file, "-o", folder + "/", "--names-from-titles", "-q"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFileBytes(folder + "/sheets.txt"),
+              header +
+                  "Fireball.png 1\nFIREBALL-2.png 2\n(A1)_6+A_a.png 3\nx.png 4\nnul_.png 5\n"
+                  "4.png 6\n");
+    EXPECT_FALSE(std::filesystem::exists(folder + "/line_0003.png"));
+    EXPECT_EQ(ReadFileBytes(parent + "/outside.png"), "not the program's");
+    EXPECT_EQ(ReadFileBytes(folder + "/.hidden.png"), "not the program's");
+    EXPECT_TRUE(ReadPng(folder + "/Fireball.png").argb ==
+                Drawn("\"Fireball\" (A1) 2 3 6+A .. a", 2, false).argb);
+
+    // A translated line is named after itself; the PNGs stay listed beside the SVGs.
+    std::ofstream(file) << "5LP > 2MP xx 236HP\n\n5LP > 2MP xx 236HP\n";
+    CliRun svg = Cli({"sheet", "--game", "sf6", "-f", file, "-o", folder + "/", "--form", "svg",
+                      "--names-from-titles", "-q"});
+    EXPECT_EQ(svg.status, 0);
+    EXPECT_EQ(ReadFileBytes(folder + "/sheets.txt"),
+              header +
+                  "5LP_2MP_xx_236HP.svg 1\n5LP_2MP_xx_236HP-2.svg 3\n(A1)_6+A_a.png 3\n"
+                  "4.png 6\nFIREBALL-2.png 2\nFireball.png 1\nnul_.png 5\nx.png 4\n");
+    // Only for -f.
+    CliRun one = Cli({"sheet", "6", "-o", Temp("one.png"), "--names-from-titles"});
+    EXPECT_EQ(one.status, 2);
+    EXPECT_EQ(one.err,
+              "kazanami-cli: --names-from-titles is for -f FILE\nTry 'kazanami-cli --help'.\n");
+    std::filesystem::remove_all(parent);
     std::filesystem::remove(file);
 }
 

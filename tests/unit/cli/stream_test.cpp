@@ -3,6 +3,7 @@
 // any footage.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -144,6 +145,55 @@ TEST(Stream, AnOutlineEdgesEveryOpaquePixelThatMeetsTheBackground) {
     EXPECT_EQ(Cli({"render", command, "-o", Temp("x.gif"), "--outline"}).err,
               "kazanami-cli: --outline is for --transparent pictures, whose background is "
               "nothing\nTry 'kazanami-cli --help'.\n");
+}
+
+// A block of a picture, row after row.
+std::vector<uint32_t> Block(const Picture& p, int left, int top, int right, int bottom) {
+    std::vector<uint32_t> block;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) block.push_back(p.argb[y * p.width + x]);
+    return block;
+}
+
+// With --counts every tick is a frame, the history rows show their counts to their right and
+// nothing else changes; a row's count at the end is the one it showed on its last tick, the
+// ticks it lasted.
+TEST(Stream, CountsShowTheTicksEachHistoryRowLasted) {
+    // Rows of 1 (the Let clause's tick), 4 and 2 ticks, as sheet --steps says.
+    const std::string command = "(A1) 6+A .. 5a";
+    const std::string plain = Temp("no_counts"), counted = Temp("counts");
+    ASSERT_EQ(Cli({"render", command, "-o", plain + "/", "--scale", "1"}).status, 0);
+    CliRun r = Cli({"render", command, "-o", counted + "/", "--counts", "--scale", "1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(FramesOf({"render", command, "--frames-only", "--counts"}).frames.size(), 7u);
+    std::vector<Picture> frames, without;
+    for (int k = 1; k <= 7; ++k)
+        frames.push_back(ReadPng(counted + "/frame_000" + std::to_string(k) + ".png"));
+    for (int k = 1; k <= 3; ++k)
+        without.push_back(ReadPng(plain + "/frame_000" + std::to_string(k) + ".png"));
+    const int plainFrameOfTick[7] = {0, 1, 1, 1, 1, 2, 2};
+    const std::vector<uint32_t> one = Block(frames[0], 280, 70, 306, 80);
+    EXPECT_NE(std::count(one.begin(), one.end(), 0xFFFFFFFFu), static_cast<long>(one.size()))
+        << "a count is drawn";
+    for (size_t k = 0; k < frames.size(); ++k) {
+        SCOPED_TRACE(k + 1);
+        ASSERT_EQ(frames[k].argb.size(), without[0].argb.size());
+        EXPECT_EQ(Block(frames[k], 0, 0, 280, 92),
+                  Block(without[plainFrameOfTick[k]], 0, 0, 280, 92));
+        // The newest count goes up with each tick of its row; a new row starts again at 1.
+        if (k > 0 && plainFrameOfTick[k] == plainFrameOfTick[k - 1]) {
+            EXPECT_NE(Block(frames[k], 280, 70, 306, 80), Block(frames[k - 1], 280, 70, 306, 80));
+        }
+        if (k == 1 || k == 5) {
+            EXPECT_EQ(Block(frames[k], 280, 70, 306, 80), Block(frames[0], 280, 70, 306, 80));
+        }
+    }
+    // The row of 6+A, one up at the end, shows the count of its last tick, 4 (tick 5).
+    EXPECT_EQ(Block(frames[6], 280, 60, 306, 70), Block(frames[4], 280, 70, 306, 80));
+    // The neutral row after it lasted 2, as 6+A showed on its second tick.
+    EXPECT_EQ(Block(frames[6], 280, 70, 306, 80), Block(frames[2], 280, 70, 306, 80));
+    std::filesystem::remove_all(plain);
+    std::filesystem::remove_all(counted);
 }
 
 }  // namespace

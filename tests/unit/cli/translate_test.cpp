@@ -11,6 +11,7 @@
 
 #include "cli/notation_input.h"
 #include "cli_run.h"
+#include "script/caret_line.h"
 
 namespace {
 
@@ -109,14 +110,16 @@ TEST(Translate, TheGamesAndAProfileOfOnesOwn) {
         names += games.out.substr(at, tab - at) + " ";
         at = end + 1;
     }
-    EXPECT_EQ(names, "sf6 sf6-modern tekken anime snk numbered ");
+    EXPECT_EQ(
+        names,
+        "sf6 sf6-modern tekken tekken8 anime ggst granblue blazblue snk kof2002 kofxv numbered ");
     EXPECT_EQ(Cli({"translate", "--games"}).out, games.out);
 
     CliRun unknown = Cli({"translate", "--game", "sf7", "5LP"});
     EXPECT_EQ(unknown.status, 2);
     EXPECT_EQ(unknown.err,
-              "kazanami-cli: sf7: no such game; the games are sf6, sf6-modern, tekken, anime, "
-              "snk, numbered\n");
+              "kazanami-cli: sf7: no such game; the games are sf6, sf6-modern, tekken, tekken8, "
+              "anime, ggst, granblue, blazblue, snk, kof2002, kofxv, numbered\n");
 
     const std::string mine = WriteTemp(
         "mine.txt", "name two\nnotation numpad\nbutton Y 0 A\nbutton Z 3 B\ntiming tap 2\n");
@@ -195,15 +198,17 @@ TEST(Translate, HostileLinesAreAnsweredLineByLine) {
                                 "code page 932"),
               std::string::npos)
         << r.err.substr(0, 400);
-    EXPECT_NE(r.err.find(file + ":2:1: error: the command would take"), std::string::npos);
+    // A run of lever digits this long is a number, which reads as no move.
+    EXPECT_NE(r.err.find(file + ":2:1: error: nothing here reads as a move"), std::string::npos);
     std::filesystem::remove(file);
 }
 
 // A line of thousands of notes says the first of them, each with the line about its place,
 // and counts the rest in one: a few kilobytes, not megabytes.
 TEST(Translate, ALineOfManyNotesSaysAFewAndCountsTheRest) {
-    std::string line;
-    for (int i = 0; i < 2048; ++i) line += "LP";
+    // One move and a note at each of its many hit counts.
+    std::string line = "5LP";
+    for (int i = 0; i < 1300; ++i) line += "(2)";
     CliRun r = Cli({"check", "--game", "sf6", line});
     size_t notes = 0, pos = 0;
     while ((pos = r.err.find(": note: ", pos)) != std::string::npos) ++notes, ++pos;
@@ -221,8 +226,8 @@ TEST(Translate, WrongUseExitsWith2AndSaysWhy) {
         const char* err;
     } cases[] = {
         {{"translate", "5LP"},
-         "kazanami-cli: translate needs --game GAME (sf6, sf6-modern, tekken, anime, snk, "
-         "numbered) or --profile FILE"},
+         "kazanami-cli: translate needs --game GAME (sf6, sf6-modern, tekken, tekken8, anime, "
+         "ggst, granblue, blazblue, snk, kof2002, kofxv, numbered) or --profile FILE"},
         {{"translate", "--game", "sf6"}, "kazanami-cli: translate needs a NOTATION, -f FILE or -"},
         {{"translate", "--game"}, "kazanami-cli: --game needs a value"},
         {{"translate", "--game", "sf6", "--game", "anime", "5LP"},
@@ -243,3 +248,98 @@ TEST(Translate, WrongUseExitsWith2AndSaysWhy) {
 }
 
 }  // namespace
+
+TEST(Translate, ALineOfAGamesNotationWithoutTheGameIsWarnedOf) {
+    const std::string out = WriteTemp("no_game.gif", "");
+    const std::string sf6 =
+        "1:1: warning: this reads as sf6's notation: did you mean --game sf6?\n";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {
+        {{"render", "236HP", "-o", out}, 0},
+        {{"render", "236HP", "-o", out, "--strict"}, 1},
+        {{"sheet", "2MK xx 236HP", "-o", out + ".png"}, 0},
+        {{"check", "236HP"}, 0},
+        {{"check", "--strict", "236HP"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        CliRun r = Cli(c.args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(r.err.substr(0, sf6.size()), sf6);
+        EXPECT_NE(r.err.find("H is given no button"), std::string::npos) << r.err;
+    }
+    // A command of Kazanami's own says nothing of games; -q says nothing at all.
+    EXPECT_EQ(Cli({"render", "(A1) 236A", "-o", out, "-q"}).err, "");
+    EXPECT_EQ(Cli({"render", "236HP", "-o", out, "-q"}).err, "");
+    EXPECT_EQ(Cli({"check", "236A"}).err.find("did you mean"), std::string::npos);
+    std::filesystem::remove(out);
+    std::filesystem::remove(out + ".png");
+}
+
+// The lever and the buttons of each step of a command, in order, without their ticks.
+std::string StepStates(const std::string& command) {
+    CliRun r = Cli({"sheet", command, "--steps"});
+    EXPECT_EQ(r.status, 0) << command << "\n" << r.err;
+    std::string out;
+    size_t at = r.out.find('\n');  // after the header
+    while (at != std::string::npos && at + 1 < r.out.size()) {
+        const size_t end = r.out.find('\n', at + 1);
+        const std::string row = r.out.substr(at + 1, end - at - 1);
+        size_t a = row.find('\t'), b = row.find('\t', a + 1), c = row.find('\t', b + 1),
+               d = row.find('\t', c + 1);
+        out += row.substr(b + 1, c - b - 1) + ":" + row.substr(c + 1, d - c - 1) + " ";
+        at = end;
+    }
+    return out;
+}
+
+TEST(Notate, WritesTheGamesNotationThatTranslatesBackToTheSameInputs) {
+    struct Case {
+        const char* game;
+        const char* command;
+        const char* notation;
+    } cases[] = {
+        {"sf6", "(A1 B2 C3) 5+A [2] a [4] 2+B [2] b [4] 2 3 6+C [2] c", "5LP > 2MP > 236HP"},
+        {"sf6", "(A1 B2 C3) 2+A [2] a [9] 2+A [2] a [4] 6 2 3+C [2] c", "2LP, 2LP > 623HP"},
+        {"sf6", "(C3) 9 [28] C [2] c [9] 2 [13] 2+C [2] c", "j.HP, 2, 2HP"},
+        {"sf6", "(A1) 6 5 6 [20] 4 [40] 6+A [2] a", "66 22f [4]42f 6LP"},
+        {"sf6", "(A1) 6 3 2 1 4 7 8 9+A [2] a", "360LP"},
+        {"sf6", "(A1 D4) 5+A+D [2] a+d [30] 5+A [2] a", "5LP+LK 36f 5LP"},
+        {"tekken", "(A1 B2) 3+A [1] 5+a [10] B [1] b", "d/f+1, 2"},
+        {"tekken", "(A1 B2) 2 3 6+A [1] 5+a [0] B [1] b", "d,d/f,f+1 5f 2"},
+        {"anime", "(S2 H3) 5+S [2] s [2] 2+H [2] h", "5S > 2H"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.game) + ": " + c.command);
+        CliRun n = Cli({"notate", "--game", c.game, c.command});
+        EXPECT_EQ(n.status, 0) << n.err;
+        EXPECT_EQ(n.out, std::string(c.notation) + "\n");
+        CliRun t = Cli({"translate", "--game", c.game, c.notation});
+        ASSERT_EQ(t.status, 0) << t.err;
+        const std::string translated = t.out.substr(0, t.out.size() - 1);
+        EXPECT_EQ(StepStates(translated), StepStates(c.command)) << translated;
+    }
+    EXPECT_EQ(Cli({"notate", "5LP"}).status, 2);
+    EXPECT_EQ(Cli({"notate", "--game", "sf6", "(A1"}).status, 1);
+    CliRun unnamed = Cli({"notate", "--game", "sf6", "(A0 B1) 5+A+B"});
+    EXPECT_EQ(unnamed.out, "5LP\n");
+    EXPECT_EQ(unnamed.err,
+              "kazanami-cli: note: button 0 has no name in sf6's notation: left out\n");
+}
+
+TEST(Translate, TheTitleIsTheLineAsTheTitleStripShowsIt) {
+    // The strip is 100 pixels of the panel's face: a long line is cut after a move.
+    CliRun cut = Cli({"translate", "--game", "sf6", "2LP 2LP > 5MP xx 236HP, 5LP, 5LP"});
+    ASSERT_EQ(cut.status, 0) << cut.err;
+    EXPECT_EQ(cut.out.rfind("\"2LP 2LP", 0), 0u) << cut.out;
+    EXPECT_NE(cut.out.find("\xE2\x80\xA6\" (A1"), std::string::npos) << cut.out;
+    EXPECT_EQ(cut.err.find("title"), std::string::npos) << cut.err;  // the title is no input
+    EXPECT_EQ(Cli({"translate", "--game", "sf6", "5LP"}).out.rfind("\"5LP\" (A1)", 0), 0u);
+    EXPECT_EQ(
+        Cli({"translate", "--game", "sf6", "--title", "BnB", "5LP"}).out.rfind("\"BnB\" (A1)", 0),
+        0u);
+    EXPECT_EQ(Cli({"translate", "--game", "sf6", "--no-title", "5LP"}).out.rfind("(A1) ", 0), 0u);
+    EXPECT_EQ(Cli({"translate", "--game", "sf6", "--no-title=x", "5LP"}).status, 2);
+}

@@ -332,9 +332,10 @@ TEST(Video, TenMinutesAt60HzEndAtFrame36000) {
     const DecodedFrame& end = d.frames.back();
     EXPECT_EQ(av_rescale_q(end.pts, d.timeBase, AVRational{1, 60}), 35999);
     EXPECT_EQ(av_rescale_q(end.pts + end.duration, d.timeBase, AVRational{1, 1000000}), 600000000);
-    // With -q nothing at all, however long it takes.
+    // With -q nothing at all, however long it takes (of a command with a step: one without is
+    // warned of, -q or not).
     CliRun quiet = OnTerminal(
-        {"render", "[9998]", "--rate", "60", "--scale", "1", "-o", path, "-q"}, 2, 120000);
+        {"render", "6 [9998]", "--rate", "60", "--scale", "1", "-o", path, "-q"}, 2, 120000);
     unsetenv("LSAN_OPTIONS");
     EXPECT_EQ(quiet.status, 0);
     EXPECT_EQ(quiet.err, "");
@@ -439,7 +440,7 @@ TEST(Video, FailuresLeaveNoFile) {
         EXPECT_NE(std::system(("sh -c " + Quote(script)).c_str()), 0);
         const std::string said = ReadFileBytes(folder + "/err");
         std::filesystem::remove(folder + "/err");
-        EXPECT_EQ(said.substr(0, 14 + old.size() + 2), "kazanami-cli: " + old + ": ");
+        EXPECT_NE(said.find("kazanami-cli: " + old + ": "), std::string::npos) << said;
         EXPECT_NE(said.find("File too large"), std::string::npos) << said;
         EXPECT_EQ(ReadFileBytes(old), "old");
     }

@@ -37,8 +37,8 @@ const StepsCase kSteps[] = {
      "3\t3\t3\t1\t#FFD040 df+1\n6\t7\t5\t-\t#FFD040 df+1\n13\t3\t5\t2\t#90D0FF 2\n"
      "16\t1\t5\t-\t#90D0FF 2\n"},
     {"tekken", "f,F+2",
-     "3\t1\t6\t-\t#FFD040 f,F+2\n4\t1\t5\t-\t#FFD040 f,F+2\n5\t3\t6\t2\t#FFD040 f,F+2\n"
-     "8\t1\t6\t-\t#FFD040 f,F+2\n"},
+     "3\t1\t6\t-\t#FFD040 f,F+2\n4\t1\t5\t-\t#FFD040 f,F+2\n5\t1\t6\t-\t#FFD040 f,F+2\n"
+     "6\t3\t6\t2\t#FFD040 f,F+2\n9\t1\t6\t-\t#FFD040 f,F+2\n"},
     // anime's gatling: the next move 8 ticks after the press.
     {"anime", "5K > 6P",
      "3\t4\t5\t1\t#FFD040 5K\n7\t4\t5\t-\t#FFD040 5K\n11\t4\t6\t4\t#90D0FF 6P\n"

@@ -33,19 +33,31 @@ std::string Groups(const GameProfile& p) {
 
 struct BuiltinCase {
     const char* name;
+    const char* skin;  // a game panel's skin of its family
     NotationFamily family;
     const char* buttons;  // the panel's places of the game panels' skins
     const char* groups;   // '!' marks a group that says a choice was made
 };
 
 const BuiltinCase kBuiltins[] = {
-    {"sf6", NotationFamily::kNumpad, "LP=1/A MP=2/B HP=3/C LK=4/D MK=5/E HK=6/F",
+    {"sf6", "sf6", NotationFamily::kNumpad, "LP=1/A MP=2/B HP=3/C LK=4/D MK=5/E HK=6/F",
      "P=1! K=4! PP=12! KK=45! PPP=123 KKK=456 3P=123! 3K=456! DI=36"},
-    {"sf6-modern", NotationFamily::kNumpad, "L=1/L M=2/M H=3/H SP=4/S AUTO=5/A DI=6/D", "A=5"},
-    {"tekken", NotationFamily::kTekken, "1=1/A 2=2/B 3=4/C 4=5/D", ""},
-    {"anime", NotationFamily::kNumpad, "K=1/K S=2/S H=3/H P=4/P D=6/D", "HS=3"},
-    {"snk", NotationFamily::kNumpad, "A=4/A B=1/B C=2/C D=3/D", "AB=14 BC=12 CD=23"},
-    {"numbered", NotationFamily::kNumpad, "A=0/A B=1/B C=2/C D=3/D E=4/E F=5/F G=6/G", ""},
+    {"sf6-modern", "sf6-modern", NotationFamily::kNumpad,
+     "L=1/L M=2/M H=3/H SP=4/S AUTO=5/A DI=6/D", "A=5"},
+    {"tekken", "tekken", NotationFamily::kTekken, "1=1/A 2=2/B 3=4/C 4=5/D", ""},
+    {"tekken8", "tekken", NotationFamily::kTekken, "1=1/A 2=2/B 3=4/C 4=5/D", ""},
+    {"anime", "anime", NotationFamily::kNumpad, "K=1/K S=2/S H=3/H P=4/P D=6/D", "HS=3"},
+    {"ggst", "anime", NotationFamily::kNumpad, "K=1/K S=2/S H=3/H P=4/P D=6/D", "HS=3"},
+    {"granblue", "anime", NotationFamily::kNumpad, "L=1/L M=2/M H=3/H S=4/S U=6/U", ""},
+    {"blazblue", "snk", NotationFamily::kNumpad, "A=4/A B=1/B C=2/C D=3/D", "AB=14 BC=12 CD=23"},
+    {"snk", "snk", NotationFamily::kNumpad, "A=4/A B=1/B C=2/C D=3/D",
+     "AB=14 BC=12 CD=23 P=4! K=1!"},
+    {"kof2002", "snk", NotationFamily::kNumpad, "A=4/A B=1/B C=2/C D=3/D",
+     "AB=14 BC=12 CD=23 P=4! K=1!"},
+    {"kofxv", "snk", NotationFamily::kNumpad, "A=4/A B=1/B C=2/C D=3/D",
+     "AB=14 BC=12 CD=23 P=4! K=1!"},
+    {"numbered", "numbered", NotationFamily::kNumpad, "A=0/A B=1/B C=2/C D=3/D E=4/E F=5/F G=6/G",
+     ""},
 };
 
 TEST(GameProfile, BuiltinProfilesReadWithTheirGamePanels) {
@@ -59,8 +71,9 @@ TEST(GameProfile, BuiltinProfilesReadWithTheirGamePanels) {
         ASSERT_TRUE(ReadGameProfile(BuiltinProfiles()[i].text, p, error))
             << error.line << ": " << error.text;
         EXPECT_EQ(p.name, c.name);
-        EXPECT_EQ(p.skin, c.name);
+        EXPECT_EQ(p.skin, c.skin);
         EXPECT_FALSE(p.about.empty());
+        EXPECT_FALSE(p.source.empty());
         EXPECT_EQ(p.family, c.family);
         EXPECT_EQ(Buttons(p), c.buttons);
         EXPECT_EQ(Groups(p), c.groups);
@@ -71,7 +84,9 @@ TEST(GameProfile, BuiltinProfilesReadWithTheirGamePanels) {
     GameProfile none;
     EXPECT_FALSE(FindBuiltinProfile("sf7", none));
     EXPECT_FALSE(FindBuiltinProfile("", none));
-    EXPECT_EQ(BuiltinProfileNames(), "sf6, sf6-modern, tekken, anime, snk, numbered");
+    EXPECT_EQ(BuiltinProfileNames(),
+              "sf6, sf6-modern, tekken, tekken8, anime, ggst, granblue, blazblue, snk, kof2002, "
+              "kofxv, numbered");
 }
 
 TEST(GameProfile, ReadsEverySettingOfASmallProfile) {
@@ -124,8 +139,8 @@ const MistakeCase kMistakes[] = {
     {"notation numpad\nbutton A 1 A", 0, "the profile has no name line"},
     {"name g\nbutton", 2, "button takes NAME PANEL LETTER, as in: button LP 1 A"},
     {HEAD "colour red", 3,
-     "'colour' is no setting; the settings are name, about, notation, skin, button, group, "
-     "prefix, timing and window"},
+     "'colour' is no setting; the settings are name, about, source, notation, skin, button, "
+     "group, prefix, tag, mechanic, optional, timing and window"},
     {HEAD "name h", 3, "name is given twice"},
     {"name two words\n", 1, "name takes one word of letters, digits, '-' and '_' (at most 32)"},
     {"name g\nnotation stick", 2, "notation is numpad or tekken"},
@@ -153,7 +168,7 @@ const MistakeCase kMistakes[] = {
     {HEAD "button A 1 A\ngroup AA", 4,
      "group takes NAME PLAYS [: NOTE], as in: group PP LP+MP : PP is LP+MP"},
     {HEAD "button A 1 A\ngroup A A", 4, "'A' is named already, on line 3"},
-    {HEAD "button A 1 A : a note", 3, "only group and prefix lines take a ': NOTE'"},
+    {HEAD "button A 1 A : a note", 3, "only group, prefix, tag and mechanic lines take a ': NOTE'"},
     {HEAD ": a note", 3, "a note follows no setting"},
     {HEAD "prefix cr 2", 3, "'cr' is no prefix: 1 to 7 letters and a '.'"},
     {HEAD "prefix c2. 2", 3, "'c2.' is no prefix: 1 to 7 letters and a '.'"},

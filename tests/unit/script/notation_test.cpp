@@ -195,9 +195,10 @@ const CommandCase kTekken[] = {
     {"tekken", "ub+4", R"~("ub+4" (D5) #FFD040 "ub+4" 7+D [1] 5+d)~"},
     {"tekken", "d/f+1", R"~("d/f+1" (A1) #FFD040 "d/f+1" 3+A [1] 5+a)~"},
     // Capitals are held: the lever stays until the next move says otherwise.
-    {"tekken", "F+2", R"~("F+2" (B2) #FFD040 "F+2" 6+B [1] b)~"},
+    // A direction in capitals is held a tick before the button: the button a tick later.
+    {"tekken", "F+2", R"~("F+2" (B2) #FFD040 "F+2" 6 6+B [1] b)~"},
     {"tekken", "D/F+1, 2",
-     R"~("D/F+1, 2" (A1 B2) #FFD040 "D/F+1" 3+A [1] a [10] #90D0FF "2" 5+B [1] b)~"},
+     R"~("D/F+1, 2" (A1 B2) #FFD040 "D/F+1" 3 3+A [1] a [10] #90D0FF "2" 5+B [1] b)~"},
     // Buttons, together and one after the other.
     {"tekken", "1+2", R"~("1+2" (A1 B2) #FFD040 "1+2" A+B [1] a+b)~"},
     {"tekken", "b+1+2", R"~("b+1+2" (A1 B2) #FFD040 "b+1+2" 4+A+B [1] 5+a+b)~"},
@@ -206,7 +207,7 @@ const CommandCase kTekken[] = {
      R"~("df+1, 2" (A1 B2) #FFD040 "df+1" 3+A [1] 5+a [10] #90D0FF "2" B [1] b)~"},
     {"tekken", "1:2", R"~("1:2" (A1 B2) #FFD040 "1" A [1] a [5] #90D0FF "2" B [1] b)~"},
     // Taps in a row are one input, a step apart: through neutral only for the same one.
-    {"tekken", "f,F+2", R"~("f,F+2" (B2) #FFD040 "f,F+2" 6 5 6+B [1] b)~"},
+    {"tekken", "f,F+2", R"~("f,F+2" (B2) #FFD040 "f,F+2" 6 5 6 6+B [1] b)~"},
     {"tekken", "b,f+2", R"~("b,f+2" (B2) #FFD040 "b,f+2" 4 6+B [1] 5+b)~"},
     {"tekken", "f,f", R"~("f,f" #FFD040 "f,f" 6 5 6 5)~"},
     {"tekken", "d,df,f+1", R"~("d,df,f+1" (A1) #FFD040 "d,df,f+1" 2 3 6+A [1] 5+a)~"},
@@ -219,7 +220,7 @@ const CommandCase kTekken[] = {
     {"tekken", "ssl 2", R"~("ssl 2" (B2) #FFD040 "ssl 2" 8 5 [8] B [1] b)~"},
     // What stands between moves reads as in numpad notation.
     {"tekken", "1 W12 2", R"~("1 W12 2" (A1 B2) #FFD040 "1" A [1] a [7] #90D0FF "2" B [1] b)~"},
-    {"tekken", "1 [12] 2", R"~("1 [12] 2" (A1 B2) #FFD040 "1" A [1] a [7] #90D0FF "2" B [1] b)~"},
+    {"tekken", "1 [12f] 2", R"~("1 [12f] 2" (A1 B2) #FFD040 "1" A [1] a [7] #90D0FF "2" B [1] b)~"},
     {"tekken", "1, dl.12f 2",
      R"~("1, dl.12f 2" (A1 B2) #FFD040 "1" A [1] a [22] #90D0FF "dl.12f 2" B [1] b)~"},
     {"tekken", "(1,2)x2",
@@ -352,6 +353,9 @@ const ErrorCase kErrors[] = {
     {"sf6", "5LP [4", 5, "'[' is not closed"},
     {"sf6", "5LP x0", 5, "'x0': a repeat count is 1 to 99"},
     {"sf6", "(5LP)x100", 6, "'x100': a repeat count is 1 to 99"},
+    // The whole count is quoted, however long.
+    {"sf6", "(5LP)x123456", 6, "'x123456': a repeat count is 1 to 99"},
+    {"sf6", "5LP x1234567890", 5, "'x1234567890': a repeat count is 1 to 99"},
     {"sf6", "5LP W1234567890", 6, "a number of ticks has at most 9 digits"},
     {"sf6", "((((((((((((((((((5LP))))))))))))))))))", 17, "groups nest more than 16 deep"},
     {"sf6", "((5LP)x50)x50", 11,

@@ -15,8 +15,8 @@ TEST(WebNotation, OffersEveryGameWithItsSkin) {
         EXPECT_FALSE(g.about.empty()) << g.name;
     }
     EXPECT_EQ(names,
-              "sf6=sf6 sf6-modern=sf6-modern tekken=tekken anime=anime snk=snk "
-              "numbered=numbered ");
+              "sf6=sf6 sf6-modern=sf6-modern tekken=tekken tekken8=tekken anime=anime ggst=anime "
+              "granblue=anime blazblue=snk snk=snk kof2002=snk kofxv=snk numbered=numbered ");
 }
 
 TEST(WebNotation, TranslatesWithNotesAndErrorsPlacedAsWarnings) {
@@ -44,6 +44,40 @@ TEST(WebNotation, TranslatesWithNotesAndErrorsPlacedAsWarnings) {
     TranslateForPage("sf7", u"5LP", t);
     EXPECT_FALSE(t.known);
     EXPECT_EQ(t.command, u"");
+}
+
+// A share link's notation of 4,001 notes: as far as kazanami-cli reads the line, its notes
+// counted and only the first placed, each with the part of the line about its place.
+TEST(WebNotation, BoundsTheNotesAndTheLineOfAHugeNotation) {
+    std::u16string line = u"5LP";
+    for (int i = 0; i < 4000; ++i) line += u" z";
+    WebTranslation t;
+    TranslateForPage("sf6", line, t);
+    ASSERT_FALSE(t.failed) << t.error.text;
+    EXPECT_EQ(t.notes.size(), 20u);
+    EXPECT_GT(t.noteCount, 2000u);
+    EXPECT_EQ(t.notes[0].line.substr(0, 5), "5LP z");
+    for (const ListingWarning& n : t.notes) {
+        EXPECT_LE(n.line.size(), 86u);
+        EXPECT_EQ(n.caret.size(), n.caret.find('^') + 1);
+    }
+    // The tenth place: the part of the line about it, the caret under its character.
+    const ListingWarning& n = t.notes[9];
+    EXPECT_EQ(n.line.substr(n.line.size() - 3), "...");
+    EXPECT_EQ(n.line[n.caret.size() - 1], 'z') << n.line << "\n" << n.caret;
+
+    // Past 4096 bytes nothing is read (a 4096th byte that begins a character of three is not
+    // taken either), and a note says so, as kazanami-cli does.
+    const std::u16string spaces(5000, u' ');
+    TranslateForPage("sf6", u"5LP" + spaces + u"2MP", t);
+    EXPECT_EQ(t.command, u"\"5LP\" (A1) #FFD040 \"5LP\" 5+A [2] a");
+    ASSERT_EQ(t.notes.size(), 1u);
+    EXPECT_EQ(t.notes[0].column, 4097u);
+    EXPECT_EQ(t.notes[0].text, "the line is longer than 4096 bytes: the rest of it is not read");
+    EXPECT_EQ(t.notes[0].line, "..." + std::string(80, ' '));
+    EXPECT_EQ(t.notes[0].caret, std::string(83, ' ') + "^");
+    TranslateForPage("sf6", u"5LP" + std::u16string(4092, u' ') + u"\u3042 2MP", t);
+    EXPECT_EQ(t.notes.back().column, 4096u);
 }
 
 TEST(WebNotation, WhatTheGameWouldNotTakeIsAWarningAfterTheNotes) {

@@ -324,6 +324,8 @@ TEST(WebShell, WarnsOfWhatIsPlayed) {
     } cases[] = {
         {"a warning", u"(L1 M2) 5L > 5M", "12" + skipped + "(L1 M2) 5L > 5M\n           ^\n"},
         {"letters without a Let clause", u"5L > 5M",
+         "1: this reads as sf6-modern's notation: did you mean --game sf6-modern?\n5L > "
+         "5M\n^\n"
          "2: L is given no button: it presses button 0\n5L > 5M\n ^\n"
          "4" +
              skipped + "5L > 5M\n   ^\n" +
@@ -350,6 +352,11 @@ TEST(WebShell, WarnsOfWhatIsPlayed) {
         {"the box counts code page 932 bytes", title + u"0",
          "513" + zero + title8 + "0\n" + std::string(1022, ' ') + "^\n"},
         {"whole characters of them", title + u" 0", ""},
+        // Letters with no button in a game's notation: the game, first.
+        {"a game's notation", u"236HP",
+         "1: this reads as sf6's notation: did you mean --game sf6?\n236HP\n^\n"
+         "4: H is given no button: it presses button 0\n236HP\n   ^\n"
+         "5: P is given no button: it presses button 0\n236HP\n    ^\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -619,6 +626,55 @@ TEST(WebShell, TheLivePanelShowsWhatThePlaybackShows) {
         ASSERT_FALSE(WebPlaying(page));
         EXPECT_TRUE(PanelRgba(page) == ended);
     }
+}
+
+// The live view's ticks show what the live recording's show, counts and all, and record
+// nothing: a recording begun afterwards starts empty.
+TEST(WebShell, TheLiveViewShowsWhatARecordingShows) {
+    std::mt19937 random(11);
+    for (int run = 0; run < 10; ++run) {
+        SCOPED_TRACE(run);
+        const TickStates ticks = RandomTicks(random, 12);
+        WebShell view, recorder;
+        for (WebShell* shell : {&view, &recorder}) {
+            SetHistoryCounts(*shell, true);
+            StartWebShell(*shell);
+        }
+        BeginLiveView(view);
+        BeginLiveRecording(recorder, u"");
+        for (const auto& [lever, buttons] : ticks) {
+            ShowLiveTick(view, lever, buttons);
+            ASSERT_TRUE(LiveRecordTick(recorder, lever, buttons));
+            EXPECT_TRUE(PanelRgba(view) == PanelRgba(recorder));
+        }
+        EXPECT_FALSE(LiveRecording(view));
+        BeginLiveRecording(view, u"");
+        EXPECT_EQ(EndLiveRecording(view, false), "");
+    }
+}
+
+// The page's outline is kazanami-cli's, byte for byte, on RGBA in a canvas's order.
+TEST(WebShell, OutlinesRgbaAsTheCliOutlinesItsPictures) {
+    const int w = 9, h = 7;
+    std::vector<uint32_t> argb(w * h, 0);
+    argb[3 * w + 4] = 0xFF102030;  // dark: a white edge
+    argb[1 * w + 1] = 0xFFF0E0D0;  // light: a black edge
+    argb[5 * w + 7] = 0x80FF0000;  // half transparent red
+    std::vector<uint8_t> rgba;
+    for (uint32_t p : argb) {
+        rgba.insert(rgba.end(), {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
+                                 static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 24)});
+    }
+    OutlineRgba(rgba.data(), w, h);
+    OutlinePicture(argb, w, h);
+    for (size_t i = 0; i < argb.size(); ++i) {
+        const uint32_t p = argb[i];
+        EXPECT_EQ(rgba[4 * i], static_cast<uint8_t>(p >> 16)) << i;
+        EXPECT_EQ(rgba[4 * i + 1], static_cast<uint8_t>(p >> 8)) << i;
+        EXPECT_EQ(rgba[4 * i + 2], static_cast<uint8_t>(p)) << i;
+        EXPECT_EQ(rgba[4 * i + 3], static_cast<uint8_t>(p >> 24)) << i;
+    }
+    EXPECT_EQ(argb[3 * w + 3], 0xFFFFFFFFu) << "the edge is drawn";
 }
 
 // Two shells in one process, as the page's panel, its overlay's second panel and its downloads'

@@ -87,6 +87,21 @@ TEST_F(PanelOnWindow, TextIsOneCentredClippedLineInsideItsStrip) {
         kTitleStrip));
 }
 
+TEST_F(PanelOnWindow, TheWidthMeasuredIsTheWidthDrawn) {
+    for (const char* text : {"AB", "5LP > 2MP", "\x83\x5C\x83\x5E"}) {
+        SCOPED_TRACE(text);
+        FillPixels(testPlayer.panel.backBuffer, kCaptionStrip, kWhitePixel);
+        DrawPanelText(testPlayer.panel.backBuffer, kCaptionStrip, text, kWhiteColorRef);
+        const Rect ink = InkBox(testPlayer.panel.backBuffer, kCaptionStrip);
+        const int width = PanelTextWidth(text);
+        // The glyphs' ink lies within their advances, a pixel or two of side bearing apart.
+        EXPECT_GE(width, ink.right - ink.left);
+        EXPECT_LE(width, ink.right - ink.left + 4);
+    }
+    EXPECT_EQ(PanelTextWidth(""), 0);
+    EXPECT_GT(PanelTextWidth(std::string(80, 'W').c_str()), kCaptionStrip.right);
+}
+
 TEST_F(PanelOnWindow, TextBackgroundIsTheStripColour) {
     const uint32_t red = 0x000000FF;
     FillPixels(testPlayer.panel.backBuffer, kCaptionStrip, PixelFromColorRef(red));

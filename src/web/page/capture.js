@@ -1,10 +1,12 @@
-// The page's recorder: a worker with a core of its own that makes the downloads (the GIF and
-// the sheet) from a fresh panel with the skin in use, so that neither disturbs the panel shown
-// nor holds up the page, however long it takes. The page sends one request at a time:
+// The downloads' capture: a worker with a core of its own that plays a command from a fresh
+// panel with the skin in use and captures its frames for the GIF, or its steps for the sheet,
+// so that neither disturbs the panel shown nor holds up the page, however long it takes. The
+// page (downloads.js) sends one request at a time:
 //   {id, skin: {kind, name, bytes}}        the skin to use from now on ('default', 'builtin'
 //                                          by its name, 'file' with its bytes)
-//   {id, gif: COMMAND, ticksPerSecond, scale} -> {id, gif: Uint8Array} or {id, failed: MESSAGE}
-//                                             (ticks of 16 ms at 62.5, the default, or 1/60 s)
+//   {id, gif: COMMAND, ticksPerSecond, scale, counts} -> {id, gif: Uint8Array} or
+//                                             {id, failed: MESSAGE} (ticks of 16 ms at 62.5,
+//                                             the default, or 1/60 s; counts: the history's)
 //   {id, sheet: COMMAND, scale, game, notation} -> {id, sheet: Blob (PNG)} or
 //                                             {id, failed: MESSAGE} or {id, refused: WHY}
 //                                             (game and notation: the windows' bands)
@@ -17,15 +19,17 @@ import { makeGif } from './gif.js';
 // How often a running request says how far it has come.
 const PROGRESS_MS = 100;
 
-let core = null;
+// The worker's one record: its core, started at the first request, and the requests waiting
+// their turn.
+const capture = { core: null, queue: Promise.resolve() };
 
-function useSkin(skin) {
+function useSkin(core, skin) {
   if (skin.kind === 'default') core.useDefaultSkin();
   else if (skin.kind === 'builtin') core.useBuiltinSkin(skin.name);
   else core.useSkin(skin.bytes, skin.name);
 }
 
-const paneLine = () => core.message.replace(/\r\n/g, ' ');
+const paneLine = (core) => core.message.replace(/\r\n/g, ' ');
 
 function progressTeller(id) {
   let told = performance.now();
@@ -47,12 +51,12 @@ function canvasHolds(canvas) {
   return ctx.getImageData(canvas.width - 1, canvas.height - 1, 1, 1).data[3] === 255;
 }
 
-async function sheet(id, command, scale, game, notation) {
+async function sheet(core, id, command, scale, game, notation) {
   const glyphs = await core.loadGlyphs(command);
   if (glyphs) return { id, failed: `the panel font's glyphs could not be loaded (${glyphs})` };
   core.sheetWindows(game ?? '', notation ?? '');
   const laid = core.layOutSheet(command, scale);
-  if (!laid) return { id, failed: paneLine() };
+  if (!laid) return { id, failed: paneLine(core) };
   if (laid.refusal) return { id, refused: laid.refusal };
   const big = new OffscreenCanvas(laid.width, laid.height);
   if (!canvasHolds(big)) {
@@ -71,29 +75,32 @@ async function sheet(id, command, scale, game, notation) {
 }
 
 // Requests run one after another, in the order they came.
-let queue = Promise.resolve();
 onmessage = (event) => {
-  queue = queue.then(() => handle(event.data));
+  capture.queue = capture.queue.then(() => handle(event.data));
 };
 
 async function handle(request) {
   const { id } = request;
   try {
-    if (!core) core = await loadCore();
+    if (!capture.core) capture.core = await loadCore();
+    const { core } = capture;
     if (request.skin) {
-      useSkin(request.skin);
+      useSkin(core, request.skin);
       postMessage({ id, done: true });
     } else if (request.gif !== undefined) {
-      const glyphs = await core.loadGlyphs(request.gif);
+      // With the counts, their digits too.
+      const glyphs = await core.loadGlyphs(request.gif) ?? (request.counts ? await core.loadGlyphs('0123456789+') : null);
       if (glyphs) {
         postMessage({ id, failed: `the panel font's glyphs could not be loaded (${glyphs})` });
         return;
       }
+      core.setCounts(Boolean(request.counts));
       const gif = makeGif(core, request.gif, request.ticksPerSecond ?? 62.5, progressTeller(id), request.scale ?? 1);
       if (gif) postMessage({ id, gif }, [gif.buffer]);
-      else postMessage({ id, failed: paneLine() });
+      else postMessage({ id, failed: paneLine(core) });
     } else if (request.sheet !== undefined) {
-      const reply = await sheet(id, request.sheet, request.scale, request.game, request.notation);
+      core.setCounts(false);
+      const reply = await sheet(core, id, request.sheet, request.scale, request.game, request.notation);
       postMessage(reply);
     }
   } catch (error) {
