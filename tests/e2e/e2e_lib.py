@@ -8,12 +8,15 @@ Windows build folder with kazanami.exe, plugin/ and kzprobe.exe), KAZANAMI_WINE_
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
 import time
 
-WINE = "/usr/lib/wine/wine64"
+# Every Wine process starts through the launcher that retries Wine's own start-up failures.
+WINE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools",
+                    "wine-start.sh")
 
 
 class Failure(Exception):
@@ -23,6 +26,22 @@ class Failure(Exception):
 def check(cond, what):
     if not cond:
         raise Failure(what)
+
+
+def start_wine(args, env, stdout, stderr):
+    """A Wine process through the launcher, in a process group of its own: ending it ends the
+    launcher and the program it started."""
+    return subprocess.Popen([WINE, *args], env=env, stdin=subprocess.DEVNULL, stdout=stdout,
+                            stderr=stderr, start_new_session=True)
+
+
+def end_wine(proc):
+    if proc.poll() is None:
+        try:
+            os.killpg(proc.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+    proc.wait()
 
 
 def probe_end(out):
@@ -54,9 +73,11 @@ class Desktop:
         # happens to start would keep a pipe open long after the probe has ended.
         with tempfile.TemporaryFile() as f, tempfile.TemporaryFile() as e:
             # Wine's own error channel stays on for the probe: shown only when it fails.
-            rc = subprocess.run([WINE, exe, *args], env=dict(self.env, WINEDEBUG="-all,err+all"),
-                                stdin=subprocess.DEVNULL,
-                                stdout=f, stderr=e, timeout=60).returncode
+            proc = start_wine([exe, *args], dict(self.env, WINEDEBUG="-all,err+all"), f, e)
+            try:
+                rc = proc.wait(timeout=60)
+            finally:
+                end_wine(proc)
             f.seek(0)
             e.seek(0)
             out = subprocess.CompletedProcess(args, rc, f.read(), e.read())
@@ -95,9 +116,8 @@ class App:
     def start(self):
         # The program's own output (a crash report, for one) is kept beside it.
         self.log = open(os.path.join(self.folder, "wine-output.log"), "ab")
-        self.proc = subprocess.Popen([WINE, os.path.join(self.folder, "kazanami.exe")],
-                                     env=self.d.env, stdin=subprocess.DEVNULL,
-                                     stdout=self.log, stderr=self.log)
+        self.proc = start_wine([os.path.join(self.folder, "kazanami.exe")], self.d.env, self.log,
+                               self.log)
         waited = self.d.probe("wait", "Kazanami", "20000", check_rc=False)
         if waited.returncode != 0:
             raise Failure(f"the window with the title Kazanami did not appear (kzprobe: "
@@ -159,6 +179,15 @@ class App:
                 typed += chars
                 self.wait_for(lambda s, t=typed: s["box"] == t, f"typing {chars!r}")
 
+    def put(self, text):
+        """Adds `text` at the box's caret as the characters the keyboard delivers, all in one
+        go (no key presses: fast where a test needs much text and not the typing itself)."""
+        typed = self.state()["box"] + text
+        units = text.encode("utf-16-le")
+        self.d.probe("chars", *("%04x" % int.from_bytes(units[i:i + 2], "little")
+                                for i in range(0, len(units), 2)))
+        return self.wait_for(lambda s: s["box"] == typed, f"putting {text!r}")
+
     def key(self, *keys):
         self.focus()
         self.d.xdotool("key", "--delay", "30", *keys)
@@ -186,13 +215,12 @@ class App:
         try:
             self.proc.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
-            self.proc.kill()
+            end_wine(self.proc)
             raise Failure("the program did not end after the close")
 
     def kill(self):
-        if self.proc and self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait()
+        if self.proc:
+            end_wine(self.proc)
         if self.proc:
             self.log.close()
 

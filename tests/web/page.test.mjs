@@ -9,6 +9,7 @@ import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'n
 import { tmpdir } from 'node:os';
 import { request } from 'node:http';
 import { join } from 'node:path';
+import { isDeepStrictEqual } from 'node:util';
 import { gunzipSync } from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 import omggif from 'omggif';
@@ -33,6 +34,23 @@ function cliMessage(command) {
   const error = /^1:(?:\d+:)? error: (.*)$/m.exec(r.stderr);
   assert.ok(error, r.stderr);
   return error[1];
+}
+// Reads `read` until it gives `expected`, then asserts it (a timeout asserts the last value
+// read): the page answers Enter and clicks after its own awaits (glyphs fetched, the clipboard
+// written), so what it shows is read once it shows it, never after a fixed time.
+async function settles(read, expected, message) {
+  let got;
+  await until(async () => isDeepStrictEqual(got = await read(), expected));
+  assert.deepEqual(got, expected, message);
+}
+// Reads `check` until it holds or 15 s went by; whether it held.
+async function until(check) {
+  const end = Date.now() + 15000;
+  for (;;) {
+    if (await check()) return true;
+    if (Date.now() > end) return false;
+    await new Promise((r) => { setTimeout(r, 20); });
+  }
 }
 // The page's listing has the message pane's own ending (often a line break); the terminal's
 // always ends in one, which cliMessage drops.
@@ -283,11 +301,11 @@ describe('layout', () => {
     await page.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at] });
     await page.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     await page.getByRole('region', { name: 'Listing' }).filter({ hasText: 'Tap' }).waitFor();
-    assert.equal(await listingText(page), cliMessage('"Tap" 2 3 6'));
+    await settles(() => listingText(page), cliMessage('"Tap" 2 3 6'));
     await page.getByRole('button', { name: 'Play' }).waitFor();
     await box.fill('"Go" 6');
     await box.press('Enter');
-    assert.equal(await listingText(page), cliMessage('"Go" 6'));
+    await settles(() => listingText(page), cliMessage('"Go" 6'));
     assert.deepEqual(page.errors, []);
     await page.close();
   });
@@ -411,7 +429,7 @@ describe('typed and played', () => {
       assert.deepEqual(titles.map((t) => t.title), ['Kazanami ->-', 'Kazanami']);
       const measured = (titles[1].at - titles[0].at) / 16;
       assert.ok(measured >= c.ticks - 0.5 && measured <= c.ticks + 4, `stopped after ${measured} ticks, not ${c.ticks}`);
-      assert.equal(await listingText(page), cliMessage(c.command));
+      await settles(() => listingText(page), cliMessage(c.command));
       await page.getByRole('button', { name: 'Play' }).waitFor();
       assert.deepEqual(page.errors, []);
       await page.close();
@@ -430,7 +448,7 @@ describe('typed and played', () => {
     await page.getByRole('button', { name: 'Stop' }).click();
     await page.getByRole('button', { name: 'Play' }).waitFor();
     assert.equal(await page.title(), 'Kazanami');
-    assert.equal(await listingText(page), cliMessage('[1000]'));
+    await settles(() => listingText(page), cliMessage('[1000]'));
     await page.close();
   });
 
@@ -439,7 +457,7 @@ describe('typed and played', () => {
     const before = await canvasPixels(page);
     await page.getByRole('textbox', { name: 'Command' }).fill('(A1 2');
     await page.keyboard.press('Enter');
-    assert.equal(await listingText(page), cliMessage('(A1 2'));
+    await settles(() => listingText(page), cliMessage('(A1 2'));
     assert.equal(await page.title(), 'Kazanami');
     assert.deepEqual(await canvasPixels(page), before);
     await page.close();
@@ -452,7 +470,7 @@ describe('typed and played', () => {
     const black = strip.filter((p) => p === 0).length;
     assert.ok(black > 20, `only ${black} glyph pixels`);
     assert.equal(strip.filter((p) => p !== 0 && p !== 0xFF0000).length, 0, 'only red and black');
-    assert.equal(await listingText(page), cliMessage('#FF0000 "波動拳" 6'));
+    await settles(() => listingText(page), cliMessage('#FF0000 "波動拳" 6'));
     await page.close();
   });
 });
@@ -470,7 +488,7 @@ describe('help', () => {
       await watchTitles(page);
       await page.getByRole('button', { name: title }).click();
       assert.equal(await page.getByRole('textbox', { name: 'Command' }).inputValue(), line);
-      assert.equal(await listingText(page), cliMessage(line));
+      await settles(() => listingText(page), cliMessage(line));
       await page.waitForFunction(() => window.titles.some((t) => t.title === 'Kazanami'), null, { timeout: 10000 });
       // Played on a fresh panel: its last picture is kazanami-cli's.
       assertSamePicture(await canvasPixels(page), await pngPixels(page, cliFrames(line).at(-1).file), line);
@@ -517,7 +535,7 @@ describe('help', () => {
       await box.fill(c.command);
       await box.press('Enter');
       if (!c.marked) {
-        assert.equal(await listingText(page), cliMessage(c.command.split('\n')[0]));
+        await settles(() => listingText(page), cliMessage(c.command.split('\n')[0]));
         assert.equal(await page.getByRole('region', { name: 'Error', includeHidden: true }).isHidden(), true);
         assert.equal(await page.locator('.command-marks mark').count(), 0);
         await page.close();
@@ -527,7 +545,7 @@ describe('help', () => {
       const error = page.getByRole('region', { name: 'Error' });
       assert.deepEqual(await error.evaluate((e) => ({ note: e.querySelector('p').textContent, place: e.querySelector('pre').textContent })),
         { note: expected.note, place: expected.place });
-      assert.equal(await listingText(page), cliMessage(c.command));
+      await settles(() => listingText(page), cliMessage(c.command));
       // The mark is on the character of that column, inside the box, and the box says that it
       // is wrong.
       const mark = page.locator('.command-marks mark');
@@ -544,7 +562,7 @@ describe('help', () => {
       assert.equal(await box.getAttribute('aria-invalid'), null);
       await box.fill('6');
       await box.press('Enter');
-      assert.equal(await page.getByRole('region', { name: 'Error', includeHidden: true }).isHidden(), true);
+      await page.getByRole('region', { name: 'Error', includeHidden: true }).waitFor({ state: 'hidden' });
       assert.deepEqual(page.errors, []);
       await page.close();
     });
@@ -571,11 +589,8 @@ describe('warnings', () => {
       const page = await openPage();
       await page.getByRole('textbox', { name: 'Command' }).fill(c.command);
       await page.keyboard.press('Enter');
-      // Played once the glyphs its title needs have come: its listing says so.
-      const listed = cliMessage(c.command);
-      await page.waitForFunction((text) => document.getElementById('listing').textContent.replace(/\n$/, '') === text, listed);
-      assert.deepEqual(await pageWarnings(page), { hidden: c.count === 0, warnings: expected });
-      assert.equal(await listingText(page), cliMessage(c.command));
+      await settles(() => pageWarnings(page), { hidden: c.count === 0, warnings: expected });
+      await settles(() => listingText(page), cliMessage(c.command));
       assert.deepEqual(page.errors, []);
       await page.close();
     });
@@ -595,7 +610,7 @@ describe('warnings', () => {
       await box.fill(s.typed);
       await page.keyboard.press('Enter');
       const expected = cliWarnings(s.played);
-      assert.deepEqual(await pageWarnings(page), { hidden: expected.length === 0, warnings: expected }, s.typed.slice(0, 20));
+      await settles(() => pageWarnings(page), { hidden: expected.length === 0, warnings: expected }, s.typed.slice(0, 20));
       await page.getByRole('button', { name: 'Play' }).waitFor();
     }
     await page.close();
@@ -606,15 +621,15 @@ describe('warnings', () => {
     await page.getByRole('textbox', { name: 'Command' }).fill('[1000] 5L > 5M');
     await page.keyboard.press('Enter');
     const expected = { hidden: false, warnings: cliWarnings('[1000] 5L > 5M') };
-    assert.deepEqual(await pageWarnings(page), expected);
+    await settles(() => pageWarnings(page), expected);
     await page.getByRole('button', { name: 'Stop' }).click();
-    assert.deepEqual(await pageWarnings(page), expected);
+    await settles(() => pageWarnings(page), expected);
     await page.getByLabel('Skin', { exact: true }).selectOption('arcade');
-    assert.equal(await listingText(page), 'arcade.dll をロードしました。');
-    assert.deepEqual(await pageWarnings(page), { hidden: true, warnings: [] });
+    await settles(() => listingText(page), 'arcade.dll をロードしました。');
+    await settles(() => pageWarnings(page), { hidden: true, warnings: [] });
     await page.close();
     const linked = await openPage(link('5L > 5M', 1));
-    assert.deepEqual(await pageWarnings(linked), { hidden: false, warnings: cliWarnings('5L > 5M') });
+    await settles(() => pageWarnings(linked), { hidden: false, warnings: cliWarnings('5L > 5M') });
     await linked.close();
   });
 });
@@ -625,13 +640,14 @@ describe('links', () => {
     const page = await openPage();
     await page.getByRole('textbox', { name: 'Command' }).fill(`${command}\nsecond line`);
     await page.getByRole('button', { name: 'Share' }).click();
+    await page.getByRole('status').filter({ hasText: 'Link copied' }).waitFor();
     const shared = await page.evaluate(() => navigator.clipboard.readText());
     assert.ok(shared.startsWith(`${server.url}#c=`), shared);
     const opened = await browser.context.newPage();
     await opened.goto(shared);
     await opened.getByRole('region', { name: 'Listing' }).filter({ hasText: 'Shoryu' }).waitFor();
     assert.equal(await opened.getByRole('textbox', { name: 'Command' }).inputValue(), command);
-    assert.equal(await listingText(opened), cliMessage(command));
+    await settles(() => listingText(opened), cliMessage(command));
     await page.close();
     await opened.close();
   });
@@ -673,11 +689,12 @@ describe('links', () => {
       const page = await openPage(c.beforeTick === undefined ? '' : link(c.before, c.beforeTick));
       if (c.beforeTick === undefined) {
         await page.getByRole('textbox', { name: 'Command' }).fill(c.before);
+        const idle = await canvasPixels(page);
         await page.keyboard.press('Enter');
         if (c.running) {
-          // Into the wait, with the rows before it drawn.
+          // Into the wait, once the panel shows what came before it.
           await page.getByRole('button', { name: 'Stop' }).waitFor();
-          await page.waitForTimeout(200);
+          assert.ok(await until(async () => !isDeepStrictEqual(await canvasPixels(page), idle)), 'the panel never changed');
         } else {
           await page.getByRole('button', { name: 'Play' }).waitFor();
         }
@@ -707,7 +724,7 @@ describe('links', () => {
     await page.waitForFunction(() => window.titles.some((t) => t.title === 'Kazanami'));
     const t0 = await page.evaluate(() => window.titles.at(-1).at);
     assert.ok(t0 > 0);
-    assert.equal(await listingText(page), cliMessage('[20] 6'));
+    await settles(() => listingText(page), cliMessage('[20] 6'));
     await page.close();
   });
 });
@@ -754,7 +771,7 @@ describe('notation', () => {
       assert.deepEqual(await pageNotes(page), { hidden: false, notes: expected.notes });
       await box.press('Enter');
       await page.getByRole('button', { name: 'Play' }).waitFor();
-      assert.equal(await listingText(page), cliMessage(expected.command));
+      await settles(() => listingText(page), cliMessage(expected.command));
     }
     // The translation becomes the command, in Kazanami's own language.
     await page.getByRole('button', { name: 'Use as command' }).click();
@@ -776,10 +793,11 @@ describe('notation', () => {
     assert.deepEqual(await pageNotes(page), { hidden: false, notes: expected.notes });
     assert.equal((await translated(page)).hidden, true);
     // The game's skin came with the choice; the line plays nothing after it.
-    assert.equal(await listingText(page), 'tekken.dll をロードしました。');
+    await settles(() => listingText(page), 'tekken.dll をロードしました。');
     await box.press('Enter');
+    await page.getByRole('status').filter({ hasText: 'The notation cannot be read' }).waitFor();
     assert.match(await page.getByRole('status').textContent(), /^The notation cannot be read \(column 1\): nothing here reads/);
-    assert.equal(await listingText(page), 'tekken.dll をロードしました。');
+    await settles(() => listingText(page), 'tekken.dll をロードしました。');
     assert.equal(await page.title(), 'Kazanami');
     await page.close();
   });
@@ -810,6 +828,7 @@ describe('notation', () => {
     await page.getByRole('combobox', { name: 'Notation' }).selectOption('tekken');
     await page.getByRole('textbox', { name: 'Command' }).fill(`${notation}\nsecond line`);
     await page.getByRole('button', { name: 'Share' }).click();
+    await page.getByRole('status').filter({ hasText: 'Link copied' }).waitFor();
     const shared = await page.evaluate(() => navigator.clipboard.readText());
     assert.equal(shared, `${server.url}${notationLink(notation, 'tekken')}`);
     const command = cliTranslation('tekken', notation).command;
@@ -818,7 +837,7 @@ describe('notation', () => {
     await opened.getByRole('region', { name: 'Listing' }).filter({ hasText: 'df+1' }).waitFor();
     assert.equal(await opened.getByRole('textbox', { name: 'Command' }).inputValue(), notation);
     assert.equal(await opened.getByRole('combobox', { name: 'Notation' }).inputValue(), 'tekken');
-    assert.equal(await listingText(opened), cliMessage(command));
+    await settles(() => listingText(opened), cliMessage(command));
     await opened.close();
     // Held at a tick: the picture of the command's own link at that tick, opened where the
     // game's skin is in use (a notation link brings its game's skin).
@@ -828,12 +847,7 @@ describe('notation', () => {
       await same.getByLabel('Skin', { exact: true }).selectOption('tekken');
       await same.evaluate((hash) => { location.hash = hash; }, link(command, tick));
       await same.waitForFunction((title) => document.title === title, await held.title());
-      let differ = true;
-      for (let i = 0; i < 40 && differ; ++i) {
-        const a = await canvasPixels(held), b = await canvasPixels(same);
-        differ = a.pixels.length !== b.pixels.length || a.pixels.some((p, j) => p !== b.pixels[j]);
-        if (differ) await same.waitForTimeout(50);
-      }
+      await until(async () => isDeepStrictEqual(await canvasPixels(held), await canvasPixels(same)));
       assertSamePicture(await canvasPixels(held), await canvasPixels(same), `tick ${tick}`);
       await held.close();
       await same.close();
@@ -856,7 +870,7 @@ describe('notation', () => {
     ]) {
       const page = await openPage(hash);
       await page.getByRole('status').filter({ hasText: said }).waitFor();
-      if (listing !== null) assert.equal(await listingText(page), listing);
+      if (listing !== null) await settles(() => listingText(page), listing);
       else assert.match(await listingText(page), /^(|sf6\.dll をロードしました。)$/);
       assert.deepEqual(page.errors, []);
       await page.close();
@@ -869,7 +883,7 @@ describe('skins', () => {
     const skinFile = join(root, 'build', 'web', 'plugin', 'arcade.dll');
     const page = await openPage();
     await page.getByLabel('Skin', { exact: true }).selectOption('arcade');
-    assert.equal(await listingText(page), 'arcade.dll をロードしました。');
+    await settles(() => listingText(page), 'arcade.dll をロードしました。');
     await page.close();
     // Eight changes: the row that the panel drew before the skin came scrolls away.
     const command = '(A1 B2) 6+A 2B 4a 8b 6 2 4 8 6 2';
@@ -969,7 +983,7 @@ describe('skins', () => {
     assert.ok(six - four < SKIN_BYTES / 2, `${four} bytes with four dropped, ${six} with six`);
     // Those kept are still there to choose.
     await page.getByLabel('Skin', { exact: true }).selectOption({ label: 's1.dll' });
-    assert.equal(await listingText(page), 's1.dll をロードしました。');
+    await settles(() => listingText(page), 's1.dll をロードしました。');
     assert.deepEqual(page.errors, []);
     await page.close();
   });
@@ -989,7 +1003,7 @@ describe('skins', () => {
     const command = '(A0 B1 C2 D3 E4 F5 G6) 2+A 1+a+C 4+c+D 7+d+F 8+f+G 9+g 6+B+E 3 2 1';
     for (const name of ['sf6', 'tekken']) {
       await page.getByLabel('Skin', { exact: true }).selectOption(name);
-      assert.equal(await listingText(page), `${name}.dll をロードしました。`);
+      await settles(() => listingText(page), `${name}.dll をロードしました。`);
       await page.getByRole('textbox', { name: 'Command' }).fill(command);
       await page.keyboard.press('Enter');
       await page.getByRole('button', { name: 'Play' }).waitFor();
@@ -1011,7 +1025,7 @@ describe('skins', () => {
       document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
     });
     await page.getByRole('region', { name: 'Listing' }).filter({ hasText: 'broken.dll' }).waitFor();
-    assert.equal(await listingText(page), 'broken.dll のロードに失敗しました。');
+    await settles(() => listingText(page), 'broken.dll のロードに失敗しました。');
     assert.match(await page.getByRole('status').textContent(), /^broken\.dll: ./);
     assert.equal(await page.getByLabel('Skin', { exact: true }).inputValue(), 'arcade');
     assert.deepEqual(await canvasPixels(page), before);
@@ -1198,6 +1212,7 @@ describe('overlay view', () => {
     await page.getByRole('textbox', { name: 'Command' }).fill(`${command}\nnot played`);
     await page.getByRole('button', { name: 'Embed' }).click();
     assert.equal(await page.getByRole('button', { name: 'Embed' }).getAttribute('aria-expanded'), 'true');
+    await page.getByRole('status').filter({ hasText: 'Embed snippet copied' }).waitFor();
     const snippet = await page.evaluate(() => navigator.clipboard.readText());
     assert.equal(await page.getByLabel('Embed snippet (an iframe, for a web page)').inputValue(), snippet);
     const overlayLink = await page.getByLabel('Overlay link (for a browser source)').inputValue();
@@ -1213,6 +1228,7 @@ describe('overlay view', () => {
     await page.getByLabel('Scale', { exact: true }).selectOption('3');
     assert.equal(await page.getByLabel('Overlay link (for a browser source)').inputValue(), `${server.url}panel.html${overlay('&scale=3&bg=00FF00')}`);
     await page.getByRole('button', { name: 'Copy link' }).click();
+    await page.getByRole('status').filter({ hasText: 'Overlay link copied.' }).waitFor();
     assert.equal(await page.evaluate(() => navigator.clipboard.readText()), `${server.url}panel.html${overlay('&scale=3&bg=00FF00')}`);
     // The snippet in a page of its own shows the panel at its size.
     const host = await browser.context.newPage();
@@ -1309,6 +1325,8 @@ describe('downloads', () => {
       // The page's GIF is twice the panel's size, as kazanami-cli's is unless told otherwise.
       assert.equal(cli('render', command, '-o', file).status, 0);
       assert.deepEqual(gifDelays(bytes), gifDelays(readFileSync(file)));
+      // Frame by frame the same pictures, as a viewer draws them.
+      assert.deepEqual(gifPictures(bytes), gifPictures(readFileSync(file)));
       await page.close();
     });
   }
@@ -1455,7 +1473,7 @@ describe('downloads', () => {
     const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: 'Download sheet' }).click()]);
     assert.deepEqual(pngSize(readFileSync(await download.path())), cliSheetSize('6 2 3+A'));
     await page.getByRole('textbox', { name: 'Command' }).press('Enter');
-    assert.equal(await listingText(page), cliMessage('6 2 3+A'));
+    await settles(() => listingText(page), cliMessage('6 2 3+A'));
     assert.equal(downloads, 1);
     assert.deepEqual(page.errors, []);
     assert.deepEqual(logged.filter((text) => /abort/i.test(text)), []);
@@ -1520,10 +1538,10 @@ describe('bad input', () => {
     test(`a link ${c.hash.slice(0, 24)}: a clear message, and the page stays usable`, async () => {
       const page = await openPage(c.hash);
       await page.getByRole('status').filter({ hasText: c.says }).waitFor({ timeout: 5000 });
-      assert.equal(await listingText(page), '');
+      await settles(() => listingText(page), '');
       await page.getByRole('textbox', { name: 'Command' }).fill('2 3 6+A');
       await page.keyboard.press('Enter');
-      assert.equal(await listingText(page), cliMessage('2 3 6+A'));
+      await settles(() => listingText(page), cliMessage('2 3 6+A'));
       await page.close();
     });
   }
@@ -1535,7 +1553,7 @@ describe('bad input', () => {
     await page.keyboard.press('Enter');
     await page.getByRole('status').filter({ hasText: 'glyphs/6c.bin' }).waitFor();
     assert.match(await page.getByRole('status').textContent(), /^Some of the panel font's glyphs could not be loaded \(glyphs\/6c\.bin: .+\): titles and captions lack them\.$/);
-    assert.equal(await listingText(page), cliMessage(command));
+    await settles(() => listingText(page), cliMessage(command));
     await page.getByRole('button', { name: 'Play' }).waitFor();
     await page.unroute('**/glyphs/6c.bin');
     // Held at tick 3 on a fresh panel, as kazanami-cli draws it.
@@ -1555,12 +1573,12 @@ describe('bad input', () => {
     writeFileSync(big, Buffer.alloc(50 * 1024 * 1024, 0x41));
     await page.getByLabel('Open skin file').setInputFiles(big);
     await page.getByRole('region', { name: 'Listing' }).filter({ hasText: 'big.dll' }).waitFor({ timeout: 20000 });
-    assert.equal(await listingText(page), 'big.dll のロードに失敗しました。');
+    await settles(() => listingText(page), 'big.dll のロードに失敗しました。');
     assert.match(await page.getByRole('status').textContent(), /^big\.dll: /);
     assert.ok(Date.now() - started < 20000);
     await page.getByRole('textbox', { name: 'Command' }).fill('6');
     await page.keyboard.press('Enter');
-    assert.equal(await listingText(page), cliMessage('6'));
+    await settles(() => listingText(page), cliMessage('6'));
     await page.close();
   });
 });

@@ -178,6 +178,7 @@ describe('recording', () => {
     const command = await box(page).inputValue();
     assert.equal(command, '(B1) 2+B B 5+b');
     await page.getByRole('button', { name: 'Share' }).click();
+    await page.getByRole('status').filter({ hasText: 'Link copied' }).waitFor();
     assert.equal(await page.evaluate(() => navigator.clipboard.readText()), `${server.url}#c=${encodeURIComponent(command)}`);
     const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: 'Download sheet' }).click()]);
     assert.equal(download.suggestedFilename(), 'kazanami-sheet.png');

@@ -223,16 +223,30 @@ export class Core {
     return starts;
   }
   get recordedTotal() { return this.m._kz_capture_total(); }
-  // The GIF's frames as runs: [{frame, delay (hundredths), repeat, count}], `count` entries
-  // alike in a row (only repeats come in runs longer than one).
-  get gifPlan() {
-    const runs = this.m._kz_gif_plan_runs();
-    const plan = new Uint32Array(this.m.HEAPU8.buffer, this.m._kz_gif_plan(), runs * 4);
-    const out = [];
-    for (let i = 0; i < 4 * runs; i += 4) {
-      out.push({ frame: plan[i], delay: plan[i + 1], repeat: plan[i + 2] === 1, count: plan[i + 3] });
-    }
-    return out;
+  // The capture's GIF plan (playback/gif_plan.h), made by gifSurvey(count) a few pictures at
+  // a time (it says how many are left). Then gifPalette (0xRRGGBB numbers), gifTransparent
+  // (an index, or -1), gifClears, gifFrames, gifFrame(i) ({picture, delay, x, y, w, h,
+  // repeat}) and gifIndices(i, scale) (the frame's pixels as palette indices, `scale` times
+  // larger, a view valid until the next call into the core), asked for in frame order.
+  get gifPictures() { return this.m._kz_gif_pictures(); }
+  gifSurvey(count) { return this.m._kz_gif_survey(count); }
+  get gifPalette() {
+    const pointer = this.m._kz_gif_palette();
+    return Array.from(new Uint32Array(this.m.HEAPU8.buffer, pointer, this.m._kz_gif_palette_size()));
+  }
+  get gifTransparent() { return this.m._kz_gif_transparent(); }
+  get gifClears() { return this.m._kz_gif_clears() === 1; }
+  get gifFrames() { return this.m._kz_gif_frames(); }
+  gifFrame(i) {
+    const pointer = this.m._kz_gif_frame(i);
+    const v = new Int32Array(this.m.HEAPU8.buffer, pointer, 7);
+    return { picture: v[0], delay: v[1], x: v[2], y: v[3], w: v[4], h: v[5], repeat: v[6] === 1 };
+  }
+  gifIndices(i, scale) {
+    const f = this.gifFrame(i);
+    const s = f.repeat && !this.gifClears ? 1 : scale;
+    const pointer = this.m._kz_gif_indices(i, scale);
+    return new Uint8Array(this.m.HEAPU8.buffer, pointer, f.w * f.h * s * s);
   }
   // The sheet of a command from a fresh panel, as kazanami-cli's sheet lays it out at
   // `scale`: {width, height} once scaled, {refusal} when it is too large, or null when the
