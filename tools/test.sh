@@ -4,7 +4,8 @@
 # Windows zip and the Debian package of kazanami-cli, release builds) and checks them as a
 # user gets them, builds the web page and runs its browser tests (headless chromium, against
 # kazanami-cli of the native build), then a bounded fuzz run.
-# KAZANAMI_FUZZ_SECONDS sets the fuzz time per target (default 60; 0 skips fuzzing).
+# KAZANAMI_FUZZ_SECONDS sets the fuzz time per target (default 60; 0 skips fuzzing); a target
+# short of KAZANAMI_FUZZ_RUNS runs (default 100000) in it goes on for up to six times that.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -68,8 +69,11 @@ run_suite cli-release --timeout 300
 run_web
 
 fuzz_seconds=${KAZANAMI_FUZZ_SECONDS:-60}
+# A target short of fuzz_runs runs in its time fuzzes on, in steps of its time, up to six
+# times its time in all.
+fuzz_runs=${KAZANAMI_FUZZ_RUNS:-100000}
 if [ "$fuzz_seconds" != 0 ] && ls tests/fuzz/*/CMakeLists.txt >/dev/null 2>&1; then
-  echo "== fuzz: ${fuzz_seconds} s per target"
+  echo "== fuzz: ${fuzz_seconds} s per target, or up to $((6 * fuzz_seconds)) s until ${fuzz_runs} runs"
   if cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j "$jobs" >build/fuzz-build.log 2>&1; then
     for target in build/fuzz/tests/fuzz/*/*_fuzz; do
       [ -x "$target" ] || continue
@@ -80,9 +84,22 @@ if [ "$fuzz_seconds" != 0 ] && ls tests/fuzz/*/CMakeLists.txt >/dev/null 2>&1; t
       # The script's, the playback's and kazanami-cli's inputs are commands: they use the
       # command tokens.
       dict=(); case $room in script|playback|cli) dict=(-dict=tests/fuzz/script/command.dict) ;; esac
-      if "$target" "${dict[@]}" -max_total_time="$fuzz_seconds" -max_len=2048 -print_final_stats=1 \
-           "build/fuzz/corpus/$name" "${seeds[@]}" >"build/fuzz/$name.log" 2>&1; then
-        echo "fuzz $name: $(grep -E 'stat::number_of_executed_units' "build/fuzz/$name.log" | awk '{print $2}') runs, no finding"
+      # kazanami-cli's command files show each diagnostic with its whole line: their inputs stop
+      # a little past the command box's 1023 bytes, where the cost of a run grows fastest.
+      max_len=2048; [ "$name" = command_input_fuzz ] && max_len=1100
+      runs=0 seconds=0 found=0
+      : >"build/fuzz/$name.log"
+      while [ "$seconds" -lt $((6 * fuzz_seconds)) ] && { [ "$seconds" = 0 ] || [ "$runs" -lt "$fuzz_runs" ]; }; do
+        started=$(date +%s%N)
+        if ! "$target" "${dict[@]}" -max_total_time="$fuzz_seconds" -max_len="$max_len" -print_final_stats=1 \
+             "build/fuzz/corpus/$name" "${seeds[@]}" >>"build/fuzz/$name.log" 2>&1; then
+          found=1; break
+        fi
+        runs=$((runs + $(grep -E 'stat::number_of_executed_units' "build/fuzz/$name.log" | tail -n 1 | awk '{print $2}')))
+        seconds=$((seconds + ($(date +%s%N) - started) / 1000000000))
+      done
+      if [ "$found" = 0 ]; then
+        echo "fuzz $name: $runs runs in $seconds s ($((runs / (seconds > 0 ? seconds : 1))) a second), no finding"
         passed=$((passed + 1))
       else
         tail -n 30 "build/fuzz/$name.log"; echo "fuzz $name: FINDING"; failed=$((failed + 1)); status=1

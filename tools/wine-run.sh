@@ -2,7 +2,8 @@
 # Runs a Windows program in the build folder's private Wine world (see wine-env.sh).
 # KAZANAMI_WINE_DIR names that world; by default it is the `wine` folder of the CMake build
 # folder that holds the program. KAZANAMI_WINE_LANG chooses the Unix locale (default
-# C.UTF-8, an English system; ja_JP.UTF-8 gives a Japanese one).
+# C.UTF-8, an English system; ja_JP.UTF-8 gives a Japanese one). Wine's own start-up failures
+# are retried by wine-start.sh.
 set -euo pipefail
 exe=${1:?program}
 dir=${KAZANAMI_WINE_DIR:-}
@@ -15,4 +16,4 @@ fi
 export WINEPREFIX="$dir/prefix" WINEDEBUG=${WINEDEBUG:--all} WINEARCH=win64
 export DISPLAY=$(cat "$dir/display")
 export LANG=${KAZANAMI_WINE_LANG:-C.UTF-8} LC_ALL=${KAZANAMI_WINE_LANG:-C.UTF-8}
-exec /usr/lib/wine/wine64 "$@"
+exec "$(dirname "${BASH_SOURCE[0]}")/wine-start.sh" "$@"

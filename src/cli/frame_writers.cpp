@@ -1,75 +1,26 @@
 #include "cli/frame_writers.h"
 
 #include <gif_lib.h>
-#include <png.h>
 #include <webp/encode.h>
 #include <webp/mux.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 #include <unordered_map>
 
 #include "cli/output_file.h"
 #include "cli/sheet.h"
 #include "display/picture.h"
+#include "playback/gif_plan.h"
 
 namespace {
 
-// A palette for GIF: the picture's own colours when they fit 256, else a 6x7x6 colour cube.
-// With alpha, one more entry is the transparent index, which pixels of alpha under half take.
-struct Palette {
-    std::vector<uint32_t> colors;
-    std::unordered_map<uint32_t, uint8_t> index;
-    bool cube = false;
-    bool alpha = false;
-    int transparent = NO_TRANSPARENT_COLOR;
-
-    static bool Clear(uint32_t c) { return (c >> 24) < 0x80; }
-
-    uint8_t Lookup(uint32_t c) const {
-        if (alpha && Clear(c)) return static_cast<uint8_t>(transparent);
-        c &= 0x00FFFFFFu;
-        if (!cube) return index.at(c);
-        uint32_t r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
-        return static_cast<uint8_t>(((r * 5 + 127) / 255) * 42 + ((g * 6 + 127) / 255) * 6 +
-                                    (b * 5 + 127) / 255);
-    }
-};
-
-void AddColors(Palette& p, const std::vector<uint32_t>& pixels) {
-    const size_t room = p.alpha ? 255 : 256;
-    for (uint32_t c : pixels) {
-        if (p.cube) return;
-        if (p.alpha && Palette::Clear(c)) continue;
-        c &= 0x00FFFFFFu;
-        if (p.index.count(c)) continue;
-        if (p.colors.size() == room) {
-            p.cube = true;
-            p.colors.clear();
-            p.index.clear();
-            for (uint32_t r = 0; r < 6; ++r)
-                for (uint32_t g = 0; g < 7; ++g)
-                    for (uint32_t b = 0; b < 6; ++b)
-                        p.colors.push_back(((r * 255 / 5) << 16) | ((g * 255 / 6) << 8) |
-                                           (b * 255 / 5));
-            return;
-        }
-        p.index[c] = static_cast<uint8_t>(p.colors.size());
-        p.colors.push_back(c);
-    }
-}
-
-// The transparent index after the colours (the cube has 252).
-void EndPalette(Palette& p) {
-    if (!p.alpha) return;
-    p.transparent = static_cast<int>(p.colors.size());
-    p.colors.push_back(0x00FFFFFFu);
-}
-
-ColorMapObject* MakeColorMap(const Palette& p) {
+ColorMapObject* MakeColorMap(const GifPalette& p) {
     int size = 2;
     while (size < static_cast<int>(p.colors.size())) size *= 2;
     std::vector<GifColorType> colors(static_cast<size_t>(size), GifColorType{0, 0, 0});
@@ -81,27 +32,34 @@ ColorMapObject* MakeColorMap(const Palette& p) {
     return GifMakeMapObject(size, colors.data());
 }
 
-// A picture with transparency is drawn whole on a cleared canvas (DISPOSE_BACKGROUND), since
-// pixels turning transparent must not show the one before; an opaque one only where it changed.
-bool PutDelay(GifFileType* gif, uint64_t delay, const Palette& palette) {
+bool PutDelay(GifFileType* gif, const GifPlan& plan, const GifPlanFrame& frame) {
     GraphicsControlBlock gcb{};
-    gcb.DisposalMode = palette.alpha ? DISPOSE_BACKGROUND : DISPOSE_DO_NOT;
+    gcb.DisposalMode = plan.clearsEachFrame ? DISPOSE_BACKGROUND : DISPOSE_DO_NOT;
     gcb.UserInputFlag = false;
-    gcb.DelayTime = static_cast<int>(delay);
-    gcb.TransparentColor = palette.transparent;
+    gcb.DelayTime = static_cast<int>(frame.delay);
+    gcb.TransparentColor =
+        plan.palette.transparent < 0 ? NO_TRANSPARENT_COLOR : plan.palette.transparent;
     GifByteType ext[4];
     size_t n = EGifGCBToExtension(&gcb, ext);
     return EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(n), ext) == GIF_OK;
 }
 
-bool PutRect(GifFileType* gif, const std::vector<uint32_t>& picture, int width, int left, int top,
-             int w, int h, const Palette& palette) {
-    if (EGifPutImageDesc(gif, left, top, w, h, false, nullptr) != GIF_OK) return false;
+// The frame's rectangle of its picture, both enlarged `scale` times.
+bool PutRect(GifFileType* gif, const std::vector<uint32_t>& picture, int width, const GifPlan& plan,
+             GifRect r, int scale) {
+    const int w = r.width * scale;
+    if (EGifPutImageDesc(gif, r.left * scale, r.top * scale, w, r.height * scale, false, nullptr) !=
+        GIF_OK)
+        return false;
     std::vector<GifPixelType> row(static_cast<size_t>(w));
-    for (int y = top; y < top + h; ++y) {
-        for (int x = 0; x < w; ++x)
-            row[x] = palette.Lookup(picture[static_cast<size_t>(y) * width + left + x]);
-        if (EGifPutLine(gif, row.data(), w) != GIF_OK) return false;
+    for (int y = r.top; y < r.top + r.height; ++y) {
+        for (int x = 0; x < r.width; ++x) {
+            const uint8_t index =
+                GifIndex(plan.palette, picture[static_cast<size_t>(y) * width + r.left + x]);
+            std::fill_n(row.begin() + static_cast<ptrdiff_t>(x) * scale, scale, index);
+        }
+        for (int k = 0; k < scale; ++k)
+            if (EGifPutLine(gif, row.data(), w) != GIF_OK) return false;
     }
     return true;
 }
@@ -136,20 +94,20 @@ namespace {
 // (if given) is set to the number of pictures stored.
 bool PutGif(GifFileType* gif, const std::string& name, const Playback& playback,
             const OutputSettings& settings, std::string& error, WriteProgress progress,
-            size_t* pictures) {
+            size_t* storedPictures) {
     const int scale = settings.scale;
     const int width = playback.width * scale;
     const int height = playback.height * scale;
-    std::vector<GifFrameTiming> timings = GifTimings(playback, settings);
-    Palette palette;
-    palette.alpha = playback.alpha;
-    for (const GifFrameTiming& t : timings) AddColors(palette, playback.frames[t.frame].pixels);
-    EndPalette(palette);
+    const std::vector<GifFrameTiming> timings = GifTimings(playback, settings);
+    GifPlanner planner = StartGifPlan(timings, playback.width, playback.height, playback.alpha);
+    for (const GifFrameTiming& t : timings)
+        AddGifPicture(planner, playback.frames[t.frame].pixels.data());
+    const GifPlan plan = FinishGifPlan(planner);
 
     int code = 0;
     EGifSetGifVersion(gif, true);
-    ColorMapObject* map = MakeColorMap(palette);
-    const int background = playback.alpha ? palette.transparent : 0;
+    ColorMapObject* map = MakeColorMap(plan.palette);
+    const int background = plan.palette.transparent < 0 ? 0 : plan.palette.transparent;
     bool ok = EGifPutScreenDesc(gif, width, height, 8, background, map) == GIF_OK;
     GifFreeMapObject(map);
     // Loop for ever.
@@ -159,39 +117,17 @@ bool PutGif(GifFileType* gif, const std::string& name, const Playback& playback,
          EGifPutExtensionBlock(gif, 3, kLoop) == GIF_OK && EGifPutExtensionTrailer(gif) == GIF_OK;
 
     errno = 0;
-    size_t stored = 0;
-    std::vector<uint32_t> shown;
-    for (size_t i = 0; ok && i < timings.size(); ++i) {
-        std::vector<uint32_t> picture = ScalePicture(playback.frames[timings[i].frame].pixels,
-                                                     playback.width, playback.height, scale);
-        // Only the rectangle that changed since the picture before is stored.
-        int left = 0, top = 0, right = width, bottom = height;
-        if (!shown.empty() && !palette.alpha) {
-            left = width, top = height, right = 0, bottom = 0;
-            for (int y = 0; y < height; ++y) {
-                for (int x = 0; x < width; ++x) {
-                    size_t k = static_cast<size_t>(y) * width + x;
-                    if (picture[k] == shown[k]) continue;
-                    left = std::min(left, x), right = std::max(right, x + 1);
-                    top = std::min(top, y), bottom = std::max(bottom, y + 1);
-                }
-            }
-            if (right == 0) left = 0, top = 0, right = 1, bottom = 1;
-        }
-        // A delay longer than the field holds is spread over repeats of one pixel (of the whole
-        // picture, when each is drawn on a cleared canvas).
-        bool first = true;
-        for (uint64_t delay = timings[i].delay; ok && delay > 0; first = false) {
-            uint32_t part = NextGifDelayPart(delay);
-            ok = PutDelay(gif, part, palette) &&
-                 (first || palette.alpha
-                      ? PutRect(gif, picture, width, left, top, right - left, bottom - top, palette)
-                      : PutRect(gif, picture, width, 0, 0, 1, 1, palette));
-            delay -= part;
-            ++stored;
-        }
-        shown = std::move(picture);
-        if (progress) progress(i + 1, timings.size());
+    size_t stored = 0, pictures = 0;
+    for (size_t i = 0; ok && i < plan.frames.size(); ++i) {
+        const GifPlanFrame& frame = plan.frames[i];
+        // An opaque repeat is one pixel of the file, whatever the scale.
+        const int rectScale = frame.repeat && !plan.clearsEachFrame ? 1 : scale;
+        ok = PutDelay(gif, plan, frame) && PutRect(gif, playback.frames[frame.picture].pixels,
+                                                   playback.width, plan, frame.rect, rectScale);
+        ++stored;
+        // A picture is done once its last repeat is.
+        if (progress && (i + 1 == plan.frames.size() || !plan.frames[i + 1].repeat))
+            progress(++pictures, timings.size());
     }
     if (!ok) error = GifError(name, gif->Error);
     // Closing flushes the last bytes: a full disk may show only here.
@@ -199,7 +135,7 @@ bool PutGif(GifFileType* gif, const std::string& name, const Playback& playback,
         error = GifError(name, code);
         ok = false;
     }
-    if (ok && pictures) *pictures = stored;
+    if (ok && storedPictures) *storedPictures = stored;
     return ok;
 }
 
@@ -343,39 +279,6 @@ bool WriteWebp(const std::string& path, const Playback& playback, const OutputSe
            WriteWholeFile(path, bytes.data(), bytes.size(), error);
 }
 
-bool EncodePng(const std::vector<uint32_t>& pixels, int width, int height,
-               std::vector<uint8_t>& bytes, std::string& error) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(width);
-    png.height = static_cast<png_uint_32>(height);
-    png.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
-    OpaqueBytes(pixels.data(), pixels.size(), 3, rgb.data());
-    png_alloc_size_t size = 0;
-    if (!png_image_write_get_memory_size(png, size, 0, rgb.data(), 0, nullptr)) {
-        error = png.message;
-        return false;
-    }
-    bytes.resize(size);
-    if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, rgb.data(), 0, nullptr)) {
-        error = png.message;
-        return false;
-    }
-    bytes.resize(size);
-    return true;
-}
-
-bool WritePng(const std::string& path, const std::vector<uint32_t>& pixels, int width, int height,
-              std::string& error) {
-    std::vector<uint8_t> bytes;
-    if (!EncodePng(pixels, width, height, bytes, error)) {
-        error = path + ": " + error;
-        return false;
-    }
-    return WriteWholeFile(path, bytes.data(), bytes.size(), error);
-}
-
 namespace {
 
 // The number of a frame file's name (frame_0012.png: 12), or 0 for any other name.
@@ -424,22 +327,36 @@ bool WritePngFrames(const std::string& folder, const Playback& playback,
              ? "; tick 1 is the playback's tick " + std::to_string(playback.fromTick)
              : std::string()) +
         ")\n";
-    std::vector<uint8_t> png;
+    // Frames are encoded a batch at a time, one frame a thread, and staged in order.
+    const size_t threads = std::max(1u, std::min(std::thread::hardware_concurrency(), 16u));
+    std::vector<std::vector<uint8_t>> pngs(threads * 4);
+    std::vector<std::string> errors(pngs.size());
+    std::vector<char> encoded(pngs.size());
     for (size_t i = 0; i < playback.frames.size(); ++i) {
+        const size_t slot = i % pngs.size();
+        if (slot == 0) {
+            const size_t batch = std::min(pngs.size(), playback.frames.size() - i);
+            std::atomic<size_t> next{0};
+            auto encode = [&] {
+                for (size_t k; (k = next++) < batch;) {
+                    // As a sheet is written: its own colours when they fit a palette.
+                    encoded[k] = EncodeSheetPng(SheetPicture{playback.width, playback.height,
+                                                             playback.frames[i + k].pixels},
+                                                scale, playback.alpha, pngs[k], errors[k]);
+                }
+            };
+            std::vector<std::thread> workers;
+            for (size_t t = 1; t < std::min(threads, batch); ++t) workers.emplace_back(encode);
+            encode();
+            for (std::thread& w : workers) w.join();
+        }
         const Frame& f = playback.frames[i];
-        // With alpha, as a sheet is written.
-        const bool encoded =
-            playback.alpha
-                ? EncodeSheetPng(SheetPicture{playback.width, playback.height, f.pixels}, scale,
-                                 true, png, error)
-                : EncodePng(ScalePicture(f.pixels, playback.width, playback.height, scale),
-                            playback.width * scale, playback.height * scale, png, error);
-        if (!encoded) {
-            error = std::string(out.base).append(names[i]).append(": ").append(error);
+        if (!encoded[slot]) {
+            error = std::string(out.base).append(names[i]).append(": ").append(errors[slot]);
             AbandonOutputFolder(out);
             return false;
         }
-        if (!StageFile(out, names[i], png.data(), png.size(), error)) {
+        if (!StageFile(out, names[i], pngs[slot].data(), pngs[slot].size(), error)) {
             AbandonOutputFolder(out);
             return false;
         }

@@ -60,12 +60,5 @@ using WriteProgress = void (*)(size_t done, size_t total);
                                   const FolderWait& waiting = nullptr,
                                   const FolderReclaimed& reclaimed = nullptr);
 
-// One PNG file of a picture (RGB, 8 bits per channel).
-[[nodiscard]] bool WritePng(const std::string& path, const std::vector<uint32_t>& pixels, int width,
-                            int height, std::string& error);
-// The same picture as a PNG file's bytes.
-[[nodiscard]] bool EncodePng(const std::vector<uint32_t>& pixels, int width, int height,
-                             std::vector<uint8_t>& bytes, std::string& error);
-
 // The length of a tick as timing.txt and --help say it: "16 ms", "1/60 s".
 std::string TickLengthText(TickRate rate);

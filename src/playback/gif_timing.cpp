@@ -35,15 +35,26 @@ std::vector<GifFrameTiming> MergedTimings(const std::vector<uint64_t>& starts, u
     return kept;
 }
 
-std::vector<GifFrameTiming> ShownTimings(const std::vector<uint64_t>& starts, TickRate rate,
-                                         uint64_t units, uint64_t minDelay) {
+std::vector<GifFrameTiming> ShownTimings(const std::vector<uint64_t>& starts, uint64_t end,
+                                         TickRate rate, uint64_t units, uint64_t minDelay) {
+    // The latest start of each picture that leaves it and every one after it their shortest
+    // delay before the end (0 where they cannot all fit).
+    std::vector<uint64_t> latest(starts.size());
+    uint64_t room = end;
+    for (size_t i = starts.size(); i-- > 0;) {
+        room = room >= minDelay ? room - minDelay : 0;
+        latest[i] = room;
+    }
     std::vector<GifFrameTiming> shown;
     shown.reserve(starts.size());
     for (size_t i = 0; i < starts.size(); ++i) {
         uint64_t start = TickTime(starts[i] - 1, rate, units);
-        // Late only while the pictures before still owe time; on time again once one of them
-        // was long enough to pay it back.
-        if (!shown.empty()) start = std::max(start, shown.back().start + minDelay);
+        // Early only as far as the pictures up to the end need, taking the time from a longer
+        // one before; late only while the pictures before still owe time, on time again once
+        // one of them was long enough to pay it back. Where the pictures cannot all fit before
+        // the end, each keeps its shortest delay and the plan ends late by what they lack.
+        if (!shown.empty())
+            start = std::max(std::min(start, latest[i]), shown.back().start + minDelay);
         shown.push_back({i, start, 0});
     }
     return shown;
@@ -59,7 +70,7 @@ std::vector<GifFrameTiming> FrameTimings(const std::vector<uint64_t>& frameStart
     std::vector<GifFrameTiming> plan =
         shortFrames == ShortFrames::Merged
             ? MergedTimings(frameStartTicks, end, rate, unitsPerSecond, minDelay)
-            : ShownTimings(frameStartTicks, rate, unitsPerSecond, minDelay);
+            : ShownTimings(frameStartTicks, end, rate, unitsPerSecond, minDelay);
     for (size_t i = 0; i < plan.size(); ++i) {
         uint64_t next = i + 1 < plan.size() ? plan[i + 1].start : end;
         plan[i].delay = next > plan[i].start ? next - plan[i].start : 0;

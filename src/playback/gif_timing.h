@@ -24,7 +24,9 @@ inline constexpr TickRate kVideoTickRate{1, 60};     // one tick a frame of 60 f
 enum class ShortFrames {
     // Every picture is shown for at least the shortest delay; the time this costs is taken back
     // from the following pictures as soon as they are long enough to give it, so a picture
-    // starts late only after a run of short ones, and by no more than that run cost.
+    // starts late only after a run of short ones, and by no more than that run cost. Short
+    // pictures near the end take their time from a longer one before them instead (they start
+    // early), so that the plan ends with the playback whenever its pictures fit in its time.
     Shown,
     // The picture gives way to the next one, which keeps its own picture and starts earlier
     // (the smallest file; a one-tick state may never appear).
@@ -43,9 +45,9 @@ struct GifFrameTiming {
 uint64_t TickTime(uint64_t ticks, TickRate rate, uint64_t unitsPerSecond);
 
 // `frameStartTicks` holds the tick that drew each recorded picture (ascending, tick 1 first);
-// `totalTicks` counts the ticks from the start to the stop, the stop's tick included. The
-// plan covers exactly the playback's time whenever its last picture can give up what the
-// short ones before it cost; the stop's picture is always shown.
+// `totalTicks` counts the ticks from the start to the stop, the stop's tick included. A Shown
+// plan covers exactly the playback's time, rounded to whole units, whenever every picture after
+// the first fits in it with its shortest delay; the stop's picture is always shown.
 std::vector<GifFrameTiming> FrameTimings(const std::vector<uint64_t>& frameStartTicks,
                                          uint64_t totalTicks, TickRate rate,
                                          uint64_t unitsPerSecond, uint64_t minDelay,

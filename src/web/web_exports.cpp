@@ -4,12 +4,14 @@
 // memory, valid until the next call that draws.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "playback/gif_plan.h"
 #include "playback/gif_timing.h"
 #include "text/utf8.h"
 #include "web/glyph_atlas.h"
@@ -18,6 +20,17 @@
 #include "web/web_shell.h"
 
 namespace {
+
+// The GIF of the last capture: planned while surveyed, then written out frame by frame.
+struct GifMaking {
+    std::u16string command;
+    GifPlanner planner;
+    size_t surveyed = 0;
+    GifPlan plan;
+    std::vector<uint32_t> picture;  // the picture replayed last, 0xAARRGGBB
+    std::vector<uint8_t> indices;   // the frame asked for last, as palette indices
+    int32_t frame[7] = {};          // picture, delay, left, top, width, height, repeat
+};
 
 // The module's one record: the page's programs (shells, each one panel with its playback:
 // the page's own, and any its overlay view or downloads play beside it), the one the calls act
@@ -31,7 +44,7 @@ struct Exports {
     Capture capture;
     SheetImage sheet;
     int sheetWidth = 0, sheetHeight = 0;
-    std::vector<uint32_t> gifPlan;
+    GifMaking gif;
     std::vector<uint8_t> skinBytes;
     std::vector<uint8_t> glyphBytes;
     std::vector<uint8_t> outline;
@@ -113,6 +126,17 @@ const int32_t* PracticeInputTable(const std::vector<TimedInput>& inputs,
                                    static_cast<int32_t>(s.late)});
     }
     return table.data();
+}
+
+// The panel's picture as the GIF plan's pixels.
+void TakePicture(std::vector<uint32_t>& picture) {
+    const std::vector<uint8_t>& rgba = PanelRgba(Shell());
+    picture.resize(rgba.size() / 4);
+    for (size_t i = 0; i < picture.size(); ++i) {
+        const uint8_t* p = &rgba[4 * i];
+        picture[i] = (static_cast<uint32_t>(p[3]) << 24) | (static_cast<uint32_t>(p[0]) << 16) |
+                     (static_cast<uint32_t>(p[1]) << 8) | p[2];
+    }
 }
 
 }  // namespace
@@ -289,31 +313,97 @@ EMSCRIPTEN_KEEPALIVE double kz_presents() {
     return static_cast<double>(PanelPresents(Shell()));
 }
 
-// The capture for the GIF: the frames' start ticks, then the GIF's plan as runs of four:
-// (frame, delay in hundredths, 1 for repeats of the frame before that only extend it, how
-// many such entries in a row), with ticks of 1/60 s when `ticksPerSecond` is 60, else the
-// program's 16 ms. A long wait is thousands of equal repeats: one run.
+// The capture for the GIF (playback/gif_plan.h), with ticks of 1/60 s when `ticksPerSecond` is
+// 60, else the program's 16 ms; 0 when the command does not parse. Then kz_gif_survey replays
+// the pictures into the plan, kz_gif_frame gives each frame of it and kz_gif_indices its
+// pixels, the frames asked for in order.
 EMSCRIPTEN_KEEPALIVE int kz_capture(const char16_t* command, int length, double ticksPerSecond) {
+    GifMaking& gif = exports.gif;
+    gif = GifMaking{};
     if (!CaptureCommand(Shell(), Text(command, length), exports.capture)) return 0;
-    exports.gifPlan.clear();
     const TickRate rate = ticksPerSecond == 60 ? kVideoTickRate : kProgramTickRate;
-    for (const GifFrameTiming& t :
-         GifTimings(exports.capture.frameStartTicks, exports.capture.totalTicks, rate)) {
-        bool first = true;
-        for (uint64_t delay = t.delay; delay > 0; first = false) {
-            const uint32_t part = NextGifDelayPart(delay);
-            const uint32_t frame = static_cast<uint32_t>(t.frame), repeat = first ? 0u : 1u;
-            const size_t n = exports.gifPlan.size();
-            if (repeat && n >= 4 && exports.gifPlan[n - 4] == frame &&
-                exports.gifPlan[n - 3] == part && exports.gifPlan[n - 2] == 1u) {
-                ++exports.gifPlan[n - 1];
-            } else {
-                exports.gifPlan.insert(exports.gifPlan.end(), {frame, part, repeat, 1u});
-            }
-            delay -= part;
-        }
-    }
+    gif.command = Text(command, length);
+    gif.planner =
+        StartGifPlan(GifTimings(exports.capture.frameStartTicks, exports.capture.totalTicks, rate),
+                     PanelWidth(Shell()), PanelHeight(Shell()), false);
+    BeginReplay(Shell(), gif.command);
     return 1;
+}
+// Surveys up to `count` more pictures; how many are left (at 0 the plan is made).
+EMSCRIPTEN_KEEPALIVE int kz_gif_survey(int count) {
+    GifMaking& gif = exports.gif;
+    const std::vector<GifFrameTiming>& timings = gif.planner.timings;
+    for (; count > 0 && gif.surveyed < timings.size(); --count, ++gif.surveyed) {
+        ReplayToTick(Shell(), exports.capture.frameStartTicks[timings[gif.surveyed].frame]);
+        TakePicture(gif.picture);
+        AddGifPicture(gif.planner, gif.picture.data());
+    }
+    const size_t left = timings.size() - gif.surveyed;
+    if (left == 0 && !timings.empty()) {
+        gif.plan = FinishGifPlan(gif.planner);
+        BeginReplay(Shell(), gif.command);
+    }
+    return static_cast<int>(left);
+}
+EMSCRIPTEN_KEEPALIVE int kz_gif_pictures() {
+    return static_cast<int>(exports.gif.planner.timings.size());
+}
+EMSCRIPTEN_KEEPALIVE int kz_gif_frames() {
+    return static_cast<int>(exports.gif.plan.frames.size());
+}
+EMSCRIPTEN_KEEPALIVE const uint32_t* kz_gif_palette() {
+    return exports.gif.plan.palette.colors.data();
+}
+EMSCRIPTEN_KEEPALIVE int kz_gif_palette_size() {
+    return static_cast<int>(exports.gif.plan.palette.colors.size());
+}
+EMSCRIPTEN_KEEPALIVE int kz_gif_transparent() {
+    return exports.gif.plan.palette.transparent;
+}
+EMSCRIPTEN_KEEPALIVE int kz_gif_clears() {
+    return exports.gif.plan.clearsEachFrame ? 1 : 0;
+}
+// Frame `i` as seven numbers: its picture, delay, rectangle (left, top, width, height) and 1
+// for a repeat.
+EMSCRIPTEN_KEEPALIVE const int32_t* kz_gif_frame(int i) {
+    GifMaking& gif = exports.gif;
+    if (i < 0 || static_cast<size_t>(i) >= gif.plan.frames.size()) return nullptr;
+    const GifPlanFrame& f = gif.plan.frames[static_cast<size_t>(i)];
+    const int32_t values[7] = {static_cast<int32_t>(f.picture),
+                               static_cast<int32_t>(f.delay),
+                               f.rect.left,
+                               f.rect.top,
+                               f.rect.width,
+                               f.rect.height,
+                               f.repeat ? 1 : 0};
+    std::copy(values, values + 7, gif.frame);
+    return gif.frame;
+}
+// Frame `i`'s rectangle of its picture as palette indices, both `scale` times larger (an
+// opaque repeat: its one pixel).
+EMSCRIPTEN_KEEPALIVE const uint8_t* kz_gif_indices(int i, int scale) {
+    GifMaking& gif = exports.gif;
+    if (i < 0 || static_cast<size_t>(i) >= gif.plan.frames.size() || scale < 1) return nullptr;
+    const GifPlanFrame& f = gif.plan.frames[static_cast<size_t>(i)];
+    if (!f.repeat) {
+        ReplayToTick(Shell(), exports.capture.frameStartTicks[f.picture]);
+        TakePicture(gif.picture);
+    }
+    if (f.repeat && !gif.plan.clearsEachFrame) scale = 1;
+    const int w = f.rect.width * scale;
+    gif.indices.resize(static_cast<size_t>(w) * f.rect.height * scale);
+    for (int y = 0; y < f.rect.height; ++y) {
+        uint8_t* row = &gif.indices[static_cast<size_t>(y) * scale * w];
+        for (int x = 0; x < f.rect.width; ++x) {
+            const uint32_t pixel =
+                gif.picture[static_cast<size_t>(f.rect.top + y) * gif.plan.width + f.rect.left + x];
+            std::fill_n(row + static_cast<ptrdiff_t>(x) * scale, scale,
+                        GifIndex(gif.plan.palette, pixel));
+        }
+        for (int k = 1; k < scale; ++k)
+            std::copy(row, row + w, row + static_cast<ptrdiff_t>(k) * w);
+    }
+    return gif.indices.data();
 }
 EMSCRIPTEN_KEEPALIVE int kz_capture_frames() {
     return static_cast<int>(exports.capture.frameStartTicks.size());
@@ -324,12 +414,6 @@ EMSCRIPTEN_KEEPALIVE double kz_capture_start(int frame) {
 }
 EMSCRIPTEN_KEEPALIVE double kz_capture_total() {
     return static_cast<double>(exports.capture.totalTicks);
-}
-EMSCRIPTEN_KEEPALIVE const uint32_t* kz_gif_plan() {
-    return exports.gifPlan.data();
-}
-EMSCRIPTEN_KEEPALIVE int kz_gif_plan_runs() {
-    return static_cast<int>(exports.gifPlan.size() / 4);
 }
 // The sheet of a command at `scale`, from a fresh panel: laid out (1; its size once scaled in
 // kz_sheet_width and kz_sheet_height), or 0 when it does not parse, or 2 when it is too

@@ -44,10 +44,12 @@ xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did 
 
 # The dialog as this prefix's fonts make it: the label and the button keep their whole texts
 # and no Japanese text of the program is drawn as boxes.
-fit=$(/usr/lib/wine/wine64 "$build/tests/e2e/kzprobe.exe" fit "Z:${world//\//\\}\\app\\kazanami.exe" \
+# Every Wine process starts through the launcher that retries Wine's own start-up failures.
+wine=("$root/tools/wine-start.sh")
+fit=$("${wine[@]}" "$build/tests/e2e/kzprobe.exe" fit "Z:${world//\//\\}\\app\\kazanami.exe" \
         </dev/null 2>&1) || fail "the dialog's texts do not fit or lack glyphs in this prefix: $fit"
 
-/usr/lib/wine/wine64 "$world/app/kazanami.exe" </dev/null >"$world/app.log" 2>&1 &
+"${wine[@]}" "$world/app/kazanami.exe" </dev/null >"$world/app.log" 2>&1 &
 app=$!
 window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Kazanami$' | head -n 1) ||
   fail "no window titled Kazanami appeared"

@@ -4,7 +4,7 @@ import shutil
 import subprocess
 import time
 
-from e2e_lib import WINE, check, same_picture, scenario
+from e2e_lib import Failure, check, end_wine, same_picture, scenario, start_wine
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 EXPECTED = os.path.join(HERE, "expected")
@@ -22,36 +22,32 @@ def matches_expected(shot, name):
     check(same_picture(shot, expected), f"{shot} differs from {expected}")
 
 
+def settled_panel(app, path):
+    """A screenshot of the panel once it has painted what the program's state says."""
+    return settled(app.screenshot_panel, path)
+
+
 def play_and_watch(app, playing_title="Kazanami ->-"):
     """Presses Enter and sees the title switch to its playing form and back."""
     ready = os.path.join(app.folder, "watching")
     if os.path.exists(ready):
         os.remove(ready)
-    watcher = subprocess.Popen(
-        [
-            WINE,
-            os.path.join(app.d.build, "tests", "e2e", "kzprobe.exe"),
-            "wait",
-            playing_title,
-            "20000",
-            "Z:" + ready.replace("/", "\\"),
-        ],
-        env=app.d.env,
-        stdin=subprocess.DEVNULL,
-        stdout=subprocess.DEVNULL,
-        stderr=subprocess.DEVNULL,
-    )
+    watcher = start_wine([os.path.join(app.d.build, "tests", "e2e", "kzprobe.exe"), "wait",
+                          playing_title, "20000", "Z:" + ready.replace("/", "\\")],
+                         app.d.env, subprocess.DEVNULL, subprocess.DEVNULL)
     # The playing title lasts a few ticks only: the watcher polls from inside Wine before
     # the key goes in.
     end = time.time() + 20
     while not os.path.exists(ready) and time.time() < end:
         time.sleep(0.02)
     app.key("Return")
-    check(watcher.wait(timeout=30) == 0, f"the title never became {playing_title!r}")
-    return app.wait_for(
-        lambda s: s["title"] == "Kazanami" and s["button"] == ">",
-        "the idle title and button did not come back",
-    )
+    try:
+        watched = watcher.wait(timeout=30)
+    finally:
+        end_wine(watcher)
+    check(watched == 0, f"the title never became {playing_title!r}")
+    return app.wait_for(lambda s: s["title"] == "Kazanami" and s["button"] == ">",
+                        "the idle title and button did not come back")
 
 
 @scenario
@@ -62,29 +58,26 @@ def play_typed_command(d, make_app, out):
     check(s["label"] == "コマンド", f"label: {s['label']!r}")
     _, _, w, h = (int(v) for v in s["panelclient"].split())
     check(w >= 300 and h >= 90, f"panel client area {w}x{h} is smaller than 300x90")
-    matches_expected(app.screenshot_panel(os.path.join(out, "start.png")), "idle_start")
+    matches_expected(settled_panel(app, os.path.join(out, "start.png")), "idle_start")
 
     app.type("236A")
     s = play_and_watch(app)
     check(s["pane"] == "Key(2)\r\nKey(3)\r\nKey(6)\r\nKey(A)\r\n", f"listing: {s['pane']!r}")
     check(s["box"] == "236A", f"the command box changed: {s['box']!r}")
-    matches_expected(app.screenshot_panel(os.path.join(out, "after.png")), "after_236A")
+    matches_expected(settled_panel(app, os.path.join(out, "after.png")), "after_236A")
 
 
 @scenario
 def faulty_command_shows_its_message(d, make_app, out):
     app = make_app().start()
-    before = app.screenshot_panel(os.path.join(out, "before.png"))
+    before = settled_panel(app, os.path.join(out, "before.png"))
     app.type("(A12) 6")
     app.key("Return")
     s = app.wait_for(lambda s: s["pane"] != "", "no message appeared")
     check(s["pane"] == "Illegal occurrence of '2' within Let clause.", f"message: {s['pane']!r}")
     check(s["title"] == "Kazanami", "the title changed")
-    time.sleep(0.2)
-    check(
-        same_picture(before, app.screenshot_panel(os.path.join(out, "after.png"))),
-        "the panel changed after a faulty command",
-    )
+    check(same_picture(before, settled_panel(app, os.path.join(out, "after.png"))),
+          "the panel changed after a faulty command")
 
 
 @scenario
@@ -95,12 +88,11 @@ def japanese_caption(d, make_app, out):
     check(s["box"] == '#FF0000 "波動拳" 6 [180]', f"typed text: {s['box']!r}")
     app.key("Return")
     app.wait_for(lambda s: s["title"] == "Kazanami ->-", "the playback did not start")
-    time.sleep(0.6)  # well inside the 2.9 s wait
-    matches_expected(app.screenshot_panel(os.path.join(out, "caption.png")), "caption_hadouken")
+    # The panel stands still in the 2.9 s wait, showing the caption.
+    matches_expected(settled_panel(app, os.path.join(out, "caption.png")), "caption_hadouken")
     s = app.wait_for(lambda s: s["title"] == "Kazanami", "the playback did not end", 10)
-    check(
-        s["pane"] == 'Caption("波動拳", #0000FF)\r\nKey(6)\r\nWait(180)\r\n', f"listing: {s['pane']!r}"
-    )
+    check(s["pane"] == 'Caption("波動拳", #0000FF)\r\nKey(6)\r\nWait(180)\r\n',
+          f"listing: {s['pane']!r}")
 
 
 @scenario
@@ -112,14 +104,13 @@ def drag_by_the_panel_then_close(d, make_app, out):
     gx, gy = x + w // 2, y + h // 2
     d.xdotool("mousemove", "--sync", str(gx), str(gy))
     d.xdotool("mousedown", "1")
+    # A hand's pace between the moves: the gesture, not a wait for the program.
     for step in range(1, 6):
         d.xdotool("mousemove", "--sync", str(gx + 8 * step), str(gy + 6 * step))
         time.sleep(0.05)
     d.xdotool("mouseup", "1")
-    s = app.wait_for(
-        lambda s: s["rect"].split()[:2] == [str(left + 40), str(top + 30)],
-        "the window did not follow the drag",
-    )
+    s = app.wait_for(lambda s: s["rect"].split()[:2] == [str(left + 40), str(top + 30)],
+                     "the window did not follow the drag")
     # The same gesture in the command box selects text and leaves the window where it is.
     app.type("6")
     app.close_with_button()
@@ -144,19 +135,17 @@ def open_skin_menu_and_choose(app, downs):
     app.d.xdotool("mousemove", "--sync", str(x + w // 2), str(y + h - 10))
     app.d.xdotool("click", "3")
     check(app.d.probe("menu", "10000", check_rc=False).returncode == 0, "no menu opened")
-    time.sleep(0.2)
     app.d.xdotool("key", "--delay", "80", *(["Down"] * downs), "Return")
 
 
 @scenario
 def skin_menu_switches_and_persists(d, make_app, out):
     app = make_app().start()
-    idle = app.screenshot_panel(os.path.join(out, "default.png"))
+    idle = settled_panel(app, os.path.join(out, "default.png"))
     open_skin_menu_and_choose(app, skin_menu_downs(app, "arcade.dll"))
     s = app.wait_for(lambda s: s["pane"] != "", "no message after choosing the skin")
     check(s["pane"] == "arcade.dll をロードしました。", f"message: {s['pane']!r}")
-    time.sleep(0.2)
-    skinned = app.screenshot_panel(os.path.join(out, "skinned.png"))
+    skinned = settled_panel(app, os.path.join(out, "skinned.png"))
     check(not same_picture(idle, skinned), "the panel did not change with the skin")
     matches_expected(skinned, "skin_arcade")
     rect = app.state()["rect"]
@@ -165,10 +154,7 @@ def skin_menu_switches_and_persists(d, make_app, out):
     again = make_app(fresh=False).start()
     s = again.state()
     check(s["rect"] == rect, f"the window moved between runs: {rect} then {s['rect']}")
-    time.sleep(0.2)
-    matches_expected(
-        again.screenshot_panel(os.path.join(out, "restarted.png")), "skin_arcade_start"
-    )
+    matches_expected(settled_panel(again, os.path.join(out, "restarted.png")), "skin_arcade_start")
     open_skin_menu_and_choose(again, 1)  # back to the default
     s = again.wait_for(lambda s: s["pane"] != "", "no message after choosing the default")
     check(s["pane"] == "デフォルトをロードしました。", f"message: {s['pane']!r}")
@@ -179,9 +165,16 @@ def skin_menu_switches_and_persists(d, make_app, out):
 
 
 def x_clipboard(d):
-    return subprocess.run(
-        ["xclip", "-o", "-selection", "clipboard"], env=d.env, capture_output=True, timeout=10
-    ).stdout.decode("utf-8")
+    return subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=d.env,
+                          capture_output=True, timeout=10).stdout.decode("utf-8")
+
+
+def clipboard_holds(d, text, what):
+    """Waits until the X clipboard gives `text` (its owner answers in its own time)."""
+    end = time.time() + 10
+    while x_clipboard(d) != text:
+        check(time.time() < end, f"{what}: the X clipboard holds {x_clipboard(d)!r}")
+        time.sleep(0.05)
 
 
 @scenario
@@ -190,21 +183,16 @@ def clipboard_commands(d, make_app, out):
     command = '"昇龍拳" 623A'
     app.type(command)
     app.key("ctrl+shift+c")
-    time.sleep(0.5)
-    check(x_clipboard(d) == command, f"X clipboard after copy all: {x_clipboard(d)!r}")
+    clipboard_holds(d, command, "after copy all")
 
     pasted = '#00FF00 "竜巻" 214B'
-    owner = subprocess.Popen(
-        ["xclip", "-quiet", "-i", "-selection", "clipboard"],
-        env=d.env,
-        stdin=subprocess.PIPE,
-        stdout=subprocess.DEVNULL,
-        stderr=subprocess.DEVNULL,
-    )
+    owner = subprocess.Popen(["xclip", "-quiet", "-i", "-selection", "clipboard"], env=d.env,
+                             stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL)
     try:
         owner.stdin.write(pasted.encode("utf-8"))
         owner.stdin.close()
-        time.sleep(0.5)
+        clipboard_holds(d, pasted, "xclip did not take the clipboard")
         app.key("ctrl+shift+v")
         s = app.wait_for(lambda s: s["box"] == pasted, "paste all did not replace the box")
     finally:
@@ -213,37 +201,28 @@ def clipboard_commands(d, make_app, out):
 
     app.key("ctrl+shift+x")
     app.wait_for(lambda s: s["box"] == "", "cut all did not empty the box")
-    time.sleep(0.3)
-    check(x_clipboard(d) == pasted, f"X clipboard after cut all: {x_clipboard(d)!r}")
+    clipboard_holds(d, pasted, "after cut all")
 
     # A paste far longer than the box holds: the window answers at once and says what it kept.
     huge = "2 3 6+A " + "x" * 99992
-    owner = subprocess.Popen(
-        ["xclip", "-quiet", "-i", "-selection", "clipboard"],
-        env=d.env,
-        stdin=subprocess.PIPE,
-        stdout=subprocess.DEVNULL,
-        stderr=subprocess.DEVNULL,
-    )
+    owner = subprocess.Popen(["xclip", "-quiet", "-i", "-selection", "clipboard"], env=d.env,
+                             stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL)
     try:
         owner.stdin.write(huge.encode("utf-8"))
         owner.stdin.close()
-        time.sleep(0.5)
+        clipboard_holds(d, huge, "xclip did not take the clipboard")
         started = time.time()
         app.key("ctrl+shift+v")
         s = app.wait_for(lambda s: len(s["box"]) == 4096, "paste all of 100000 characters", 20)
-        print(
-            f"paste all of 100000 characters answered in {time.time() - started:.2f} s "
-            "(xdotool and the probe included)"
-        )
+        print(f"paste all of 100000 characters answered in {time.time() - started:.2f} s "
+              "(xdotool and the probe included)")
     finally:
         owner.terminate()
         owner.wait()
     check(s["box"] == huge[:4096], "the box keeps the start of the paste")
-    check(
-        s["pane"] == "The command box kept the first 4096 of the 100000 characters pasted.",
-        f"pane after a long paste: {s['pane']!r}",
-    )
+    check(s["pane"] == "The command box kept the first 4096 of the 100000 characters pasted.",
+          f"pane after a long paste: {s['pane']!r}")
 
 
 def windows_path(path):
@@ -277,25 +256,58 @@ def box_shows(app, expected, path):
     return False
 
 
-@scenario
-def short_command_after_a_long_one(d, make_app, out):
-    # A box scrolled some lines down and then given a one-line text scrolls back by that many
-    # lines at once: whatever lay that far above it must not show in it (how far the pixels
-    # above are the label's row depends on the fonts: every depth up to six lines is tried).
-    app = make_app().start()
+def settled_box(app, path):
+    """A screenshot of the command box once it has painted."""
+    return settled(lambda p: screenshot_box(app, p), path)
+
+
+def settled(shoot, path):
+    """A screenshot taken by `shoot` once what it shows stands still: two in a row alike."""
+    last = shoot(path)
+    for _ in range(20):
+        shot = shoot(path + ".next.png")
+        if same_picture(last, shot):
+            os.replace(shot, path)
+            return path
+        os.replace(shot, path)
+        last = path
+    raise Failure(f"the screen never stood still for two screenshots ({path})")
+
+
+def scrolled_back(app, out, depths):
+    """A box scrolled each of `depths` lines down and then given a one-line text scrolls back by
+    that many lines at once: whatever lay that far above it must not show in it."""
     app.type("6")
-    time.sleep(0.3)
-    fresh = screenshot_box(app, os.path.join(out, "fresh.png"))
-    for depth in range(2, 7):
-        app.type(" 2 3 6 A")
-        while int(app.state()["boxfirstline"]) < depth:
-            app.type(" 2 3 6 A 2 3 6 A")
+    fresh = settled_box(app, os.path.join(out, "fresh.png"))
+    line, step = " 2 3 6 A", " 2 3 6 A" * 4
+    # Each depth starts from the text that scrolled the box to the one before, put in one go,
+    # then grows by about a line while more than a line short, by a step after.
+    text = "6"
+    for depth in depths:
+        shown = app.put(text[1:] + line)
+        while int(shown["boxfirstline"]) < depth:
+            shown = app.put(step if int(shown["boxfirstline"]) < depth - 1 else line)
+        text = shown["box"]
         app.key("ctrl+a")
         app.d.xdotool("type", "6")
         app.wait_for(lambda s: s["box"] == "6", "typing over the selection did not replace it")
         after = os.path.join(out, f"after_{depth}_lines.png")
-        check(
-            box_shows(app, fresh, after),
-            f"{after} differs from {fresh}: scrolled back by "
-            f"{depth} lines, the box kept pixels of what lay above it",
-        )
+        check(box_shows(app, fresh, after), f"{after} differs from {fresh}: scrolled back by "
+              f"{depth} lines, the box kept pixels of what lay above it")
+
+
+# How far the pixels above are the label's row depends on the fonts: every depth up to six
+# lines is tried, in three tests that each stay short.
+@scenario
+def short_command_after_two_or_three_lines(d, make_app, out):
+    scrolled_back(make_app().start(), out, range(2, 4))
+
+
+@scenario
+def short_command_after_four_or_five_lines(d, make_app, out):
+    scrolled_back(make_app().start(), out, range(4, 6))
+
+
+@scenario
+def short_command_after_six_lines(d, make_app, out):
+    scrolled_back(make_app().start(), out, range(6, 7))

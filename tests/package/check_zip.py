@@ -9,14 +9,13 @@ beside the program when it closes and brings the skin back at the next start.
 import os
 import subprocess
 import sys
-import time
 import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 from e2e_lib import Failure, check, run, same_picture, scenario  # noqa: E402
-from scenarios import matches_expected, open_skin_menu_and_choose  # noqa: E402
-from scenarios import play_and_watch, skin_menu_downs  # noqa: E402
+from scenarios import (matches_expected, open_skin_menu_and_choose, play_and_watch,  # noqa: E402
+                       settled_panel, skin_menu_downs)
 
 ZIP, VERSION = sys.argv[1], sys.argv[2]
 # The sample skin and the game panels: every skin the project makes for users.
@@ -33,10 +32,8 @@ def check_archive():
         check(names == FILES, f"the zip holds {sorted(names)}, not {sorted(FILES)}")
         for name in ("README.txt", "LICENSE.txt"):
             data = z.read(name)
-            check(
-                data.count(b"\n") > 0 and data.count(b"\n") == data.count(b"\r\n"),
-                f"{name} has line ends other than CRLF",
-            )
+            check(data.count(b"\n") > 0 and data.count(b"\n") == data.count(b"\r\n"),
+                  f"{name} has line ends other than CRLF")
             check(all(b < 0x80 for b in data), f"{name} is not plain ASCII")
         readme = z.read("README.txt").decode("ascii")
         check(f"Kazanami {VERSION}" in readme, f"README.txt does not name version {VERSION}")
@@ -45,9 +42,8 @@ def check_archive():
 
 
 def imports(exe):
-    out = subprocess.run(
-        ["x86_64-w64-mingw32-objdump", "-p", exe], capture_output=True, text=True, check=True
-    ).stdout
+    out = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", exe], capture_output=True,
+                         text=True, check=True).stdout
     return {line.split()[-1].lower() for line in out.splitlines() if "DLL Name:" in line}
 
 
@@ -64,25 +60,19 @@ def unpacked_zip(d, make_app, out):
     app = make_app("unpacked", fresh=False).start()
     s = app.state()
     check(s["title"] == "Kazanami" and s["button"] == ">", f"idle texts at start: {s}")
-    matches_expected(app.screenshot_panel(os.path.join(out, "start.png")), "idle_start")
+    matches_expected(settled_panel(app, os.path.join(out, "start.png")), "idle_start")
 
     start = os.path.join(out, "start.png")
     open_skin_menu_and_choose(app, skin_menu_downs(app, "sf6.dll"))
     s = app.wait_for(lambda s: s["pane"] != "", "no message after choosing the skin")
     check(s["pane"] == "sf6.dll をロードしました。", f"the menu did not list sf6.dll: {s['pane']!r}")
-    time.sleep(0.2)
-    check(
-        not same_picture(app.screenshot_panel(os.path.join(out, "sf6.png")), start),
-        "the panel did not change with sf6.dll",
-    )
+    check(not same_picture(settled_panel(app, os.path.join(out, "sf6.png")), start),
+          "the panel did not change with sf6.dll")
 
     open_skin_menu_and_choose(app, skin_menu_downs(app, "arcade.dll"))
-    s = app.wait_for(
-        lambda s: s["pane"] != "sf6.dll をロードしました。", "no message after choosing the skin"
-    )
+    s = app.wait_for(lambda s: s["pane"] != "sf6.dll をロードしました。", "no message after choosing the skin")
     check(s["pane"] == "arcade.dll をロードしました。", f"the menu did not list arcade.dll: {s['pane']!r}")
-    time.sleep(0.2)
-    matches_expected(app.screenshot_panel(os.path.join(out, "skinned.png")), "skin_arcade")
+    matches_expected(settled_panel(app, os.path.join(out, "skinned.png")), "skin_arcade")
 
     app.type("236A")
     s = play_and_watch(app)
@@ -97,10 +87,7 @@ def unpacked_zip(d, make_app, out):
     check(b"Startup=arcade.dll\r\n" in text, f"the skin is not saved: {text!r}")
 
     again = make_app("unpacked", fresh=False).start()
-    time.sleep(0.2)
-    matches_expected(
-        again.screenshot_panel(os.path.join(out, "restarted.png")), "skin_arcade_start"
-    )
+    matches_expected(settled_panel(again, os.path.join(out, "restarted.png")), "skin_arcade_start")
     again.close_with_button()
 
 

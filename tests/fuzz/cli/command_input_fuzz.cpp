@@ -80,6 +80,9 @@ std::string Printed(const std::function<void(std::FILE*)>& print) {
 
 }  // namespace
 
+// How many lines of an input the parser and check -f see (every line costs a parse).
+constexpr size_t kParsedLines = 8;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     const Encoding encodings[] = {Encoding::kAuto, Encoding::kUtf8, Encoding::kCp932};
@@ -104,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                   static_cast<uint8_t>(whole[line.badOffset]) == line.badByte);
 
         // Only the first lines go through the parser: the reader is what long inputs test.
-        if (n >= 8) continue;
+        if (n >= kParsedLines) continue;
         DecodeNote note;
         const std::u16string text = DecodeLine(line, encoding, note);
         Check(note.unit == std::u16string::npos || note.unit <= text.size());
@@ -134,7 +137,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // check -f itself: its listings and messages, whatever the lines hold.
     LineReader again;
-    again.fd = FileOf(data + 1, std::min<size_t>(size - 1, 2048));
+    // The lines that go through the parser, their line breaks included.
+    size_t parsedBytes = 0;
+    for (size_t lines = 0; parsedBytes < input.size() && lines < kParsedLines; ++lines) {
+        size_t end = input.find('\n', parsedBytes);
+        parsedBytes = end == std::string::npos ? input.size() : end + 1;
+    }
+    again.fd = FileOf(data + 1, parsedBytes);
     CheckOptions options;
     options.encoding = encoding;
     std::string err;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -76,6 +77,13 @@ TEST(GifTimings, EveryStateIsShownAndTheDelayIsTakenBackAtOnce) {
          60,
          kProgramTickRate,
          {{0, 0, 2}, {1, 2, 2}, {2, 4, 42}, {3, 46, 2}, {4, 48, 48}}},
+        // A long state, then one-tick states up to the end (0, 24, 25.6; the end at 27.2): the
+        // long one gives them their 2 each, and the GIF ends on time at 27.
+        {"one-tick states at the end",
+         {1, 16, 17},
+         17,
+         kProgramTickRate,
+         {{0, 0, 23}, {1, 23, 2}, {2, 25, 2}}},
         {"a 2-tick frame keeps its own time", {1, 3}, 4, kProgramTickRate, {{0, 0, 3}, {1, 3, 3}}},
         {"a wait past 32 bits of hundredths",
          {1, 3000000001},
@@ -97,7 +105,7 @@ TEST(GifTimings, MergedShortFramesGiveWayToTheNext) {
               (std::vector<Planned>{{0, 0, 2}, {2, 2, 2}, {3, 4, 2}}));
 }
 
-TEST(GifTimings, ShownPlansKeepEveryPictureAndEndExactlyWhenTheLastCanPay) {
+TEST(GifTimings, ShownPlansKeepEveryPictureAndEndOnTimeWhenThePicturesFit) {
     for (TickRate rate : {kProgramTickRate, kVideoTickRate}) {
         uint32_t seed = 11;
         for (int round = 0; round < 500; ++round) {
@@ -110,19 +118,25 @@ TEST(GifTimings, ShownPlansKeepEveryPictureAndEndExactlyWhenTheLastCanPay) {
             const uint64_t total = starts.back() + (round % 4) * 20;
             std::vector<GifFrameTiming> t = GifTimings(starts, total, rate);
             ASSERT_EQ(t.size(), starts.size());
+            const uint64_t end = TickTime(total, rate, 100);
+            const uint64_t count = t.size();
+            const bool fit = end >= count * kMinGifDelay;
             uint64_t sum = 0, cost = 0, lateBefore = 0, ownBefore = 0;
             for (size_t i = 0; i < t.size(); ++i) {
                 EXPECT_EQ(t[i].frame, i);
                 EXPECT_GE(t[i].delay, kMinGifDelay);
                 EXPECT_EQ(t[i].start, sum);
-                // Never early; late by no more than the short pictures before cost, and on
-                // time again after a picture long enough to pay back what it was owed.
+                // Late by no more than the short pictures before cost, and on time again (or
+                // early) after a picture long enough to pay back what it was owed; early only
+                // as far as the pictures from it to the end need their shortest delays.
                 const uint64_t exact = TickTime(starts[i] - 1, rate, 100);
-                ASSERT_GE(t[i].start, exact);
-                const uint64_t late = t[i].start - exact;
+                const uint64_t late = t[i].start > exact ? t[i].start - exact : 0;
                 EXPECT_LE(late, cost);
                 if (i > 0 && ownBefore >= kMinGifDelay + lateBefore) {
-                    EXPECT_EQ(late, 0u);
+                    EXPECT_LE(t[i].start, exact);
+                }
+                if (fit) {
+                    EXPECT_GE(t[i].start, std::min(exact, end - (count - i) * kMinGifDelay));
                 }
                 if (i + 1 < t.size()) {
                     ownBefore = TickTime(starts[i + 1] - 1, rate, 100) - exact;
@@ -131,10 +145,9 @@ TEST(GifTimings, ShownPlansKeepEveryPictureAndEndExactlyWhenTheLastCanPay) {
                 lateBefore = late;
                 sum += t[i].delay;
             }
-            const uint64_t end = TickTime(total, rate, 100);
-            if (end >= t.back().start + kMinGifDelay) {
-                EXPECT_EQ(sum, end);
-            }
+            // On time whenever the pictures fit; else each extra one costs no more than its
+            // shortest delay.
+            EXPECT_EQ(sum, std::max(end, count * kMinGifDelay));
         }
     }
 }
