@@ -15,8 +15,9 @@ import tempfile
 import time
 
 # Every Wine process starts through the launcher that retries Wine's own start-up failures.
-WINE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools",
-                    "wine-start.sh")
+WINE = os.path.join(
+    os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "wine-start.sh"
+)
 
 
 class Failure(Exception):
@@ -31,8 +32,14 @@ def check(cond, what):
 def start_wine(args, env, stdout, stderr):
     """A Wine process through the launcher, in a process group of its own: ending it ends the
     launcher and the program it started."""
-    return subprocess.Popen([WINE, *args], env=env, stdin=subprocess.DEVNULL, stdout=stdout,
-                            stderr=stderr, start_new_session=True)
+    return subprocess.Popen(
+        [WINE, *args],
+        env=env,
+        stdin=subprocess.DEVNULL,
+        stdout=stdout,
+        stderr=stderr,
+        start_new_session=True,
+    )
 
 
 def end_wine(proc):
@@ -59,12 +66,19 @@ class Desktop:
         self.lang = os.environ.get("KAZANAMI_WINE_LANG", "C.UTF-8")
         with open(os.path.join(self.world, "display")) as f:
             self.display = f.read().strip()
-        self.env = dict(os.environ, WINEPREFIX=os.path.join(self.world, "prefix"),
-                        WINEDEBUG="-all", DISPLAY=self.display, LANG=self.lang, LC_ALL=self.lang)
+        self.env = dict(
+            os.environ,
+            WINEPREFIX=os.path.join(self.world, "prefix"),
+            WINEDEBUG="-all",
+            DISPLAY=self.display,
+            LANG=self.lang,
+            LC_ALL=self.lang,
+        )
 
     def xdotool(self, *args):
-        out = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True,
-                             timeout=30)
+        out = subprocess.run(
+            ["xdotool", *args], env=self.env, capture_output=True, text=True, timeout=30
+        )
         return out.stdout.strip()
 
     def probe(self, *args, check_rc=True):
@@ -93,8 +107,22 @@ class Desktop:
         return fields
 
     def screenshot(self, path, x, y, w, h):
-        subprocess.run(["import", "-display", self.display, "-window", "root", "-crop",
-                        f"{w}x{h}+{x}+{y}", "+repage", path], env=self.env, check=True, timeout=30)
+        subprocess.run(
+            [
+                "import",
+                "-display",
+                self.display,
+                "-window",
+                "root",
+                "-crop",
+                f"{w}x{h}+{x}+{y}",
+                "+repage",
+                path,
+            ],
+            env=self.env,
+            check=True,
+            timeout=30,
+        )
 
 
 class App:
@@ -116,12 +144,15 @@ class App:
     def start(self):
         # The program's own output (a crash report, for one) is kept beside it.
         self.log = open(os.path.join(self.folder, "wine-output.log"), "ab")
-        self.proc = start_wine([os.path.join(self.folder, "kazanami.exe")], self.d.env, self.log,
-                               self.log)
+        self.proc = start_wine(
+            [os.path.join(self.folder, "kazanami.exe")], self.d.env, self.log, self.log
+        )
         waited = self.d.probe("wait", "Kazanami", "20000", check_rc=False)
         if waited.returncode != 0:
-            raise Failure(f"the window with the title Kazanami did not appear (kzprobe: "
-                          f"{probe_end(waited)}); {self.describe_end()}")
+            raise Failure(
+                f"the window with the title Kazanami did not appear (kzprobe: "
+                f"{probe_end(waited)}); {self.describe_end()}"
+            )
         self.window = self.d.xdotool("search", "--sync", "--onlyvisible", "--name", "^Kazanami$")
         self.window = self.window.splitlines()[0]
         self.focus()
@@ -139,7 +170,9 @@ class App:
     def describe_end(self):
         """Whether the program is still running, and the end of what it printed."""
         code = self.proc.poll() if self.proc else None
-        status = "the program is still running" if code is None else f"the program ended with {code}"
+        status = (
+            "the program is still running" if code is None else f"the program ended with {code}"
+        )
         self.log.flush()
         with open(self.log.name, "rb") as f:
             tail = f.read()[-1500:].decode("utf-8", "replace")
@@ -174,8 +207,13 @@ class App:
                 self.wait_for(lambda s, t=typed: s["box"] == t, f"typing {ascii_run!r}")
             if chars:
                 units = chars.encode("utf-16-le")
-                self.d.probe("chars", *("%04x" % int.from_bytes(units[i:i + 2], "little")
-                                        for i in range(0, len(units), 2)))
+                self.d.probe(
+                    "chars",
+                    *(
+                        "%04x" % int.from_bytes(units[i : i + 2], "little")
+                        for i in range(0, len(units), 2)
+                    ),
+                )
                 typed += chars
                 self.wait_for(lambda s, t=typed: s["box"] == t, f"typing {chars!r}")
 
@@ -184,8 +222,10 @@ class App:
         go (no key presses: fast where a test needs much text and not the typing itself)."""
         typed = self.state()["box"] + text
         units = text.encode("utf-16-le")
-        self.d.probe("chars", *("%04x" % int.from_bytes(units[i:i + 2], "little")
-                                for i in range(0, len(units), 2)))
+        self.d.probe(
+            "chars",
+            *("%04x" % int.from_bytes(units[i : i + 2], "little") for i in range(0, len(units), 2)),
+        )
         return self.wait_for(lambda s: s["box"] == typed, f"putting {text!r}")
 
     def key(self, *keys):
@@ -227,20 +267,23 @@ class App:
 
 def same_picture(a, b):
     """True when two image files have identical pixels."""
-    out = subprocess.run(["compare", "-metric", "AE", a, b, "null:"], capture_output=True,
-                         text=True)
+    out = subprocess.run(
+        ["compare", "-metric", "AE", a, b, "null:"], capture_output=True, text=True
+    )
     return out.returncode == 0 and out.stderr.strip().split()[0] == "0"
 
 
 def picture_pixels(path):
     """The pixels of an image as rows of (r, g, b)."""
-    out = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True,
-                         check=True)
-    info = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True, text=True,
-                          check=True).stdout.split()
+    out = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True, check=True)
+    info = subprocess.run(
+        ["identify", "-format", "%w %h", path], capture_output=True, text=True, check=True
+    ).stdout.split()
     w, h = int(info[0]), int(info[1])
     data = out.stdout
-    return [[tuple(data[(y * w + x) * 3:(y * w + x) * 3 + 3]) for x in range(w)] for y in range(h)]
+    return [
+        [tuple(data[(y * w + x) * 3 : (y * w + x) * 3 + 3]) for x in range(w)] for y in range(h)
+    ]
 
 
 SCENARIOS = {}
@@ -268,5 +311,3 @@ def run(name):
     finally:
         for a in apps:
             a.kill()
-
-

@@ -32,9 +32,18 @@ def play_and_watch(app, playing_title="Kazanami ->-"):
     ready = os.path.join(app.folder, "watching")
     if os.path.exists(ready):
         os.remove(ready)
-    watcher = start_wine([os.path.join(app.d.build, "tests", "e2e", "kzprobe.exe"), "wait",
-                          playing_title, "20000", "Z:" + ready.replace("/", "\\")],
-                         app.d.env, subprocess.DEVNULL, subprocess.DEVNULL)
+    watcher = start_wine(
+        [
+            os.path.join(app.d.build, "tests", "e2e", "kzprobe.exe"),
+            "wait",
+            playing_title,
+            "20000",
+            "Z:" + ready.replace("/", "\\"),
+        ],
+        app.d.env,
+        subprocess.DEVNULL,
+        subprocess.DEVNULL,
+    )
     # The playing title lasts a few ticks only: the watcher polls from inside Wine before
     # the key goes in.
     end = time.time() + 20
@@ -46,8 +55,10 @@ def play_and_watch(app, playing_title="Kazanami ->-"):
     finally:
         end_wine(watcher)
     check(watched == 0, f"the title never became {playing_title!r}")
-    return app.wait_for(lambda s: s["title"] == "Kazanami" and s["button"] == ">",
-                        "the idle title and button did not come back")
+    return app.wait_for(
+        lambda s: s["title"] == "Kazanami" and s["button"] == ">",
+        "the idle title and button did not come back",
+    )
 
 
 @scenario
@@ -76,8 +87,10 @@ def faulty_command_shows_its_message(d, make_app, out):
     s = app.wait_for(lambda s: s["pane"] != "", "no message appeared")
     check(s["pane"] == "Illegal occurrence of '2' within Let clause.", f"message: {s['pane']!r}")
     check(s["title"] == "Kazanami", "the title changed")
-    check(same_picture(before, settled_panel(app, os.path.join(out, "after.png"))),
-          "the panel changed after a faulty command")
+    check(
+        same_picture(before, settled_panel(app, os.path.join(out, "after.png"))),
+        "the panel changed after a faulty command",
+    )
 
 
 @scenario
@@ -91,8 +104,9 @@ def japanese_caption(d, make_app, out):
     # The panel stands still in the 2.9 s wait, showing the caption.
     matches_expected(settled_panel(app, os.path.join(out, "caption.png")), "caption_hadouken")
     s = app.wait_for(lambda s: s["title"] == "Kazanami", "the playback did not end", 10)
-    check(s["pane"] == 'Caption("波動拳", #0000FF)\r\nKey(6)\r\nWait(180)\r\n',
-          f"listing: {s['pane']!r}")
+    check(
+        s["pane"] == 'Caption("波動拳", #0000FF)\r\nKey(6)\r\nWait(180)\r\n', f"listing: {s['pane']!r}"
+    )
 
 
 @scenario
@@ -109,8 +123,10 @@ def drag_by_the_panel_then_close(d, make_app, out):
         d.xdotool("mousemove", "--sync", str(gx + 8 * step), str(gy + 6 * step))
         time.sleep(0.05)
     d.xdotool("mouseup", "1")
-    s = app.wait_for(lambda s: s["rect"].split()[:2] == [str(left + 40), str(top + 30)],
-                     "the window did not follow the drag")
+    s = app.wait_for(
+        lambda s: s["rect"].split()[:2] == [str(left + 40), str(top + 30)],
+        "the window did not follow the drag",
+    )
     # The same gesture in the command box selects text and leaves the window where it is.
     app.type("6")
     app.close_with_button()
@@ -165,8 +181,9 @@ def skin_menu_switches_and_persists(d, make_app, out):
 
 
 def x_clipboard(d):
-    return subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=d.env,
-                          capture_output=True, timeout=10).stdout.decode("utf-8")
+    return subprocess.run(
+        ["xclip", "-o", "-selection", "clipboard"], env=d.env, capture_output=True, timeout=10
+    ).stdout.decode("utf-8")
 
 
 def clipboard_holds(d, text, what):
@@ -186,9 +203,13 @@ def clipboard_commands(d, make_app, out):
     clipboard_holds(d, command, "after copy all")
 
     pasted = '#00FF00 "竜巻" 214B'
-    owner = subprocess.Popen(["xclip", "-quiet", "-i", "-selection", "clipboard"], env=d.env,
-                             stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
-                             stderr=subprocess.DEVNULL)
+    owner = subprocess.Popen(
+        ["xclip", "-quiet", "-i", "-selection", "clipboard"],
+        env=d.env,
+        stdin=subprocess.PIPE,
+        stdout=subprocess.DEVNULL,
+        stderr=subprocess.DEVNULL,
+    )
     try:
         owner.stdin.write(pasted.encode("utf-8"))
         owner.stdin.close()
@@ -205,9 +226,13 @@ def clipboard_commands(d, make_app, out):
 
     # A paste far longer than the box holds: the window answers at once and says what it kept.
     huge = "2 3 6+A " + "x" * 99992
-    owner = subprocess.Popen(["xclip", "-quiet", "-i", "-selection", "clipboard"], env=d.env,
-                             stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
-                             stderr=subprocess.DEVNULL)
+    owner = subprocess.Popen(
+        ["xclip", "-quiet", "-i", "-selection", "clipboard"],
+        env=d.env,
+        stdin=subprocess.PIPE,
+        stdout=subprocess.DEVNULL,
+        stderr=subprocess.DEVNULL,
+    )
     try:
         owner.stdin.write(huge.encode("utf-8"))
         owner.stdin.close()
@@ -215,14 +240,18 @@ def clipboard_commands(d, make_app, out):
         started = time.time()
         app.key("ctrl+shift+v")
         s = app.wait_for(lambda s: len(s["box"]) == 4096, "paste all of 100000 characters", 20)
-        print(f"paste all of 100000 characters answered in {time.time() - started:.2f} s "
-              "(xdotool and the probe included)")
+        print(
+            f"paste all of 100000 characters answered in {time.time() - started:.2f} s "
+            "(xdotool and the probe included)"
+        )
     finally:
         owner.terminate()
         owner.wait()
     check(s["box"] == huge[:4096], "the box keeps the start of the paste")
-    check(s["pane"] == "The command box kept the first 4096 of the 100000 characters pasted.",
-          f"pane after a long paste: {s['pane']!r}")
+    check(
+        s["pane"] == "The command box kept the first 4096 of the 100000 characters pasted.",
+        f"pane after a long paste: {s['pane']!r}",
+    )
 
 
 def windows_path(path):
@@ -292,8 +321,11 @@ def scrolled_back(app, out, depths):
         app.d.xdotool("type", "6")
         app.wait_for(lambda s: s["box"] == "6", "typing over the selection did not replace it")
         after = os.path.join(out, f"after_{depth}_lines.png")
-        check(box_shows(app, fresh, after), f"{after} differs from {fresh}: scrolled back by "
-              f"{depth} lines, the box kept pixels of what lay above it")
+        check(
+            box_shows(app, fresh, after),
+            f"{after} differs from {fresh}: scrolled back by "
+            f"{depth} lines, the box kept pixels of what lay above it",
+        )
 
 
 # How far the pixels above are the label's row depends on the fonts: every depth up to six

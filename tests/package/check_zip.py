@@ -14,8 +14,13 @@ import zipfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 from e2e_lib import Failure, check, run, same_picture, scenario  # noqa: E402
-from scenarios import (matches_expected, open_skin_menu_and_choose, play_and_watch,  # noqa: E402
-                       settled_panel, skin_menu_downs)
+from scenarios import (
+    matches_expected,
+    open_skin_menu_and_choose,
+    play_and_watch,  # noqa: E402
+    settled_panel,
+    skin_menu_downs,
+)
 
 ZIP, VERSION = sys.argv[1], sys.argv[2]
 # The sample skin and the game panels: every skin the project makes for users.
@@ -32,8 +37,10 @@ def check_archive():
         check(names == FILES, f"the zip holds {sorted(names)}, not {sorted(FILES)}")
         for name in ("README.txt", "LICENSE.txt"):
             data = z.read(name)
-            check(data.count(b"\n") > 0 and data.count(b"\n") == data.count(b"\r\n"),
-                  f"{name} has line ends other than CRLF")
+            check(
+                data.count(b"\n") > 0 and data.count(b"\n") == data.count(b"\r\n"),
+                f"{name} has line ends other than CRLF",
+            )
             check(all(b < 0x80 for b in data), f"{name} is not plain ASCII")
         readme = z.read("README.txt").decode("ascii")
         check(f"Kazanami {VERSION}" in readme, f"README.txt does not name version {VERSION}")
@@ -42,8 +49,9 @@ def check_archive():
 
 
 def imports(exe):
-    out = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", exe], capture_output=True,
-                         text=True, check=True).stdout
+    out = subprocess.run(
+        ["x86_64-w64-mingw32-objdump", "-p", exe], capture_output=True, text=True, check=True
+    ).stdout
     return {line.split()[-1].lower() for line in out.splitlines() if "DLL Name:" in line}
 
 
@@ -66,11 +74,15 @@ def unpacked_zip(d, make_app, out):
     open_skin_menu_and_choose(app, skin_menu_downs(app, "sf6.dll"))
     s = app.wait_for(lambda s: s["pane"] != "", "no message after choosing the skin")
     check(s["pane"] == "sf6.dll をロードしました。", f"the menu did not list sf6.dll: {s['pane']!r}")
-    check(not same_picture(settled_panel(app, os.path.join(out, "sf6.png")), start),
-          "the panel did not change with sf6.dll")
+    check(
+        not same_picture(settled_panel(app, os.path.join(out, "sf6.png")), start),
+        "the panel did not change with sf6.dll",
+    )
 
     open_skin_menu_and_choose(app, skin_menu_downs(app, "arcade.dll"))
-    s = app.wait_for(lambda s: s["pane"] != "sf6.dll をロードしました。", "no message after choosing the skin")
+    s = app.wait_for(
+        lambda s: s["pane"] != "sf6.dll をロードしました。", "no message after choosing the skin"
+    )
     check(s["pane"] == "arcade.dll をロードしました。", f"the menu did not list arcade.dll: {s['pane']!r}")
     matches_expected(settled_panel(app, os.path.join(out, "skinned.png")), "skin_arcade")
 

@@ -40,7 +40,7 @@ function cliMessage(command) {
 // written), so what it shows is read once it shows it, never after a fixed time.
 async function settles(read, expected, message) {
   let got;
-  await until(async () => isDeepStrictEqual(got = await read(), expected));
+  await until(async () => isDeepStrictEqual((got = await read()), expected));
   assert.deepEqual(got, expected, message);
 }
 // Reads `check` until it holds or 15 s went by; whether it held.
@@ -49,7 +49,9 @@ async function until(check) {
   for (;;) {
     if (await check()) return true;
     if (Date.now() > end) return false;
-    await new Promise((r) => { setTimeout(r, 20); });
+    await new Promise((r) => {
+      setTimeout(r, 20);
+    });
   }
 }
 // The page's listing has the message pane's own ending (often a line break); the terminal's
@@ -76,13 +78,20 @@ function cliError(command) {
   const at = lines.findIndex((l) => /^1:\d+: error: /.test(l));
   assert.ok(at >= 0, lines.join('\n'));
   const [, column, text] = /^1:(\d+): error: (.*)$/.exec(lines[at]);
-  return { note: `Column ${column}: ${text}`, place: `${lines[at + 1].slice(2)}\n${lines[at + 2].slice(2)}`, column: Number(column) };
+  return {
+    note: `Column ${column}: ${text}`,
+    place: `${lines[at + 1].slice(2)}\n${lines[at + 2].slice(2)}`,
+    column: Number(column),
+  };
 }
 // The page's warnings, and whether their region is hidden.
 const pageWarnings = (page) =>
   page.getByRole('region', { name: 'Warnings', includeHidden: true }).evaluate((e) => ({
     hidden: e.hidden,
-    warnings: [...e.querySelectorAll('li')].map((li) => ({ note: li.querySelector('p').textContent, place: li.querySelector('pre').textContent })),
+    warnings: [...e.querySelectorAll('li')].map((li) => ({
+      note: li.querySelector('p').textContent,
+      place: li.querySelector('pre').textContent,
+    })),
   }));
 
 const link = (command, tick) => `#c=${encodeURIComponent(command)}${tick === undefined ? '' : `&t=${tick}`}`;
@@ -97,7 +106,6 @@ async function openPage(hash = '', prepare = async () => {}) {
   page.errors = errors;
   return page;
 }
-
 
 // The canvas's pixels as 0xRRGGBB numbers.
 function canvasPixels(page) {
@@ -133,8 +141,13 @@ function cliFrames(command, ...options) {
   const dir = mkdtempSync(join(scratch, 'frames-'));
   const r = cli('render', command, '--scale', '1', ...options, '-o', `${dir}/`);
   assert.equal(r.status, 0, r.stderr);
-  return readFileSync(join(dir, 'timing.txt'), 'utf8').split('\n').filter((l) => l && !l.startsWith('#'))
-    .map((l) => { const [file, start, ticks] = l.split(' '); return { file: join(dir, file), start: +start, ticks: +ticks }; });
+  return readFileSync(join(dir, 'timing.txt'), 'utf8')
+    .split('\n')
+    .filter((l) => l && !l.startsWith('#'))
+    .map((l) => {
+      const [file, start, ticks] = l.split(' ');
+      return { file: join(dir, file), start: +start, ticks: +ticks };
+    });
 }
 
 // Pixel for pixel, the text strips' glyphs included.
@@ -143,8 +156,10 @@ function assertSamePicture(actual, expected, what) {
   assert.equal(actual.height, expected.height, `${what}: height`);
   const bad = [];
   for (let i = 0; i < expected.pixels.length; ++i) {
-    const a = actual.pixels[i], e = expected.pixels[i];
-    if (a !== e) bad.push(`(${i % expected.width},${Math.floor(i / expected.width)}) ${a.toString(16)} != ${e.toString(16)}`);
+    const a = actual.pixels[i],
+      e = expected.pixels[i];
+    if (a !== e)
+      bad.push(`(${i % expected.width},${Math.floor(i / expected.width)}) ${a.toString(16)} != ${e.toString(16)}`);
   }
   assert.deepEqual(bad.slice(0, 5), [], `${what}: ${bad.length} pixels differ`);
 }
@@ -153,8 +168,10 @@ function assertSamePicture(actual, expected, what) {
 function watchTitles(page) {
   return page.evaluate(() => {
     window.titles = [];
-    new MutationObserver(() => window.titles.push({ at: performance.now(), title: document.title }))
-      .observe(document.querySelector('title'), { childList: true, subtree: true, characterData: true });
+    new MutationObserver(() => window.titles.push({ at: performance.now(), title: document.title })).observe(
+      document.querySelector('title'),
+      { childList: true, subtree: true, characterData: true },
+    );
   });
 }
 
@@ -173,8 +190,15 @@ describe('first load', () => {
     await page.waitForFunction(() => performance.getEntriesByName('kazanami-first-panel').length > 0);
     const loads = await page.evaluate(() => {
       const until = performance.getEntriesByName('kazanami-first-panel')[0].startTime;
-      const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource').filter((e) => e.startTime <= until)];
-      return entries.map((e) => ({ path: new URL(e.name).pathname, transfer: e.transferSize, decoded: e.decodedBodySize }));
+      const entries = [
+        ...performance.getEntriesByType('navigation'),
+        ...performance.getEntriesByType('resource').filter((e) => e.startTime <= until),
+      ];
+      return entries.map((e) => ({
+        path: new URL(e.name).pathname,
+        transfer: e.transferSize,
+        decoded: e.decodedBodySize,
+      }));
     });
     await cdp.detach();
     return { page, loads: loads.map((l) => ({ ...l, encoding: encodings.get(l.path) })) };
@@ -184,21 +208,35 @@ describe('first load', () => {
   const cases = [
     { what: 'the page' },
     // The first panel's title and caption need their glyphs before it is shown.
-    { what: 'a link with a kanji title and a kana caption', command: '"昇龍拳 Shoryuken" (P1) #FF0000 "しょうりゅう ｹﾝ" 6 2 3+P', tick: 3 },
+    {
+      what: 'a link with a kanji title and a kana caption',
+      command: '"昇龍拳 Shoryuken" (P1) #FF0000 "しょうりゅう ｹﾝ" 6 2 3+P',
+      tick: 3,
+    },
   ];
   for (const c of cases) {
     test(`${c.what}: at most 300 kB over the wire, compressed, without a font file`, async (t) => {
       const { page, loads } = await firstLoad(c.command ? link(c.command, c.tick) : '');
       const total = loads.reduce((n, l) => n + l.transfer, 0);
-      t.diagnostic(`${loads.length} responses, ${total} bytes on the wire, ${loads.reduce((n, l) => n + l.decoded, 0)} decoded`);
+      t.diagnostic(
+        `${loads.length} responses, ${total} bytes on the wire, ${loads.reduce((n, l) => n + l.decoded, 0)} decoded`,
+      );
       assert.ok(total <= BUDGET, JSON.stringify(loads));
       for (const l of loads) {
         if (l.decoded > 1000) assert.equal(l.encoding, 'gzip', l.path);
         assert.doesNotMatch(l.path, /\.(ttf|otf|woff2?)$/);
       }
       // Only the blocks of the link's text (and the space's): glyphs are loaded as needed.
-      const blocks = c.command ? [...new Set([0, ...[...c.command].map((ch) => ch.charCodeAt(0) >> 8)])].sort((a, b) => a - b) : [];
-      assert.deepEqual(loads.filter((l) => l.path.startsWith('/glyphs/')).map((l) => l.path).sort(), blocks.map(blockPath).sort());
+      const blocks = c.command
+        ? [...new Set([0, ...[...c.command].map((ch) => ch.charCodeAt(0) >> 8)])].sort((a, b) => a - b)
+        : [];
+      assert.deepEqual(
+        loads
+          .filter((l) => l.path.startsWith('/glyphs/'))
+          .map((l) => l.path)
+          .sort(),
+        blocks.map(blockPath).sort(),
+      );
       if (c.command) {
         const frame = cliFrames(c.command).find((f) => f.start <= c.tick && c.tick < f.start + f.ticks);
         assertSamePicture(await canvasPixels(page), await pngPixels(page, frame.file), 'the first panel');
@@ -213,7 +251,12 @@ describe('first load', () => {
 async function openScreen(screen, hash = '') {
   const page = await browser.context.newPage();
   const cdp = await browser.context.newCDPSession(page);
-  await cdp.send('Emulation.setDeviceMetricsOverride', { width: screen.width, height: screen.height, deviceScaleFactor: screen.touch ? 3 : 1, mobile: !!screen.touch });
+  await cdp.send('Emulation.setDeviceMetricsOverride', {
+    width: screen.width,
+    height: screen.height,
+    deviceScaleFactor: screen.touch ? 3 : 1,
+    mobile: !!screen.touch,
+  });
   if (screen.touch) await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
   page.errors = [];
   page.on('pageerror', (e) => page.errors.push(e.message));
@@ -237,16 +280,30 @@ describe('layout', () => {
         const box = panel.getBoundingClientRect();
         const controls = [...document.querySelectorAll('button, select, textarea, .button, a.example')]
           .filter((e) => e.getClientRects().length > 0)
-          .map((e) => { const r = e.getBoundingClientRect(); return { what: e.id || e.textContent.trim().slice(0, 30), width: r.width, height: r.height }; });
+          .map((e) => {
+            const r = e.getBoundingClientRect();
+            return { what: e.id || e.textContent.trim().slice(0, 30), width: r.width, height: r.height };
+          });
         return {
-          panel: { width: box.width, height: box.height, pixels: [panel.width, panel.height], rendering: getComputedStyle(panel).imageRendering },
+          panel: {
+            width: box.width,
+            height: box.height,
+            pixels: [panel.width, panel.height],
+            rendering: getComputedStyle(panel).imageRendering,
+          },
           coarse: matchMedia('(pointer: coarse)').matches,
-          scrollWidth: document.documentElement.scrollWidth, viewport: innerWidth,
+          scrollWidth: document.documentElement.scrollWidth,
+          viewport: innerWidth,
           widest: Math.max(...[...document.body.querySelectorAll('*')].map((e) => e.getBoundingClientRect().right)),
           controls,
         };
       });
-      assert.deepEqual(seen.panel, { width: 306 * screen.scale, height: 92 * screen.scale, pixels: [306, 92], rendering: 'pixelated' });
+      assert.deepEqual(seen.panel, {
+        width: 306 * screen.scale,
+        height: 92 * screen.scale,
+        pixels: [306, 92],
+        rendering: 'pixelated',
+      });
       assert.equal(seen.coarse, !!screen.touch);
       assert.equal(seen.viewport, screen.width);
       assert.ok(seen.scrollWidth <= screen.width, `scrolls sideways: ${seen.scrollWidth}`);
@@ -263,30 +320,58 @@ describe('layout', () => {
     // Everything there is to touch: the sections open, the Embed box shown.
     await page.getByRole('button', { name: 'Embed' }).click();
     for (const summary of await page.locator('summary').all()) await summary.click();
-    const seen = await page.evaluate(() => [...document.querySelectorAll('button, select, textarea, input, summary, .button, a.example')]
-      .filter((e) => e.getClientRects().length > 0)
-      // A check box is touched through its label; any other control through its own box.
-      .map((e) => (e.matches('input[type="checkbox"]') ? e.closest('label') : e))
-      .map((e) => { const r = e.getBoundingClientRect(); return { what: e.id || e.outerHTML.slice(0, 50), width: r.width, height: r.height }; }));
-    assert.ok(seen.some((c) => c.what === 'skinfile'), 'the skin-file chooser');
+    const seen = await page.evaluate(() =>
+      [...document.querySelectorAll('button, select, textarea, input, summary, .button, a.example')]
+        .filter((e) => e.getClientRects().length > 0)
+        // A check box is touched through its label; any other control through its own box.
+        .map((e) => (e.matches('input[type="checkbox"]') ? e.closest('label') : e))
+        .map((e) => {
+          const r = e.getBoundingClientRect();
+          return { what: e.id || e.outerHTML.slice(0, 50), width: r.width, height: r.height };
+        }),
+    );
+    assert.ok(
+      seen.some((c) => c.what === 'skinfile'),
+      'the skin-file chooser',
+    );
     assert.ok(seen.length >= 40, String(seen.length));
-    assert.deepEqual(seen.filter((c) => c.width < 44 || c.height < 44), []);
+    assert.deepEqual(
+      seen.filter((c) => c.width < 44 || c.height < 44),
+      [],
+    );
     await page.close();
   });
 
   test('every collapsible section shows its disclosure mark, closed and open', async () => {
     const page = await openPage();
     const sections = page.locator('details');
-    assert.ok(await sections.count() >= 1);
-    const marks = () => sections.evaluateAll((all) => all.map((d) => {
-      const summary = d.querySelector('summary');
-      const style = getComputedStyle(summary);
-      return { section: summary.textContent, display: style.display, mark: style.listStyleType, content: getComputedStyle(summary, '::marker').content };
-    }));
-    for (const m of await marks()) assert.deepEqual({ display: m.display, mark: m.mark }, { display: 'list-item', mark: 'disclosure-closed' }, m.section);
+    assert.ok((await sections.count()) >= 1);
+    const marks = () =>
+      sections.evaluateAll((all) =>
+        all.map((d) => {
+          const summary = d.querySelector('summary');
+          const style = getComputedStyle(summary);
+          return {
+            section: summary.textContent,
+            display: style.display,
+            mark: style.listStyleType,
+            content: getComputedStyle(summary, '::marker').content,
+          };
+        }),
+      );
+    for (const m of await marks())
+      assert.deepEqual(
+        { display: m.display, mark: m.mark },
+        { display: 'list-item', mark: 'disclosure-closed' },
+        m.section,
+      );
     for (const summary of await page.locator('summary').all()) await summary.click();
     for (const m of await marks()) {
-      assert.deepEqual({ display: m.display, mark: m.mark }, { display: 'list-item', mark: 'disclosure-open' }, m.section);
+      assert.deepEqual(
+        { display: m.display, mark: m.mark },
+        { display: 'list-item', mark: 'disclosure-open' },
+        m.section,
+      );
       assert.notEqual(m.content, 'none', m.section);
     }
     await page.close();
@@ -321,18 +406,23 @@ describe('layout', () => {
           return (0.2126 * r + 0.7152 * g + 0.0722 * b) / 255;
         };
         const body = getComputedStyle(document.body);
-        return { background: luminance(body.backgroundColor), text: luminance(body.color), box: luminance(getComputedStyle(document.getElementById('command').parentElement).backgroundColor) };
+        return {
+          background: luminance(body.backgroundColor),
+          text: luminance(body.color),
+          box: luminance(getComputedStyle(document.getElementById('command').parentElement).backgroundColor),
+        };
       });
       await page.close();
       return seen;
     };
-    const light = await colours('light'), dark = await colours('dark');
+    const light = await colours('light'),
+      dark = await colours('dark');
     assert.ok(light.background > 0.9 && light.text < 0.2 && light.box > 0.9, JSON.stringify(light));
     assert.ok(dark.background < 0.15 && dark.text > 0.85 && dark.box < 0.15, JSON.stringify(dark));
   });
 });
 
-describe('the page\'s server (tools/web.sh)', () => {
+describe("the page's server (tools/web.sh)", () => {
   // One request as any HTTP client makes it: {status, headers, body}.
   function get(path, headers = {}) {
     const { hostname, port } = new URL(server.url);
@@ -340,12 +430,16 @@ describe('the page\'s server (tools/web.sh)', () => {
       request({ hostname, port, path, headers }, (response) => {
         const chunks = [];
         response.on('data', (c) => chunks.push(c));
-        response.on('end', () => done({ status: response.statusCode, headers: response.headers, body: Buffer.concat(chunks) }));
-      }).on('error', fail).end();
+        response.on('end', () =>
+          done({ status: response.statusCode, headers: response.headers, body: Buffer.concat(chunks) }),
+        );
+      })
+        .on('error', fail)
+        .end();
     });
   }
 
-  test('sends the build\'s gzip copies to clients that take them, the files as they are to others', async () => {
+  test("sends the build's gzip copies to clients that take them, the files as they are to others", async () => {
     const files = [
       { path: '/', file: 'index.html', type: 'text/html; charset=utf-8' },
       { path: '/kazanami.wasm', file: 'kazanami.wasm', type: 'application/wasm' },
@@ -372,7 +466,7 @@ describe('the page\'s server (tools/web.sh)', () => {
     }
   });
 
-  test('lets other sites frame the overlay view\'s page alone', async () => {
+  test("lets other sites frame the overlay view's page alone", async () => {
     for (const path of ['/', '/index.html', '/bench.html']) {
       const r = await get(path);
       assert.equal(r.headers['content-security-policy'], "frame-ancestors 'self'", path);
@@ -385,14 +479,19 @@ describe('the page\'s server (tools/web.sh)', () => {
     // In a page of another origin: the page is refused, the overlay shown.
     const host = await browser.context.newPage();
     const hash = link('"Framed" 6');
-    await host.setContent(`<!doctype html><title>Host</title><iframe id="page" onload="window.pageLoaded = true" src="${server.url}${hash}"></iframe>` +
-      `<iframe id="overlay" src="${server.url}panel.html${hash}"></iframe>`);
+    await host.setContent(
+      `<!doctype html><title>Host</title><iframe id="page" onload="window.pageLoaded = true" src="${server.url}${hash}"></iframe>` +
+        `<iframe id="overlay" src="${server.url}panel.html${hash}"></iframe>`,
+    );
     const overlayFrame = host.frameLocator('#overlay');
     await overlayFrame.getByRole('img', { name: 'Panel' }).waitFor();
-    await overlayFrame.locator('html').evaluate(() => new Promise((r) => {
-      const wait = () => (performance.getEntriesByName('kazanami-first-panel').length ? r() : setTimeout(wait, 20));
-      wait();
-    }));
+    await overlayFrame.locator('html').evaluate(
+      () =>
+        new Promise((r) => {
+          const wait = () => (performance.getEntriesByName('kazanami-first-panel').length ? r() : setTimeout(wait, 20));
+          wait();
+        }),
+    );
     await host.waitForFunction(() => window.pageLoaded);
     const framed = await (await host.locator('#page').elementHandle()).contentFrame();
     assert.ok(!framed.url().startsWith(server.url), framed.url());
@@ -400,7 +499,13 @@ describe('the page\'s server (tools/web.sh)', () => {
   });
 
   test('answers 404 for anything that is not a file of the folder', async () => {
-    for (const path of ['/../CMakeLists.txt', '/%2e%2e/%2e%2e/README.md', '/glyphs/', '/nothing.js', '/glyphs/%00.bin']) {
+    for (const path of [
+      '/../CMakeLists.txt',
+      '/%2e%2e/%2e%2e/README.md',
+      '/glyphs/',
+      '/nothing.js',
+      '/glyphs/%00.bin',
+    ]) {
       const r = await get(path, { 'accept-encoding': 'gzip' });
       assert.equal(r.status, 404, path);
     }
@@ -426,9 +531,15 @@ describe('typed and played', () => {
       await box.press('Enter');
       await page.waitForFunction(() => window.titles.some((t) => t.title === 'Kazanami'), null, { timeout: 10000 });
       const titles = await page.evaluate(() => window.titles);
-      assert.deepEqual(titles.map((t) => t.title), ['Kazanami ->-', 'Kazanami']);
+      assert.deepEqual(
+        titles.map((t) => t.title),
+        ['Kazanami ->-', 'Kazanami'],
+      );
       const measured = (titles[1].at - titles[0].at) / 16;
-      assert.ok(measured >= c.ticks - 0.5 && measured <= c.ticks + 4, `stopped after ${measured} ticks, not ${c.ticks}`);
+      assert.ok(
+        measured >= c.ticks - 0.5 && measured <= c.ticks + 4,
+        `stopped after ${measured} ticks, not ${c.ticks}`,
+      );
       await settles(() => listingText(page), cliMessage(c.command));
       await page.getByRole('button', { name: 'Play' }).waitFor();
       assert.deepEqual(page.errors, []);
@@ -452,7 +563,7 @@ describe('typed and played', () => {
     await page.close();
   });
 
-  test('an error shows the program\'s message and changes nothing else', async () => {
+  test("an error shows the program's message and changes nothing else", async () => {
     const page = await openPage();
     const before = await canvasPixels(page);
     await page.getByRole('textbox', { name: 'Command' }).fill('(A1 2');
@@ -469,7 +580,7 @@ describe('typed and played', () => {
     const strip = pixels.filter((_, i) => i % width < 192 && Math.floor(i / width) < 10);
     const black = strip.filter((p) => p === 0).length;
     assert.ok(black > 20, `only ${black} glyph pixels`);
-    assert.equal(strip.filter((p) => p !== 0 && p !== 0xFF0000).length, 0, 'only red and black');
+    assert.equal(strip.filter((p) => p !== 0 && p !== 0xff0000).length, 0, 'only red and black');
     await settles(() => listingText(page), cliMessage('#FF0000 "波動拳" 6'));
     await page.close();
   });
@@ -477,9 +588,11 @@ describe('typed and played', () => {
 
 describe('help', () => {
   const repo = (path) => fileURLToPath(new URL(`../../${path}`, import.meta.url));
-  const exampleLines = readFileSync(repo('examples/combos.txt'), 'utf8').split('\n').filter((l) => l.trim() && !l.startsWith('#'));
+  const exampleLines = readFileSync(repo('examples/combos.txt'), 'utf8')
+    .split('\n')
+    .filter((l) => l.trim() && !l.startsWith('#'));
 
-  test('every command of the examples file is an example to play; one played is kazanami-cli\'s', async () => {
+  test("every command of the examples file is an example to play; one played is kazanami-cli's", async () => {
     const page = await openPage();
     const examples = page.getByRole('button').and(page.locator('.example'));
     assert.deepEqual(await examples.evaluateAll((all) => all.map((e) => e.dataset.command)), exampleLines);
@@ -497,14 +610,21 @@ describe('help', () => {
     await page.close();
   });
 
-  test('the language reference beside the box is the README\'s table', async () => {
+  test("the language reference beside the box is the README's table", async () => {
     const readme = readFileSync(repo('README.md'), 'utf8');
     // The section's own table: up to the next heading.
     const start = readme.indexOf('## The command language');
     const next = readme.indexOf('\n## ', start + 1);
     const section = readme.slice(start, next < 0 ? undefined : next);
-    const rows = section.split('\n').filter((l) => l.startsWith('|') && !/^\|[-| ]+\|$/.test(l))
-      .map((l) => l.slice(1, -1).split('|').map((c) => c.trim().replace(/`/g, '')));
+    const rows = section
+      .split('\n')
+      .filter((l) => l.startsWith('|') && !/^\|[-| ]+\|$/.test(l))
+      .map((l) =>
+        l
+          .slice(1, -1)
+          .split('|')
+          .map((c) => c.trim().replace(/`/g, '')),
+      );
     const page = await openPage();
     const table = page.getByRole('table');
     const shown = await table.evaluate((t) => [...t.rows].map((r) => [...r.cells].map((c) => c.textContent.trim())));
@@ -515,11 +635,13 @@ describe('help', () => {
       const p = await openScreen(screen);
       const box = await p.getByRole('textbox', { name: 'Command' }).boundingBox();
       const reference = await p.getByRole('table').boundingBox();
-      assert.ok(screen.touch ? reference.y > box.y + box.height : reference.x > box.x + box.width, `${screen.name}: ${JSON.stringify({ box, reference })}`);
+      assert.ok(
+        screen.touch ? reference.y > box.y + box.height : reference.x > box.x + box.width,
+        `${screen.name}: ${JSON.stringify({ box, reference })}`,
+      );
       await p.close();
     }
   });
-
 
   const errors = [
     { command: '(A1 2', marked: '2' },
@@ -543,8 +665,13 @@ describe('help', () => {
       }
       const expected = cliError(c.command);
       const error = page.getByRole('region', { name: 'Error' });
-      assert.deepEqual(await error.evaluate((e) => ({ note: e.querySelector('p').textContent, place: e.querySelector('pre').textContent })),
-        { note: expected.note, place: expected.place });
+      assert.deepEqual(
+        await error.evaluate((e) => ({
+          note: e.querySelector('p').textContent,
+          place: e.querySelector('pre').textContent,
+        })),
+        { note: expected.note, place: expected.place },
+      );
       await settles(() => listingText(page), cliMessage(c.command));
       // The mark is on the character of that column, inside the box, and the box says that it
       // is wrong.
@@ -553,7 +680,10 @@ describe('help', () => {
       assert.equal(await page.locator('.command-marks').textContent(), c.command);
       assert.equal(await mark.evaluate((e) => [...e.previousSibling.textContent].length + 1), expected.column);
       const [m, b] = [await mark.boundingBox(), await box.boundingBox()];
-      assert.ok(m.x >= b.x && m.x + m.width <= b.x + b.width && m.y >= b.y && m.y + m.height <= b.y + b.height, JSON.stringify({ m, b }));
+      assert.ok(
+        m.x >= b.x && m.x + m.width <= b.x + b.width && m.y >= b.y && m.y + m.height <= b.y + b.height,
+        JSON.stringify({ m, b }),
+      );
       assert.equal(await box.getAttribute('aria-invalid'), 'true');
       // Typing takes the mark away; a command that parses, the error too.
       await box.press('End');
@@ -610,13 +740,17 @@ describe('warnings', () => {
       await box.fill(s.typed);
       await page.keyboard.press('Enter');
       const expected = cliWarnings(s.played);
-      await settles(() => pageWarnings(page), { hidden: expected.length === 0, warnings: expected }, s.typed.slice(0, 20));
+      await settles(
+        () => pageWarnings(page),
+        { hidden: expected.length === 0, warnings: expected },
+        s.typed.slice(0, 20),
+      );
       await page.getByRole('button', { name: 'Play' }).waitFor();
     }
     await page.close();
   });
 
-  test('they stay with their listing: kept by Stop, gone with a skin\'s message, given by a link', async () => {
+  test("they stay with their listing: kept by Stop, gone with a skin's message, given by a link", async () => {
     const page = await openPage();
     await page.getByRole('textbox', { name: 'Command' }).fill('[1000] 5L > 5M');
     await page.keyboard.press('Enter');
@@ -664,7 +798,10 @@ describe('links', () => {
     test(`&t=N shows kazanami-cli's frame: ${command}`, async () => {
       const frames = cliFrames(command);
       const ticks = new Set();
-      for (const f of frames) { ticks.add(f.start); if (f.ticks > 1) ticks.add(f.start + 1); }
+      for (const f of frames) {
+        ticks.add(f.start);
+        if (f.ticks > 1) ticks.add(f.start + 1);
+      }
       for (const tick of ticks) {
         const frame = frames.find((f) => f.start <= tick && tick < f.start + f.ticks);
         const page = await openPage(link(command, tick));
@@ -694,20 +831,34 @@ describe('links', () => {
         if (c.running) {
           // Into the wait, once the panel shows what came before it.
           await page.getByRole('button', { name: 'Stop' }).waitFor();
-          assert.ok(await until(async () => !isDeepStrictEqual(await canvasPixels(page), idle)), 'the panel never changed');
+          assert.ok(
+            await until(async () => !isDeepStrictEqual(await canvasPixels(page), idle)),
+            'the panel never changed',
+          );
         } else {
           await page.getByRole('button', { name: 'Play' }).waitFor();
         }
       }
-      await page.evaluate((hash) => { location.hash = hash; }, link(c.then, c.tick));
+      await page.evaluate(
+        (hash) => {
+          location.hash = hash;
+        },
+        link(c.then, c.tick),
+      );
       const fresh = await openPage(link(c.then, c.tick));
       for (const p of [page, fresh]) {
-        await p.getByRole('region', { name: 'Listing' }).filter({ hasText: cliMessage(c.then).split('\n')[0] }).waitFor();
+        await p
+          .getByRole('region', { name: 'Listing' })
+          .filter({ hasText: cliMessage(c.then).split('\n')[0] })
+          .waitFor();
         if (c.tick === undefined) await p.waitForFunction(() => document.title === 'Kazanami');
       }
       const seen = async (p) => ({
-        picture: await canvasPixels(p), title: await p.title(), listing: await listingText(p),
-        warnings: await pageWarnings(p), command: await p.getByRole('textbox', { name: 'Command' }).inputValue(),
+        picture: await canvasPixels(p),
+        title: await p.title(),
+        listing: await listingText(p),
+        warnings: await pageWarnings(p),
+        command: await p.getByRole('textbox', { name: 'Command' }).inputValue(),
       });
       const [got, expected] = [await seen(page), await seen(fresh)];
       assert.deepEqual(got, expected);
@@ -738,30 +889,55 @@ describe('notation', () => {
     lines.forEach((line, i) => {
       const m = /^1:(\d+): (note|error|warning): (.*)$/.exec(line);
       if (!m) return;
-      notes.push({ note: `Column ${m[1]}: ${m[2] === 'note' ? '' : `${m[2]}: `}${m[3]}`, place: `${lines[i + 1].slice(2)}\n${lines[i + 2].slice(2)}` });
+      notes.push({
+        note: `Column ${m[1]}: ${m[2] === 'note' ? '' : `${m[2]}: `}${m[3]}`,
+        place: `${lines[i + 1].slice(2)}\n${lines[i + 2].slice(2)}`,
+      });
     });
     return { status: r.status, command: r.stdout.replace(/\n$/, ''), notes };
   }
   const pageNotes = (page) =>
     page.getByRole('region', { name: 'Notation notes', includeHidden: true }).evaluate((e) => ({
       hidden: e.hidden,
-      notes: [...e.querySelectorAll('li')].map((li) => ({ note: li.querySelector('p').textContent, place: li.querySelector('pre').textContent })),
+      notes: [...e.querySelectorAll('li')].map((li) => ({
+        note: li.querySelector('p').textContent,
+        place: li.querySelector('pre').textContent,
+      })),
     }));
   const translated = (page) =>
     page.getByRole('region', { name: 'Translation', includeHidden: true }).evaluate((e) => ({
-      hidden: e.hidden, command: e.querySelector('pre').textContent,
+      hidden: e.hidden,
+      command: e.querySelector('pre').textContent,
     }));
   const notationLink = (notation, gameName, tick) =>
     `#n=${encodeURIComponent(notation)}&game=${encodeURIComponent(gameName)}${tick === undefined ? '' : `&t=${tick}`}`;
 
-  test('a game\'s line is translated under the box, with its notes, and played', async () => {
+  test("a game's line is translated under the box, with its notes, and played", async () => {
     const page = await openPage();
     const choice = page.getByRole('combobox', { name: 'Notation' });
-    assert.deepEqual(await choice.evaluate((s) => [...s.options].map((o) => o.value)),
-      ['', 'sf6', 'sf6-modern', 'tekken', 'tekken8', 'anime', 'ggst', 'granblue', 'blazblue', 'snk', 'kof2002', 'kofxv', 'numbered']);
+    assert.deepEqual(await choice.evaluate((s) => [...s.options].map((o) => o.value)), [
+      '',
+      'sf6',
+      'sf6-modern',
+      'tekken',
+      'tekken8',
+      'anime',
+      'ggst',
+      'granblue',
+      'blazblue',
+      'snk',
+      'kof2002',
+      'kofxv',
+      'numbered',
+    ]);
     assert.deepEqual(await translated(page), { hidden: true, command: '' });
     // sf6's windows take no delay after a link: translate warns, and so does the page.
-    for (const [gameName, notation] of [['sf6', '5LP > 2MP xx 236P'], ['sf6', '5LP, dl.5LP'], ['tekken', 'df+1, 2 ws4'], ['anime', 'j.H, 2K > 5S']]) {
+    for (const [gameName, notation] of [
+      ['sf6', '5LP > 2MP xx 236P'],
+      ['sf6', '5LP, dl.5LP'],
+      ['tekken', 'df+1, 2 ws4'],
+      ['anime', 'j.H, 2K > 5S'],
+    ]) {
       await choice.selectOption(gameName);
       const box = page.getByRole('textbox', { name: 'Command' });
       await box.fill(notation);
@@ -775,7 +951,10 @@ describe('notation', () => {
     }
     // The translation becomes the command, in Kazanami's own language.
     await page.getByRole('button', { name: 'Use as command' }).click();
-    assert.equal(await page.getByRole('textbox', { name: 'Command' }).inputValue(), cliTranslation('anime', 'j.H, 2K > 5S').command);
+    assert.equal(
+      await page.getByRole('textbox', { name: 'Command' }).inputValue(),
+      cliTranslation('anime', 'j.H, 2K > 5S').command,
+    );
     assert.equal(await choice.inputValue(), '');
     assert.deepEqual(await translated(page), { hidden: true, command: '' });
     assert.deepEqual(await pageNotes(page), { hidden: true, notes: [] });
@@ -796,7 +975,10 @@ describe('notation', () => {
     await settles(() => listingText(page), 'tekken.dll をロードしました。');
     await box.press('Enter');
     await page.getByRole('status').filter({ hasText: 'The notation cannot be read' }).waitFor();
-    assert.match(await page.getByRole('status').textContent(), /^The notation cannot be read \(column 1\): nothing here reads/);
+    assert.match(
+      await page.getByRole('status').textContent(),
+      /^The notation cannot be read \(column 1\): nothing here reads/,
+    );
     await settles(() => listingText(page), 'tekken.dll をロードしました。');
     assert.equal(await page.title(), 'Kazanami');
     await page.close();
@@ -804,18 +986,32 @@ describe('notation', () => {
 
   test('each combo of the notation examples is a link that plays it with its game', async () => {
     const games = ['sf6', 'sf6-modern', 'tekken', 'anime', 'snk'];
-    const lines = games.flatMap((g) => readFileSync(fileURLToPath(new URL(`../../examples/notation-${g}.txt`, import.meta.url)), 'utf8')
-      .split('\n').filter((l) => l.trim()).map((l) => [g, l]));
+    const lines = games.flatMap((g) =>
+      readFileSync(fileURLToPath(new URL(`../../examples/notation-${g}.txt`, import.meta.url)), 'utf8')
+        .split('\n')
+        .filter((l) => l.trim())
+        .map((l) => [g, l]),
+    );
     const page = await openPage();
     const links = page.getByRole('link').and(page.locator('.example'));
-    assert.deepEqual(await links.evaluateAll((all) => all.map((a) => a.getAttribute('href'))),
-      lines.map(([g, l]) => notationLink(l, g)));
+    assert.deepEqual(
+      await links.evaluateAll((all) => all.map((a) => a.getAttribute('href'))),
+      lines.map(([g, l]) => notationLink(l, g)),
+    );
     for (const [gameName, notation] of [lines[0], lines.find(([g]) => g === 'tekken')]) {
-      await links.filter({ has: page.locator('code', { hasText: notation }) }).first().click();
-      await page.waitForFunction(([n, g]) => document.getElementById('command').value === n &&
-        document.getElementById('notation').value === g, [notation, gameName]);
+      await links
+        .filter({ has: page.locator('code', { hasText: notation }) })
+        .first()
+        .click();
+      await page.waitForFunction(
+        ([n, g]) => document.getElementById('command').value === n && document.getElementById('notation').value === g,
+        [notation, gameName],
+      );
       const expected = cliTranslation(gameName, notation);
-      await page.getByRole('region', { name: 'Listing' }).filter({ hasText: cliMessage(expected.command).split('\n')[0] }).waitFor();
+      await page
+        .getByRole('region', { name: 'Listing' })
+        .filter({ hasText: cliMessage(expected.command).split('\n')[0] })
+        .waitFor();
       assert.equal(await listingText(page), cliMessage(expected.command));
     }
     assert.deepEqual(page.errors, []);
@@ -845,7 +1041,12 @@ describe('notation', () => {
       const held = await openPage(notationLink(notation, 'tekken', tick));
       const same = await openPage();
       await same.getByLabel('Skin', { exact: true }).selectOption('tekken');
-      await same.evaluate((hash) => { location.hash = hash; }, link(command, tick));
+      await same.evaluate(
+        (hash) => {
+          location.hash = hash;
+        },
+        link(command, tick),
+      );
       await same.waitForFunction((title) => document.title === title, await held.title());
       await until(async () => isDeepStrictEqual(await canvasPixels(held), await canvasPixels(same)));
       assertSamePicture(await canvasPixels(held), await canvasPixels(same), `tick ${tick}`);
@@ -854,7 +1055,9 @@ describe('notation', () => {
     }
     // A command link afterwards is read as a command again.
     const back = await openPage(notationLink('5LP', 'sf6'));
-    await back.evaluate(() => { location.hash = '#c=6'; });
+    await back.evaluate(() => {
+      location.hash = '#c=6';
+    });
     await back.getByRole('region', { name: 'Listing' }).filter({ hasText: 'Key(6)' }).waitFor();
     assert.equal(await back.getByRole('combobox', { name: 'Notation' }).inputValue(), '');
     await back.close();
@@ -864,9 +1067,17 @@ describe('notation', () => {
   test('a link of an unknown game, or of notation that cannot be read, plays nothing', async () => {
     // A known game's link brings its skin, and then plays nothing.
     for (const [hash, said, listing] of [
-      [notationLink('5LP', 'sf7'), /^This link's game "sf7" is none of the games there are \(sf6, sf6-modern, tekken, tekken8, anime, ggst, granblue, blazblue, snk, kof2002, kofxv, numbered\)/, ''],
+      [
+        notationLink('5LP', 'sf7'),
+        /^This link's game "sf7" is none of the games there are \(sf6, sf6-modern, tekken, tekken8, anime, ggst, granblue, blazblue, snk, kof2002, kofxv, numbered\)/,
+        '',
+      ],
       ['#n=%E0%A4&game=sf6', /not valid percent-encoded UTF-8/, null],
-      [notationLink('(5LP', 'sf6'), /^The notation cannot be read \(column 1\): '\(' is not closed/, 'sf6.dll をロードしました。'],
+      [
+        notationLink('(5LP', 'sf6'),
+        /^The notation cannot be read \(column 1\): '\(' is not closed/,
+        'sf6.dll をロードしました。',
+      ],
     ]) {
       const page = await openPage(hash);
       await page.getByRole('status').filter({ hasText: said }).waitFor();
@@ -896,8 +1107,14 @@ describe('skins', () => {
     await dropped.getByRole('textbox', { name: 'Command' }).fill(command);
     await dropped.keyboard.press('Enter');
     await dropped.getByRole('button', { name: 'Play' }).waitFor();
-    const files = readdirSync(dir).filter((f) => f.endsWith('.png')).sort();
-    assertSamePicture(await canvasPixels(dropped), await pngPixels(dropped, join(dir, files.at(-1))), 'idle with the skin');
+    const files = readdirSync(dir)
+      .filter((f) => f.endsWith('.png'))
+      .sort();
+    assertSamePicture(
+      await canvasPixels(dropped),
+      await pngPixels(dropped, join(dir, files.at(-1))),
+      'idle with the skin',
+    );
     await dropped.close();
   });
 
@@ -928,7 +1145,8 @@ describe('skins', () => {
       WebAssembly.instantiate = function (...args) {
         return instantiate.apply(this, args).then((result) => {
           const instance = result.instance ?? result;
-          for (const e of Object.values(instance.exports)) if (e instanceof WebAssembly.Memory) window.wasmMemories.push(e);
+          for (const e of Object.values(instance.exports))
+            if (e instanceof WebAssembly.Memory) window.wasmMemories.push(e);
           return result;
         });
       };
@@ -939,11 +1157,17 @@ describe('skins', () => {
     await page.getByRole('button', { name: 'Play' }).and(page.locator(':enabled')).waitFor();
     return page;
   }
-  const droppedOptions = (page) => page.getByLabel('Skin', { exact: true }).evaluate((s) => [...s.options].filter((o) => o.value.startsWith('file:')).map((o) => o.text));
+  const droppedOptions = (page) =>
+    page
+      .getByLabel('Skin', { exact: true })
+      .evaluate((s) => [...s.options].filter((o) => o.value.startsWith('file:')).map((o) => o.text));
   async function drop(page, file, name) {
     await page.getByLabel('Skin', { exact: true }).selectOption('default');
     await page.getByLabel('Open skin file').setInputFiles(file);
-    await page.getByRole('region', { name: 'Listing' }).filter({ hasText: `${name} をロードしました。` }).waitFor({ timeout: 30000 });
+    await page
+      .getByRole('region', { name: 'Listing' })
+      .filter({ hasText: `${name} をロードしました。` })
+      .waitFor({ timeout: 30000 });
   }
 
   test('a skin file dropped again is the one kept: the page does not grow', async () => {
@@ -960,7 +1184,7 @@ describe('skins', () => {
     writeFileSync(renamed, readFileSync(file));
     await drop(page, renamed, 'renamed.dll');
     assert.deepEqual(await droppedOptions(page), ['big.dll', 'renamed.dll']);
-    assert.ok(await heldBytes(page) - once < SKIN_BYTES / 2);
+    assert.ok((await heldBytes(page)) - once < SKIN_BYTES / 2);
     assert.deepEqual(page.errors, []);
     await page.close();
   });
@@ -989,16 +1213,22 @@ describe('skins', () => {
   });
 
   test('the skin menu offers every built-in skin by its family, drawn as kazanami-cli draws it', async () => {
-    const listed = cli('render', '--skin', 'list').stdout.trim().split('\n').map((line) => {
-      const [, name, family] = /^(\S+) +(.*)$/.exec(line);
-      return { name, family };
-    });
+    const listed = cli('render', '--skin', 'list')
+      .stdout.trim()
+      .split('\n')
+      .map((line) => {
+        const [, name, family] = /^(\S+) +(.*)$/.exec(line);
+        return { name, family };
+      });
     assert.ok(listed.length >= 7, 'kazanami-cli lists its skins');
     const page = await openPage();
-    const options = await page.getByLabel('Skin', { exact: true }).evaluate((select) =>
-      [...select.options].map((o) => ({ value: o.value, label: o.label })));
-    assert.deepEqual(options, [{ value: 'default', label: 'Default' },
-      ...listed.map(({ name, family }) => ({ value: name, label: `${name}.dll: ${family.split(':')[0]}` }))]);
+    const options = await page
+      .getByLabel('Skin', { exact: true })
+      .evaluate((select) => [...select.options].map((o) => ({ value: o.value, label: o.label })));
+    assert.deepEqual(options, [
+      { value: 'default', label: 'Default' },
+      ...listed.map(({ name, family }) => ({ value: name, label: `${name}.dll: ${family.split(':')[0]}` })),
+    ]);
     // Ten changes: the rows drawn before the skin came scroll away.
     const command = '(A0 B1 C2 D3 E4 F5 G6) 2+A 1+a+C 4+c+D 7+d+F 8+f+G 9+g 6+B+E 3 2 1';
     for (const name of ['sf6', 'tekken']) {
@@ -1009,13 +1239,15 @@ describe('skins', () => {
       await page.getByRole('button', { name: 'Play' }).waitFor();
       const dir = mkdtempSync(join(scratch, `${name}-`));
       assert.equal(cli('render', command, '--skin', name, '--scale', '1', '-o', `${dir}/`).status, 0);
-      const files = readdirSync(dir).filter((f) => f.endsWith('.png')).sort();
+      const files = readdirSync(dir)
+        .filter((f) => f.endsWith('.png'))
+        .sort();
       assertSamePicture(await canvasPixels(page), await pngPixels(page, join(dir, files.at(-1))), `idle with ${name}`);
     }
     await page.close();
   });
 
-  test('a broken file dropped gives the program\'s failure message and keeps the skin', async () => {
+  test("a broken file dropped gives the program's failure message and keeps the skin", async () => {
     const page = await openPage();
     await page.getByLabel('Skin', { exact: true }).selectOption('arcade');
     const before = await canvasPixels(page);
@@ -1037,10 +1269,12 @@ describe('overlay view', () => {
   const command = '"Fireball" (A1 B2) #FF8000 "Hadoken!" 2 3 6+A 6B [30] _ 5a [20]';
   const overlay = (extra, cmd = command) => `${link(cmd)}&view=panel${extra}`;
   // The canvas's RGBA bytes.
-  const canvasRgba = (page) => page.getByRole('img', { name: 'Panel' }).evaluate((c) =>
-    Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data));
+  const canvasRgba = (page) =>
+    page
+      .getByRole('img', { name: 'Panel' })
+      .evaluate((c) => Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data));
 
-  test('the panel alone at its scale, its background transparent or a colour, its pictures kazanami-cli\'s', async () => {
+  test("the panel alone at its scale, its background transparent or a colour, its pictures kazanami-cli's", async () => {
     const tick = 5;
     const frame = cliFrames(command).find((f) => f.start <= tick && tick < f.start + f.ticks);
     const page = await openScreen({ width: 800, height: 400 }, overlay(`&bg=transparent&scale=2&t=${tick}`));
@@ -1048,26 +1282,46 @@ describe('overlay view', () => {
     // Nothing but the panel shows, at twice its size, and nothing scrolls.
     const view = await page.evaluate(() => {
       const box = document.getElementById('panel').getBoundingClientRect();
-      const shown = [...document.body.querySelectorAll('*')].filter((e) => e.getClientRects().length && e.id !== 'panel' && !e.matches('main, h1'));
-      return { x: box.x, y: box.y, width: box.width, height: box.height, shown: shown.map((e) => e.outerHTML.slice(0, 40)), scrolls: document.documentElement.scrollWidth > innerWidth || document.documentElement.scrollHeight > innerHeight };
+      const shown = [...document.body.querySelectorAll('*')].filter(
+        (e) => e.getClientRects().length && e.id !== 'panel' && !e.matches('main, h1'),
+      );
+      return {
+        x: box.x,
+        y: box.y,
+        width: box.width,
+        height: box.height,
+        shown: shown.map((e) => e.outerHTML.slice(0, 40)),
+        scrolls:
+          document.documentElement.scrollWidth > innerWidth || document.documentElement.scrollHeight > innerHeight,
+      };
     });
     assert.deepEqual(view, { x: 0, y: 0, width: 612, height: 184, shown: [], scrolls: false });
     const rgba = await canvasRgba(page);
-    let clear = 0, opaqueWhite = 0;
+    let clear = 0,
+      opaqueWhite = 0;
     for (let i = 0; i < expected.pixels.length; ++i) {
-      const e = expected.pixels[i], alpha = rgba[4 * i + 3];
+      const e = expected.pixels[i],
+        alpha = rgba[4 * i + 3];
       const channels = [rgba[4 * i], rgba[4 * i + 1], rgba[4 * i + 2]];
       // Over white, every pixel is kazanami-cli's (a soft edge within rounding).
       const overWhite = channels.map((c) => Math.round((c * alpha + 255 * (255 - alpha)) / 255));
       const want = [(e >> 16) & 255, (e >> 8) & 255, e & 255];
-      assert.ok(overWhite.every((c, k) => Math.abs(c - want[k]) <= 1), `(${i % 306},${Math.floor(i / 306)}): ${channels} at ${alpha} over white is not ${want}`);
+      assert.ok(
+        overWhite.every((c, k) => Math.abs(c - want[k]) <= 1),
+        `(${i % 306},${Math.floor(i / 306)}): ${channels} at ${alpha} over white is not ${want}`,
+      );
       if (alpha === 0) ++clear;
-      if (alpha === 255 && e === 0xFFFFFF) ++opaqueWhite;
+      if (alpha === 255 && e === 0xffffff) ++opaqueWhite;
     }
     // The gap by the lever, the title strip's ground, the corner: nothing; the buttons' white
     // tops stay.
-    for (const [x, y] of [[2, 50], [205, 5], [300, 90]]) assert.equal(rgba[4 * (y * 306 + x) + 3], 0, `(${x},${y})`);
-    assert.ok(clear > 306 * 92 / 3, `${clear} clear pixels`);
+    for (const [x, y] of [
+      [2, 50],
+      [205, 5],
+      [300, 90],
+    ])
+      assert.equal(rgba[4 * (y * 306 + x) + 3], 0, `(${x},${y})`);
+    assert.ok(clear > (306 * 92) / 3, `${clear} clear pixels`);
     assert.ok(opaqueWhite > 200, `${opaqueWhite} opaque white pixels`);
     // A colour instead: the same pixels, where nothing was the colour.
     const green = await openScreen({ width: 800, height: 400 }, overlay(`&bg=00FF00&t=${tick}`));
@@ -1077,7 +1331,10 @@ describe('overlay view', () => {
       else if (rgba[i + 3] === 255) assert.deepEqual(greenRgba.slice(i, i + 4), rgba.slice(i, i + 4));
     }
     // Without &scale, the largest whole scale the window holds.
-    assert.deepEqual(await green.getByRole('img', { name: 'Panel' }).evaluate((c) => [c.clientWidth, c.clientHeight]), [612, 184]);
+    assert.deepEqual(
+      await green.getByRole('img', { name: 'Panel' }).evaluate((c) => [c.clientWidth, c.clientHeight]),
+      [612, 184],
+    );
     assert.deepEqual([...page.errors, ...green.errors], []);
     await page.close();
     await green.close();
@@ -1088,13 +1345,19 @@ describe('overlay view', () => {
     const page = await browser.context.newPage();
     await page.goto(server.url + overlay('&loop=1&pause=400', looped));
     await watchTitles(page);
-    await page.waitForFunction(() => window.titles.filter((t) => t.title === 'Kazanami').length >= 3, null, { timeout: 10000 });
+    await page.waitForFunction(() => window.titles.filter((t) => t.title === 'Kazanami').length >= 3, null, {
+      timeout: 10000,
+    });
     const titles = await page.evaluate(() => window.titles);
     // From the first stop seen: plays of 6 ticks, pauses of 400 ms.
     const rounds = titles.slice(titles.findIndex((t) => t.title === 'Kazanami'));
-    assert.deepEqual(rounds.slice(0, 5).map((t) => t.title), ['Kazanami', 'Kazanami ->-', 'Kazanami', 'Kazanami ->-', 'Kazanami']);
+    assert.deepEqual(
+      rounds.slice(0, 5).map((t) => t.title),
+      ['Kazanami', 'Kazanami ->-', 'Kazanami', 'Kazanami ->-', 'Kazanami'],
+    );
     for (const k of [1, 3]) {
-      const pause = rounds[k].at - rounds[k - 1].at, played = rounds[k + 1].at - rounds[k].at;
+      const pause = rounds[k].at - rounds[k - 1].at,
+        played = rounds[k + 1].at - rounds[k].at;
       assert.ok(pause >= 390 && pause < 1500, `paused ${pause} ms`);
       assert.ok(played >= 5.5 * 16 && played < 400, `played ${played} ms`);
     }
@@ -1114,10 +1377,25 @@ describe('overlay view', () => {
   // Each: the overlay's link, held at a tick, and kazanami-cli's render of the same panel.
   const skinned = [
     { what: '&skin=sf6', hash: `${link(command, 5)}&view=panel&skin=sf6`, cli: [command, '--skin', 'sf6'], tick: 5 },
-    { what: '&game=tekken', hash: `${link(command, 5)}&view=panel&game=tekken`, cli: [command, '--skin', 'tekken'], tick: 5 },
-    { what: 'a tekken notation', hash: `#n=${encodeURIComponent('df+1, 2')}&game=tekken&view=panel&t=3`, cli: ['df+1, 2', '--game', 'tekken'], tick: 3 },
+    {
+      what: '&game=tekken',
+      hash: `${link(command, 5)}&view=panel&game=tekken`,
+      cli: [command, '--skin', 'tekken'],
+      tick: 5,
+    },
+    {
+      what: 'a tekken notation',
+      hash: `#n=${encodeURIComponent('df+1, 2')}&game=tekken&view=panel&t=3`,
+      cli: ['df+1, 2', '--game', 'tekken'],
+      tick: 3,
+    },
     // The link's skin wins over its game's.
-    { what: '&game=tekken&skin=sf6', hash: `${link(command, 5)}&game=tekken&skin=sf6&view=panel`, cli: [command, '--skin', 'sf6'], tick: 5 },
+    {
+      what: '&game=tekken&skin=sf6',
+      hash: `${link(command, 5)}&game=tekken&skin=sf6&view=panel`,
+      cli: [command, '--skin', 'sf6'],
+      tick: 5,
+    },
   ];
   for (const c of skinned) {
     test(`the overlay with ${c.what} is kazanami-cli's frame with that skin at its tick`, async () => {
@@ -1147,16 +1425,23 @@ describe('overlay view', () => {
     const host = await browser.context.newPage();
     await host.setContent(`<!doctype html><title>Host</title><body style="margin:0">${snippet}</body>`);
     const frame = host.frameLocator('iframe');
-    await frame.locator('html').evaluate(() => new Promise((r) => {
-      const wait = () => (performance.getEntriesByName('kazanami-played').length ? r() : setTimeout(wait, 20));
-      wait();
-    }));
-    assertSamePicture(await frame.getByRole('img', { name: 'Panel' }).evaluate((canvas) => {
-      const d = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-      const out = [];
-      for (let i = 0; i < d.length; i += 4) out.push((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
-      return { width: canvas.width, height: canvas.height, pixels: out };
-    }), shown, 'the embedded panel');
+    await frame.locator('html').evaluate(
+      () =>
+        new Promise((r) => {
+          const wait = () => (performance.getEntriesByName('kazanami-played').length ? r() : setTimeout(wait, 20));
+          wait();
+        }),
+    );
+    assertSamePicture(
+      await frame.getByRole('img', { name: 'Panel' }).evaluate((canvas) => {
+        const d = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        const out = [];
+        for (let i = 0; i < d.length; i += 4) out.push((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
+        return { width: canvas.width, height: canvas.height, pixels: out };
+      }),
+      shown,
+      'the embedded panel',
+    );
     await host.close();
     // A skin file stays in the page: the link has no skin, and Embed says so.
     await page.getByLabel('Open skin file').setInputFiles(join(root, 'build', 'web', 'plugin', 'arcade.dll'));
@@ -1165,14 +1450,22 @@ describe('overlay view', () => {
     // Said once the snippet is copied.
     await page.getByRole('status').filter({ hasText: 'is not in the link' }).waitFor();
     assert.doesNotMatch(await page.getByLabel('Overlay link (for a browser source)').inputValue(), /skin=/);
-    assert.match(await page.getByRole('status').textContent(), /The skin file arcade\.dll is not in the link: the overlay draws the default skin\.$/);
+    assert.match(
+      await page.getByRole('status').textContent(),
+      /The skin file arcade\.dll is not in the link: the overlay draws the default skin\.$/,
+    );
     await page.close();
   });
 
   test('a number given without its value is 1: &loop loops, &t holds at tick 1, &scale is 1x', async () => {
     const page = await openScreen({ width: 800, height: 400 }, `${overlay('&loop&pause=100&scale')}`);
-    await page.waitForFunction(() => performance.getEntriesByName('kazanami-played').length >= 2, null, { timeout: 20000 });
-    assert.deepEqual(await page.getByRole('img', { name: 'Panel' }).evaluate((c) => [c.clientWidth, c.clientHeight]), [306, 92]);
+    await page.waitForFunction(() => performance.getEntriesByName('kazanami-played').length >= 2, null, {
+      timeout: 20000,
+    });
+    assert.deepEqual(
+      await page.getByRole('img', { name: 'Panel' }).evaluate((c) => [c.clientWidth, c.clientHeight]),
+      [306, 92],
+    );
     const read = (hash) => page.evaluate(async (h) => (await import('/link.js')).readFragment(h), hash);
     const bare = await read('#c=6&t&loop&pause&scale');
     assert.deepEqual([bare.tick, bare.loop, bare.pause, bare.scale], [1, true, 1, 1]);
@@ -1185,7 +1478,10 @@ describe('overlay view', () => {
 
   // A link that asks for the overlay and has a mistake says so in the overlay: never the page.
   const mistakes = [
-    { hash: '#c=6&view=panel&bg=blue', says: /^This link's background "bg=blue" is neither "transparent" nor a colour RRGGBB\.$/ },
+    {
+      hash: '#c=6&view=panel&bg=blue',
+      says: /^This link's background "bg=blue" is neither "transparent" nor a colour RRGGBB\.$/,
+    },
     { hash: '#c=6&view=panel&scale=0', says: /scale "scale=0" is not a whole number from 1 to 16/ },
     { hash: '#c=6&view=panel&loop=yes', says: /"loop=yes" is neither 1 nor 0/ },
     { hash: '#c=6&view=panel&loop=1&pause=-5', says: /pause "pause=-5" is not a whole number of milliseconds/ },
@@ -1200,7 +1496,7 @@ describe('overlay view', () => {
     test(`a mistake in an overlay link is said in the overlay: ${c.hash.slice(0, 40)}`, async () => {
       const page = await openScreen({ width: 800, height: 400 }, c.hash);
       await page.getByRole('status').filter({ hasText: c.says }).waitFor({ timeout: 5000 });
-      assert.equal(await page.getByRole('button').count(), 0, 'the page\'s controls');
+      assert.equal(await page.getByRole('button').count(), 0, "the page's controls");
       assert.ok(await page.evaluate(() => document.documentElement.classList.contains('view-panel')));
       assert.deepEqual(page.errors, []);
       await page.close();
@@ -1221,23 +1517,41 @@ describe('overlay view', () => {
       const f = new DOMParser().parseFromString(html, 'text/html').querySelector('iframe');
       return { src: f.getAttribute('src'), width: f.width, height: f.height, title: f.title };
     }, snippet);
-    assert.deepEqual(frame, { src: overlayLink, width: '612', height: '184', title: `Kazanami: ${command.slice(0, 60)}…` });
+    assert.deepEqual(frame, {
+      src: overlayLink,
+      width: '612',
+      height: '184',
+      title: `Kazanami: ${command.slice(0, 60)}…`,
+    });
     // Other choices, another link.
     await page.getByLabel('Background').selectOption('00FF00');
     await page.getByLabel('Loop').uncheck();
     await page.getByLabel('Scale', { exact: true }).selectOption('3');
-    assert.equal(await page.getByLabel('Overlay link (for a browser source)').inputValue(), `${server.url}panel.html${overlay('&scale=3&bg=00FF00')}`);
+    assert.equal(
+      await page.getByLabel('Overlay link (for a browser source)').inputValue(),
+      `${server.url}panel.html${overlay('&scale=3&bg=00FF00')}`,
+    );
     await page.getByRole('button', { name: 'Copy link' }).click();
     await page.getByRole('status').filter({ hasText: 'Overlay link copied.' }).waitFor();
-    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), `${server.url}panel.html${overlay('&scale=3&bg=00FF00')}`);
+    assert.equal(
+      await page.evaluate(() => navigator.clipboard.readText()),
+      `${server.url}panel.html${overlay('&scale=3&bg=00FF00')}`,
+    );
     // The snippet in a page of its own shows the panel at its size.
     const host = await browser.context.newPage();
     await host.setContent(`<!doctype html><title>Host</title><body style="margin:0">${snippet}</body>`);
     const inner = host.frameLocator('iframe').getByRole('img', { name: 'Panel' });
-    await host.frameLocator('iframe').locator('html').evaluate(() => new Promise((r) => {
-      const wait = () => (performance.getEntriesByName('kazanami-first-panel').length ? r() : setTimeout(wait, 20));
-      wait();
-    }));
+    await host
+      .frameLocator('iframe')
+      .locator('html')
+      .evaluate(
+        () =>
+          new Promise((r) => {
+            const wait = () =>
+              performance.getEntriesByName('kazanami-first-panel').length ? r() : setTimeout(wait, 20);
+            wait();
+          }),
+      );
     assert.deepEqual(await inner.evaluate((c) => [c.clientWidth, c.clientHeight]), [612, 184]);
     await host.close();
     await page.close();
@@ -1251,7 +1565,11 @@ describe('accessibility', () => {
     await page.addScriptTag({ content: axeSource });
     return page.evaluate(async () => {
       const result = await window.axe.run(document, { resultTypes: ['violations'] });
-      return result.violations.map((v) => ({ id: v.id, impact: v.impact, nodes: v.nodes.slice(0, 3).map((n) => n.target.join(' ')) }));
+      return result.violations.map((v) => ({
+        id: v.id,
+        impact: v.impact,
+        nodes: v.nodes.slice(0, 3).map((n) => n.target.join(' ')),
+      }));
     });
   }
   const pages = [
@@ -1262,7 +1580,11 @@ describe('accessibility', () => {
     { what: 'the page with an error', hash: link('(A1 2'), embed: true },
     { what: 'the page with warnings', hash: link('"波動拳" 6\t> 0', 1), dark: true },
     { what: 'the panel view', hash: `${link('"Go" #FF0000 "x" 6')}&view=panel` },
-    { what: 'the panel view, transparent and looped', hash: `${link('(A1 2')}&view=panel&bg=transparent&loop=1`, dark: true },
+    {
+      what: 'the panel view, transparent and looped',
+      hash: `${link('(A1 2')}&view=panel&bg=transparent&loop=1`,
+      dark: true,
+    },
   ];
   for (const c of pages) {
     test(`axe-core finds nothing on ${c.what}`, async () => {
@@ -1281,13 +1603,21 @@ describe('accessibility', () => {
   test('the page keeps its accessible names', async () => {
     const page = await openPage();
     const named = [
-      page.getByRole('img', { name: 'Panel' }), page.getByRole('textbox', { name: 'Command' }),
-      page.getByRole('button', { name: 'Play' }), page.getByRole('region', { name: 'Listing' }),
-      page.getByRole('region', { name: 'Warnings', includeHidden: true }), page.getByRole('region', { name: 'Error', includeHidden: true }),
-      page.getByRole('button', { name: 'Share' }), page.getByRole('button', { name: 'Embed' }),
-      page.getByRole('button', { name: 'Download GIF' }), page.getByRole('button', { name: 'Download PNG' }),
-      page.getByRole('button', { name: 'Download sheet' }), page.getByRole('combobox', { name: 'Scale' }),
-      page.getByRole('combobox', { name: 'Skin' }), page.getByLabel('Open skin file'), page.getByRole('status'),
+      page.getByRole('img', { name: 'Panel' }),
+      page.getByRole('textbox', { name: 'Command' }),
+      page.getByRole('button', { name: 'Play' }),
+      page.getByRole('region', { name: 'Listing' }),
+      page.getByRole('region', { name: 'Warnings', includeHidden: true }),
+      page.getByRole('region', { name: 'Error', includeHidden: true }),
+      page.getByRole('button', { name: 'Share' }),
+      page.getByRole('button', { name: 'Embed' }),
+      page.getByRole('button', { name: 'Download GIF' }),
+      page.getByRole('button', { name: 'Download PNG' }),
+      page.getByRole('button', { name: 'Download sheet' }),
+      page.getByRole('combobox', { name: 'Scale' }),
+      page.getByRole('combobox', { name: 'Skin' }),
+      page.getByLabel('Open skin file'),
+      page.getByRole('status'),
     ];
     for (const locator of named) assert.equal(await locator.count(), 1, String(locator));
     await page.close();
@@ -1314,12 +1644,20 @@ describe('downloads', () => {
     return shown;
   }
 
-  const commands = ['"Fireball" (A1) #FF8000 "Hadoken!" 2 3 6+A [30] _ 5a [20]', '6 4 6 4 6 [5] 2', '[99999] 6', '(A1) A'];
+  const commands = [
+    '"Fireball" (A1) #FF8000 "Hadoken!" 2 3 6+A [30] _ 5a [20]',
+    '6 4 6 4 6 [5] 2',
+    '[99999] 6',
+    '(A1) A',
+  ];
   for (const command of commands) {
     test(`the GIF's frames and delays are kazanami-cli's: ${command}`, async () => {
       const page = await openPage();
       await page.getByRole('textbox', { name: 'Command' }).fill(command);
-      const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: 'Download GIF' }).click()]);
+      const [download] = await Promise.all([
+        page.waitForEvent('download'),
+        page.getByRole('button', { name: 'Download GIF' }).click(),
+      ]);
       const bytes = readFileSync(await download.path());
       const file = join(scratch, `cli-${commands.indexOf(command)}.gif`);
       // The page's GIF is twice the panel's size, as kazanami-cli's is unless told otherwise.
@@ -1347,7 +1685,11 @@ describe('downloads', () => {
       await page.evaluate(() => {
         window.notices = [];
         const status = document.querySelector('[role=status]');
-        new MutationObserver(() => window.notices.push(status.textContent)).observe(status, { childList: true, characterData: true, subtree: true });
+        new MutationObserver(() => window.notices.push(status.textContent)).observe(status, {
+          childList: true,
+          characterData: true,
+          subtree: true,
+        });
       });
       const probe = await watchStalls(page);
       const started = Date.now();
@@ -1358,7 +1700,9 @@ describe('downloads', () => {
       const bytes = readFileSync(await download.path());
       const took = Date.now() - started;
       const stalls = await probe.stalls();
-      t.diagnostic(`${c.command.length} characters: made in ${took} ms, longest stall ${stalls.gap} ms (timer), ${stalls.longTask} ms (long task)`);
+      t.diagnostic(
+        `${c.command.length} characters: made in ${took} ms, longest stall ${stalls.gap} ms (timer), ${stalls.longTask} ms (long task)`,
+      );
       // The page was held up 7.8 s by one wait before; the aim is under 100 ms, which a busy
       // machine can miss now and then without the page being at fault.
       assert.ok(stalls.gap < 1000 && stalls.longTask < 1000, JSON.stringify(stalls));
@@ -1367,7 +1711,11 @@ describe('downloads', () => {
       assert.deepEqual(gifDelays(bytes), gifDelays(readFileSync(file)));
       const notices = await page.evaluate(() => window.notices);
       // It says so after a quarter of a second, then how far it has come every tenth.
-      if (took > 500) assert.ok(notices.some((n) => /^Making the GIF… \d+%$/.test(n)), JSON.stringify(notices));
+      if (took > 500)
+        assert.ok(
+          notices.some((n) => /^Making the GIF… \d+%$/.test(n)),
+          JSON.stringify(notices),
+        );
       assert.equal(await page.getByRole('status').textContent(), '');
       assert.deepEqual(page.errors, []);
       await page.close();
@@ -1379,9 +1727,13 @@ describe('downloads', () => {
     const page = await openPage();
     await page.getByRole('textbox', { name: 'Command' }).fill(command);
     await page.getByLabel('Ticks').selectOption('60');
-    const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: 'Download GIF' }).click()]);
+    const [download] = await Promise.all([
+      page.waitForEvent('download'),
+      page.getByRole('button', { name: 'Download GIF' }).click(),
+    ]);
     const bytes = readFileSync(await download.path());
-    const at60 = join(scratch, 'cli-60.gif'), at62 = join(scratch, 'cli-62.gif');
+    const at60 = join(scratch, 'cli-60.gif'),
+      at62 = join(scratch, 'cli-62.gif');
     assert.equal(cli('render', command, '--scale', '2', '--rate', '60', '-o', at60).status, 0);
     assert.equal(cli('render', command, '--scale', '2', '-o', at62).status, 0);
     assert.deepEqual(gifDelays(bytes), gifDelays(readFileSync(at60)));
@@ -1396,7 +1748,10 @@ describe('downloads', () => {
     { command: '(A1 B2) #00C000 "Go" 6+A 2B 4a 8b 6 2 4 8 6 2 4 8 6 2 4 8 _ 6 4 6', skin: 'arcade' },
     // A skin that names its buttons: the names under their cells.
     { command: '"Shoryuken" (P1 K6) 6 2 3+P [10] 2 3 6+K', skin: 'sf6' },
-    { command: '"昇龍拳 Shoryuken" (P1) #FFFF00 "ためて" 6 2 3+P [10] #00FFFF "ﾊﾄﾞｳｹﾝ 波動拳!" 2 3 6+P _ [5]', skin: null },
+    {
+      command: '"昇龍拳 Shoryuken" (P1) #FFFF00 "ためて" 6 2 3+P [10] #00FFFF "ﾊﾄﾞｳｹﾝ 波動拳!" 2 3 6+P _ [5]',
+      skin: null,
+    },
     { command: '"1 Fireball" #C0C0FF "The quick brown fox jumps over the lazy dog, 0123456789" 6 4', skin: 'arcade' },
   ];
   for (const [n, c] of sheets.entries()) {
@@ -1404,7 +1759,10 @@ describe('downloads', () => {
       const page = await openPage();
       if (c.skin) await page.getByLabel('Skin', { exact: true }).selectOption(c.skin);
       await page.getByRole('textbox', { name: 'Command' }).fill(c.command);
-      const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: 'Download sheet' }).click()]);
+      const [download] = await Promise.all([
+        page.waitForEvent('download'),
+        page.getByRole('button', { name: 'Download sheet' }).click(),
+      ]);
       assert.equal(download.suggestedFilename(), 'kazanami-sheet.png');
       const file = join(scratch, `sheet-${n}.png`);
       const r = cli('sheet', c.command, '-o', file, '-q', ...(c.skin ? ['--skin', c.skin] : []));
@@ -1417,12 +1775,15 @@ describe('downloads', () => {
     });
   }
 
-  test('a game\'s line gives the sheet of kazanami-cli sheet --windows, with its bands', async () => {
+  test("a game's line gives the sheet of kazanami-cli sheet --windows, with its bands", async () => {
     const page = await openPage();
     await page.getByRole('combobox', { name: 'Notation' }).selectOption('sf6');
     const line = '5LP, 5MP xx 623HP';
     await page.getByRole('textbox', { name: 'Command' }).fill(line);
-    const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: 'Download sheet' }).click()]);
+    const [download] = await Promise.all([
+      page.waitForEvent('download'),
+      page.getByRole('button', { name: 'Download sheet' }).click(),
+    ]);
     const file = join(scratch, 'sheet-windows.png');
     const r = cli('sheet', '--game', 'sf6', '--windows', 'sf6', line, '-o', file, '-q');
     assert.equal(r.status, 0, r.stderr);
@@ -1442,7 +1803,7 @@ describe('downloads', () => {
     assert.equal(bytes.subarray(12, 16).toString('latin1'), 'IHDR');
     return { width: bytes.readUInt32BE(16), height: bytes.readUInt32BE(20) };
   }
-  test('a tall sheet that this browser can hold is kazanami-cli\'s size', async () => {
+  test("a tall sheet that this browser can hold is kazanami-cli's size", async () => {
     const command = allButtons + '28'.repeat(480);
     const page = await openPage();
     await page.getByRole('textbox', { name: 'Command' }).fill(command);
@@ -1466,17 +1827,25 @@ describe('downloads', () => {
     await page.getByRole('textbox', { name: 'Command' }).fill(command);
     await page.getByRole('button', { name: 'Download sheet' }).click();
     await page.getByRole('status').filter({ hasText: 'No sheet' }).waitFor({ timeout: 60000 });
-    assert.equal(await page.getByRole('status').textContent(),
-      `No sheet: the sheet would be ${width}x${height} pixels, more than this browser holds in one picture (kazanami-cli sheet makes it).`);
+    assert.equal(
+      await page.getByRole('status').textContent(),
+      `No sheet: the sheet would be ${width}x${height} pixels, more than this browser holds in one picture (kazanami-cli sheet makes it).`,
+    );
     // The same recorder makes the next sheet, and the panel plays.
     await page.getByRole('textbox', { name: 'Command' }).fill('6 2 3+A');
-    const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: 'Download sheet' }).click()]);
+    const [download] = await Promise.all([
+      page.waitForEvent('download'),
+      page.getByRole('button', { name: 'Download sheet' }).click(),
+    ]);
     assert.deepEqual(pngSize(readFileSync(await download.path())), cliSheetSize('6 2 3+A'));
     await page.getByRole('textbox', { name: 'Command' }).press('Enter');
     await settles(() => listingText(page), cliMessage('6 2 3+A'));
     assert.equal(downloads, 1);
     assert.deepEqual(page.errors, []);
-    assert.deepEqual(logged.filter((text) => /abort/i.test(text)), []);
+    assert.deepEqual(
+      logged.filter((text) => /abort/i.test(text)),
+      [],
+    );
     await page.close();
   });
 
@@ -1495,8 +1864,12 @@ describe('downloads', () => {
   // Each download at each scale, against kazanami-cli at that scale: the GIF's pictures and
   // delays, the sheet's pixels; the PNG is the panel as shown, enlarged.
   const enlarged = ({ width, height, pixels }, k) => ({
-    width: width * k, height: height * k,
-    pixels: Array.from({ length: width * height * k * k }, (_, i) => pixels[Math.floor(Math.floor(i / (width * k)) / k) * width + Math.floor((i % (width * k)) / k)]),
+    width: width * k,
+    height: height * k,
+    pixels: Array.from(
+      { length: width * height * k * k },
+      (_, i) => pixels[Math.floor(Math.floor(i / (width * k)) / k) * width + Math.floor((i % (width * k)) / k)],
+    ),
   });
   for (const scale of [1, 2, 3]) {
     test(`downloads at ${scale}x are kazanami-cli's at --scale ${scale}`, async () => {
@@ -1506,17 +1879,25 @@ describe('downloads', () => {
       assert.equal(await scaleChoice.inputValue(), '2');
       await scaleChoice.selectOption(String(scale));
       const get = async (button) => {
-        const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: button }).click()]);
+        const [download] = await Promise.all([
+          page.waitForEvent('download'),
+          page.getByRole('button', { name: button }).click(),
+        ]);
         return download.path();
       };
-      const gif = join(scratch, `scaled-${scale}.gif`), sheet = join(scratch, `scaled-${scale}.png`);
+      const gif = join(scratch, `scaled-${scale}.gif`),
+        sheet = join(scratch, `scaled-${scale}.png`);
       assert.equal(cli('render', command, '--scale', String(scale), '-o', gif).status, 0);
       assert.equal(cli('sheet', command, '--scale', String(scale), '-o', sheet, '-q').status, 0);
       const pageGif = readFileSync(await get('Download GIF'));
       assert.deepEqual(gifDelays(pageGif), gifDelays(readFileSync(gif)));
       assert.deepEqual(gifPictures(pageGif), gifPictures(readFileSync(gif)));
       assertSamePicture(await pngPixels(page, await get('Download sheet')), await pngPixels(page, sheet), 'the sheet');
-      assertSamePicture(await pngPixels(page, await get('Download PNG')), enlarged(await canvasPixels(page), scale), 'the PNG');
+      assertSamePicture(
+        await pngPixels(page, await get('Download PNG')),
+        enlarged(await canvasPixels(page), scale),
+        'the PNG',
+      );
       assert.deepEqual(page.errors, []);
       await page.close();
     });
@@ -1530,9 +1911,15 @@ describe('bad input', () => {
     { hash: '#c=%FF%FE', says: /not valid percent-encoded UTF-8/ },
     { hash: `#c=${'6'.repeat(100 * 1024)}`, says: /too long/ },
     { hash: '#c=6&t=-3', says: /not a whole number/ },
-    { hash: '#c=6&t=9007199254740991', says: /^This link's tick "t=9007199254740991" is too large \(at most 1000000000000\)\.$/ },
+    {
+      hash: '#c=6&t=9007199254740991',
+      says: /^This link's tick "t=9007199254740991" is too large \(at most 1000000000000\)\.$/,
+    },
     { hash: '#c=6&view=page', says: /view "view=page" is not one the page has/ },
-    { hash: '#c=6&skin=nosuch', says: /^This link's skin "nosuch" is none of the built-in skins \(arcade, sf6, .*\), so nothing was played\.$/ },
+    {
+      hash: '#c=6&skin=nosuch',
+      says: /^This link's skin "nosuch" is none of the built-in skins \(arcade, sf6, .*\), so nothing was played\.$/,
+    },
   ];
   for (const c of links) {
     test(`a link ${c.hash.slice(0, 24)}: a clear message, and the page stays usable`, async () => {
@@ -1552,12 +1939,20 @@ describe('bad input', () => {
     await page.getByRole('textbox', { name: 'Command' }).fill(command);
     await page.keyboard.press('Enter');
     await page.getByRole('status').filter({ hasText: 'glyphs/6c.bin' }).waitFor();
-    assert.match(await page.getByRole('status').textContent(), /^Some of the panel font's glyphs could not be loaded \(glyphs\/6c\.bin: .+\): titles and captions lack them\.$/);
+    assert.match(
+      await page.getByRole('status').textContent(),
+      /^Some of the panel font's glyphs could not be loaded \(glyphs\/6c\.bin: .+\): titles and captions lack them\.$/,
+    );
     await settles(() => listingText(page), cliMessage(command));
     await page.getByRole('button', { name: 'Play' }).waitFor();
     await page.unroute('**/glyphs/6c.bin');
     // Held at tick 3 on a fresh panel, as kazanami-cli draws it.
-    await page.evaluate((hash) => { location.hash = hash; }, link(command, 3));
+    await page.evaluate(
+      (hash) => {
+        location.hash = hash;
+      },
+      link(command, 3),
+    );
     await page.waitForFunction(() => document.title === 'Kazanami ->-');
     assert.equal(await page.getByRole('status').textContent(), '');
     const frame = cliFrames(command).find((f) => f.start <= 3 && 3 < f.start + f.ticks);
@@ -1614,20 +2009,29 @@ describe('bounds', () => {
     assert.match(await items.last().textContent(), /^… and \d+ more notes \(\d+ in all\)\.$/);
     // Each note's line is the part around its place, not the whole line again.
     const placed = await items.locator('pre').allTextContents();
-    assert.ok(placed.every((text) => text.length < 300), JSON.stringify(placed.map((t) => t.length)));
+    assert.ok(
+      placed.every((text) => text.length < 300),
+      JSON.stringify(placed.map((t) => t.length)),
+    );
     assert.ok((await page.evaluate(() => document.body.textContent.length)) < 50000);
     // Typing while that line is in the box.
     const box = page.getByRole('textbox', { name: 'Command' });
     await box.press('End');
     await box.pressSequentially(' z z');
     await page.waitForFunction(() => document.getElementById('notes').textContent.includes('in all'));
-    assert.deepEqual((await page.longTasks()).filter((ms) => ms > 100), []);
+    assert.deepEqual(
+      (await page.longTasks()).filter((ms) => ms > 100),
+      [],
+    );
     assert.deepEqual(page.errors, []);
     await page.close();
     // The overlay view of the same notation.
     const overlay = await openWatched(`${hash}&view=panel`, { width: 800, height: 400 });
     await overlay.waitForFunction(() => performance.getEntriesByName('kazanami-played').length > 0);
-    assert.deepEqual((await overlay.longTasks()).filter((ms) => ms > 100), []);
+    assert.deepEqual(
+      (await overlay.longTasks()).filter((ms) => ms > 100),
+      [],
+    );
     assert.deepEqual(overlay.errors, []);
     await overlay.close();
   });
@@ -1640,10 +2044,17 @@ describe('bounds', () => {
     const items = page.getByRole('region', { name: 'Warnings' }).locator('li');
     await items.last().filter({ hasText: 'in all' }).waitFor();
     assert.equal(await items.count(), 21);
-    const shown = await items.evaluateAll((all) => all.slice(0, -1).map((li) => ({ note: li.querySelector('p').textContent, place: li.querySelector('pre').textContent })));
+    const shown = await items.evaluateAll((all) =>
+      all
+        .slice(0, -1)
+        .map((li) => ({ note: li.querySelector('p').textContent, place: li.querySelector('pre').textContent })),
+    );
     assert.deepEqual(shown, cliWarnings(command).slice(0, 20));
     assert.match(await items.last().textContent(), /^… and \d+ more warnings \((\d+) in all\)\.$/);
-    assert.deepEqual((await page.longTasks()).filter((ms) => ms > 100), []);
+    assert.deepEqual(
+      (await page.longTasks()).filter((ms) => ms > 100),
+      [],
+    );
     await page.close();
   });
 

@@ -23,7 +23,11 @@ function cli(...args) {
 // kazanami-cli's steps of a command as "LEVER BUTTONS TICKS" joined by ", ", and the tick of
 // the first one.
 function cliSteps(command) {
-  const rows = cli('sheet', command, '--steps').trim().split('\n').slice(1).map((l) => l.split('\t'));
+  const rows = cli('sheet', command, '--steps')
+    .trim()
+    .split('\n')
+    .slice(1)
+    .map((l) => l.split('\t'));
   return {
     first: rows.length ? Number(rows[0][0]) : 0,
     stop: rows.length ? Number(rows.at(-1)[0]) + Number(rows.at(-1)[1]) : 0,
@@ -49,7 +53,10 @@ async function openPage() {
 // The time of the first input; an event of tick k comes in the middle of it.
 const T0 = 20000;
 const timeOf = (tick) => T0 + 16 * (tick - 1) + (tick > 1 ? 8 : 0);
-const setTime = (page, ms) => page.evaluate((t) => { window.kazanamiTestTime = t; }, ms);
+const setTime = (page, ms) =>
+  page.evaluate((t) => {
+    window.kazanamiTestTime = t;
+  }, ms);
 // Two animation frames: the page has read its pads and delivered the ticks due.
 const frames = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
 
@@ -94,16 +101,30 @@ describe('recording', () => {
     {
       what: 'a quarter circle and a press, typed in the command box',
       inBox: true,
-      script: [[1, '+KeyS'], [4, '+KeyD'], [6, '-KeyS +KeyU'], [10, '-KeyU'], [11, '-KeyD']],
+      script: [
+        [1, '+KeyS'],
+        [4, '+KeyD'],
+        [6, '-KeyS +KeyU'],
+        [10, '-KeyU'],
+        [11, '-KeyD'],
+      ],
       stop: 20,
       command: '(B1) 2 . 3 3 6+B .. b 5',
       steps: '2 - 3, 3 - 2, 6 1 4, 6 - 1, 5 - 1',
     },
     {
       // Left and right together are neutral, up and down together up; Space is up as W is.
-      what: 'the lever\'s SOCD rules',
-      script: [[1, '+KeyA'], [3, '+KeyD'], [5, '-KeyA'], [7, '+KeyW'], [9, '+KeyS'], [11, '-KeyW'],
-        [13, '+Space'], [15, '-Space -KeyS -KeyD']],
+      what: "the lever's SOCD rules",
+      script: [
+        [1, '+KeyA'],
+        [3, '+KeyD'],
+        [5, '-KeyA'],
+        [7, '+KeyW'],
+        [9, '+KeyS'],
+        [11, '-KeyW'],
+        [13, '+Space'],
+        [15, '-Space -KeyS -KeyD'],
+      ],
       stop: 17,
       command: '4 4 5 5 6 6 9 .. 3 3 9 9 5',
       steps: '4 - 2, 5 - 2, 6 - 2, 9 - 4, 3 - 2, 9 - 2, 5 - 1',
@@ -111,8 +132,13 @@ describe('recording', () => {
     {
       // Every button key; two in one tick are joined, a press and a release in one tick too.
       what: 'the button keys',
-      script: [[1, '+KeyH'], [2, '+KeyU +KeyI'], [3, '+KeyO -KeyH'], [4, '+KeyJ +KeyK +KeyL'],
-        [5, '-KeyU -KeyI -KeyO -KeyJ -KeyK -KeyL']],
+      script: [
+        [1, '+KeyH'],
+        [2, '+KeyU +KeyI'],
+        [3, '+KeyO -KeyH'],
+        [4, '+KeyJ +KeyK +KeyL'],
+        [5, '-KeyU -KeyI -KeyO -KeyJ -KeyK -KeyL'],
+      ],
       stop: 6,
       command: '(A0 B1 C2 D3 E4 F5 G6) A B+C a+D E+F+G b+c+d+e+f+g',
       steps: '5 0 1, 5 0+1+2 1, 5 1+2+3 1, 5 1+2+3+4+5+6 1, 5 - 1',
@@ -121,7 +147,10 @@ describe('recording', () => {
       // A tap shorter than a tick still shows for its tick; the recording stopped while held
       // keeps the hold.
       what: 'a tap within one tick, and a hold up to the stop',
-      script: [[1, '+KeyD'], [3, '+KeyJ -KeyJ']],
+      script: [
+        [1, '+KeyD'],
+        [3, '+KeyJ -KeyJ'],
+      ],
       stop: 30,
       command: '(E4) 6 6 6+E e [24]',
       steps: '6 - 2, 6 4 1, 6 - 26',
@@ -147,8 +176,10 @@ describe('recording', () => {
       assert.equal(expected.steps, c.steps);
       assert.equal(expected.first, c.command.startsWith('(') ? 2 : 1);
       assert.match(await status(page), /^Recorded \d+ ticks?: the command is in the box\.$/);
-      assert.equal((await page.getByRole('region', { name: 'Listing' }).textContent()).replace(/\r?\n$/, ''),
-        cli('check', c.command).replace(/\n$/, ''));
+      assert.equal(
+        (await page.getByRole('region', { name: 'Listing' }).textContent()).replace(/\r?\n$/, ''),
+        cli('check', c.command).replace(/\n$/, ''),
+      );
       await assertPlaysToStop(page, expected.stop);
       assert.deepEqual(page.errors, []);
       await page.close();
@@ -160,12 +191,19 @@ describe('recording', () => {
     await page.getByRole('combobox', { name: 'Notation' }).selectOption('sf6');
     await page.getByRole('button', { name: 'Record', exact: true }).click();
     // sf6's LP is button 1 (A), HK button 6 (F).
-    await keys(page, [[1, '+KeyS'], [2, '+KeyU'], [3, '-KeyU +KeyL'], [4, '-KeyL -KeyS']]);
+    await keys(page, [
+      [1, '+KeyS'],
+      [2, '+KeyU'],
+      [3, '-KeyU +KeyL'],
+      [4, '-KeyL -KeyS'],
+    ]);
     await stopAt(page, 6);
     assert.equal(await box(page).inputValue(), '(A1 F6) 2 2+A a+F 5+f');
     assert.equal(await page.getByRole('combobox', { name: 'Notation' }).inputValue(), '');
-    assert.equal((await page.getByRole('region', { name: 'Listing' }).textContent()).replace(/\r?\n$/, ''),
-      cli('check', '(A1 F6) 2 2+A a+F 5+f').replace(/\n$/, ''));
+    assert.equal(
+      (await page.getByRole('region', { name: 'Listing' }).textContent()).replace(/\r?\n$/, ''),
+      cli('check', '(A1 F6) 2 2+A a+F 5+f').replace(/\n$/, ''),
+    );
     assert.deepEqual(page.errors, []);
     await page.close();
   });
@@ -173,14 +211,23 @@ describe('recording', () => {
   test('Share and the sheet work on the recorded command at once', async () => {
     const page = await openPage();
     await page.getByRole('button', { name: 'Record', exact: true }).click();
-    await keys(page, [[1, '+KeyS +KeyU'], [3, '-KeyS -KeyU']]);
+    await keys(page, [
+      [1, '+KeyS +KeyU'],
+      [3, '-KeyS -KeyU'],
+    ]);
     await stopAt(page, 5);
     const command = await box(page).inputValue();
     assert.equal(command, '(B1) 2+B B 5+b');
     await page.getByRole('button', { name: 'Share' }).click();
     await page.getByRole('status').filter({ hasText: 'Link copied' }).waitFor();
-    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), `${server.url}#c=${encodeURIComponent(command)}`);
-    const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: 'Download sheet' }).click()]);
+    assert.equal(
+      await page.evaluate(() => navigator.clipboard.readText()),
+      `${server.url}#c=${encodeURIComponent(command)}`,
+    );
+    const [download] = await Promise.all([
+      page.waitForEvent('download'),
+      page.getByRole('button', { name: 'Download sheet' }).click(),
+    ]);
     assert.equal(download.suggestedFilename(), 'kazanami-sheet.png');
     await page.close();
   });
@@ -191,40 +238,53 @@ describe('recording', () => {
     await page.getByText('Record inputs').click();
     await page.getByLabel('Right face (1)').selectOption({ label: 'Button 0' });
     await page.evaluate(() => {
-      window.testPads = [{
-        id: 'Test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
-        axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })),
-      }];
+      window.testPads = [
+        {
+          id: 'Test pad',
+          index: 0,
+          connected: true,
+          mapping: 'standard',
+          timestamp: 0,
+          axes: [0, 0, 0, 0],
+          buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })),
+        },
+      ];
     });
     await page.getByRole('button', { name: 'Record', exact: true }).click();
     // [tick, d-pad buttons held, stick x, stick y, face buttons held]
     const script = [
-      [1, [13], 0, 0, []],           // down
-      [3, [13, 15], 0, 0, []],       // down and right
-      [5, [], 0.5, 0, []],           // the stick at the dead zone's edge: neutral
-      [7, [], 0.45, 0.3, []],        // just past it, down-right
-      [9, [], 1, -0.1, []],          // right
-      [11, [], 0.3, -0.6, []],       // up-right
-      [13, [], -0.2, -0.9, []],      // up
-      [15, [], -0.7, -0.7, []],      // up-left
-      [17, [], -0.9, 0.5, []],       // down-left
-      [19, [], 0, 0, [0]],           // the bottom face: button 4
-      [21, [], 0, 0, [1]],           // the right face, remapped: button 0
+      [1, [13], 0, 0, []], // down
+      [3, [13, 15], 0, 0, []], // down and right
+      [5, [], 0.5, 0, []], // the stick at the dead zone's edge: neutral
+      [7, [], 0.45, 0.3, []], // just past it, down-right
+      [9, [], 1, -0.1, []], // right
+      [11, [], 0.3, -0.6, []], // up-right
+      [13, [], -0.2, -0.9, []], // up
+      [15, [], -0.7, -0.7, []], // up-left
+      [17, [], -0.9, 0.5, []], // down-left
+      [19, [], 0, 0, [0]], // the bottom face: button 4
+      [21, [], 0, 0, [1]], // the right face, remapped: button 0
       [23, [], 0, 0, []],
     ];
     for (const [tick, dpad, x, y, face] of script) {
       await setTime(page, timeOf(tick));
-      await page.evaluate(({ dpad, x, y, face }) => {
-        const pad = window.testPads[0];
-        pad.axes = [x, y, 0, 0];
-        pad.buttons = pad.buttons.map((_, i) => ({ pressed: dpad.includes(i) || face.includes(i), value: 0 }));
-      }, { dpad, x, y, face });
+      await page.evaluate(
+        ({ dpad, x, y, face }) => {
+          const pad = window.testPads[0];
+          pad.axes = [x, y, 0, 0];
+          pad.buttons = pad.buttons.map((_, i) => ({ pressed: dpad.includes(i) || face.includes(i), value: 0 }));
+        },
+        { dpad, x, y, face },
+      );
       await frames(page);
     }
     await stopAt(page, 25);
     const command = await box(page).inputValue();
     assert.equal(command, '(A0 E4) 2 2 3 3 5 5 3 3 6 6 9 9 8 8 7 7 1 1 5+E E A+e A a');
-    assert.equal(cliSteps(command).steps, '2 - 2, 3 - 2, 5 - 2, 3 - 2, 6 - 2, 9 - 2, 8 - 2, 7 - 2, 1 - 2, 5 4 2, 5 0 2, 5 - 1');
+    assert.equal(
+      cliSteps(command).steps,
+      '2 - 2, 3 - 2, 5 - 2, 3 - 2, 6 - 2, 9 - 2, 8 - 2, 7 - 2, 1 - 2, 5 4 2, 5 0 2, 5 - 1',
+    );
     assert.match(await page.locator('#record-inputs').textContent(), /Pads: Test pad\./);
     // The mapping is kept: a new page shows it.
     const again = await openPage();
@@ -247,7 +307,10 @@ describe('recording', () => {
     await setTime(page, T0 - 1);
     await frames(page);
     assert.equal(await page.getByRole('button', { name: 'Stop recording' }).count(), 1);
-    await keys(page, [[1, '+KeyD'], [4, '-KeyD']]);
+    await keys(page, [
+      [1, '+KeyD'],
+      [4, '-KeyD'],
+    ]);
     // The release on tick 4, then 187 ticks alike: still recording; the 188th (3008 ms) ends it.
     await setTime(page, T0 + 16 * (4 + 187));
     await frames(page);
@@ -278,8 +341,10 @@ describe('recording', () => {
     const command = await box(page).inputValue();
     assert.equal(command, `(A0)${' A a'.repeat(254)} A`);
     assert.equal(command.length, 1022);
-    assert.equal(await status(page),
-      'The recording stopped after 509 ticks: a longer command would not fit the 1023 bytes of a line that the command box plays.');
+    assert.equal(
+      await status(page),
+      'The recording stopped after 509 ticks: a longer command would not fit the 1023 bytes of a line that the command box plays.',
+    );
     assert.equal(cliSteps(command).steps.split(', ').length, 509);
     assert.deepEqual(page.errors, []);
     await page.close();
@@ -296,7 +361,11 @@ describe('recording', () => {
     // Its name says what pressing it does; the status says what goes on.
     assert.equal(await focused(), 'Stop recording');
     assert.match(await status(page), /^Recording from the first input on/);
-    await keys(page, [[1, '+KeyS'], [2, '-KeyS +Space'], [3, '-Space']]);
+    await keys(page, [
+      [1, '+KeyS'],
+      [2, '-KeyS +Space'],
+      [3, '-Space'],
+    ]);
     // Space was the lever, not a press of the focused button.
     await setTime(page, timeOf(4));
     assert.equal(await focused(), 'Stop recording');
@@ -323,22 +392,42 @@ describe('recording', () => {
   test('a key changed is shown, drives the recorder and is kept; the defaults come back', async () => {
     const page = await openPage();
     await page.getByText('Record inputs').click();
-    const cell = page.getByRole('row', { name: /^Button 1 / }).getByRole('cell').first();
+    const cell = page
+      .getByRole('row', { name: /^Button 1 / })
+      .getByRole('cell')
+      .first();
     assert.equal(await cell.textContent(), 'U');
     assert.equal(await page.getByRole('row', { name: /^Up / }).getByRole('cell').first().textContent(), 'W, Space');
     await page.getByRole('button', { name: 'Change the key for Button 1' }).click();
     await page.keyboard.press('KeyY');
     assert.equal(await cell.textContent(), 'Y');
     await page.getByRole('button', { name: 'Record', exact: true }).click();
-    await keys(page, [[1, '+KeyY +KeyU'], [2, '-KeyY -KeyU']]);
+    await keys(page, [
+      [1, '+KeyY +KeyU'],
+      [2, '-KeyY -KeyU'],
+    ]);
     await stopAt(page, 3);
     // U is no key of the recorder now: it typed nothing either, the focus being on the button.
     assert.equal(await box(page).inputValue(), '(B1) B b');
     const again = await openPage();
     await again.getByText('Record inputs').click();
-    assert.equal(await again.getByRole('row', { name: /^Button 1 / }).getByRole('cell').first().textContent(), 'Y');
+    assert.equal(
+      await again
+        .getByRole('row', { name: /^Button 1 / })
+        .getByRole('cell')
+        .first()
+        .textContent(),
+      'Y',
+    );
     await again.getByRole('button', { name: 'Reset to defaults' }).click();
-    assert.equal(await again.getByRole('row', { name: /^Button 1 / }).getByRole('cell').first().textContent(), 'U');
+    assert.equal(
+      await again
+        .getByRole('row', { name: /^Button 1 / })
+        .getByRole('cell')
+        .first()
+        .textContent(),
+      'U',
+    );
     await again.close();
     assert.deepEqual(page.errors, []);
     await page.close();
@@ -347,15 +436,16 @@ describe('recording', () => {
 
 describe('bounds', () => {
   // The page's long tasks from its first script on, in milliseconds.
-  const watchLongTasks = (page) => page.addInitScript(() => {
-    window.longTasks = [];
-    new PerformanceObserver((list) => {
-      for (const entry of list.getEntries()) window.longTasks.push(Math.round(entry.duration));
-    }).observe({ type: 'longtask', buffered: true });
-  });
+  const watchLongTasks = (page) =>
+    page.addInitScript(() => {
+      window.longTasks = [];
+      new PerformanceObserver((list) => {
+        for (const entry of list.getEntries()) window.longTasks.push(Math.round(entry.duration));
+      }).observe({ type: 'longtask', buffered: true });
+    });
   const longTasks = (page) => page.evaluate(() => window.longTasks);
 
-  test('a burst of 40,000 key events in one tick is that tick\'s input, with no task over 100 ms', async () => {
+  test("a burst of 40,000 key events in one tick is that tick's input, with no task over 100 ms", async () => {
     const page = await openPage();
     await watchLongTasks(page);
     await page.reload();
@@ -367,8 +457,10 @@ describe('bounds', () => {
       const n = 40000;
       for (let b = 0; b < n; b += 5000) {
         for (let i = b; i < b + 5000; ++i) {
-          window.kazanamiTestTime = t0 + 15 * i / n;
-          document.dispatchEvent(new KeyboardEvent(i % 2 ? 'keyup' : 'keydown', { code: 'KeyH', key: 'h', bubbles: true }));
+          window.kazanamiTestTime = t0 + (15 * i) / n;
+          document.dispatchEvent(
+            new KeyboardEvent(i % 2 ? 'keyup' : 'keydown', { code: 'KeyH', key: 'h', bubbles: true }),
+          );
         }
         await new Promise((r) => setTimeout(r, 0));
       }
@@ -378,7 +470,10 @@ describe('bounds', () => {
     await stopAt(page, 4);
     // Pressed and let go in tick 1: a press of button 0 for that tick.
     assert.equal(await box(page).inputValue(), '(A0) A a');
-    assert.deepEqual((await longTasks(page)).filter((ms) => ms > 100), []);
+    assert.deepEqual(
+      (await longTasks(page)).filter((ms) => ms > 100),
+      [],
+    );
     assert.deepEqual(page.errors, []);
     await page.close();
   });
@@ -394,15 +489,37 @@ describe('bounds', () => {
     await watchLongTasks(page);
     await page.reload();
     await page.getByRole('button', { name: 'Record', exact: true }).and(page.locator(':enabled')).waitFor();
-    assert.deepEqual((await longTasks(page)).filter((ms) => ms > 100), []);
+    assert.deepEqual(
+      (await longTasks(page)).filter((ms) => ms > 100),
+      [],
+    );
     // The defaults, shown and stored in place of the junk.
     await page.getByText('Record inputs').click();
     assert.equal(await page.getByRole('row', { name: /^Up / }).getByRole('cell').first().textContent(), 'W, Space');
-    const stored = await page.evaluate(() => [localStorage.getItem('kazanami.record.keys'), localStorage.getItem('kazanami.record.pad')]);
-    assert.deepEqual(stored.map((text) => JSON.parse(text)), [
-      { KeyW: 'up', Space: 'up', KeyA: 'left', KeyS: 'down', KeyD: 'right', KeyH: 0, KeyU: 1, KeyI: 2, KeyO: 3, KeyJ: 4, KeyK: 5, KeyL: 6 },
-      [4, 5, 1, 2, 0, 3, null, 6],
+    const stored = await page.evaluate(() => [
+      localStorage.getItem('kazanami.record.keys'),
+      localStorage.getItem('kazanami.record.pad'),
     ]);
+    assert.deepEqual(
+      stored.map((text) => JSON.parse(text)),
+      [
+        {
+          KeyW: 'up',
+          Space: 'up',
+          KeyA: 'left',
+          KeyS: 'down',
+          KeyD: 'right',
+          KeyH: 0,
+          KeyU: 1,
+          KeyI: 2,
+          KeyO: 3,
+          KeyJ: 4,
+          KeyK: 5,
+          KeyL: 6,
+        },
+        [4, 5, 1, 2, 0, 3, null, 6],
+      ],
+    );
     assert.deepEqual(page.errors, []);
     await page.close();
   });

@@ -41,13 +41,15 @@ function fetchBlock(block) {
   let fetching = blockFetches.get(block);
   if (!fetching) {
     const name = `glyphs/${block.toString(16).padStart(2, '0')}.bin`;
-    fetching = fetch(new URL(name, import.meta.url)).then(async (response) => {
-      if (!response.ok) throw new Error(`${name}: ${response.status}`);
-      return new Uint8Array(await response.arrayBuffer());
-    }).catch((error) => {
-      blockFetches.delete(block);
-      throw new Error(error.message.startsWith(name) ? error.message : `${name}: ${error.message}`);
-    });
+    fetching = fetch(new URL(name, import.meta.url))
+      .then(async (response) => {
+        if (!response.ok) throw new Error(`${name}: ${response.status}`);
+        return new Uint8Array(await response.arrayBuffer());
+      })
+      .catch((error) => {
+        blockFetches.delete(block);
+        throw new Error(error.message.startsWith(name) ? error.message : `${name}: ${error.message}`);
+      });
     blockFetches.set(block, fetching);
   }
   return fetching;
@@ -137,29 +139,53 @@ export class Core {
     }
   }
 
-  text(pointer) { return this.m.UTF8ToString(pointer); }
+  text(pointer) {
+    return this.m.UTF8ToString(pointer);
+  }
 
-  toggle(command) { this.withText(command, (p, n) => this.m._kz_toggle(p, n)); }
-  play(command) { this.withText(command, (p, n) => this.m._kz_play(p, n)); }
-  stop() { this.m._kz_stop(); }
-  get playing() { return this.m._kz_playing() === 1; }
-  deliver(ticks) { return this.m._kz_deliver(ticks); }
+  toggle(command) {
+    this.withText(command, (p, n) => this.m._kz_toggle(p, n));
+  }
+  play(command) {
+    this.withText(command, (p, n) => this.m._kz_play(p, n));
+  }
+  stop() {
+    this.m._kz_stop();
+  }
+  get playing() {
+    return this.m._kz_playing() === 1;
+  }
+  deliver(ticks) {
+    return this.m._kz_deliver(ticks);
+  }
 
   // The program's window texts; the message pane with CR LF line breaks.
-  get message() { return this.text(this.m._kz_message()); }
-  get title() { return this.text(this.m._kz_title()); }
-  get playButton() { return this.text(this.m._kz_button()); }
+  get message() {
+    return this.text(this.m._kz_message());
+  }
+  get title() {
+    return this.text(this.m._kz_title());
+  }
+  get playButton() {
+    return this.text(this.m._kz_button());
+  }
   // The warnings of the command last played: how many, the first `most` of them as [{column,
   // text, line, caret}], and a serial that changes with each new set.
-  get warningsSerial() { return this.m._kz_warnings_serial(); }
-  get warningCount() { return this.m._kz_warnings(); }
+  get warningsSerial() {
+    return this.m._kz_warnings_serial();
+  }
+  get warningCount() {
+    return this.m._kz_warnings();
+  }
   warnings(most = Infinity) {
     const m = this.m;
     const out = [];
     for (let i = 0; i < Math.min(most, m._kz_warnings()); ++i) {
       out.push({
-        column: m._kz_warning_column(i), text: this.text(m._kz_warning_text(i)),
-        line: this.text(m._kz_warning_line(i)), caret: this.text(m._kz_warning_caret(i)),
+        column: m._kz_warning_column(i),
+        text: this.text(m._kz_warning_text(i)),
+        line: this.text(m._kz_warning_line(i)),
+        caret: this.text(m._kz_warning_caret(i)),
       });
     }
     return out;
@@ -170,11 +196,16 @@ export class Core {
     const m = this.m;
     if (m._kz_error_failed() !== 1) return null;
     return {
-      unit: m._kz_error_unit(), column: m._kz_error_column(), text: this.text(m._kz_error_text()),
-      line: this.text(m._kz_error_line()), caret: this.text(m._kz_error_caret()),
+      unit: m._kz_error_unit(),
+      column: m._kz_error_column(),
+      text: this.text(m._kz_error_text()),
+      line: this.text(m._kz_error_line()),
+      caret: this.text(m._kz_error_caret()),
     };
   }
-  playedText(command) { return this.withText(command, (p, n) => this.text(this.m._kz_played_text(p, n))); }
+  playedText(command) {
+    return this.withText(command, (p, n) => this.text(this.m._kz_played_text(p, n)));
+  }
 
   // Skins: true when the file is in use; the message pane says what happened and
   // skinReason why a file was refused.
@@ -198,19 +229,31 @@ export class Core {
     const i = this.builtinSkins.findIndex((s) => s.name === name);
     return i >= 0 && this.m._kz_use_builtin_skin(i) === 1;
   }
-  useDefaultSkin() { this.m._kz_use_default_skin(); }
-  get skinReason() { return this.text(this.m._kz_reason()); }
+  useDefaultSkin() {
+    this.m._kz_use_default_skin();
+  }
+  get skinReason() {
+    return this.text(this.m._kz_reason());
+  }
 
-  get presents() { return this.m._kz_presents(); }
-  get width() { return this.m._kz_panel_width(); }
-  get height() { return this.m._kz_panel_height(); }
+  get presents() {
+    return this.m._kz_presents();
+  }
+  get width() {
+    return this.m._kz_panel_width();
+  }
+  get height() {
+    return this.m._kz_panel_height();
+  }
   // The panel's pixels, RGBA; a view valid until the next call into the core.
   rgba() {
     const pointer = this.m._kz_panel_rgba();
     return new Uint8ClampedArray(this.m.HEAPU8.buffer, pointer, this.width * this.height * 4);
   }
   // An ImageData over the module's memory itself (no copy): put it on a canvas at once.
-  imageData() { return new ImageData(this.rgba(), this.width, this.height); }
+  imageData() {
+    return new ImageData(this.rgba(), this.width, this.height);
+  }
 
   // A recording from a fresh panel, its GIF timed at 62.5 or 60 ticks a second: false when the
   // command does not parse.
@@ -222,21 +265,33 @@ export class Core {
     for (let i = 0; i < this.m._kz_capture_frames(); ++i) starts.push(this.m._kz_capture_start(i));
     return starts;
   }
-  get recordedTotal() { return this.m._kz_capture_total(); }
+  get recordedTotal() {
+    return this.m._kz_capture_total();
+  }
   // The capture's GIF plan (playback/gif_plan.h), made by gifSurvey(count) a few pictures at
   // a time (it says how many are left). Then gifPalette (0xRRGGBB numbers), gifTransparent
   // (an index, or -1), gifClears, gifFrames, gifFrame(i) ({picture, delay, x, y, w, h,
   // repeat}) and gifIndices(i, scale) (the frame's pixels as palette indices, `scale` times
   // larger, a view valid until the next call into the core), asked for in frame order.
-  get gifPictures() { return this.m._kz_gif_pictures(); }
-  gifSurvey(count) { return this.m._kz_gif_survey(count); }
+  get gifPictures() {
+    return this.m._kz_gif_pictures();
+  }
+  gifSurvey(count) {
+    return this.m._kz_gif_survey(count);
+  }
   get gifPalette() {
     const pointer = this.m._kz_gif_palette();
     return Array.from(new Uint32Array(this.m.HEAPU8.buffer, pointer, this.m._kz_gif_palette_size()));
   }
-  get gifTransparent() { return this.m._kz_gif_transparent(); }
-  get gifClears() { return this.m._kz_gif_clears() === 1; }
-  get gifFrames() { return this.m._kz_gif_frames(); }
+  get gifTransparent() {
+    return this.m._kz_gif_transparent();
+  }
+  get gifClears() {
+    return this.m._kz_gif_clears() === 1;
+  }
+  get gifFrames() {
+    return this.m._kz_gif_frames();
+  }
   gifFrame(i) {
     const pointer = this.m._kz_gif_frame(i);
     const v = new Int32Array(this.m.HEAPU8.buffer, pointer, 7);
@@ -259,11 +314,14 @@ export class Core {
     return { width: this.m._kz_sheet_width(), height: this.m._kz_sheet_height(), scale };
   }
   drawSheet(laid) {
-    const width = laid.width / laid.scale, height = laid.height / laid.scale;
+    const width = laid.width / laid.scale,
+      height = laid.height / laid.scale;
     const pointer = this.m._kz_sheet_draw();
     return new ImageData(new Uint8ClampedArray(this.m.HEAPU8.buffer, pointer, width * height * 4), width, height);
   }
-  freeSheet() { this.m._kz_sheet_free(); }
+  freeSheet() {
+    this.m._kz_sheet_free();
+  }
   // The next sheet's bands: game `game`'s input windows over its line `notation` ('': none).
   sheetWindows(game, notation) {
     this.withText(game, (g, gn) => this.withText(notation, (p, n) => this.m._kz_sheet_windows(g, gn, p, n)));
@@ -271,16 +329,30 @@ export class Core {
   // Live recording (web_shell.h): the letters of panel buttons 0..9 in order (a space for none),
   // then each tick's lever and buttons (false: the command is full, the tick not kept), then the
   // command, empty when nothing was recorded.
-  liveBegin(letters) { this.withText(letters, (p, n) => this.m._kz_live_begin(p, n)); }
-  liveTick(lever, buttons) { return this.m._kz_live_tick(lever, buttons) === 1; }
-  liveEnd(idle) { return this.text(this.m._kz_live_end(idle ? 1 : 0)); }
-  get liveTicks() { return this.m._kz_live_ticks(); }
+  liveBegin(letters) {
+    this.withText(letters, (p, n) => this.m._kz_live_begin(p, n));
+  }
+  liveTick(lever, buttons) {
+    return this.m._kz_live_tick(lever, buttons) === 1;
+  }
+  liveEnd(idle) {
+    return this.text(this.m._kz_live_end(idle ? 1 : 0));
+  }
+  get liveTicks() {
+    return this.m._kz_live_ticks();
+  }
   // The live view: a fresh panel with the skin in use, then one tick of input at a time on
   // it, nothing recorded.
-  liveViewBegin() { this.m._kz_live_view_begin(); }
-  liveShow(lever, buttons) { this.m._kz_live_show(lever, buttons); }
+  liveViewBegin() {
+    this.m._kz_live_view_begin();
+  }
+  liveShow(lever, buttons) {
+    this.m._kz_live_show(lever, buttons);
+  }
   // Each history row with the ticks it has lasted, from the next tick on.
-  setCounts(on) { this.m._kz_counts(on ? 1 : 0); }
+  setCounts(on) {
+    this.m._kz_counts(on ? 1 : 0);
+  }
   // The picture `image` (an ImageData with alpha) with a one-pixel contrasting edge around
   // what it shows, in place, as kazanami-cli's --outline draws it.
   outline(image) {
@@ -290,8 +362,12 @@ export class Core {
     this.m._kz_outline(width, height);
     data.set(this.m.HEAPU8.subarray(pointer, pointer + data.length));
   }
-  replayBegin(command) { this.withText(command, (p, n) => this.m._kz_replay_begin(p, n)); }
-  replayTo(tick) { this.m._kz_replay_to(tick); }
+  replayBegin(command) {
+    this.withText(command, (p, n) => this.m._kz_replay_begin(p, n));
+  }
+  replayTo(tick) {
+    this.m._kz_replay_to(tick);
+  }
 
   // The games of the Notation choice: [{name, about, skin}].
   get games() {
@@ -299,8 +375,10 @@ export class Core {
     const out = [];
     for (let i = 0; i < m._kz_games(); ++i) {
       out.push({
-        name: this.text(m._kz_game_name(i)), about: this.text(m._kz_game_about(i)),
-        skin: this.text(m._kz_game_skin(i)), letters: this.text(m._kz_game_letters(i)),
+        name: this.text(m._kz_game_name(i)),
+        about: this.text(m._kz_game_about(i)),
+        skin: this.text(m._kz_game_skin(i)),
+        letters: this.text(m._kz_game_letters(i)),
       });
     }
     return out;
@@ -312,14 +390,20 @@ export class Core {
     const m = this.m;
     const result = this.withText(game, (g, gn) => this.withText(notation, (p, n) => m._kz_translate(g, gn, p, n)));
     const note = (i) => ({
-      column: m._kz_translation_note_column(i), text: this.text(m._kz_translation_note_text(i)),
-      line: this.text(m._kz_translation_note_line(i)), caret: this.text(m._kz_translation_note_caret(i)),
+      column: m._kz_translation_note_column(i),
+      text: this.text(m._kz_translation_note_text(i)),
+      line: this.text(m._kz_translation_note_line(i)),
+      caret: this.text(m._kz_translation_note_caret(i)),
     });
     const notes = [];
     for (let i = 0; i < m._kz_translation_notes(); ++i) notes.push(note(i));
     return {
-      known: result !== -1, failed: result !== 1, command: this.text(m._kz_translation()),
-      notes, noteCount: m._kz_translation_notes_total(), error: result === 0 ? note(-1) : null,
+      known: result !== -1,
+      failed: result !== 1,
+      command: this.text(m._kz_translation()),
+      notes,
+      noteCount: m._kz_translation_notes_total(),
+      error: result === 0 ? note(-1) : null,
     };
   }
 }
@@ -343,7 +427,9 @@ export class TickClock {
     this.running = true;
   }
 
-  hold() { this.running = false; }
+  hold() {
+    this.running = false;
+  }
 
   // Returns the ticks due now; false once the playback has stopped.
   pump(at = now()) {

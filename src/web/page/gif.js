@@ -19,7 +19,10 @@ export function makeGif(recorder, command, ticksPerSecond = 62.5, progress = () 
   // The survey, then each frame: a picture weighs 1 in each, a repeat REPEAT_WEIGHT.
   let done = 0;
   let work = 2 * pictures;
-  const step = (amount) => { done += amount; progress(done / work); };
+  const step = (amount) => {
+    done += amount;
+    progress(done / work);
+  };
   for (let left = pictures; left > 0;) {
     const before = left;
     left = recorder.gifSurvey(SURVEY_STEP);
@@ -41,7 +44,9 @@ export function makeGif(recorder, command, ticksPerSecond = 62.5, progress = () 
   for (const f of frames) room += (f.repeat && disposal === 1 ? 1 : f.w * f.h * scale * scale) * 2 + 64;
   const buffer = new Uint8Array(room);
   const writer = new GifWriter(buffer, recorder.width * scale, recorder.height * scale, {
-    loop: 0, palette: colors, ...(transparent >= 0 ? { background: transparent } : {}),
+    loop: 0,
+    palette: colors,
+    ...(transparent >= 0 ? { background: transparent } : {}),
   });
   const options = (f) => ({ delay: f.delay, disposal, ...(transparent >= 0 ? { transparent } : {}) });
   frames.forEach((f, i) => {
