@@ -14,13 +14,8 @@ import zipfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 from e2e_lib import Failure, check, run, same_picture, scenario  # noqa: E402
-from scenarios import (
-    matches_expected,
-    open_skin_menu_and_choose,
-    play_and_watch,  # noqa: E402
-    settled_panel,
-    skin_menu_downs,
-)
+from scenarios import matches_expected, open_skin_menu_and_choose  # noqa: E402
+from scenarios import play_and_watch, settled_panel, skin_menu_downs  # noqa: E402
 
 ZIP, VERSION = sys.argv[1], sys.argv[2]
 # The sample skin and the game panels: every skin the project makes for users.
