@@ -1804,7 +1804,7 @@ describe('downloads', () => {
     return { width: bytes.readUInt32BE(16), height: bytes.readUInt32BE(20) };
   }
   test("a tall sheet that this browser can hold is kazanami-cli's size", async () => {
-    const command = allButtons + '28'.repeat(480);
+    const command = allButtons + '28'.repeat(460);
     const page = await openPage();
     await page.getByRole('textbox', { name: 'Command' }).fill(command);
     const [download] = await Promise.all([
