@@ -113,8 +113,9 @@ else()
       "window: check lists what a command means or reports its error, render plays\n"
       "it back as an animated GIF, a WebP, PNG frames or a video file (MP4, WebM,\n"
       "ProRes MOV, with transparency where the form has it), sheet draws its steps\n"
-      "on one picture, PNG or SVG, and translate reads a game's combo notation, as\n"
-      "players write it, into a command. For combo guides, wikis and video overlays.")
+      "on one picture, PNG or SVG, translate reads a game's combo notation, as\n"
+      "players write it, into a command, and notate writes a command in a game's\n"
+      "notation. For combo guides, wikis and video overlays.")
   string(JOIN "" CPACK_DEBIAN_PACKAGE_DESCRIPTION ${CPACK_DEBIAN_PACKAGE_DESCRIPTION})
   set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
