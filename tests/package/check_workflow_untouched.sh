@@ -56,5 +56,11 @@ workflow() {
 
 workflow self
 if [ "$(id -u)" = 0 ]; then
-  workflow nobody setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups
+  as_nobody=(setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups)
+  # A system whose programs nobody may not run (a root folder only root may enter, as in a
+  # chroot made in a private folder) cannot show the normal user's run: that half is skipped.
+  if ! why=$("${as_nobody[@]}" true 2>&1); then
+    skip "the root run passed; nobody cannot run programs on this system ($why)"
+  fi
+  workflow nobody "${as_nobody[@]}"
 fi
